@@ -1,0 +1,45 @@
+# Helpers shared by every folder's CMakeLists.
+
+# quintara_library(NAME DIR <dir> [DEPS ...])
+# One static library from every .cpp under DIR except those in tests/ folders.
+function(quintara_library name)
+  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  if(NOT Q_DIR)
+    set(Q_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${Q_DIR}/*.cpp")
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/fuzz/")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${Q_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${Q_DEPS})
+  endif()
+endfunction()
+
+# quintara_tests(NAME DIR <dir> [DEPS ...])
+# One test program from every .cpp in DIR/tests, run through CTest.
+function(quintara_tests name)
+  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  if(NOT QUINTARA_TESTS)
+    return()
+  endif()
+  if(NOT Q_DIR)
+    set(Q_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${Q_DIR}/tests/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${Q_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QUINTARA_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+    QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_FRAMEBUFFER_ACCELERATION=0;SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=0;SDL_DISKAUDIOFILE=/dev/null")
+endfunction()
