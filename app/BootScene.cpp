@@ -1,0 +1,46 @@
+#include "app/BootScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Quintara {
+
+namespace {
+
+// A label stretched across the canvas, centred on a height `y` (canvas units from the bottom).
+void AddLine(Engine::GameObject* parent, const char* name, const std::string& text, float y, float height, int fontSize,
+             Engine::Color color) {
+    auto* line = Engine::GameObject::Create(name, parent);
+    line->rectTransform.anchorMin = {0.0f, 0.0f};
+    line->rectTransform.anchorMax = {1.0f, 0.0f};
+    line->rectTransform.anchoredPosition = {0.0f, y};
+    line->rectTransform.sizeDelta = {-80.0f, height};
+    auto* label = line->AddComponent<Engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = Engine::TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+}
+
+}  // namespace
+
+void BootScene::Register(const std::string& version) {
+    Engine::SceneManager::RegisterScene(kBundleName, kSceneName, [version](Engine::Scene& scene) {
+        auto* root = scene.CreateRoot("BootCanvas");
+        root->AddComponent<Engine::Canvas>();
+        auto* background = Engine::GameObject::Create("Background", root);
+        background->rectTransform.anchorMin = {0.0f, 0.0f};
+        background->rectTransform.anchorMax = {1.0f, 1.0f};
+        background->rectTransform.sizeDelta = {0.0f, 0.0f};
+        background->AddComponent<Engine::Image>()->color = Engine::Color(0.11f, 0.13f, 0.20f);
+        AddLine(root, "Title", "Quintara", 1080.0f, 260.0f, 180, Engine::Color::white());
+        AddLine(root, "Version", "Version " + version, 900.0f, 100.0f, 56, Engine::Color(0.75f, 0.78f, 0.85f));
+    });
+}
+
+}  // namespace Quintara

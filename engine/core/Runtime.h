@@ -1,0 +1,162 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Scene;
+enum class LoadSceneMode;
+
+// The frame loop. One exists at a time (Runtime::Current()); game objects, routines, scenes and
+// the Time facts belong to it. Tests drive a manual clock with Step/RunUntil; app/main calls Run.
+//
+// Order inside one frame:
+//  1. the clock advances (Time::* updated, frameCount counts up)
+//  2. input hooks (SDL events are pumped here)
+//  3. poll hooks (network clients deliver their completions here)
+//  4. scene loads and unloads asked for in earlier frames complete, one after another
+//  5. Start for behaviours that became enabled since the last frame
+//  6. Update
+//  7. routines waiting for the next frame, a time, a condition or an operation resume
+//  8. LateUpdate
+//  9. render hooks
+// 10. routines waiting for the end of the frame resume
+// 11. deferred destruction (OnDisable, OnDestroy, handles turn empty, routines of the dead end)
+// 12. when a quit was asked for: OnApplicationQuit to every enabled behaviour, player
+//     preferences saved, and Run returns
+// A frame with nothing to do allocates nothing.
+class Runtime {
+public:
+    using Hook = std::function<void()>;
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The frame loop in use, or null.
+    static Runtime* Current();
+
+    // One frame of `deltaSeconds` on the manual clock (negative counts as 0).
+    void Step(double deltaSeconds);
+    // Steps frames of `deltaSeconds` until the condition holds (tested before each frame) or
+    // `maxFrames` frames ran, or a quit was asked for; returns whether the condition held.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames, double deltaSeconds = 1.0 / 60.0);
+    // The real loop on the system clock at the target frame rate, until Application::Quit.
+    void Run();
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    // Frames per second for Run; 0 or less: as fast as possible.
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Hooks run in the order they were added; the token removes one (also from inside a hook).
+    int AddInputHook(Hook hook);
+    int AddPollHook(Hook hook);
+    int AddRenderHook(Hook hook);
+    void RemoveHook(int token);
+
+    // Application events, delivered at once to every enabled, active behaviour.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    // Ends the loop at the end of the current frame (or of the next one when outside a frame).
+    void RequestQuit() { quitRequested_ = true; }
+    bool IsQuitRequested() const { return quitRequested_; }
+    bool HasQuit() const { return quitDelivered_; }
+
+    // Counts for tests and diagnostics.
+    int LiveBehaviourCount() const;
+    int RoutineCount() const;
+
+    // ---- used by the rest of engine/core ----
+    void OnComponentAdded(Component& component);
+    void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
+    void OnEnabledChanged(Behaviour& behaviour);
+    void RequestDestroy(Object& object);
+    void OnBehaviourDeleted(Behaviour& behaviour);
+    RoutineHandle StartRoutine(Behaviour& host, Routine routine);
+    void StopRoutine(Behaviour& host, const RoutineHandle& handle);
+    void StopAllRoutines(Behaviour& host);
+    void SuspendFor(Detail::RoutineState& state, Detail::RoutineWait wait, double seconds,
+                    std::function<bool()> condition);
+    void SuspendForChild(Detail::RoutineState& state, std::coroutine_handle<> child);
+    // Defers Awake/OnEnable of what is built until the outermost build ends.
+    void BeginBuild();
+    void EndBuild();
+    Scene* BuildTargetScene() const;
+    void KeepAcrossLoads(GameObject& object);
+    struct SceneData;
+    SceneData& Scenes() { return *scenes_; }
+
+private:
+    struct HookEntry {
+        int token;
+        int phase;
+        Hook hook;
+        bool removed = false;
+    };
+    struct PendingAwake {
+        std::shared_ptr<ObjectLife> life;
+        Component* component;
+    };
+
+    void RunFrame(double realDelta);
+    void RunHooks(int phase);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void ResumeRoutines(bool endOfFrame);
+    void Resume(Detail::RoutineState& state);
+    void DestroyFrame(Detail::RoutineState& state);
+    void StopState(Detail::RoutineState& state);
+    void CompactRoutines();
+    void DestroyPending();
+    void DestroyNow(Object& object);
+    void DeliverQuit();
+    void AwakeComponent(Component& component);
+    void Activate(Behaviour& behaviour);
+    void Deactivate(Behaviour& behaviour);
+    void DeactivateTree(GameObject& object);
+    void ActivateTree(GameObject& object);
+    void CompleteSceneOperations();
+    void UnloadSceneNow(Scene& scene);
+    void DestroyAllObjects();
+    void DestroyRoots(Scene& scene);
+    void CompactLive();
+    void StopRoutinesInTree(GameObject& object);
+    void DestroyCallbacksInTree(GameObject& object);
+
+    int targetFrameRate_ = 60;
+    bool inFrame_ = false;
+    int phase_ = 0;
+    bool quitRequested_ = false;
+    bool quitDelivered_ = false;
+    int nextHookToken_ = 1;
+    std::vector<std::shared_ptr<HookEntry>> hooks_;
+    bool hooksRemoved_ = false;
+
+    std::vector<Behaviour*> live_;      // enabled and active behaviours; null slots are gaps
+    int liveGaps_ = 0;
+    std::vector<Behaviour*> toStart_;
+    std::vector<Behaviour*> starting_;
+    std::vector<PendingAwake> pendingAwake_;
+    int buildDepth_ = 0;
+    int iterating_ = 0;
+
+    std::vector<std::shared_ptr<Detail::RoutineState>> routines_;
+    bool routinesDirty_ = false;
+
+    std::vector<std::shared_ptr<ObjectLife>> destroyQueue_;
+    std::vector<std::shared_ptr<ObjectLife>> destroying_;
+    std::unique_ptr<SceneData> scenes_;
+};
+
+}  // namespace Engine

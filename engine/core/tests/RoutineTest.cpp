@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/tests/CoreTestSupport.h"
+
+using namespace Engine;
+using CoreTest::Host;
+using CoreTest::LogCapture;
+using Journal = std::vector<std::string>;
+
+namespace {
+
+// Notes Update and LateUpdate so that routine resumptions can be placed inside the frame.
+class Marker : public Behaviour {
+public:
+    explicit Marker(Journal* j) : j_(j) {}
+
+protected:
+    void Update() override { j_->push_back("Update"); }
+    void LateUpdate() override { j_->push_back("LateUpdate"); }
+    void OnDestroy() override { j_->push_back("OnDestroy"); }
+
+private:
+    Journal* j_;
+};
+
+// Counts live instances: a routine frame that is freed destroys its locals.
+struct Tracked {
+    static inline int alive = 0;
+    Tracked() { ++alive; }
+    ~Tracked() { --alive; }
+    Tracked(const Tracked&) = delete;
+};
+
+struct RoutineFixture : ::testing::Test {
+    Journal j;  // outlives the frame loop, whose teardown still reports
+    Runtime runtime;
+    GameObject* go = GameObject::Create("host");
+    Marker* host = go->AddComponent<Marker>(&j);
+
+    void SetUp() override { Tracked::alive = 0; }
+    // Steps until frame `frame` has run, returning the journal lines written.
+    Journal StepTo(int frame, double dt = 0.1) {
+        while (Time::frameCount < frame) runtime.Step(dt);
+        return std::exchange(j, {});
+    }
+};
+
+}  // namespace
+
+TEST_F(RoutineFixture, NextFrameAndEndOfFrameResumeAtTheirPlaceInTheFrame) {
+    runtime.AddRenderHook([&] { j.push_back("Render"); });
+    host->StartRoutine([](Journal& j) -> Routine {
+        j.push_back("begin");
+        co_await NextFrame();
+        j.push_back("next");
+        co_await EndOfFrame();
+        j.push_back("end");
+        co_await EndOfFrame();
+        j.push_back("end again");
+    }(j));
+    EXPECT_EQ(StepTo(0), (Journal{"begin"})) << "a routine runs at once up to its first wait";
+    EXPECT_EQ(StepTo(1), (Journal{"Update", "next", "LateUpdate", "Render", "end"}));
+    EXPECT_EQ(StepTo(2), (Journal{"Update", "LateUpdate", "Render", "end again"}));
+}
+
+TEST(Routine, ScaledAndUnscaledWaitsFollowTheirClocks) {
+    struct Case {
+        float timeScale;
+        bool realtime;
+        float seconds;
+        int resumeFrame;  // with frames of 0.1 s; 0: not within 40 frames
+    };
+    const Case cases[] = {
+        {1.0f, false, 1.0f, 10}, {2.0f, false, 1.0f, 5}, {0.0f, false, 1.0f, 0},
+        {0.0f, true, 1.0f, 10},  {2.0f, true, 1.0f, 10}, {1.0f, false, 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.timeScale << (c.realtime ? " realtime " : " scaled ") << c.seconds);
+        Runtime runtime;
+        auto* host = GameObject::Create("host")->AddComponent<Host>();
+        Time::timeScale = c.timeScale;
+        int resumedAt = 0;
+        host->StartRoutine([](Case c, int& at) -> Routine {
+            if (c.realtime)
+                co_await WaitForSecondsRealtime(c.seconds);
+            else
+                co_await WaitForSeconds(c.seconds);
+            at = Time::frameCount;
+        }(c, resumedAt));
+        runtime.RunUntil([&] { return resumedAt != 0; }, 40, 0.1);
+        EXPECT_EQ(resumedAt, c.resumeFrame);
+    }
+}
+
+TEST_F(RoutineFixture, ConditionsAreTestedAtOnceThenOncePerFrame) {
+    int tests = 0;
+    bool open = false;
+    int passedInFrame = -1;
+    host->StartRoutine([](int& tests, bool& open, int& passed) -> Routine {
+        co_await WaitUntil([&] {
+            ++tests;
+            return open;
+        });
+        co_await WaitWhile([&] { return !open; });  // already false: no wait
+        passed = Time::frameCount;
+    }(tests, open, passedInFrame));
+    EXPECT_EQ(tests, 1);
+    StepTo(3);
+    EXPECT_EQ(tests, 4);
+    open = true;
+    StepTo(5);
+    EXPECT_EQ(tests, 5);
+    EXPECT_EQ(passedInFrame, 4);
+
+    // The test that comes true at once does not wait for a frame either.
+    bool ran = false;
+    host->StartRoutine([](bool& ran) -> Routine {
+        co_await WaitUntil([] { return true; });
+        ran = true;
+    }(ran));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(RoutineFixture, NestedRoutinesHandlesAndOperationsCanBeAwaited) {
+    auto child = [](Journal& j) -> Routine {
+        j.push_back("child begin");
+        co_await NextFrame();
+        j.push_back("child end");
+    };
+    auto instant = [](Journal& j) -> Routine {
+        j.push_back("instant");
+        co_return;
+    };
+    struct Flag {
+        bool isDone = false;
+    };
+    auto flag = std::make_shared<Flag>();
+    RoutineHandle other = host->StartRoutine([](Journal& j) -> Routine {
+        co_await WaitForSeconds(0.25f);
+        j.push_back("other done");
+    }(j));
+    host->StartRoutine([](Journal& j, auto child, auto instant, RoutineHandle other,
+                          std::shared_ptr<Flag> flag) -> Routine {
+        co_await child(j);
+        j.push_back("after child");
+        co_await instant(j);
+        j.push_back("after instant");
+        co_await other;
+        j.push_back("after other");
+        co_await flag;
+        j.push_back("after flag");
+    }(j, child, instant, other, flag));
+    EXPECT_EQ(StepTo(0), (Journal{"child begin"}));
+    EXPECT_EQ(StepTo(1), (Journal{"Update", "child end", "after child", "instant", "after instant", "LateUpdate"}));
+    EXPECT_EQ(StepTo(3), (Journal{"Update", "LateUpdate", "Update", "other done", "after other", "LateUpdate"}));
+    flag->isDone = true;
+    EXPECT_EQ(StepTo(4), (Journal{"Update", "after flag", "LateUpdate"}));
+    EXPECT_EQ(runtime.RoutineCount(), 0);
+}
+
+TEST_F(RoutineFixture, StoppedRoutinesAndRoutinesOfDestroyedHostsNeverResumeAndAreFreed) {
+    int resumed = 0;
+    auto forever = [](int& resumed) -> Routine {
+        Tracked local;
+        for (;;) {
+            co_await NextFrame();
+            ++resumed;
+        }
+    };
+    RoutineHandle one = host->StartRoutine(forever(resumed));
+    host->StartRoutine(forever(resumed));
+    EXPECT_EQ(Tracked::alive, 2);
+    host->StopRoutine(one);
+    EXPECT_FALSE(one.IsRunning());
+    EXPECT_EQ(Tracked::alive, 1);
+    StepTo(1);
+    EXPECT_EQ(resumed, 1);
+
+    // A routine that stops every routine of its host, itself included, runs on to its next wait.
+    bool reachedEnd = false;
+    host->StartRoutine([](Behaviour& h, bool& reached) -> Routine {
+        Tracked local;
+        h.StopAllRoutines();
+        reached = true;
+        co_await NextFrame();
+        reached = false;
+    }(*host, reachedEnd));
+    EXPECT_TRUE(reachedEnd);
+    EXPECT_EQ(Tracked::alive, 0);
+
+    bool nestedRan = false;
+    host->StartRoutine([](Behaviour& h, bool& ran) -> Routine {
+        h.StopAllRoutines();
+        co_await [](bool& ran) -> Routine {
+            ran = true;
+            co_return;
+        }(ran);
+    }(*host, nestedRan));
+    EXPECT_FALSE(nestedRan) << "a stopped routine does not start what it awaits";
+    EXPECT_EQ(runtime.RoutineCount(), 0);
+
+    // Host destroyed: its routine is freed at the end of the frame and never runs again.
+    GameObject* other = GameObject::Create("other");
+    auto* h2 = other->AddComponent<Host>();
+    RoutineHandle doomed = h2->StartRoutine(forever(resumed));
+    resumed = 0;
+    Destroy(other);
+    StepTo(2);
+    EXPECT_EQ(resumed, 1) << "it still runs in the frame in which Destroy was asked for";
+    EXPECT_FALSE(doomed.IsRunning());
+    EXPECT_EQ(Tracked::alive, 0);
+    StepTo(4);
+    EXPECT_EQ(resumed, 1);
+}
+
+TEST_F(RoutineFixture, DeactivationEndsRoutinesAndInactiveHostsCannotStartThem) {
+    LogCapture log;
+    RoutineHandle h = host->StartRoutine([]() -> Routine {
+        Tracked local;
+        co_await WaitForSeconds(10);
+    }());
+    go->SetActive(false);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(Tracked::alive, 0);
+    RoutineHandle refused = host->StartRoutine([]() -> Routine { co_return; }());
+    EXPECT_FALSE(refused.IsRunning());
+    EXPECT_TRUE(log.Contains(LogType::Warning, "inactive"));
+
+    go->SetActive(true);
+    host->SetEnabled(false);  // a disabled behaviour keeps its routines
+    bool done = false;
+    host->StartRoutine([](bool& done) -> Routine {
+        co_await NextFrame();
+        done = true;
+    }(done));
+    StepTo(1);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineFixture, AThrowingRoutineOrConditionIsLoggedAndEnds) {
+    LogCapture log;
+    RoutineHandle a = host->StartRoutine([]() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("routine failed");
+    }());
+    RoutineHandle b = host->StartRoutine([]() -> Routine {
+        int calls = 0;
+        co_await WaitUntil([&calls]() -> bool {
+            if (++calls > 1) throw std::runtime_error("condition failed");
+            return false;
+        });
+    }());
+    StepTo(1);
+    EXPECT_FALSE(a.IsRunning());
+    EXPECT_FALSE(b.IsRunning());
+    EXPECT_TRUE(log.Contains(LogType::Exception, "routine failed"));
+    EXPECT_TRUE(log.Contains(LogType::Exception, "condition failed"));
+    EXPECT_EQ(StepTo(2), (Journal{"Update", "LateUpdate"})) << "the host goes on";
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+struct _TTF_Font;
+
+namespace Engine {
+
+// Raised when a font file cannot be opened; the message names the file and the reason.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One TrueType face at one pixel size (SDL2_ttf). SDL_ttf must be initialised while fonts live;
+// SdlRenderer does that.
+class Font {
+public:
+    // The game's font.
+    static std::filesystem::path DefaultPath();
+
+    // Throws FontError when the file is missing or is not a font.
+    static Font Open(const std::filesystem::path& file, int pixelSize);
+
+    Font(Font&& other) noexcept;
+    Font& operator=(Font&& other) noexcept;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font();
+
+    _TTF_Font* Handle() const { return font_; }
+    int PixelSize() const { return pixelSize_; }
+
+private:
+    Font(_TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {}
+    _TTF_Font* font_ = nullptr;
+    int pixelSize_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,209 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/render/Screenshot.h"
+
+namespace Engine {
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+    return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+}
+
+// Column (0 left, 1 centre, 2 right) and row (0 top, 1 middle, 2 bottom) of an anchor.
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(const SdlRendererOptions& options) {
+    if (options.headless) {
+        // Overrides the environment: off screen must not reach for a display.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Without this the offscreen driver backs the window with GL (slow, and leaks under the sanitizers).
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("Cannot start SDL video: ") + SDL_GetError());
+    }
+    if (TTF_Init() != 0) {
+        std::string error = TTF_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("Cannot start SDL_ttf: " + error);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.headless) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
+    if (window_ != nullptr) {
+        if (options.headless) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (window_ == nullptr || renderer_ == nullptr) {
+        std::string error = SDL_GetError();
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("Cannot open the game window: " + error);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    texts_.clear();
+    fonts_.clear();  // before TTF_Quit
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlRenderer::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+std::string SdlRenderer::BackendName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return {};
+    return info.name;
+}
+
+void SdlRenderer::BeginFrame(Color clearColor) {
+    ++frame_;
+    DropUnusedText();
+    const SDL_Color c = ToSdl(clearColor);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::FillRect(const ScreenRect& rect, Color color) {
+    if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+const Font* SdlRenderer::GetFont(const std::filesystem::path& file, int pixelSize) {
+    const auto key = std::make_pair(file.string(), pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
+    if (failedFonts_.count(key.first) != 0) return nullptr;
+    try {
+        return &fonts_.emplace(key, Font::Open(file, pixelSize)).first->second;
+    } catch (const FontError& e) {
+        // Reported once per file, so a missing font does not flood the console every frame.
+        failedFonts_.insert(key.first);
+        Debug::LogError(e.what());
+        return nullptr;
+    }
+}
+
+const SdlRenderer::TextEntry* SdlRenderer::GetText(const TextKey& key, const Font& font) {
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+    }
+    TTF_SetFontWrappedAlign(font.Handle(), key.lineAlign);
+    // Drawn white once and tinted per draw, so a colour change needs no new texture.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font.Handle(), key.text.c_str(),
+                                                          SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(key.wrapWidth));
+    if (surface == nullptr) {
+        Debug::LogError(std::string("Cannot render text: ") + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    TextEntry entry{texture, surface->w, surface->h, frame_};
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) {
+        Debug::LogError(std::string("Cannot upload text: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &texts_.emplace(key, entry).first->second;
+}
+
+void SdlRenderer::DropUnusedText() {
+    // Text not drawn in the previous frame is gone from the screen; free its texture.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastFrame + 1 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
+    if (utf8.empty() || style.color.a <= 0.0f) return;
+    const Font* font = GetFont(style.fontPath, style.pixelSize);
+    if (font == nullptr) return;
+    const int column = Column(style.alignment);
+    const int lineAlign = column == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                        : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    const int wrapWidth = style.wrap ? std::max(1, static_cast<int>(std::floor(box.width))) : 0;
+    const TextEntry* text = GetText({style.fontPath.string(), style.pixelSize, std::string(utf8), wrapWidth, lineAlign}, *font);
+    if (text == nullptr) return;
+
+    const float w = static_cast<float>(text->width);
+    const float h = static_cast<float>(text->height);
+    const int row = Row(style.alignment);
+    const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.x + box.width - w;
+    const float y = row == 0 ? box.y : row == 1 ? box.y + (box.height - h) / 2 : box.y + box.height - h;
+    const SDL_Color c = ToSdl(style.color);
+    SDL_SetTextureColorMod(text->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(text->texture, c.a);
+    const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    SDL_RenderCopyF(renderer_, text->texture, nullptr, &dst);
+}
+
+PixelBuffer SdlRenderer::ReadPixels() {
+    PixelBuffer frame;
+    frame.width = Width();
+    frame.height = Height();
+    frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
+    if (frame.pixels.empty() ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), frame.width * 4) != 0) {
+        Debug::LogError(std::string("Cannot read the frame back: ") + SDL_GetError());
+        return {};
+    }
+    return frame;
+}
+
+void SdlRenderer::RequestScreenshot(const std::filesystem::path& file) {
+    pendingScreenshot_ = file;
+    screenshotWritten_ = false;
+}
+
+void SdlRenderer::EndFrame() {
+    if (pendingScreenshot_) {
+        std::string error;
+        screenshotWritten_ = Screenshot::SavePng(ReadPixels(), *pendingScreenshot_, &error);
+        if (!screenshotWritten_) Debug::LogError("Screenshot failed: " + error);
+        pendingScreenshot_.reset();
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace Engine

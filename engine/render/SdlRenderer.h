@@ -1,0 +1,84 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/render/Font.h"
+#include "engine/render/IRenderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine {
+
+struct SdlRendererOptions {
+    std::string title = "Quintara";
+    int width = 540;   // portrait, proportioned like the 1080x1920 canvas
+    int height = 960;
+    // Off screen: SDL's offscreen video driver and the software renderer, no display needed.
+    bool headless = false;
+};
+
+// SDL2's renderer in a resizable window or off screen, with text through SDL2_ttf.
+class SdlRenderer : public IRenderer {
+public:
+    // Throws std::runtime_error when SDL cannot give a window or a renderer.
+    explicit SdlRenderer(const SdlRendererOptions& options = {});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    int Width() const override;
+    int Height() const override;
+
+    void BeginFrame(Color clearColor) override;
+    void FillRect(const ScreenRect& rect, Color color) override;
+    // A font that cannot be opened is reported once on the console and its text is not drawn.
+    void DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) override;
+    void EndFrame() override;
+
+    // The frame drawn since BeginFrame.
+    PixelBuffer ReadPixels() override;
+    void RequestScreenshot(const std::filesystem::path& file) override;
+    bool ScreenshotWritten() const override { return screenshotWritten_; }
+
+    SDL_Window* Window() const { return window_; }
+    // The backend's name, e.g. "software".
+    std::string BackendName() const;
+
+private:
+    struct TextKey {
+        std::string font;
+        int size;
+        std::string text;
+        int wrapWidth;
+        int lineAlign;
+        auto operator<=>(const TextKey&) const = default;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        unsigned lastFrame = 0;
+    };
+
+    const Font* GetFont(const std::filesystem::path& file, int pixelSize);
+    const TextEntry* GetText(const TextKey& key, const Font& font);
+    void DropUnusedText();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<std::pair<std::string, int>, Font> fonts_;
+    std::set<std::string> failedFonts_;
+    std::map<TextKey, TextEntry> texts_;
+    unsigned frame_ = 0;
+    std::optional<std::filesystem::path> pendingScreenshot_;
+    bool screenshotWritten_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,205 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/testsupport/TempDir.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::ScreenRect;
+using Engine::TextAnchor;
+
+constexpr std::uint32_t kBackground = 0xFF141414;
+
+// Collects console errors while alive.
+class ErrorLog {
+public:
+    ErrorLog() {
+        token_ = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& message) {
+            if (type == Engine::LogType::Error) errors.push_back(message);
+        });
+        Engine::Debug::SetEcho(false);
+    }
+    ~ErrorLog() {
+        Engine::Debug::RemoveListener(token_);
+        Engine::Debug::SetEcho(true);
+    }
+    std::vector<std::string> errors;
+
+private:
+    int token_;
+};
+
+struct Bounds {
+    int count = 0;
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+};
+
+// Pixels whose red channel is above the threshold, and where they lie.
+Bounds BrightPixels(const Engine::PixelBuffer& frame, int threshold = 0x80) {
+    Bounds b;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (((frame.At(x, y) >> 16) & 0xFF) > static_cast<std::uint32_t>(threshold)) {
+                ++b.count;
+                b.minX = std::min(b.minX, x);
+                b.maxX = std::max(b.maxX, x);
+                b.minY = std::min(b.minY, y);
+                b.maxY = std::max(b.maxY, y);
+            }
+        }
+    }
+    return b;
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    Engine::SdlRenderer renderer{{"test", 540, 960, true}};
+    const Color background = Engine::ColorFromBytes(0x14, 0x14, 0x14);
+};
+
+TEST_F(SdlRendererTest, OffScreenUsesTheSoftwareRendererAtTheRequestedSize) {
+    EXPECT_EQ(renderer.BackendName(), "software");
+    EXPECT_EQ(renderer.Width(), 540);
+    EXPECT_EQ(renderer.Height(), 960);
+}
+
+TEST_F(SdlRendererTest, FilledRectsReadBackWithTheirColourAndBlendOverWhatIsBelow) {
+    renderer.BeginFrame(background);
+    renderer.FillRect({10, 20, 100, 50}, Engine::ColorFromBytes(0, 200, 0));
+    renderer.FillRect({200, 200, 40, 40}, Color{1, 0, 0, 0.5f});  // half red over the background
+    const auto frame = renderer.ReadPixels();
+    renderer.EndFrame();
+
+    ASSERT_EQ(frame.width, 540);
+    struct Probe { int x, y; std::uint32_t argb; };
+    const std::vector<Probe> probes = {
+        {10, 20, 0xFF00C800},   // top-left corner is inside
+        {109, 69, 0xFF00C800},  // bottom-right corner is inside
+        {110, 69, kBackground}, // one past the right edge
+        {109, 70, kBackground}, // one past the bottom edge
+        {5, 5, kBackground},
+    };
+    for (const auto& p : probes) {
+        EXPECT_EQ(frame.At(p.x, p.y), p.argb) << "at " << p.x << "," << p.y;
+    }
+    const std::uint32_t blended = frame.At(220, 220);
+    EXPECT_NEAR(static_cast<int>((blended >> 16) & 0xFF), (255 + 0x14) / 2, 2);
+    EXPECT_NEAR(static_cast<int>(blended & 0xFF), 0x14 / 2, 2);
+}
+
+TEST_F(SdlRendererTest, TextProducesBrightPixelsPlacedByItsAlignment) {
+    const ScreenRect box{20, 100, 500, 300};
+    struct Case { TextAnchor anchor; int column; int row; };
+    const std::vector<Case> cases = {
+        {TextAnchor::UpperLeft, 0, 0},
+        {TextAnchor::MiddleCenter, 1, 1},
+        {TextAnchor::LowerRight, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        renderer.BeginFrame(Color::black());
+        renderer.DrawText("Quintara", box, {Engine::Font::DefaultPath(), 48, Color::white(), c.anchor, true});
+        const auto frame = renderer.ReadPixels();
+        renderer.EndFrame();
+
+        const Bounds b = BrightPixels(frame);
+        ASSERT_GT(b.count, 200);
+        // All text inside the box, and its centre in the third the anchor names.
+        EXPECT_GE(b.minX, box.x);
+        EXPECT_LE(b.maxX, box.x + box.width);
+        EXPECT_GE(b.minY, box.y);
+        EXPECT_LE(b.maxY, box.y + box.height);
+        const float cx = (b.minX + b.maxX) / 2.0f, cy = (b.minY + b.maxY) / 2.0f;
+        EXPECT_EQ(static_cast<int>((cx - box.x) / (box.width / 3)), c.column);
+        EXPECT_EQ(static_cast<int>((cy - box.y) / (box.height / 3)), c.row);
+    }
+}
+
+TEST_F(SdlRendererTest, TextTakesItsColourAndWrapsAtTheBoxWidth) {
+    const ScreenRect narrow{0, 0, 160, 400};
+    renderer.BeginFrame(Color::black());
+    renderer.DrawText("one two three four", narrow, {Engine::Font::DefaultPath(), 32, Color{0, 0, 1, 1}, TextAnchor::UpperLeft, true});
+    const auto frame = renderer.ReadPixels();
+    renderer.EndFrame();
+
+    EXPECT_EQ(BrightPixels(frame).count, 0) << "blue text has no red";
+    Bounds blue;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if ((frame.At(x, y) & 0xFF) > 0x80) { ++blue.count; blue.maxX = std::max(blue.maxX, x); blue.maxY = std::max(blue.maxY, y); }
+    EXPECT_GT(blue.count, 200);
+    EXPECT_LT(blue.maxX, 160);
+    EXPECT_GT(blue.maxY, 2 * 32) << "four words in 160 px take several lines";
+}
+
+TEST_F(SdlRendererTest, MissingFontIsReportedOnceAndDrawsNothing) {
+    ErrorLog log;
+    const Engine::TextStyle style{"/nonexistent/NoSuchFont.ttf", 32, Color::white(), TextAnchor::UpperLeft, true};
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer.BeginFrame(Color::black());
+        renderer.DrawText("hello", {0, 0, 300, 100}, style);
+        EXPECT_EQ(BrightPixels(renderer.ReadPixels()).count, 0);
+        renderer.EndFrame();
+    }
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("/nonexistent/NoSuchFont.ttf"), std::string::npos) << log.errors[0];
+}
+
+TEST_F(SdlRendererTest, ScreenshotWritesTheFrameAsPng) {
+    Engine::Testing::TempDir dir;
+    renderer.RequestScreenshot(dir / "shot.png");
+    renderer.BeginFrame(background);
+    renderer.FillRect({0, 0, 270, 960}, Engine::ColorFromBytes(0, 200, 0));
+    renderer.EndFrame();
+    ASSERT_TRUE(renderer.ScreenshotWritten());
+
+    SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(argb, nullptr);
+    EXPECT_EQ(argb->w, 540);
+    EXPECT_EQ(argb->h, 960);
+    const auto* px = static_cast<const std::uint32_t*>(argb->pixels);
+    const int stride = argb->pitch / 4;
+    EXPECT_EQ(px[100 * stride + 10], 0xFF00C800u);
+    EXPECT_EQ(px[100 * stride + 400], kBackground);
+    SDL_FreeSurface(argb);
+}
+
+TEST_F(SdlRendererTest, ScreenshotIntoAMissingFolderFailsWithAnError) {
+    Engine::Testing::TempDir dir;
+    ErrorLog log;
+    renderer.RequestScreenshot(dir / "no" / "such" / "shot.png");
+    renderer.BeginFrame(background);
+    renderer.EndFrame();
+    EXPECT_FALSE(renderer.ScreenshotWritten());
+    EXPECT_EQ(log.errors.size(), 1u);
+}
+
+TEST(FontTest, OpeningMissingOrInvalidFontThrowsNamingTheFile) {
+    Engine::SdlRenderer renderer{{"font", 64, 64, true}};  // starts SDL_ttf
+    Engine::Testing::TempDir dir;
+    const auto notAFont = dir / "notafont.ttf";
+    { std::FILE* f = std::fopen(notAFont.c_str(), "w"); std::fputs("not a font", f); std::fclose(f); }
+
+    for (const auto& file : {std::filesystem::path("/nonexistent/Missing.ttf"), notAFont}) {
+        try {
+            Engine::Font::Open(file, 24);
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const Engine::FontError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(Engine::Font::Open(Engine::Font::DefaultPath(), 24));
+}
+
+}  // namespace

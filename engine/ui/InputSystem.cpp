@@ -1,0 +1,86 @@
+#include "engine/ui/InputSystem.h"
+
+#include <SDL.h>
+
+#include "engine/ui/Canvas.h"
+
+namespace Engine {
+
+void InputSystem::SetWindowMetrics(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
+    mouseScaleX_ = windowWidth > 0 ? static_cast<float>(pixelWidth) / windowWidth : 1.0f;
+    mouseScaleY_ = windowHeight > 0 ? static_cast<float>(pixelHeight) / windowHeight : 1.0f;
+    pixelWidth_ = static_cast<float>(pixelWidth);
+    pixelHeight_ = static_cast<float>(pixelHeight);
+}
+
+bool InputSystem::PollSdlEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) HandleSdlEvent(event);
+    return !quitRequested_;
+}
+
+void InputSystem::HandleSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        quitRequested_ = true;
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+            backQueued_ = true;
+        }
+        break;
+    // Mouse events that SDL synthesises from touch are skipped: the finger events carry them.
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            mouseDown_ = true;
+            Queue(PointerAction::Down, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_}, kMousePointerId);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            Queue(PointerAction::Up, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_}, kMousePointerId);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            Queue(PointerAction::Move, {event.motion.x * mouseScaleX_, event.motion.y * mouseScaleY_}, kMousePointerId);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
+                                   : event.type == SDL_FINGERUP   ? PointerAction::Up : PointerAction::Move;
+        // Finger ids start at 0 on most devices; keep them apart from the mouse's -1.
+        const std::int64_t id = event.tfinger.fingerId < 0 ? event.tfinger.fingerId - 1 : event.tfinger.fingerId;
+        Queue(action, {event.tfinger.x * pixelWidth_, event.tfinger.y * pixelHeight_}, id);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void InputSystem::Queue(PointerAction action, Vector2 position, std::int64_t pointerId) {
+    queued_.push_back({pointerId, action, position});
+}
+
+void InputSystem::InjectPointerDown(Vector2 p, std::int64_t id) { Queue(PointerAction::Down, p, id); }
+void InputSystem::InjectPointerMove(Vector2 p, std::int64_t id) { Queue(PointerAction::Move, p, id); }
+void InputSystem::InjectPointerUp(Vector2 p, std::int64_t id) { Queue(PointerAction::Up, p, id); }
+
+void InputSystem::InjectPointerDown(const Canvas& c, Vector2 p, std::int64_t id) { Queue(PointerAction::Down, c.CanvasToScreen(p), id); }
+void InputSystem::InjectPointerMove(const Canvas& c, Vector2 p, std::int64_t id) { Queue(PointerAction::Move, c.CanvasToScreen(p), id); }
+void InputSystem::InjectPointerUp(const Canvas& c, Vector2 p, std::int64_t id) { Queue(PointerAction::Up, c.CanvasToScreen(p), id); }
+
+void InputSystem::InjectBackKey() { backQueued_ = true; }
+
+void InputSystem::BeginFrame() {
+    frameSamples_.swap(queued_);
+    queued_.clear();
+    backThisFrame_ = backQueued_;
+    backQueued_ = false;
+}
+
+}  // namespace Engine

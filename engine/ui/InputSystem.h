@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+union SDL_Event;
+
+namespace Engine {
+
+class Canvas;
+
+enum class PointerAction { Down, Move, Up };
+
+// One pointer change, in window pixels (origin top left, y down).
+struct PointerSample {
+    std::int64_t pointerId = 0;
+    PointerAction action = PointerAction::Move;
+    Vector2 screenPosition;
+};
+
+// Input for the frame: SDL mouse and touch unified into pointer samples, Escape as the back key,
+// and the same through injection for tests. Samples queue up and become this frame's at BeginFrame.
+class InputSystem {
+public:
+    static constexpr std::int64_t kMousePointerId = -1;
+
+    // Window size in SDL's window units and the drawable size in pixels; mouse positions are
+    // scaled by their ratio, touch positions (0..1) by the drawable size.
+    void SetWindowMetrics(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+
+    // Reads every pending SDL event. Returns false once the window was asked to close.
+    bool PollSdlEvents();
+    void HandleSdlEvent(const SDL_Event& event);
+
+    void InjectPointerDown(Vector2 screenPosition, std::int64_t pointerId = 0);
+    void InjectPointerMove(Vector2 screenPosition, std::int64_t pointerId = 0);
+    void InjectPointerUp(Vector2 screenPosition, std::int64_t pointerId = 0);
+    // The same at a position in the canvas's reference space.
+    void InjectPointerDown(const Canvas& canvas, Vector2 canvasPosition, std::int64_t pointerId = 0);
+    void InjectPointerMove(const Canvas& canvas, Vector2 canvasPosition, std::int64_t pointerId = 0);
+    void InjectPointerUp(const Canvas& canvas, Vector2 canvasPosition, std::int64_t pointerId = 0);
+    void InjectBackKey();
+
+    // Makes the queued input this frame's input.
+    void BeginFrame();
+
+    const std::vector<PointerSample>& PointerSamples() const { return frameSamples_; }
+    bool BackKeyPressedThisFrame() const { return backThisFrame_; }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    void Queue(PointerAction action, Vector2 position, std::int64_t pointerId);
+
+    std::vector<PointerSample> queued_;
+    std::vector<PointerSample> frameSamples_;
+    bool backQueued_ = false;
+    bool backThisFrame_ = false;
+    bool quitRequested_ = false;
+    bool mouseDown_ = false;
+    float mouseScaleX_ = 1.0f;
+    float mouseScaleY_ = 1.0f;
+    float pixelWidth_ = 0.0f;
+    float pixelHeight_ = 0.0f;
+};
+
+}  // namespace Engine
