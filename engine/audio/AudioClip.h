@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// A sound in its encoded form (WAV or Ogg Vorbis) with the facts read from its header.
+// Devices decode it on first play and keep the decoded form in the clip's device cache.
+class AudioClip {
+public:
+    enum class Format { Wav, OggVorbis };
+
+    // The clip of a file, named after the file's stem; null (logged) when the file cannot be
+    // read or is not a WAV or Ogg Vorbis stream.
+    static std::shared_ptr<AudioClip> LoadFromFile(const std::filesystem::path& path);
+    // The same from bytes in memory.
+    static std::shared_ptr<AudioClip> LoadFromMemory(std::string name, std::vector<std::uint8_t> bytes);
+
+    const std::string& name() const { return name_; }
+    Format format() const { return format_; }
+    int frequency() const { return frequency_; }
+    int channels() const { return channels_; }
+    std::int64_t samples() const { return samples_; }   // frames per channel
+    double length() const { return frequency_ > 0 ? double(samples_) / frequency_ : 0.0; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+    // A device's decoded form of this clip; `owner` tells whose it is, so a device opened later
+    // (perhaps with another output format) decodes again.
+    struct DeviceCache {
+        std::uint64_t owner = 0;
+        std::shared_ptr<void> data;
+    };
+    DeviceCache& deviceCache() const { return cache_; }
+
+private:
+    AudioClip() = default;
+    std::string name_;
+    Format format_ = Format::Wav;
+    int frequency_ = 0;
+    int channels_ = 0;
+    std::int64_t samples_ = 0;
+    std::vector<std::uint8_t> bytes_;
+    mutable DeviceCache cache_;
+};
+
+}  // namespace Engine

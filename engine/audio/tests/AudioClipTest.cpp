@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/tests/AudioTestSupport.h"
+#include "engine/testsupport/TempDir.h"
+
+using Engine::AudioClip;
+
+TEST(AudioClipTest, ReadsWavFacts) {
+    struct Case { double seconds; int rate; int channels; };
+    for (const Case c : {Case{0.5, 22050, 1}, Case{1.25, 48000, 2}, Case{0.01, 44100, 1}}) {
+        auto clip = AudioClip::LoadFromMemory("c", AudioTest::SquareWav(c.seconds, c.rate, c.channels));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->format(), AudioClip::Format::Wav);
+        EXPECT_EQ(clip->frequency(), c.rate);
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_NEAR(clip->length(), c.seconds, 1.0 / c.rate);
+    }
+}
+
+TEST(AudioClipTest, LoadFromFileNamesClipAfterStem) {
+    Engine::Testing::TempDir dir;
+    const auto bytes = AudioTest::SquareWav(0.2);
+    std::ofstream(dir / "snd_popup_in.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    auto clip = AudioClip::LoadFromFile(dir / "snd_popup_in.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "snd_popup_in");
+    EXPECT_NEAR(clip->length(), 0.2, 1e-3);
+}
+
+// The first page carries the Vorbis identification header; the last page's granule position
+// is the stream's length in samples.
+TEST(AudioClipTest, ReadsOggVorbisRateChannelsAndLength) {
+    auto page = [](std::uint64_t granule, const std::vector<std::uint8_t>& body) {
+        std::vector<std::uint8_t> p = {'O', 'g', 'g', 'S', 0, 0};
+        for (int i = 0; i < 8; ++i) p.push_back(std::uint8_t(granule >> (8 * i)));
+        p.resize(26, 0);
+        p.push_back(1);
+        p.push_back(std::uint8_t(body.size()));
+        p.insert(p.end(), body.begin(), body.end());
+        return p;
+    };
+    std::vector<std::uint8_t> id = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2, 0x44, 0xAC, 0, 0};
+    id.resize(30, 0);
+    std::vector<std::uint8_t> bytes = page(0, id);
+    const auto middle = page(~std::uint64_t(0), std::vector<std::uint8_t>(10, 7));  // a page with no granule
+    const auto last = page(88200, std::vector<std::uint8_t>(10, 9));
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    bytes.insert(bytes.end(), middle.begin(), middle.end());
+    auto clip = AudioClip::LoadFromMemory("music", bytes);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->format(), AudioClip::Format::OggVorbis);
+    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_DOUBLE_EQ(clip->length(), 2.0);
+}
+
+TEST(AudioClipTest, RejectsBadInputWithAnError) {
+    auto wav = AudioTest::SquareWav(0.1);
+    std::vector<std::uint8_t> truncatedWav(wav.begin(), wav.begin() + 30);
+    std::vector<std::uint8_t> notVorbis = {'O', 'g', 'g', 'S'};
+    notVorbis.resize(80, 0);
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
+        {"truncated wav", truncatedWav},
+        {"ogg without vorbis", notVorbis},
+        {"ogg header only", {'O', 'g', 'g', 'S', 0, 0}},
+    };
+    for (const auto& c : cases) {
+        AudioTest::LogCapture log;
+        EXPECT_EQ(AudioClip::LoadFromMemory(c.name, c.bytes), nullptr) << c.name;
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, std::string("cannot load ") + c.name)) << c.name;
+    }
+    AudioTest::LogCapture log;
+    EXPECT_EQ(AudioClip::LoadFromFile("/nonexistent/x.wav"), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "cannot open"));
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace AudioTest {
+
+// A 16-bit PCM WAV of a constant-amplitude square wave (every sample is ±amplitude), so the
+// mixed output's peak is easy to predict.
+inline std::vector<std::uint8_t> SquareWav(double seconds, int rate = 48000, int channels = 1, int amplitude = 16000) {
+    const std::uint32_t frames = std::uint32_t(std::lround(seconds * rate));
+    const std::uint32_t data = frames * std::uint32_t(channels) * 2;
+    std::vector<std::uint8_t> out;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF"); put(36 + data, 4); tag("WAVE");
+    tag("fmt "); put(16, 4); put(1, 2); put(std::uint32_t(channels), 2); put(std::uint32_t(rate), 4);
+    put(std::uint32_t(rate * channels * 2), 4); put(std::uint32_t(channels * 2), 2); put(16, 2);
+    tag("data"); put(data, 4);
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        const int v = (f / 24) % 2 ? amplitude : -amplitude;
+        for (int c = 0; c < channels; ++c) put(std::uint16_t(std::int16_t(v)), 2);
+    }
+    return out;
+}
+
+inline std::shared_ptr<Engine::AudioClip> SquareClip(double seconds, std::string name = "square") {
+    return Engine::AudioClip::LoadFromMemory(std::move(name), SquareWav(seconds));
+}
+
+// Collects engine log lines (stderr echo off) while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        Engine::Debug::SetEcho(false);
+        token_ = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& text) { lines.emplace_back(type, text); });
+    }
+    ~LogCapture() {
+        Engine::Debug::RemoveListener(token_);
+        Engine::Debug::SetEcho(true);
+    }
+    bool Contains(Engine::LogType type, const std::string& part) const {
+        for (const auto& [t, text] : lines)
+            if (t == type && text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::pair<Engine::LogType, std::string>> lines;
+
+private:
+    int token_ = 0;
+};
+
+}  // namespace AudioTest

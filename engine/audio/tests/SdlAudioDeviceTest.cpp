@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/tests/AudioTestSupport.h"
+
+using namespace Engine;
+
+namespace {
+
+// What SDL_mixer really outputs, read on the audio thread after mixing.
+struct Capture {
+    std::atomic<int> peak{0};
+    std::atomic<long> soundingFrames{0};   // frames with any non-zero sample
+    std::atomic<long> callbacks{0};
+    std::atomic<long> frame{0};            // frames mixed so far
+    std::atomic<long> firstSounding{-1};
+    std::atomic<long> lastSounding{-1};
+    int channels = 2;
+    std::mutex lock;   // Reset must not interleave with a callback's update
+
+    // From the first sounding frame to the last, inclusive.
+    long SoundingSpan() const { return firstSounding < 0 ? 0 : lastSounding - firstSounding + 1; }
+
+    static void PostMix(void* self, Uint8* stream, int length) {
+        auto& c = *static_cast<Capture*>(self);
+        std::lock_guard guard(c.lock);
+        const auto* s = reinterpret_cast<const Sint16*>(stream);
+        const int samples = length / 2;
+        int peak = c.peak.load();
+        long sounding = 0;
+        for (int f = 0; f + c.channels <= samples; f += c.channels) {
+            bool any = false;
+            for (int ch = 0; ch < c.channels; ++ch) {
+                const int v = std::abs(int(s[f + ch]));
+                peak = std::max(peak, v);
+                any = any || v != 0;
+            }
+            sounding += any;
+            const long at = c.frame++;
+            if (any) {
+                if (c.firstSounding < 0) c.firstSounding = at;
+                c.lastSounding = at;
+            }
+        }
+        c.peak = peak;
+        c.soundingFrames += sounding;
+        ++c.callbacks;
+    }
+    void Reset() {
+        std::lock_guard guard(lock);
+        peak = 0;
+        soundingFrames = 0;
+        firstSounding = -1;
+        lastSounding = -1;
+    }
+};
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
+    for (int waited = 0; waited < milliseconds; ++waited) {
+        if (condition()) return true;
+        SDL_Delay(1);
+    }
+    return condition();
+}
+
+// The disk driver writes the mix to a file faster than real time, so whole clips play in
+// milliseconds.
+class SdlAudioDeviceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "disk", 0);
+        setenv("SDL_DISKAUDIODELAY", "0", 0);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+    }
+    void SetUp() override {
+        auto device = SdlAudioDevice::Open(48000, 2);
+        ASSERT_NE(device, nullptr);
+        sdl = device.get();
+        capture.channels = sdl->outputChannels();
+        ASSERT_EQ(sdl->frequency(), 48000);
+        system = std::make_unique<AudioSystem>(std::move(device));
+        Mix_SetPostMix(&Capture::PostMix, &capture);
+    }
+    void TearDown() override {
+        Mix_SetPostMix(nullptr, nullptr);
+        system.reset();
+    }
+    void WaitForEnd(AudioSource& source) {
+        ASSERT_TRUE(WaitFor([&] { return !source.isPlaying(); }));
+        const long after = capture.callbacks + 2;   // let the last buffers go through the tap
+        ASSERT_TRUE(WaitFor([&] { return capture.callbacks >= after; }));
+    }
+
+    Capture capture;
+    SdlAudioDevice* sdl = nullptr;
+    std::unique_ptr<AudioSystem> system;
+};
+
+}  // namespace
+
+TEST_F(SdlAudioDeviceTest, OutputLevelIsSourceVolumeTimesGroupGain) {
+    auto mixer = AudioMixer::Parse("Master", R"({"groups":[{"name":"Master"},{"name":"SFX","parent":"Master","volume":-6.0206}]})");
+    struct Case { float volume; bool routed; int peak; };
+    for (const Case c : {Case{1.0f, false, 16000}, Case{0.5f, true, 4000}, Case{0.0f, false, 0}}) {
+        capture.Reset();
+        AudioSource source;
+        source.SetClip(AudioTest::SquareClip(0.05));
+        source.SetVolume(c.volume);
+        if (c.routed) source.SetOutputAudioMixerGroup(mixer->FindMatchingGroups("SFX").at(0));
+        source.Play();
+        WaitForEnd(source);
+        EXPECT_NEAR(capture.peak.load(), c.peak, c.peak / 100 + 1) << c.volume;
+    }
+}
+
+TEST_F(SdlAudioDeviceTest, PitchChangesHowLongTheClipSounds) {
+    ASSERT_TRUE(sdl->SupportsPitch());
+    struct Case { float pitch; long frames; };
+    for (const Case c : {Case{1.0f, 4800}, Case{2.0f, 2400}, Case{0.5f, 9600}}) {
+        capture.Reset();
+        AudioSource source;
+        source.SetClip(AudioTest::SquareClip(0.1));
+        source.SetPitch(c.pitch);
+        source.Play();
+        WaitForEnd(source);
+        EXPECT_NEAR(double(capture.SoundingSpan()), double(c.frames), c.frames * 0.01) << c.pitch;
+        EXPECT_NEAR(capture.peak.load(), 16000, 200) << c.pitch;
+    }
+}
+
+TEST_F(SdlAudioDeviceTest, StopAndPauseSilenceALoop) {
+    AudioSource source;
+    source.SetClip(AudioTest::SquareClip(0.05));
+    source.SetLoop(true);
+    source.Play();
+    ASSERT_TRUE(WaitFor([&] { return capture.soundingFrames > 3 * 2400; })) << "a loop plays past its length";
+    EXPECT_TRUE(source.isPlaying());
+
+    auto silentFor = [&](int buffers) {
+        const long start = capture.callbacks + 2;
+        EXPECT_TRUE(WaitFor([&] { return capture.callbacks >= start; }));
+        capture.Reset();
+        const long until = capture.callbacks + buffers;
+        EXPECT_TRUE(WaitFor([&] { return capture.callbacks >= until; }));
+        return capture.soundingFrames.load() == 0;
+    };
+    source.Pause();
+    EXPECT_TRUE(source.isPaused());
+    EXPECT_TRUE(silentFor(5));
+    source.UnPause();
+    EXPECT_TRUE(WaitFor([&] { return capture.soundingFrames > 0; }));
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(silentFor(5));
+}
+
+TEST_F(SdlAudioDeviceTest, ManyOverlappingVoicesGrowTheChannels) {
+    std::vector<std::unique_ptr<AudioSource>> sources;
+    auto clip = AudioTest::SquareClip(5.0);
+    for (int i = 0; i < 40; ++i) {
+        sources.push_back(std::make_unique<AudioSource>());
+        sources.back()->SetClip(clip);
+        sources.back()->SetVolume(0.01f);
+        sources.back()->Play();
+    }
+    for (const auto& s : sources) EXPECT_TRUE(s->isPlaying());
+    sources.clear();
+    EXPECT_EQ(system->SourceCount(), 0);
+}
+
+TEST_F(SdlAudioDeviceTest, OnlyOneDeviceAtATime) {
+    AudioTest::LogCapture log;
+    EXPECT_EQ(SdlAudioDevice::Open(), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "already open"));
+}
+
+// Clips are kept by libraries longer than any device: one decoded for a closed device is
+// decoded again for the next and still plays.
+TEST_F(SdlAudioDeviceTest, ClipOutlivesItsDeviceAndPlaysOnTheNext) {
+    auto clip = AudioTest::SquareClip(0.05);
+    {
+        AudioSource source;
+        source.SetClip(clip);
+        source.Play();
+        WaitForEnd(source);
+    }
+    TearDown();
+    SetUp();
+    capture.Reset();
+    AudioSource source;
+    source.SetClip(clip);
+    source.Play();
+    WaitForEnd(source);
+    EXPECT_NEAR(capture.peak.load(), 16000, 200);
+}
