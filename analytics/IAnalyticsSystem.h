@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace KVKit {
+
+// An adapter to one outside analytics service, registered in the facade by platform name.
+class IAnalyticsSystem {
+public:
+    virtual ~IAnalyticsSystem() = default;
+    virtual void Initialize() = 0;
+    virtual void SetUserId(const std::string& userId) = 0;
+};
+
+}  // namespace KVKit

@@ -1,0 +1,22 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "analytics/IAnalyticsSystem.h"
+
+namespace KVKit {
+
+// Adapter to the social network's app events. No such service is linked in; the adapter keeps its
+// (empty) parameter container and sends nothing.
+class KVAnalyticsFacebook : public IAnalyticsSystem {
+public:
+    void Initialize() override;
+    void SetUserId(const std::string& userId) override;
+    bool Initialized() const { return initialized_; }
+
+private:
+    bool initialized_ = false;
+    std::map<std::string, std::string> parameters;
+};
+
+}  // namespace KVKit

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/tests/BundleTestSupport.h"
+
+using namespace Engine;
+
+TEST(Resources, FindsTextByPathWithoutExtensionAndRefusesEscapes) {
+    AssetsTest::LogCapture log;
+    Testing::TempDir dir;
+    AssetsTest::WriteFile(dir / "resources/BuildConfig.json", R"({"release":false})");
+    AssetsTest::WriteFile(dir / "resources/audio/Mixer.txt", "mixer");
+    AssetsTest::WriteFile(dir / "secret.json", "outside");
+    Resources::SetRoot(dir / "resources");
+
+    EXPECT_EQ(Resources::LoadText("BuildConfig"), std::optional<std::string>(R"({"release":false})"));
+    EXPECT_EQ(Resources::LoadText("audio/Mixer"), std::optional<std::string>("mixer"));
+    EXPECT_FALSE(Resources::LoadText("Missing"));
+    EXPECT_FALSE(Resources::Exists("audio"));  // a folder is not a resource
+    for (const char* escape : {"../secret", "/etc/passwd", "audio/../../secret", "..\\secret"}) {
+        EXPECT_FALSE(Resources::LoadText(escape)) << escape;
+        EXPECT_TRUE(log.HasError("Refused resource path")) << escape;
+    }
+    Resources::SetRoot({});
+}
+
+TEST(Resources, DefaultRootIsThePackagedResourcesFolder) {
+    Resources::SetRoot({});
+    EXPECT_EQ(Resources::Root().filename(), "resources");
+}

@@ -1,0 +1,60 @@
+#include "framework/KVDebug.h"
+
+#include "engine/core/Log.h"
+#include "framework/BuildConfig.h"
+#include "framework/StackTraceSanitizer.h"
+
+namespace KVKit {
+
+bool KVDebug::IsDebug() {
+    try {
+        return BuildConfig::Get().DebugLogs();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void KVDebug::Log(const std::string& message, const std::string& source, SourceTypes sourceType) {
+    LogManagement::Log(source, message, LogLevel::Verbose, sourceType);
+}
+void KVDebug::LogColor(const std::string& message, const std::string& hexColor, const std::string& source) {
+    LogManagement::LogColor(source, message, hexColor, LogLevel::Verbose, SourceTypes::Undefined);
+}
+void KVDebug::LogInfo(const std::string& message, const std::string& source, SourceTypes sourceType) {
+    LogManagement::LogInfo(source, message, sourceType);
+}
+void KVDebug::LogWarning(const std::string& message, const std::string& source, SourceTypes sourceType) {
+    LogManagement::LogWarning(source, message, sourceType);
+}
+void KVDebug::LogError(const std::string& message, const std::string& source, SourceTypes sourceType) {
+    LogManagement::LogError(source, message, sourceType);
+}
+void KVDebug::LogCritical(const std::string& message, const std::string& source, SourceTypes sourceType) {
+    LogManagement::LogCritical(source, message, sourceType);
+}
+void KVDebug::Assert(bool condition, const std::string& message, const std::string& source, SourceTypes sourceType) {
+    if (!condition) LogError(message, source, sourceType);
+}
+void KVDebug::ClearLogHistory() { LogManagement::ResetLogs(); }
+std::vector<std::string> KVDebug::GetLogHistory(int count) { return LogManagement::GetLogHistory(count); }
+
+void KVDebug::LogHandler(const std::string& condition, const std::string& stackTrace, int engineLogType) {
+    if (engineLogType == static_cast<int>(Engine::LogType::Error)) {
+        RecordCustomException(condition, stackTrace);
+        if (refreshLogs_) refreshLogs_();
+    } else if (IsDebug() && refreshLogs_) {
+        refreshLogs_();
+    }
+}
+
+void KVDebug::RecordCustomException(const std::string& message, const std::string& stack) {
+    CustomStackException error(StackTraceSanitizer::ClearStack(stack), message);
+    if (nonFatalRecorder_) nonFatalRecorder_(error);
+}
+
+void KVDebug::SetNonFatalRecorder(std::function<void(const CustomStackException&)> recorder) {
+    nonFatalRecorder_ = std::move(recorder);
+}
+void KVDebug::SetLogsRefresher(std::function<void()> refresh) { refreshLogs_ = std::move(refresh); }
+
+}  // namespace KVKit

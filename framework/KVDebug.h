@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/CustomStackException.h"
+#include "framework/LogManagement.h"
+#include "framework/SourceTypes.h"
+
+namespace KVKit {
+
+// Static facade over the framework log for code without an object to log on.
+class KVDebug {
+public:
+    // The build configuration's debugLogs flag; false when no configuration can be read.
+    static bool IsDebug();
+
+    // Only in debug-log builds: the objects' texts joined without separator, at Verbose.
+    template <class... Objects>
+    static void LogJoined(const Objects&... objects) {
+        if (!IsDebug()) return;
+        std::ostringstream text;
+        (text << ... << objects);
+        LogManagement::Log("", text.str(), LogLevel::Verbose, SourceTypes::Undefined);
+    }
+
+    static void Log(const std::string& message, const std::string& source = "",
+                    SourceTypes sourceType = SourceTypes::Undefined);
+    static void LogColor(const std::string& message, const std::string& hexColor, const std::string& source = "");
+    static void LogInfo(const std::string& message, const std::string& source = "",
+                        SourceTypes sourceType = SourceTypes::Undefined);
+    static void LogWarning(const std::string& message, const std::string& source = "",
+                           SourceTypes sourceType = SourceTypes::Undefined);
+    static void LogError(const std::string& message, const std::string& source = "",
+                         SourceTypes sourceType = SourceTypes::Undefined);
+    static void LogCritical(const std::string& message, const std::string& source = "",
+                            SourceTypes sourceType = SourceTypes::Undefined);
+    // Logs the message at Error when the condition is false; never throws.
+    static void Assert(bool condition, const std::string& message, const std::string& source = "",
+                       SourceTypes sourceType = SourceTypes::Undefined);
+
+    static void ClearLogHistory();
+    static std::vector<std::string> GetLogHistory(int count);
+    // The engine's log is not connected to the framework log; this registers nothing.
+    static void RegisterLogHandler() {}
+
+    // One message of the engine's log: an error is recorded as a non-fatal crash report (stack
+    // without its logging frames); the debug panel's log view is refreshed for errors, and for
+    // everything else in debug-log builds.
+    static void LogHandler(const std::string& condition, const std::string& stackTrace, int engineLogType);
+    static void RecordCustomException(const std::string& message, const std::string& stack);
+
+    // The crash-report service's non-fatal recorder and the debug panel's refresh (both optional).
+    static void SetNonFatalRecorder(std::function<void(const CustomStackException&)> recorder);
+    static void SetLogsRefresher(std::function<void()> refresh);
+
+private:
+    static inline std::function<void(const CustomStackException&)> nonFatalRecorder_;
+    static inline std::function<void()> refreshLogs_;
+};
+
+}  // namespace KVKit
