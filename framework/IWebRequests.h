@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace KVKit {
+
+class IWebRequests {
+public:
+    virtual ~IWebRequests() = default;
+    // Asks the system to open the address with its handler (browser, store, mail client).
+    virtual void OpenURL(const std::string& url) = 0;
+};
+
+}  // namespace KVKit
