@@ -127,7 +127,7 @@ Difficulty ReadDifficulty(const Fields& f, const json& root) {
 
 }  // namespace
 
-std::shared_ptr<BaseLevelConfig> LevelConfigReader::Read(std::string_view text, const std::string& sourceName) {
+std::shared_ptr<BaseLevelConfig> LevelConfigReader::ReadUnchecked(std::string_view text, const std::string& sourceName) {
     Fields f(sourceName);
     json root;
     try {
@@ -163,18 +163,29 @@ std::shared_ptr<BaseLevelConfig> LevelConfigReader::Read(std::string_view text, 
     if (id.empty()) {
         f.Fail("\"Id\" is empty.");
     }
+    return level;
+}
+
+std::shared_ptr<BaseLevelConfig> LevelConfigReader::Read(std::string_view text, const std::string& sourceName) {
+    auto level = ReadUnchecked(text, sourceName);
     LevelContentCheck::Require(*level);
     return level;
 }
 
-std::shared_ptr<BaseLevelConfig> LevelConfigReader::ReadFile(const std::filesystem::path& path) {
+std::shared_ptr<BaseLevelConfig> LevelConfigReader::ReadFileUnchecked(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw LevelConfigException(path.filename().string(), "the file cannot be read.");
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return Read(text.str(), path.filename().string());
+    return ReadUnchecked(text.str(), path.filename().string());
+}
+
+std::shared_ptr<BaseLevelConfig> LevelConfigReader::ReadFile(const std::filesystem::path& path) {
+    auto level = ReadFileUnchecked(path);
+    LevelContentCheck::Require(*level);
+    return level;
 }
 
 }  // namespace Quintara::Nonogram

@@ -23,6 +23,12 @@ public:
 
     static std::shared_ptr<BaseLevelConfig> Read(std::string_view json, const std::string& sourceName);
     static std::shared_ptr<BaseLevelConfig> ReadFile(const std::filesystem::path& path);
+
+    // The same without LevelContentCheck, for the content build, which reports every problem
+    // of a level itself. Malformed text and wrong types still throw. Never hand the result
+    // to the game unchecked.
+    static std::shared_ptr<BaseLevelConfig> ReadUnchecked(std::string_view json, const std::string& sourceName);
+    static std::shared_ptr<BaseLevelConfig> ReadFileUnchecked(const std::filesystem::path& path);
 };
 
 }  // namespace Quintara::Nonogram
