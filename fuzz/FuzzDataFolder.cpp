@@ -1,0 +1,10 @@
+// The fuzz build has no engine runtime: archives are decoded against an explicit root, and
+// the default data folder is a fixed path that is never written.
+#include "persistence/PersistentDataFolder.h"
+
+namespace KVKit {
+
+std::filesystem::path PersistentDataFolder::Get() { return "/data/quintara"; }
+void PersistentDataFolder::Set(const std::filesystem::path&) {}
+
+}  // namespace KVKit

@@ -1,0 +1,12 @@
+#pragma once
+#include <stdexcept>
+
+namespace KVKit {
+
+// Input that ends before the data it announces.
+class EndOfStreamException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace KVKit
