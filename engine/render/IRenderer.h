@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+
+namespace Engine { class Texture; }
 
 namespace Engine {
 
@@ -61,6 +64,14 @@ public:
     virtual void BeginFrame(Color clearColor) = 0;
     virtual void FillRect(const ScreenRect& rect, Color color) = 0;
     virtual void DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) = 0;
+    // Draws the `source` part of the texture (its pixels, origin top left) into `dest`, tinted.
+    virtual void DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) = 0;
+    // Later draws show only inside the rectangle; nothing lifts the clip.
+    virtual void SetClipRect(const std::optional<ScreenRect>& clip) = 0;
+
+    // Width in pixels of one line of text, and the distance between two lines.
+    virtual float MeasureText(std::string_view utf8, const std::filesystem::path& font, int pixelSize) = 0;
+    virtual float LineHeight(const std::filesystem::path& font, int pixelSize) = 0;
     // Shows the frame; a pending screenshot is written first.
     virtual void EndFrame() = 0;
 
@@ -70,6 +81,11 @@ public:
     virtual void RequestScreenshot(const std::filesystem::path& file) = 0;
     // Whether the last requested screenshot was written; false while none was or when it failed.
     virtual bool ScreenshotWritten() const = 0;
+    // Whether a screenshot waits for the next EndFrame.
+    virtual bool ScreenshotPending() const { return false; }
+    // Whether the renderer draws something of its own each frame (an overlay), so that frames in
+    // which the UI did not change must still be drawn.
+    virtual bool WantsEveryFrame() const { return false; }
 };
 
 }  // namespace Engine

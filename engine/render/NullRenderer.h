@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,15 +9,20 @@
 namespace Engine {
 
 // A renderer without pixels: it remembers the draw calls of the current frame, for tests and benchmarks.
+// Text is measured with fixed metrics: every code point is half the pixel size wide and a line is
+// 1.25 times the pixel size high.
 class NullRenderer : public IRenderer {
 public:
     struct Command {
-        enum class Kind { Rect, Text };
+        enum class Kind { Rect, Text, Texture };
         Kind kind = Kind::Rect;
         ScreenRect rect;
         Color color;
         std::string text;  // Text only
         TextStyle style;   // Text only
+        std::uint64_t textureId = 0;  // Texture only
+        ScreenRect source;            // Texture only
+        std::optional<ScreenRect> clip;
     };
 
     explicit NullRenderer(int width = 1080, int height = 1920) : width_(width), height_(height) {}
@@ -27,7 +34,15 @@ public:
     void BeginFrame(Color clearColor) override;
     void FillRect(const ScreenRect& rect, Color color) override;
     void DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) override;
+    void DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) override;
+    void SetClipRect(const std::optional<ScreenRect>& clip) override { clip_ = clip; }
     void EndFrame() override { ++framesShown_; }
+
+    float MeasureText(std::string_view utf8, const std::filesystem::path& font, int pixelSize) override;
+    float LineHeight(const std::filesystem::path& font, int pixelSize) override;
+    // The same metrics without a renderer.
+    static float FixedTextWidth(std::string_view utf8, int pixelSize);
+    static float FixedLineHeight(int pixelSize) { return pixelSize * 1.25f; }
 
     PixelBuffer ReadPixels() override { return {}; }
     void RequestScreenshot(const std::filesystem::path&) override {}
@@ -42,6 +57,7 @@ private:
     int width_;
     int height_;
     Color clearColor_;
+    std::optional<ScreenRect> clip_;
     std::vector<Command> commands_;
     int framesShown_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
@@ -62,6 +63,7 @@ SdlRenderer::SdlRenderer(const SdlRendererOptions& options) {
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
     texts_.clear();
     fonts_.clear();  // before TTF_Quit
     SDL_DestroyRenderer(renderer_);
@@ -92,6 +94,7 @@ void SdlRenderer::BeginFrame(Color clearColor) {
     ++frame_;
     DropUnusedText();
     const SDL_Color c = ToSdl(clearColor);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
@@ -143,7 +146,72 @@ const SdlRenderer::TextEntry* SdlRenderer::GetText(const TextKey& key, const Fon
     return &texts_.emplace(key, entry).first->second;
 }
 
+void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) {
+    if (tint.a <= 0.0f || dest.width <= 0.0f || dest.height <= 0.0f || source.width <= 0.0f || source.height <= 0.0f) return;
+    TextureEntry& entry = textures_[texture.Id()];
+    entry.lastFrame = frame_;
+    if (entry.texture == nullptr) {
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          texture.Width(), texture.Height());
+        if (entry.texture == nullptr) {
+            Debug::LogError(std::string("Cannot create a texture: ") + SDL_GetError());
+            textures_.erase(texture.Id());
+            return;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (entry.version != texture.Version()) {
+        SDL_UpdateTexture(entry.texture, nullptr, texture.AppliedPixels().data(), texture.Width() * 4);
+        entry.version = texture.Version();
+    }
+    SDL_SetTextureScaleMode(entry.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(entry.texture, c.a);
+    const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                       std::max(1, static_cast<int>(std::lround(source.width))), std::max(1, static_cast<int>(std::lround(source.height)))};
+    const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
+    SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
+}
+
+void SdlRenderer::SetClipRect(const std::optional<ScreenRect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::lround(clip->x));
+    const int y0 = static_cast<int>(std::lround(clip->y));
+    const int x1 = static_cast<int>(std::lround(clip->x + clip->width));
+    const int y1 = static_cast<int>(std::lround(clip->y + clip->height));
+    // An empty clip must hide everything; SDL treats a zero-sized rectangle as "no clip".
+    const SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+float SdlRenderer::MeasureText(std::string_view utf8, const std::filesystem::path& file, int pixelSize) {
+    if (utf8.empty() || pixelSize <= 0) return 0.0f;
+    const Font* font = GetFont(file, pixelSize);
+    if (font == nullptr) return 0.0f;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font->Handle(), std::string(utf8).c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+float SdlRenderer::LineHeight(const std::filesystem::path& file, int pixelSize) {
+    if (pixelSize <= 0) return 0.0f;
+    const Font* font = GetFont(file, pixelSize);
+    return font == nullptr ? pixelSize * 1.25f : static_cast<float>(TTF_FontLineSkip(font->Handle()));
+}
+
 void SdlRenderer::DropUnusedText() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastFrame + 1 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Text not drawn in the previous frame is gone from the screen; free its texture.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastFrame + 1 < frame_) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <cstdint>
 
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
@@ -40,12 +41,20 @@ public:
     void FillRect(const ScreenRect& rect, Color color) override;
     // A font that cannot be opened is reported once on the console and its text is not drawn.
     void DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) override;
+    // A texture is uploaded on its first draw and again after each Apply; one not drawn for a
+    // frame is released.
+    void DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) override;
+    void SetClipRect(const std::optional<ScreenRect>& clip) override;
     void EndFrame() override;
+
+    float MeasureText(std::string_view utf8, const std::filesystem::path& font, int pixelSize) override;
+    float LineHeight(const std::filesystem::path& font, int pixelSize) override;
 
     // The frame drawn since BeginFrame.
     PixelBuffer ReadPixels() override;
     void RequestScreenshot(const std::filesystem::path& file) override;
     bool ScreenshotWritten() const override { return screenshotWritten_; }
+    bool ScreenshotPending() const override { return pendingScreenshot_.has_value(); }
 
     SDL_Window* Window() const { return window_; }
     // The backend's name, e.g. "software".
@@ -67,6 +76,12 @@ private:
         unsigned lastFrame = 0;
     };
 
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        unsigned lastFrame = 0;
+    };
+
     const Font* GetFont(const std::filesystem::path& file, int pixelSize);
     const TextEntry* GetText(const TextKey& key, const Font& font);
     void DropUnusedText();
@@ -76,6 +91,7 @@ private:
     std::map<std::pair<std::string, int>, Font> fonts_;
     std::set<std::string> failedFonts_;
     std::map<TextKey, TextEntry> texts_;
+    std::map<std::uint64_t, TextureEntry> textures_;
     unsigned frame_ = 0;
     std::optional<std::filesystem::path> pendingScreenshot_;
     bool screenshotWritten_ = false;

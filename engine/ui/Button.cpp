@@ -3,7 +3,7 @@
 namespace Engine {
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (interactable && IsActiveAndEnabled()) onClick.Invoke();
+    if (IsInteractable() && IsActiveAndEnabled()) onClick.Invoke();
 }
 
 }  // namespace Engine

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -8,7 +11,10 @@
 
 namespace Engine {
 
+class Component;
+class GameObject;
 class Graphic;
+struct ObjectLife;
 
 // The root of a UI tree. Its canvas space has the reference resolution's proportions scaled to
 // the screen so that the whole reference area shows (the shorter fit decides; the other axis
@@ -16,6 +22,10 @@ class Graphic;
 // origin is at the top left with y down.
 // A canvas under another one is laid out as an element of it but draws (and catches pointers) in
 // its own pass, by its sorting order, with the objects under it.
+//
+// Layout is kept between frames: each pass walks the tree, and an element whose transform and
+// parent rectangle are unchanged keeps its rectangle; size fitters and layout groups act first,
+// and a group arranges its children again only when something it reads changed.
 class Canvas : public Behaviour {
 public:
     Canvas();
@@ -39,14 +49,76 @@ public:
         Graphic* graphic;
         Rect canvasRect;
         Vector2 scale;
+        float alpha = 1.0f;              // of the canvas groups above
+        std::optional<Rect> clip;        // of the masks above, canvas units
+        std::optional<Rect> hole;        // of the inverted mask above: nothing shows inside it
+        bool raycast = false;            // takes pointers (raycast target, not let through by a group)
+        std::uint64_t visualKey = 0;
+        bool operator==(const DrawItem&) const = default;
+        // Whether a point in canvas units lies where the item shows.
+        bool Shows(Vector2 p) const {
+            return canvasRect.Contains(p) && (!clip || clip->Contains(p)) && (!hole || !hole->Contains(p));
+        }
     };
-    // The enabled graphics under this canvas that are active in the hierarchy, parents before
-    // children, siblings in order.
-    std::vector<DrawItem> CollectGraphics() const;
-    void Render(IRenderer& renderer) const;
+    // Brings the layout up to date and returns the enabled graphics under this canvas that are
+    // active in the hierarchy, parents before children, siblings in order (those a mask hides
+    // entirely are left out).
+    const std::vector<DrawItem>& CollectGraphics();
+    void UpdateLayout();
+    // Whether the items differ from those drawn by the last Render.
+    bool NeedsRedraw() const { return items_ != drawn_; }
+    void Render(IRenderer& renderer);
+
+    // What the last layout pass did.
+    struct LayoutStats {
+        int elements = 0;         // elements visited
+        int rectsComputed = 0;    // rectangles recomputed (the rest were unchanged)
+        int groupsArranged = 0;   // layout groups that placed their children again
+        int sizesFitted = 0;      // content size fitters that changed their element
+    };
+    const LayoutStats& LastLayoutStats() const { return stats_; }
+
+    // The nearest canvas on the object or above it, or null.
+    static Canvas* Of(const GameObject& object);
+
+    // Brings every active canvas's layout up to date now (outer canvases first).
+    static void ForceUpdateCanvases();
 
     // Enabled canvases active in the hierarchy, in drawing order (sorting order, then creation).
     static std::vector<Canvas*> ActiveCanvases();
+
+private:
+    struct Node {
+        const GameObject* object = nullptr;
+        RectTransform transform;
+        LayoutSpace space;
+        // The components last sorted into the parts below, kept by identity: a weak handle's
+        // owner cannot be reused while it is held, so a match means the very same component.
+        struct Known {
+            const Component* component;
+            std::weak_ptr<ObjectLife> life;
+        };
+        std::vector<Known> known;
+        std::vector<Graphic*> graphics;
+        std::vector<Behaviour*> parts;  // fitters, layout groups, canvas groups, masks, in order
+        bool hasCanvas = false;
+    };
+    // Sorts the object's components into the node's parts unless they are those of last time.
+    static void Classify(Node& node, const GameObject& object);
+    struct Inherited {
+        float alpha = 1.0f;
+        bool blocks = true;
+        std::optional<Rect> clip;
+        std::optional<Rect> hole;
+    };
+    void Visit(GameObject& object, const LayoutSpace& parentSpace, bool parentChanged, Inherited inherited,
+               std::size_t& index, bool isRoot);
+
+    std::vector<Node> nodes_;
+    std::vector<DrawItem> items_;
+    std::vector<DrawItem> drawn_;
+    LayoutStats stats_;
+    Vector2 laidOutScreen_{0, 0};
 };
 
 }  // namespace Engine

@@ -59,9 +59,9 @@ std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPo
     auto canvases = Canvas::ActiveCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const Vector2 p = (*c)->ScreenToCanvas(screenPosition);
-        const auto items = (*c)->CollectGraphics();
+        const auto& items = (*c)->CollectGraphics();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            if (it->graphic->raycastTarget && it->canvasRect.Contains(p)) {
+            if (it->raycast && it->Shows(p)) {
                 hits.push_back({it->graphic->gameObject(), it->graphic, *c});
             }
         }

@@ -1,11 +1,103 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
 
-void Image::Draw(IRenderer& renderer, const Canvas& canvas, const Rect& rect, Vector2) const {
-    renderer.FillRect(canvas.CanvasToScreen(rect), color);
+void Image::SetNativeSize() {
+    if (!sprite || gameObject() == nullptr) return;
+    RectTransform& t = gameObject()->rectTransform;
+    t.anchorMax = t.anchorMin;
+    t.sizeDelta = sprite->NativeSize();
+}
+
+std::uint64_t Image::ComputeVisualKey() const {
+    // One packed record hashed at once: this runs for every image each frame.
+    struct State {
+        float color[4], tint[4];
+        const void* sprite;
+        std::uint64_t version;
+        float fill;
+        std::uint8_t type, method, origin, aspect;
+    } state;
+    std::memset(&state, 0, sizeof state);  // no stray padding bytes in the key
+    const Color t = Tint();
+    const float colors[8] = {color.r, color.g, color.b, color.a, t.r, t.g, t.b, t.a};
+    std::memcpy(state.color, colors, sizeof state.color);
+    std::memcpy(state.tint, colors + 4, sizeof state.tint);
+    state.sprite = sprite.get();
+    state.version = sprite ? sprite->GetTexture()->Version() : 0;
+    state.fill = fillAmount_;
+    state.type = static_cast<std::uint8_t>(type);
+    state.method = static_cast<std::uint8_t>(fillMethod);
+    state.origin = static_cast<std::uint8_t>(fillOrigin);
+    state.aspect = preserveAspect ? 1 : 0;
+    return VisualKey().Add(state).Value();
+}
+
+void Image::DrawPart(IRenderer& renderer, const Canvas& canvas, const Rect& part, const Rect& rect, Color tint) const {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    if (sprite) {
+        renderer.DrawTexture(*sprite->GetTexture(), sprite->SourceRect(part), canvas.CanvasToScreen(rect), tint);
+    } else {
+        renderer.FillRect(canvas.CanvasToScreen(rect), tint);
+    }
+}
+
+void Image::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
+    const Color tint = DrawColor(args.alpha);
+    if (tint.a <= 0.0f) return;
+    Rect rect = args.rect;
+    const Vector2 native = sprite ? Vector2{sprite->rect().width, sprite->rect().height} : Vector2{1, 1};
+    const Rect whole{0, 0, native.x, native.y};
+
+    if (type == Type::Sliced && sprite) {
+        const SpriteBorder& b = sprite->border();
+        // Borders in canvas units, shrunk together when the rectangle is smaller than they are.
+        const float unit = sprite->UnitsPerPixel() * std::max(std::abs(args.scale.x), std::abs(args.scale.y));
+        float l = b.left * unit, r = b.right * unit, bo = b.bottom * unit, t = b.top * unit;
+        if (l + r > rect.width && l + r > 0) { const float k = rect.width / (l + r); l *= k; r *= k; }
+        if (bo + t > rect.height && bo + t > 0) { const float k = rect.height / (bo + t); bo *= k; t *= k; }
+        const float xs[4] = {rect.x, rect.x + l, rect.xMax() - r, rect.xMax()};
+        const float ys[4] = {rect.y, rect.y + bo, rect.yMax() - t, rect.yMax()};
+        const float us[4] = {0, b.left, native.x - b.right, native.x};
+        const float vs[4] = {0, b.bottom, native.y - b.top, native.y};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                DrawPart(renderer, args.canvas, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
+                         {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]}, tint);
+        return;
+    }
+
+    if (preserveAspect && sprite && native.x > 0 && native.y > 0) {
+        const float k = std::min(rect.width / native.x, rect.height / native.y);
+        const Vector2 size = native * k;
+        rect = {rect.x + (rect.width - size.x) / 2, rect.y + (rect.height - size.y) / 2, size.x, size.y};
+    }
+
+    if (type == Type::Filled) {
+        if (fillAmount_ <= 0.0f) return;
+        Rect part = whole;
+        const bool fromEnd = fillOrigin == FillOrigin::End;
+        if (fillMethod == FillMethod::Horizontal) {
+            const float w = rect.width * fillAmount_;
+            part.width = native.x * fillAmount_;
+            if (fromEnd) { rect.x = rect.xMax() - w; part.x = native.x - part.width; }
+            rect.width = w;
+        } else {
+            const float h = rect.height * fillAmount_;
+            part.height = native.y * fillAmount_;
+            if (fromEnd) { rect.y = rect.yMax() - h; part.y = native.y - part.height; }
+            rect.height = h;
+        }
+        DrawPart(renderer, args.canvas, part, rect, tint);
+        return;
+    }
+    DrawPart(renderer, args.canvas, whole, rect, tint);
 }
 
 }  // namespace Engine

@@ -1,12 +1,40 @@
 #pragma once
+#include <memory>
+
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
 
 namespace Engine {
 
-// A rectangle filled with its colour.
+// A sprite (or, without one, a plain rectangle) tinted by its colour.
+// - Simple: stretched over the rectangle (or fitted inside it with preserveAspect).
+// - Sliced: the sprite's borders keep their size, the middle stretches.
+// - Filled: only fillAmount of the rectangle shows, cut horizontally or vertically from fillOrigin.
 class Image : public Graphic {
 public:
-    void Draw(IRenderer& renderer, const Canvas& canvas, const Rect& rect, Vector2 scale) const override;
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical };
+    // Horizontal fills: 0 left, 1 right. Vertical fills: 0 bottom, 1 top.
+    enum class FillOrigin { Start = 0, End = 1 };
+
+    std::shared_ptr<Sprite> sprite;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    FillOrigin fillOrigin = FillOrigin::Start;
+    bool preserveAspect = false;
+
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
+
+    // Sizes the element to the sprite's native size.
+    void SetNativeSize();
+
+    void Draw(IRenderer& renderer, const GraphicDrawArgs& args) const override;
+    std::uint64_t ComputeVisualKey() const override;
+
+private:
+    void DrawPart(IRenderer& renderer, const Canvas& canvas, const Rect& spritePart, const Rect& canvasRect, Color tint) const;
+    float fillAmount_ = 1.0f;
 };
 
 }  // namespace Engine

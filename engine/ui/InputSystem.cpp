@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
@@ -23,6 +25,12 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
         quitRequested_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            redrawRequested_ = true;
+        }
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
@@ -80,6 +88,30 @@ void InputSystem::BeginFrame() {
     frameSamples_.swap(queued_);
     queued_.clear();
     backThisFrame_ = backQueued_;
+    // Fingers lifted last frame are gone; the others stand still until a sample moves them.
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vector2::zero();
+    }
+    for (const PointerSample& s : frameSamples_) {
+        if (s.pointerId == kMousePointerId) continue;
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == s.pointerId; });
+        if (s.action == PointerAction::Down) {
+            if (it == touches_.end()) {
+                touches_.push_back({s.pointerId, s.screenPosition, Vector2::zero(), TouchPhase::Began});
+            } else {
+                it->deltaPosition += s.screenPosition - it->position;
+                it->position = s.screenPosition;
+            }
+            continue;
+        }
+        if (it == touches_.end()) continue;  // a finger that was never down
+        it->deltaPosition += s.screenPosition - it->position;
+        it->position = s.screenPosition;
+        if (s.action == PointerAction::Up) it->phase = TouchPhase::Ended;
+        else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+    }
     backQueued_ = false;
 }
 

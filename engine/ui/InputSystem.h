@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,6 +18,16 @@ struct PointerSample {
     std::int64_t pointerId = 0;
     PointerAction action = PointerAction::Move;
     Vector2 screenPosition;
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+// A finger on the screen this frame (window pixels, origin top left, y down).
+struct Touch {
+    std::int64_t fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;  // movement during this frame
+    TouchPhase phase = TouchPhase::Began;
 };
 
 // Input for the frame: SDL mouse and touch unified into pointer samples, Escape as the back key,
@@ -46,6 +57,13 @@ public:
     void BeginFrame();
 
     const std::vector<PointerSample>& PointerSamples() const { return frameSamples_; }
+    // The fingers down this frame (the mouse is not one), in the order they went down; a finger
+    // lifted this frame is still here with phase Ended.
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Touch>& Touches() const { return touches_; }
+    // Set when the window was uncovered or resized and must be drawn again.
+    bool TakeRedrawRequest() { return std::exchange(redrawRequested_, false); }
     bool BackKeyPressedThisFrame() const { return backThisFrame_; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -54,6 +72,8 @@ private:
 
     std::vector<PointerSample> queued_;
     std::vector<PointerSample> frameSamples_;
+    std::vector<Touch> touches_;
+    bool redrawRequested_ = false;
     bool backQueued_ = false;
     bool backThisFrame_ = false;
     bool quitRequested_ = false;

@@ -2,19 +2,26 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 
 namespace {
 UiSystem* g_current = nullptr;
-}
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+}  // namespace
 
 UiSystem::UiSystem(IRenderer& renderer, SDL_Window* window) : renderer_(renderer), window_(window) {
     g_current = this;
     Canvas::SetScreenSize(renderer_.Width(), renderer_.Height());
+    Text::SetMeasurer(&renderer_);
 }
 
 UiSystem::~UiSystem() {
@@ -23,7 +30,10 @@ UiSystem::~UiSystem() {
         runtime_->RemoveHook(inputHook_);
         runtime_->RemoveHook(renderHook_);
     }
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        Text::SetMeasurer(nullptr);
+    }
 }
 
 UiSystem* UiSystem::Current() { return g_current; }
@@ -43,14 +53,36 @@ void UiSystem::ProcessInput() {
         if (!input_.PollSdlEvents()) Application::Quit();
     }
     input_.BeginFrame();
+    if (input_.TakeRedrawRequest()) redrawNeeded_ = true;
     events_.Process(input_.PointerSamples());
 }
 
 void UiSystem::Render() {
+    const auto start = Clock::now();
     Canvas::SetScreenSize(renderer_.Width(), renderer_.Height());
+    Canvas::ForceUpdateCanvases();
+    const auto canvases = Canvas::ActiveCanvases();
+    const Camera* camera = Camera::main();
+    const std::uint64_t scene = camera != nullptr ? camera->SceneKey() : 0;
+    bool redraw = redrawNeeded_ || renderer_.ScreenshotPending() || renderer_.WantsEveryFrame() || canvases != drawnCanvases_ || scene != drawnScene_ ||
+                  !(clearColor == drawnClear_) || !(Canvas::ScreenSize() == drawnScreen_);
+    for (const Canvas* c : canvases) redraw = redraw || c->NeedsRedraw();
+    const auto laidOut = Clock::now();
+    stats_.layoutSeconds = Seconds(laidOut - start);
+    stats_.drawn = redraw;
+    stats_.drawSeconds = 0;
+    if (!redraw) return;
+
     renderer_.BeginFrame(clearColor);
-    for (const Canvas* canvas : Canvas::ActiveCanvases()) canvas->Render(renderer_);
+    if (camera != nullptr) camera->Render(renderer_);
+    for (Canvas* canvas : canvases) canvas->Render(renderer_);
     renderer_.EndFrame();
+    redrawNeeded_ = false;
+    drawnCanvases_ = canvases;
+    drawnScene_ = scene;
+    drawnClear_ = clearColor;
+    drawnScreen_ = Canvas::ScreenSize();
+    stats_.drawSeconds = Seconds(Clock::now() - laidOut);
 }
 
 }  // namespace Engine

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/render/IRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -8,10 +11,13 @@ struct SDL_Window;
 
 namespace Engine {
 
+class Canvas;
 class Runtime;
 
 // Wires the UI into the frame loop: in the input phase it reads the input (SDL events when it has
-// a window) and sends the pointer events; in the render phase it draws every canvas.
+// a window) and sends the pointer events; in the render phase it brings every canvas's layout up
+// to date and draws the camera's sprites and the canvases. A frame in which nothing that shows
+// changed is not drawn again: the last one stays on screen.
 class UiSystem {
 public:
     // With a window, SDL events are read each frame and closing the window quits the application.
@@ -28,8 +34,18 @@ public:
 
     void ProcessInput();
     void Render();
+    // Makes the next Render draw even when nothing changed.
+    void SetRedrawNeeded() { redrawNeeded_ = true; }
 
     Color clearColor = Color::black();
+
+    // Time spent by the last Render (seconds) and whether it drew.
+    struct FrameStats {
+        double layoutSeconds = 0;
+        double drawSeconds = 0;
+        bool drawn = false;
+    };
+    const FrameStats& LastFrameStats() const { return stats_; }
 
     InputSystem& Input() { return input_; }
     EventSystem& Events() { return events_; }
@@ -43,6 +59,12 @@ private:
     Runtime* runtime_ = nullptr;
     int inputHook_ = 0;
     int renderHook_ = 0;
+    bool redrawNeeded_ = true;
+    std::vector<Canvas*> drawnCanvases_;
+    std::uint64_t drawnScene_ = 0;
+    Color drawnClear_ = Color::clear();
+    Vector2 drawnScreen_;
+    FrameStats stats_;
 };
 
 }  // namespace Engine

@@ -42,9 +42,9 @@ TEST_F(UiRenderTest, CanvasesDrawParentsBeforeChildrenInSortingOrderSkippingHidd
     EXPECT_EQ(commands[1].rect, (ScreenRect{0, 480, 540, 480}));
     EXPECT_EQ(commands[2].kind, NullRenderer::Command::Kind::Text);
     EXPECT_EQ(commands[2].text, "Quintara");
-    EXPECT_EQ(commands[2].rect, (ScreenRect{10, 490, 520, 460}));
+    // Centred in the box (10, 490, 520, 460): 8 code points of 20 pixels, one line of 50.
+    EXPECT_EQ(commands[2].rect, (ScreenRect{190, 695, 160, 50}));
     EXPECT_EQ(commands[2].style.pixelSize, 40) << "80 canvas units on a half-size screen";
-    EXPECT_EQ(commands[2].style.alignment, Engine::TextAnchor::MiddleCenter);
     EXPECT_EQ(renderer.LastClearColor(), Color(0.1f, 0.1f, 0.1f));
 
     // Text scales with its element.
@@ -78,6 +78,31 @@ TEST_F(UiRenderTest, ACanvasInsideAnotherIsPlacedByItButDrawsOnceInItsOwnOrder) 
     EXPECT_EQ(hits.front().gameObject->name, "Inside");
 }
 
+TEST_F(UiRenderTest, UnchangedFramesAreSkippedUnlessSomethingAsksForThem) {
+    Box("Panel", root, 0, 0, 100, 100);
+    Frame();
+    const int shown = renderer.FramesShown();
+    Frame();
+    EXPECT_EQ(renderer.FramesShown(), shown);
+
+    struct Overlay : NullRenderer {
+        using NullRenderer::NullRenderer;
+        bool WantsEveryFrame() const override { return true; }
+    } overlay{540, 960};
+    {
+        Engine::UiSystem other{overlay};
+        other.Render();
+        other.Render();
+        EXPECT_EQ(overlay.FramesShown(), 2) << "a renderer with an overlay gets every frame";
+    }
+    ui.SetRedrawNeeded();
+    Frame();
+    EXPECT_EQ(renderer.FramesShown(), shown + 1);
+    ui.clearColor = Color(1, 1, 1);
+    Frame();
+    EXPECT_EQ(renderer.FramesShown(), shown + 2) << "a new clear colour";
+}
+
 TEST(UiPixelsTest, AnImageShowsItsColourAndTextLightsPixelsOffScreen) {
     Engine::Runtime runtime;
     Engine::SdlRenderer renderer{{"ui", 540, 960, true}};
@@ -103,6 +128,7 @@ TEST(UiPixelsTest, AnImageShowsItsColourAndTextLightsPixelsOffScreen) {
 
     ui.ProcessInput();
     renderer.BeginFrame(Color::black());
+    canvas->UpdateLayout();
     canvas->Render(renderer);
     const auto frame = renderer.ReadPixels();
     renderer.EndFrame();

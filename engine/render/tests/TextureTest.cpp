@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/testsupport/TempDir.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::Texture;
+
+TEST(TextureTest, EditsShowOnlyAfterApplyAndRowsCountFromTheBottom) {
+    Texture t(3, 2, Color::white());
+    t.SetPixel(0, 0, Color(1, 0, 0));  // bottom left
+    t.SetPixel(2, 1, Color(0, 0, 1));  // top right
+    t.SetPixel(3, 0, Color(0, 1, 0));  // outside: ignored
+    t.SetPixel(-1, 5, Color(0, 1, 0));
+    EXPECT_EQ(t.GetPixel(0, 0), Color(1, 0, 0));
+    EXPECT_EQ(t.GetPixel(9, 9), Color::clear());
+    const auto version = t.Version();
+    EXPECT_EQ(t.AppliedPixels()[3], 0xFFFFFFFFu) << "not applied yet";
+    t.Apply();
+    EXPECT_GT(t.Version(), version);
+    // Applied rows go top to bottom: the top row first.
+    EXPECT_EQ(t.AppliedPixels(), (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFFFFFFFF, 0xFF0000FF, 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFFFF}));
+    EXPECT_NE(Texture(1, 1).Id(), Texture(1, 1).Id());
+}
+
+TEST(TextureTest, PngFilesLoadAndBadOnesFailWithAReason) {
+    Engine::Testing::TempDir dir;
+    Engine::PixelBuffer frame{2, 1, {0xFF102030, 0x80FFFFFF}};
+    ASSERT_TRUE(Engine::Screenshot::SavePng(frame, dir / "two.png"));
+    auto t = Texture::LoadPng(dir / "two.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Width(), 2);
+    EXPECT_EQ(t->AppliedPixels(), frame.pixels);
+
+    std::string error;
+    EXPECT_FALSE(Texture::LoadPng(dir / "missing.png", &error));
+    EXPECT_NE(error.find("missing.png"), std::string::npos);
+    {
+        std::ofstream(dir / "bad.png") << "not a picture";
+    }
+    EXPECT_FALSE(Texture::LoadPng(dir / "bad.png", &error));
+    EXPECT_NE(error.find("bad.png"), std::string::npos);
+}
+
+TEST(TextureTest, NearestFilteringKeepsPixelsSharpAndUploadsFollowApply) {
+    Engine::SdlRenderer renderer{{"t", 40, 20, true}};
+    Texture t(2, 1, Color::black());
+    t.SetPixel(1, 0, Color::white());
+    t.filterMode = Engine::FilterMode::Point;
+    t.Apply();
+    renderer.BeginFrame(Color(0, 1, 0));
+    renderer.DrawTexture(t, {0, 0, 2, 1}, {0, 0, 40, 20}, Color::white());
+    auto frame = renderer.ReadPixels();
+    renderer.EndFrame();
+    EXPECT_EQ(frame.At(19, 10), 0xFF000000u) << "no blend across the pixel edge";
+    EXPECT_EQ(frame.At(20, 10), 0xFFFFFFFFu);
+
+    t.SetPixel(0, 0, Color(1, 0, 0));
+    renderer.BeginFrame(Color::black());
+    renderer.DrawTexture(t, {0, 0, 2, 1}, {0, 0, 40, 20}, Color::white());
+    EXPECT_EQ(renderer.ReadPixels().At(5, 5), 0xFF000000u) << "an edit without Apply does not show";
+    renderer.EndFrame();
+    t.Apply();
+    renderer.BeginFrame(Color::black());
+    renderer.DrawTexture(t, {0, 0, 2, 1}, {0, 0, 40, 20}, Color(1, 1, 1, 1));
+    EXPECT_EQ(renderer.ReadPixels().At(5, 5), 0xFFFF0000u);
+    renderer.EndFrame();
+}
+
+}  // namespace

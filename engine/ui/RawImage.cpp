@@ -1,0 +1,48 @@
+#include "engine/ui/RawImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
+
+namespace Engine {
+
+std::uint64_t RawImage::ComputeVisualKey() const {
+    VisualKey key;
+    key.Add(Graphic::ComputeVisualKey()).Add(texture.get()).Add(uvRect);
+    if (texture) key.Add(texture->Version()).Add(texture->filterMode);
+    return key.Value();
+}
+
+void RawImage::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
+    const Color tint = DrawColor(args.alpha);
+    if (tint.a <= 0.0f || args.rect.width <= 0 || args.rect.height <= 0) return;
+    const ScreenRect dest = args.canvas.CanvasToScreen(args.rect);
+    if (!texture) {
+        renderer.FillRect(dest, tint);
+        return;
+    }
+    if (uvRect.width <= 0 || uvRect.height <= 0) return;
+    const float w = static_cast<float>(texture->Width());
+    const float h = static_cast<float>(texture->Height());
+    // One draw per repetition of the texture the uv rectangle covers (at most a few hundred).
+    const float u0 = uvRect.x, v0 = uvRect.y, u1 = uvRect.xMax(), v1 = uvRect.yMax();
+    const int firstU = static_cast<int>(std::floor(u0)), lastU = static_cast<int>(std::ceil(u1)) - 1;
+    const int firstV = static_cast<int>(std::floor(v0)), lastV = static_cast<int>(std::ceil(v1)) - 1;
+    if (static_cast<long>(lastU - firstU + 1) * (lastV - firstV + 1) > 256) return;
+    for (int tv = firstV; tv <= lastV; ++tv) {
+        for (int tu = firstU; tu <= lastU; ++tu) {
+            const float a0 = std::max(u0, static_cast<float>(tu)), a1 = std::min(u1, static_cast<float>(tu + 1));
+            const float b0 = std::max(v0, static_cast<float>(tv)), b1 = std::min(v1, static_cast<float>(tv + 1));
+            if (a1 <= a0 || b1 <= b0) continue;
+            // The piece of the texture (origin top left) and where it lands in the rectangle.
+            const ScreenRect source{(a0 - tu) * w, (1.0f - (b1 - tv)) * h, (a1 - a0) * w, (b1 - b0) * h};
+            const ScreenRect piece{dest.x + (a0 - u0) / uvRect.width * dest.width,
+                                   dest.y + (v1 - b1) / uvRect.height * dest.height,
+                                   (a1 - a0) / uvRect.width * dest.width, (b1 - b0) / uvRect.height * dest.height};
+            renderer.DrawTexture(*texture, source, piece, tint);
+        }
+    }
+}
+
+}  // namespace Engine
