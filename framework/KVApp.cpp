@@ -1,0 +1,361 @@
+#include "framework/KVApp.h"
+
+#include <cstdio>
+
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "framework/BuildConfig.h"
+#include "framework/Extensions.h"
+#include "framework/KVAppLifecycleManager.h"
+#include "framework/KVDebug.h"
+#include "framework/KVDebugTools.h"
+#include "framework/KVFirebase.h"
+#include "framework/KVInstanceManager.h"
+#include "framework/KVLoadingScreenManager.h"
+#include "framework/KVPlaceholderModule.h"
+#include "framework/KVRemoteConfig.h"
+#include "framework/KVScreenResizeWatcher.h"
+#include "framework/KVTimer.h"
+#include "framework/LogManagement.h"
+#include "framework/MainLoopDispatcher.h"
+#include "framework/MainLoopQueue.h"
+
+namespace KVKit {
+namespace {
+
+constexpr const char* Source = "KVApp";
+
+// The time span's standard text: [-][d.]hh:mm:ss[.fffffff].
+std::string TimeSpanText(std::chrono::steady_clock::duration elapsed) {
+    using namespace std::chrono;
+    const bool negative = elapsed < steady_clock::duration::zero();
+    auto ticks = duration_cast<duration<long long, std::ratio<1, 10000000>>>(negative ? -elapsed : elapsed).count();
+    const long long fraction = ticks % 10000000;
+    long long seconds = ticks / 10000000;
+    const long long days = seconds / 86400;
+    seconds %= 86400;
+    char text[64];
+    int n = std::snprintf(text, sizeof text, "%s", negative ? "-" : "");
+    if (days) n += std::snprintf(text + n, sizeof text - n, "%lld.", days);
+    n += std::snprintf(text + n, sizeof text - n, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    if (fraction) std::snprintf(text + n, sizeof text - n, ".%07lld", fraction);
+    return text;
+}
+
+// Builds one module with its factory; an absent factory, or one that fails or returns nothing,
+// gives a placeholder so that start-up goes on with the rest.
+std::shared_ptr<IKVAppComponent> Build(const char* name, const std::function<std::shared_ptr<IKVAppComponent>()>& create) {
+    if (create) {
+        try {
+            if (auto module = create()) return module;
+            LogManagement::LogError(Source, std::string("[KVApp] Module ") + name + " was not created; using a placeholder",
+                                    SourceTypes::Undefined);
+        } catch (const std::exception& e) {
+            LogManagement::LogError(Source,
+                                    std::string("[KVApp] Module ") + name + " failed to be created: " + e.what() +
+                                        "; using a placeholder",
+                                    SourceTypes::Undefined);
+        }
+    }
+    return std::make_shared<KVPlaceholderModule>(name);
+}
+
+std::string ModuleName(const IKVAppComponent& module) {
+    if (auto* placeholder = dynamic_cast<const KVPlaceholderModule*>(&module)) return placeholder->Name();
+    return ExceptionText::ShortTypeName(typeid(module));
+}
+
+}  // namespace
+
+void KVApp::StaticSetUp() {
+    KVAppLifecycleManager::CreateIfMissing();
+    KVScreenResizeWatcher::CreateIfMissing();
+}
+
+std::string KVApp::LOCAL_SAVE_FILE_PATH() {
+    return (Engine::Application::PersistentDataPath() / "LocalSaves/").string();
+}
+
+void KVApp::ReportProgress(float progress) { InitializationProgressEvent.Invoke(progress); }
+
+void KVApp::Initialize(const KVArguments& arguments, std::string_view splashLoadingScreen,
+                       std::function<void()> gameCallback,
+                       std::function<void(KVAppLifecycleManager&)> customModulesCreation) {
+    StaticSetUp();
+    ReportProgress(START_PROGRESS);
+    if (isInitialized_) {
+        LogManagement::LogError("", KVAPP_INITIALIZATION_ERROR, SourceTypes::Undefined);
+        return;
+    }
+    // After a restore the objects of the last run are destroyed at the end of the frame; the new
+    // run starts once they are gone, so that it gets its own main-loop queue.
+    if (MainLoopQueue::HasInstance() && MainLoopQueue::Instance().gameObject()->IsDestroyRequested()) {
+        KVAppLifecycleManager::CreateIfMissing().StartRoutine(
+            BeginAfterLastRun(arguments, std::string(splashLoadingScreen), std::move(gameCallback),
+                              std::move(customModulesCreation)));
+        return;
+    }
+    Begin(arguments, splashLoadingScreen, std::move(gameCallback), std::move(customModulesCreation));
+}
+
+Engine::Routine KVApp::BeginAfterLastRun(KVArguments arguments, std::string splashLoadingScreen,
+                                         std::function<void()> gameCallback,
+                                         std::function<void(KVAppLifecycleManager&)> customModulesCreation) {
+    co_await Engine::WaitWhile([] { return MainLoopQueue::HasInstance(); });
+    Begin(arguments, splashLoadingScreen, std::move(gameCallback), std::move(customModulesCreation));
+}
+
+void KVApp::Begin(const KVArguments& arguments, std::string_view splashLoadingScreen,
+                  std::function<void()> gameCallback,
+                  std::function<void(KVAppLifecycleManager&)> customModulesCreation) {
+    startLoadingTime_ = std::chrono::steady_clock::now();
+    MainLoopQueue::Init();
+    if (!splashLoadingScreen.empty()) KVLoadingScreenManager::WaitScreen(0.0f, splashLoadingScreen);
+    WaitForFirebaseAndInitializeKV(arguments, std::move(gameCallback), std::move(customModulesCreation));
+}
+
+void KVApp::WaitForFirebaseAndInitializeKV(KVArguments arguments, std::function<void()> gameCallback,
+                                           std::function<void(KVAppLifecycleManager&)> customModulesCreation) {
+    KVFirebase::CheckFirebaseDependencies();
+    ReportProgress(FIREBASE_DEPENDENCIES_CHECKED_PROGRESS);
+    // A failed check is logged by the check itself; start-up goes on without the backend rather
+    // than holding the splash screen for ever.
+    KVTimer::RunWhenCondition(
+        [] { return KVFirebase::FirebaseDependenciesResolved() || KVFirebase::FirebaseDependenciesFailed(); },
+        [arguments = std::move(arguments), gameCallback = std::move(gameCallback),
+         customModulesCreation = std::move(customModulesCreation)] {
+            if (!KVFirebase::FirebaseDependenciesResolved())
+                LogManagement::LogError(Source, "[KVApp] Backend dependencies unavailable; starting without them",
+                                        SourceTypes::Undefined);
+            ReportProgress(FIREBASE_INITIALIZED_PROGRESS);
+            InitializeKV(arguments, gameCallback, customModulesCreation);
+        });
+}
+
+void KVApp::InitializeKV(const KVArguments& arguments, std::function<void()> gameCallback,
+                         const std::function<void(KVAppLifecycleManager&)>& customModulesCreation) {
+    KVDebug::RegisterLogHandler();
+    if (factories_.RunFixtures) {
+        try {
+            factories_.RunFixtures(arguments);
+        } catch (const std::exception& e) {
+            LogManagement::LogError(Source, std::string("[KVApp] Fixtures failed: ") + e.what(), SourceTypes::Undefined);
+        }
+    }
+    ReportProgress(MIGRATION_SCRIPTS_RAN_PROGRESS);
+    std::string creationDate;
+    if (factories_.CreationDate) {
+        try {
+            creationDate = factories_.CreationDate();
+        } catch (const std::exception& e) {
+            LogManagement::LogError(Source, std::string("[KVApp] Creation date unavailable: ") + e.what(),
+                                    SourceTypes::Undefined);
+        }
+    }
+    CreateModules(arguments, customModulesCreation);
+    ReportProgress(MODULES_CREATED_PROGRESS);
+    if (!creationDate.empty()) {
+        LogManagement::Log(Source, "Creation date: " + creationDate, LogLevel::Verbose, SourceTypes::Undefined);
+        if (factories_.UserProperties) factories_.UserProperties->SetUserProperty("creation_date", creationDate);
+    }
+    KVAppLifecycleManager::CreateIfMissing().StartRoutine(InitializeModules(arguments, std::move(gameCallback)));
+}
+
+void KVApp::CreateModules(const KVArguments& arguments,
+                          const std::function<void(KVAppLifecycleManager&)>& customModulesCreation) {
+    if (modulesCreated_) return;
+    auto& manager = KVAppLifecycleManager::CreateIfMissing();
+    const auto& f = factories_;
+    auto bind = [&](const KVAppModuleFactories::Create& create) -> std::function<std::shared_ptr<IKVAppComponent>()> {
+        if (!create) return nullptr;
+        return [&create, &arguments] { return create(arguments); };
+    };
+    auto add = [&](std::shared_ptr<IKVAppComponent>& slot, const char* name, const KVAppModuleFactories::Create& create) {
+        slot = Build(name, bind(create));
+        manager.RegisterModule(slot);
+    };
+
+    add(DLC, "DLCManager", f.DLC);
+    add(PrivacyPolicy, "PrivacyPolicy", f.PrivacyPolicy);
+    remoteConfigHandler_ = std::make_shared<KVRemoteConfig>(f.UserProperties);
+    manager.RegisterModule(remoteConfigHandler_);
+    add(Session, "Session", f.Session);
+    add(AudioAnalyticsHandler, "AudioAnalyticsHandler", f.AudioAnalyticsHandler);
+    add(Auth, "KVAuth", f.Auth);
+
+    const KVAppModuleFactories::SaveArchiveHandlers handlers{[] { Shutdown(); }, [] { LaunchApp(); },
+                                                             [] { ForcePersist(); }};
+    SaveArchive = Build("KVSaveArchive", f.SaveArchive ? std::function<std::shared_ptr<IKVAppComponent>()>(
+                                                             [&] { return f.SaveArchive(arguments, handlers); })
+                                                       : nullptr);
+    manager.RegisterModule(SaveArchive);
+    add(LocalSave, "KVLocalSave", f.LocalSave);
+    add(Audio, "KVAudio", f.Audio);
+    add(Clocks, "KVRealWorldClocks", f.RealWorldClocks);
+    add(Social, "KVSocial", f.Social);
+    add(Login, "KVLogin", f.Login);
+    add(Rating, "Rating", f.Rating);
+
+    if (customModulesCreation) customModulesCreation(manager);
+    modulesCreated_ = true;
+    if (!MainLoopDispatcher::Exists()) CreatePersistentBehaviour<MainLoopDispatcher>();
+}
+
+Engine::Routine KVApp::InitializeModules(KVArguments arguments, std::function<void()> gameCallback) {
+    auto& manager = KVAppLifecycleManager::CreateIfMissing();
+    const auto modules = manager.Modules();
+    int reports = 0;
+    auto onProgress = [](float p) {
+        LogManagement::Log(Source, "Module initialization progress: " + std::to_string(static_cast<int>(p * 100.0f)) + "%",
+                           LogLevel::Verbose, SourceTypes::Undefined);
+        ReportProgress(MODULES_CREATED_PROGRESS + (MODULES_LOADED_PROGRESS - MODULES_CREATED_PROGRESS) * p);
+    };
+    auto logDone = [&modules](size_t index) {
+        if (index < modules.size())
+            LogManagement::Log(Source, "[KVApp] Module initialized: " + ModuleName(*modules[index]), LogLevel::Verbose,
+                               SourceTypes::Undefined);
+    };
+    const int token = manager.ModuleProgressEvent.Subscribe([&](float p) {
+        if (++reports >= 2) logDone(static_cast<size_t>(reports - 2));
+        onProgress(p);
+    });
+    co_await manager.InitializeModules();
+    manager.ModuleProgressEvent.Unsubscribe(token);
+
+    // The manager's walk ends at a module whose Initialize throws. That module is logged by name
+    // and the rest are started here the same way, so start-up still reaches the first scene.
+    const size_t count = modules.size();
+    size_t done = reports > 0 ? static_cast<size_t>(reports - 1) : 0;
+    if (done < count) {
+        LogManagement::LogError(Source, "[KVApp] Module " + ModuleName(*modules[done]) + " failed in Initialize; going on",
+                                SourceTypes::Undefined);
+        ++done;
+        onProgress(static_cast<float>(done) / static_cast<float>(count));
+        for (; done < count; ++done) {
+            auto& module = *modules[done];
+            bool failed = false;
+            try {
+                module.Initialize();
+            } catch (const std::exception& e) {
+                failed = true;
+                LogManagement::LogError(Source, "[KVApp] Module " + ModuleName(module) + " failed in Initialize: " + e.what(),
+                                        SourceTypes::Undefined);
+            }
+            if (!failed) {
+                const double deadline = Engine::Time::unscaledTime + manager.moduleInitializationTimeout;
+                co_await Engine::WaitUntil([&] { return module.Initialized() || Engine::Time::unscaledTime >= deadline; });
+                if (!module.Initialized())
+                    LogManagement::LogError(Source, "[KVApp] Module " + ModuleName(module) + " did not report itself initialised; going on",
+                                            SourceTypes::Undefined);
+                else
+                    logDone(done);
+            }
+            onProgress(static_cast<float>(done + 1) / static_cast<float>(count));
+        }
+    }
+    ReportProgress(FINISH_INITIALIZATION_PROGRESS);
+    isInitialized_ = true;
+    FinishInitialization(arguments, gameCallback);
+}
+
+void KVApp::FinishInitialization(const KVArguments& arguments, const std::function<void()>& gameCallback) {
+    bool debugTools = false;
+    try {
+        debugTools = BuildConfig::Get().debugTools;
+    } catch (const std::exception& e) {
+        LogManagement::LogWarning(Source, std::string("[KVApp] No build configuration: ") + e.what(),
+                                  SourceTypes::Undefined);
+    }
+    if (debugTools) KVDebugTools::InstantiateKVCanvas(InstanceManager());
+    LogManagement::LogColor(Source, "[KVApp] initialization time = " + TimeSpanText(GetInitializationTime()), "#31ce3e",
+                            LogLevel::Verbose, SourceTypes::Undefined);
+    if (factories_.LogInstall) {
+        try {
+            factories_.LogInstall(GetInitializationTime());
+        } catch (const std::exception& e) {
+            LogManagement::LogError(Source, std::string("[KVApp] Install event failed: ") + e.what(), SourceTypes::Undefined);
+        }
+    }
+    if (gameCallback) gameCallback();
+    LoadFirstScene(arguments.GameFirstScene);
+}
+
+void KVApp::LoadFirstScene(const std::string& path) {
+    const KVBuildScene* scene = nullptr;
+    if (path.empty()) {
+        if (buildScenes_.size() > 1) scene = &buildScenes_[1];
+    } else {
+        for (const auto& entry : buildScenes_)
+            if (entry.Path == path) scene = &entry;
+    }
+    if (!scene) {
+        LogManagement::LogError(Source, "[KVApp] No scene in the build list for the first scene \"" + path + "\"",
+                                SourceTypes::Undefined);
+        return;
+    }
+    KVLoadingScreenManager::LoadScene(scene->BundleName, scene->SceneName, {}, 0.0f);
+}
+
+std::chrono::steady_clock::duration KVApp::GetInitializationTime() {
+    return std::chrono::steady_clock::now() - startLoadingTime_;
+}
+
+void KVApp::Reset() {
+    Shutdown();
+    LaunchApp();
+}
+
+void KVApp::Shutdown() {
+    if (auto* manager = KVAppLifecycleManager::Current()) manager->ShutdownModules();
+    isInitialized_ = false;
+    KVInstanceManager::Instance().Shutdown();
+}
+
+void KVApp::LaunchApp() {
+    KVInstanceManager::Instance().Initialize();
+    if (buildScenes_.empty()) {
+        LogManagement::LogError(Source, "[KVApp] The build list has no bootstrap scene", SourceTypes::Undefined);
+        return;
+    }
+    Engine::SceneManager::LoadSceneAsync(buildScenes_[0].BundleName, buildScenes_[0].SceneName,
+                                         Engine::LoadSceneMode::Single);
+}
+
+void KVApp::ForcePersist() {
+    if (auto* manager = KVAppLifecycleManager::Current()) manager->ForcePersist();
+}
+
+void KVApp::ForceScreenResizeEvent() {
+    if (auto* watcher = KVScreenResizeWatcher::Current()) watcher->ForceScreenResize = true;
+}
+
+void KVApp::OnScreenSizeChanged() { ScreenSizeChangedEvent.Invoke(); }
+
+void KVApp::ShowSplashScreen(std::string_view templateName) { KVLoadingScreenManager::WaitScreen(0.0f, templateName); }
+
+void KVApp::SetModuleFactories(KVAppModuleFactories factories) { factories_ = std::move(factories); }
+
+void KVApp::SetBuildScenes(std::vector<KVBuildScene> scenes) { buildScenes_ = std::move(scenes); }
+
+IInstanceManager& KVApp::InstanceManager() { return KVInstanceManager::Instance(); }
+
+Engine::Behaviour* KVApp::RoutineHost() { return KVAppLifecycleManager::Current(); }
+
+IEngineEventProxy* KVApp::EngineEventProxy() { return KVAppLifecycleManager::Current(); }
+
+IRemoteConfig* KVApp::RemoteConfig() { return remoteConfigHandler_.get(); }
+
+void KVApp::ResetForTesting() {
+    isInitialized_ = false;
+    modulesCreated_ = false;
+    remoteConfigHandler_.reset();
+    factories_ = {};
+    buildScenes_.clear();
+    for (auto* slot : {&DLC, &PrivacyPolicy, &Session, &AudioAnalyticsHandler, &Auth, &SaveArchive, &LocalSave, &Audio,
+                       &Clocks, &Social, &Login, &Rating})
+        slot->reset();
+    ScreenSizeChangedEvent = {};
+    InitializationProgressEvent = {};
+}
+
+}  // namespace KVKit

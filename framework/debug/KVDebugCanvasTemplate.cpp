@@ -1,0 +1,32 @@
+#include "framework/debug/KVDebugCanvasTemplate.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "framework/BuildConfig.h"
+#include "framework/KVDebug.h"
+#include "framework/debug/BuildInfoUI.h"
+#include "framework/debug/KVDebugUI.h"
+#include "framework/debug/KVDebugUILogs.h"
+#include "framework/debug/PerformanceDebugUI.h"
+
+namespace KVKit {
+
+bool KVDebugCanvasTemplate::Register() {
+    if (!BuildConfig::Get().DebugTools()) {
+        Engine::Prefabs::Unregister(NAME);
+        return false;
+    }
+    // Messages taken from the engine's log mark the panel's rows for a refresh.
+    KVDebug::SetLogsRefresher(&KVDebugUI::RefreshLogs);
+    Engine::Prefabs::Register(std::string(NAME), [](Engine::GameObject& root) {
+        auto* panel = root.AddComponent<KVDebugUI>();
+        panel->DebugCanvas = &root;
+        auto* logs = Engine::GameObject::Create("Logs", &root);
+        logs->AddComponent<KVDebugUILogs>();
+        Engine::GameObject::Create("BuildInfo", &root)->AddComponent<BuildInfoUI>();
+        Engine::GameObject::Create("Performance", &root)->AddComponent<PerformanceDebugUI>();
+    });
+    return true;
+}
+
+}  // namespace KVKit
