@@ -1,0 +1,22 @@
+#include "startup/BaseScreenTrigger.h"
+
+#include "engine/core/Log.h"
+#include "startup/GameServices.h"
+#include "startup/ISceneLoader.h"
+
+namespace Quintara::SceneManagement {
+
+void BaseScreenTrigger::Start() {
+    if (auto* button = Button.Get()) clicked_ = button->onClick.Subscribe([this] { OnClick(); });
+}
+
+void BaseScreenTrigger::OnClick() {
+    auto loader = ServiceLocator::GameServices::GetService<ISceneLoader>();
+    if (!loader) {
+        Engine::Debug::LogWarning("[BaseScreenTrigger] No scene loader registered; " + Scene + " is not opened.");
+        return;
+    }
+    loader->LoadScene(AssetBundle, Scene, Mode, Args);
+}
+
+}  // namespace Quintara::SceneManagement
