@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CompletionCallbacks.h"
+
 namespace Engine {
 
 class AssetBundle;
@@ -29,7 +31,7 @@ private:
     bool isDone_ = false;
     std::shared_ptr<AssetBundle> bundle_;
     std::string error_;
-    std::vector<std::function<void(AssetBundleCreateRequest&)>> callbacks_;
+    CompletionCallbacks<AssetBundleCreateRequest> callbacks_;
 };
 
 }  // namespace Engine

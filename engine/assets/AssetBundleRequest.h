@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/CompletionCallbacks.h"
 
 namespace Engine {
 
@@ -28,7 +29,7 @@ public:
 private:
     bool isDone_ = false;
     std::vector<std::shared_ptr<Asset>> assets_;
-    std::vector<std::function<void(AssetBundleRequest&)>> callbacks_;
+    CompletionCallbacks<AssetBundleRequest> callbacks_;
 };
 
 }  // namespace Engine

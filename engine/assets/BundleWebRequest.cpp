@@ -181,11 +181,7 @@ float BundleWebRequest::downloadProgress() const {
 std::uint64_t BundleWebRequest::downloadedBytes() const { return http_ ? http_->Progress().bytesDownloaded : 0; }
 
 void BundleWebRequest::OnCompleted(std::function<void(BundleWebRequest&)> callback) {
-    if (!callback) return;
-    if (IsDone())
-        callback(*this);
-    else
-        callbacks_.push_back(std::move(callback));
+    callbacks_.Add(*this, IsDone(), std::move(callback));
 }
 
 void BundleWebRequest::Finish(BundleWebResult result, std::string error, std::shared_ptr<AssetBundle> bundle) {
@@ -195,15 +191,7 @@ void BundleWebRequest::Finish(BundleWebResult result, std::string error, std::sh
     bundle_ = std::move(bundle);
     if (result != BundleWebResult::Success)
         Debug::LogError("[BundleWebRequest] '" + BundleCache::CacheKey(url_) + "' failed: " + error_);
-    auto callbacks = std::move(callbacks_);
-    callbacks_.clear();
-    for (auto& callback : callbacks) {
-        try {
-            callback(*this);
-        } catch (const std::exception& e) {
-            Debug::LogException(std::string("[BundleWebRequest] completion callback failed: ") + e.what());
-        }
-    }
+    callbacks_.Invoke(*this, "[BundleWebRequest]");
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/Hash128.h"
+#include "engine/core/CompletionCallbacks.h"
 #include "engine/net/HttpRequest.h"
 
 namespace Engine {
@@ -85,7 +86,7 @@ private:
     long responseCode_ = 0;
     std::shared_ptr<HttpRequest> http_;
     std::shared_ptr<AssetBundle> bundle_;
-    std::vector<std::function<void(BundleWebRequest&)>> callbacks_;
+    CompletionCallbacks<BundleWebRequest> callbacks_;
     std::weak_ptr<BundleWebRequest> self_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
-#include <vector>
+
+#include "engine/core/CompletionCallbacks.h"
 
 namespace Engine {
 
@@ -25,7 +26,7 @@ private:
 
     bool isDone_ = false;
     float progress_ = 0.0f;
-    std::vector<std::function<void(AsyncOperation&)>> completed_;
+    CompletionCallbacks<AsyncOperation> completed_;
 };
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/Utf8.h"
+
 namespace Engine {
 
 namespace {
@@ -41,24 +43,6 @@ char32_t Decode(std::string_view s, std::size_t i, std::size_t n) {
     char32_t cp = b & (0x7F >> n);
     for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     return cp;
-}
-
-void Encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 char32_t UpperOf(char32_t c) {
@@ -141,7 +125,7 @@ std::string TextMarkup::ToUpper(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t n = SequenceLength(utf8, i);
         const bool valid = n > 1 || static_cast<unsigned char>(utf8[i]) < 0x80;
-        if (valid) Encode(UpperOf(Decode(utf8, i, n)), out);
+        if (valid) AppendUtf8(out, UpperOf(Decode(utf8, i, n)));
         else out += utf8[i];
         i += n;
     }

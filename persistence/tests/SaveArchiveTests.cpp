@@ -25,6 +25,17 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The parameter named by the ArgumentNullException that `make` throws; empty when it throws none.
+template <typename Make>
+std::string MissingParamName(Make make) {
+    try {
+        make();
+    } catch (const ArgumentNullException& e) {
+        return e.ParamName();
+    }
+    return std::string();
+}
+
 class FakeGameSaveManager : public IGameSaveManager {
 public:
     std::string GetGameInformation() override { return "level 12"; }
@@ -70,17 +81,9 @@ protected:
 
 TEST_F(SaveArchiveTest, ConstructorNamesTheMissingCollaboratorInOrder) {
     auto paths = std::make_shared<std::vector<std::string>>();
-    auto name = [](auto make) {
-        try {
-            make();
-        } catch (const ArgumentNullException& e) {
-            return e.ParamName();
-        }
-        return std::string();
-    };
-    EXPECT_EQ(name([&] { KVSaveArchive(nullptr, nullptr, nullptr); }), "libraryFilePaths");
-    EXPECT_EQ(name([&] { KVSaveArchive(nullptr, nullptr, paths); }), "gameSaveManager");
-    EXPECT_EQ(name([&] { KVSaveArchive(manager_, nullptr, paths); }), "fixtureVersionsProvider");
+    EXPECT_EQ(MissingParamName([&] { KVSaveArchive(nullptr, nullptr, nullptr); }), "libraryFilePaths");
+    EXPECT_EQ(MissingParamName([&] { KVSaveArchive(nullptr, nullptr, paths); }), "gameSaveManager");
+    EXPECT_EQ(MissingParamName([&] { KVSaveArchive(manager_, nullptr, paths); }), "fixtureVersionsProvider");
 }
 
 TEST_F(SaveArchiveTest, SaveIdIsMadeOnceAndKept) {
@@ -249,17 +252,9 @@ TEST_F(LocalSaveTest, LoadRestoresOnlyRegisteredArchives) {
 }
 
 TEST_F(LocalSaveTest, ConstructorNamesTheMissingCollaboratorInOrder) {
-    auto name = [](auto make) {
-        try {
-            make();
-        } catch (const ArgumentNullException& e) {
-            return e.ParamName();
-        }
-        return std::string();
-    };
-    EXPECT_EQ(name([&] { KVLocalSave(nullptr, nullptr, ""); }), "saveArchive");
-    EXPECT_EQ(name([&] { KVLocalSave(archive_, nullptr, ""); }), "saveFilesPath");
-    EXPECT_EQ(name([&] { KVLocalSave(archive_, nullptr, "x"); }), "fileEncoder");
+    EXPECT_EQ(MissingParamName([&] { KVLocalSave(nullptr, nullptr, ""); }), "saveArchive");
+    EXPECT_EQ(MissingParamName([&] { KVLocalSave(archive_, nullptr, ""); }), "saveFilesPath");
+    EXPECT_EQ(MissingParamName([&] { KVLocalSave(archive_, nullptr, "x"); }), "fileEncoder");
 }
 
 }  // namespace

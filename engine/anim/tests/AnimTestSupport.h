@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/testsupport/LogCapture.h"
 
 namespace AnimTest {
 
@@ -22,27 +22,6 @@ struct RuntimeFixture : ::testing::Test {
     }
 };
 
-// Collects engine log lines (and silences the console echo) while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Debug::SetEcho(false);
-        token_ = Engine::Debug::AddListener(
-            [this](Engine::LogType type, const std::string& text) { lines.emplace_back(type, text); });
-    }
-    ~LogCapture() {
-        Engine::Debug::RemoveListener(token_);
-        Engine::Debug::SetEcho(true);
-    }
-    bool Contains(Engine::LogType type, const std::string& part) const {
-        for (const auto& [t, text] : lines)
-            if (t == type && text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::pair<Engine::LogType, std::string>> lines;
-
-private:
-    int token_ = 0;
-};
+using Engine::Testing::LogCapture;
 
 }  // namespace AnimTest

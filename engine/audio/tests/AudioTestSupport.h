@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "engine/testsupport/LogCapture.h"
 
 namespace AudioTest {
 
@@ -36,26 +36,6 @@ inline std::shared_ptr<Engine::AudioClip> SquareClip(double seconds, std::string
     return Engine::AudioClip::LoadFromMemory(std::move(name), SquareWav(seconds));
 }
 
-// Collects engine log lines (stderr echo off) while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Debug::SetEcho(false);
-        token_ = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& text) { lines.emplace_back(type, text); });
-    }
-    ~LogCapture() {
-        Engine::Debug::RemoveListener(token_);
-        Engine::Debug::SetEcho(true);
-    }
-    bool Contains(Engine::LogType type, const std::string& part) const {
-        for (const auto& [t, text] : lines)
-            if (t == type && text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::pair<Engine::LogType, std::string>> lines;
-
-private:
-    int token_ = 0;
-};
+using Engine::Testing::LogCapture;
 
 }  // namespace AudioTest

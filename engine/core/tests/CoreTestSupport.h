@@ -5,34 +5,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/testsupport/LogCapture.h"
 
 namespace CoreTest {
 
-// Collects engine log lines (and silences the stderr echo) while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Debug::SetEcho(false);
-        token_ = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& text) {
-            lines.emplace_back(type, text);
-        });
-    }
-    ~LogCapture() {
-        Engine::Debug::RemoveListener(token_);
-        Engine::Debug::SetEcho(true);
-    }
-    bool Contains(Engine::LogType type, const std::string& part) const {
-        for (const auto& [t, text] : lines)
-            if (t == type && text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::pair<Engine::LogType, std::string>> lines;
-
-private:
-    int token_ = 0;
-};
+using Engine::Testing::LogCapture;
 
 // A behaviour that writes "<tag>:<Callback>" into a shared journal for every callback.
 class Recorder : public Engine::Behaviour {
