@@ -1,0 +1,294 @@
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "presentation/localization/Localization.h"
+#include "presentation/tests/LocalizationTestSupport.h"
+
+using Engine::LogType;
+using OstrelLocalization::UI::LanguageMap;
+using OstrelLocalization::UI::Localization;
+using OstrelLocalization::UI::LocalizationUtils;
+using PresentationTest::LocalizationFixture;
+using PresentationTest::LogLines;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr const char* kGeneral = R"({"en": {"Title": "Puzzle", "Play": "Play"},
+                                     "de": {"Title": "Rätsel"}})";
+constexpr const char* kCampaign = R"({"en": {"Title": "Campaign title", "Map": "Map"},
+                                      "es": {"Title": "Rompecabezas"}})";
+
+struct ChangeLog {
+    int token = 0;
+    std::vector<std::pair<std::string, std::string>> calls;
+    ChangeLog() {
+        token = Localization::AddLanguageChangeListener(
+            [this](const std::string& o, const std::string& n) { calls.emplace_back(o, n); });
+    }
+    ~ChangeLog() { Localization::RemoveLanguageChangeListener(token); }
+};
+
+}  // namespace
+
+class LocalizationTest : public LocalizationFixture {};
+
+TEST_F(LocalizationTest, FirstFileToBringAKeyWinsAndNewLanguagesGoLast) {
+    struct Case {
+        std::vector<const char*> files;
+        std::string title;
+        Strings languages;
+    };
+    const std::vector<Case> cases = {
+        {{kGeneral, kCampaign}, "Puzzle", {"en", "de", "es"}},
+        {{kCampaign, kGeneral}, "Campaign title", {"en", "es", "de"}},
+    };
+    for (const auto& c : cases) {
+        Localization::Dispose();
+        for (const char* file : c.files) Merge(file);
+        EXPECT_EQ(Localization::Get("Title"), c.title);
+        EXPECT_EQ(Localization::Languages(), c.languages);
+        // Keys a known language lacked are added: both files' English keys are there.
+        EXPECT_EQ(Localization::Get("Play"), "Play");
+        EXPECT_EQ(Localization::Get("Map"), "Map");
+    }
+    EXPECT_EQ(Localization::Keys(), (Strings{"Title", "Map", "Play"}));
+}
+
+TEST_F(LocalizationTest, MergingAgainChangesNothingButRaisesTheEventEachTime) {
+    Merge(kGeneral);
+    Localization::SetCurrentLanguage("de");
+    ChangeLog log;
+    Merge(kGeneral);
+    Merge(R"({"de": {"Title": "Anders"}})");
+    EXPECT_EQ(Localization::Get("Title"), "Rätsel");
+    EXPECT_EQ(Localization::LocalizationData().Find("de")->size(), 1u);
+    using Call = std::pair<std::string, std::string>;
+    EXPECT_EQ(log.calls, (std::vector<Call>{{"de", "de"}, {"de", "de"}}));
+}
+
+TEST_F(LocalizationTest, LookupsAndFallbacks) {
+    struct Case {
+        const char* name;
+        bool debugTexts;
+        const char* language;
+        const char* key;
+        std::optional<std::string> expected;
+        const char* errorLogged;  // nullptr: no log at all
+    };
+    const std::vector<Case> cases = {
+        {"present", false, "de", "Title", "Rätsel", nullptr},
+        {"release falls back to English", false, "de", "Play", "Play", "Key Play was not found in language de"},
+        {"debug shows the key in red", true, "de", "Play", "<color=#FF0000FF>Play</color>",
+         "Key Play was not found in language de"},
+        {"release miss everywhere gives no text", false, "de", "Nope", std::nullopt, "Key Nope was not found"},
+        {"empty key", false, "de", "", "", nullptr},
+    };
+    Merge(kGeneral);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Localization::SetDebugTextsOverride(c.debugTexts);
+        Localization::SetCurrentLanguage(c.language);
+        LogLines logs;
+        EXPECT_EQ(Localization::Get(c.key), c.expected);
+        if (c.errorLogged) {
+            EXPECT_TRUE(logs.Contains(LogType::Error, c.errorLogged));
+        } else {
+            EXPECT_TRUE(logs.Empty());
+        }
+    }
+}
+
+TEST_F(LocalizationTest, GetAndFormatFillsWhatItCanAndNeverThrows) {
+    Merge(R"({"en": {"Two": "{0} of {1}", "Pad": "[{0,4}]", "Braces": "{{{0}}}", "Broken": "50% {off"}})");
+    struct Case {
+        const char* key;
+        Strings args;
+        std::string expected;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {"Two", {"3", "10"}, "3 of 10", false},
+        {"Two", {"3", "10", "extra"}, "3 of 10", false},
+        {"Two", {"3"}, "3 of {1}", true},
+        {"Two", {}, "{0} of {1}", true},
+        {"Pad", {"7"}, "[   7]", false},
+        {"Braces", {"x"}, "{x}", false},
+        {"Broken", {"x"}, "50% {off", true},
+        {"Missing", {"x"}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.args.size()) + " values");
+        LogLines logs;
+        std::string text;
+        ASSERT_NO_THROW(text = Localization::GetAndFormat(c.key, c.args));
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(logs.Contains(LogType::Warning, c.key), c.warns);
+    }
+}
+
+TEST_F(LocalizationTest, CurrentLanguageFollowsTheDeviceOnceThenTheStoredChoice) {
+    struct Case {
+        const char* locale;
+        const char* file;
+        std::string expected;
+        const char* infoLogged;
+    };
+    const std::vector<Case> cases = {
+        {"pt_BR.UTF-8", R"({"English": {"A": "a"}, "pt": {"A": "á"}})", "pt", nullptr},
+        {"pt_PT.UTF-8", R"({"English": {"A": "a"}})", "English",
+         "The system language was recognized as Portuguese but there is no localization for the language configured."},
+        {"de_DE.UTF-8", R"({"en": {"A": "a"}, "German": {"A": "ä"}})", "German", nullptr},
+        {"xx_YY", R"({"es": {"A": "a"}, "en": {"A": "b"}})", "en",
+         "The system language was recognized as  but there is no localization"},
+        // Neither the device language nor English is loaded: English is chosen all the same.
+        {"fr_FR.UTF-8", R"({"de": {"A": "a"}})", "en", "recognized as French"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Localization::Dispose();
+        Engine::PlayerPrefs::DeleteAll();
+        SetDeviceLocale(c.locale);
+        Merge(c.file);
+        LogLines logs;
+        EXPECT_EQ(Localization::CurrentLanguage(), c.expected);
+        EXPECT_EQ(StoredLanguage(), c.expected);
+        if (c.infoLogged) {
+            EXPECT_TRUE(logs.Contains(LogType::Log, c.infoLogged));
+        }
+        // The choice is fixed: a later device language is not followed.
+        SetDeviceLocale("es_ES.UTF-8");
+        EXPECT_EQ(Localization::CurrentLanguage(), c.expected);
+    }
+}
+
+TEST_F(LocalizationTest, StoredChoiceOfAnUnloadedLanguageIsReplaced) {
+    Engine::PlayerPrefs::SetString(Localization::CURRENT_LANGUAGE_PREF_KEY, "fr");
+    SetDeviceLocale("de_AT.UTF-8");
+    Merge(kGeneral);
+    EXPECT_EQ(Localization::CurrentLanguage(), "de");
+    EXPECT_EQ(StoredLanguage(), "de");
+}
+
+TEST_F(LocalizationTest, SettingTheLanguage) {
+    Merge(kGeneral);
+    ASSERT_EQ(Localization::CurrentLanguage(), "en");
+    ChangeLog log;
+
+    Localization::SetCurrentLanguage("fr");
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(StoredLanguage(), "en");
+
+    Localization::SetCurrentLanguage("de");
+    Localization::SetCurrentLanguage("de");
+    using Call = std::pair<std::string, std::string>;
+    EXPECT_EQ(log.calls, (std::vector<Call>{{"en", "de"}, {"de", "de"}}));
+    EXPECT_EQ(StoredLanguage(), "de");
+    EXPECT_EQ(Localization::Get("Title"), "Rätsel");
+}
+
+TEST_F(LocalizationTest, EmptyStoreAnswersHarmlesslyUntilTheNextMerge) {
+    LogLines logs;
+    ChangeLog changes;
+    Localization::SetCurrentLanguage("en");
+    EXPECT_TRUE(changes.calls.empty());
+    EXPECT_FALSE(Localization::IsInit());
+    EXPECT_EQ(Localization::Languages(), std::nullopt);
+    EXPECT_EQ(Localization::Keys(), std::nullopt);
+    EXPECT_EQ(Localization::CurrentLanguage(), "");
+    EXPECT_TRUE(logs.Contains(LogType::Error, "Localization not initialized. Cannot get default language."));
+    EXPECT_EQ(StoredLanguage(), "");
+
+    Merge(kGeneral);
+    Localization::Dispose();
+    logs.Clear();
+    EXPECT_EQ(Localization::Get("Title"), "");
+    EXPECT_FALSE(Localization::Contains("Title"));
+    EXPECT_EQ(logs.Count(LogType::Error, "Localization has not been initialized"), 2);
+
+    Merge(kGeneral);
+    EXPECT_EQ(Localization::Get("Title"), "Puzzle");
+    EXPECT_TRUE(Localization::Contains("Title"));
+}
+
+TEST_F(LocalizationTest, TextFilesOfTheWrongShapeThrowOutOfInit) {
+    for (const char* text : {"{", "[1, 2]", R"({"en": "flat"})", R"({"en": {"A": 3}})"}) {
+        SCOPED_TRACE(text);
+        Engine::TextAsset file("General.txt", text);
+        EXPECT_ANY_THROW(Localization::Init(file));
+        EXPECT_FALSE(Localization::IsInit());
+    }
+}
+
+TEST_F(LocalizationTest, PathFormLoadsOnceAndReportsAMissingResource) {
+    Engine::Testing::TempDir resources;
+    Engine::Resources::SetRoot(resources.Path());
+    {
+        LogLines logs;
+        Localization::Init("Localization/General");
+        EXPECT_TRUE(logs.Contains(LogType::Error,
+                                  "Couldn't find default localization file at path: Localization/General"));
+        EXPECT_FALSE(Localization::IsInit());
+    }
+    std::filesystem::create_directories(resources / "Localization");
+    std::ofstream(resources / "Localization" / "General.json") << kGeneral;
+    std::ofstream(resources / "Other.json") << kCampaign;
+    Localization::Init("");
+    Localization::Init("Other");  // ignored: already initialised
+    EXPECT_EQ(Localization::Languages(), (Strings{"en", "de"}));
+    Engine::Resources::SetRoot({});
+}
+
+TEST_F(LocalizationTest, AddingToTheCurrentLanguageKeepsKnownTextsAndRaisesNothing) {
+    Merge(kGeneral);
+    Localization::SetCurrentLanguage("de");
+    ChangeLog log;
+    OstrelLocalization::UI::TextMap extra;
+    extra.Add("Title", "Neu");
+    extra.Add("Play", "Spielen");
+    Localization::AddLocalizationStringsToCurrentLanguage(extra);
+    EXPECT_EQ(Localization::Get("Title"), "Rätsel");
+    EXPECT_EQ(Localization::Get("Play"), "Spielen");
+    EXPECT_TRUE(log.calls.empty());
+}
+
+// The authored general file: every language holds exactly the keys of English, and every text
+// parses as a composite format.
+TEST_F(LocalizationTest, GeneralTextFileHasTheSameKeysInEveryLanguage) {
+    std::ifstream in(std::string(QUINTARA_TEST_ASSETS) + "/localization/General.json");
+    ASSERT_TRUE(in) << "assets/localization/General.json is missing";
+    std::stringstream text;
+    text << in.rdbuf();
+    const LanguageMap general = LocalizationUtils::ParseJson(text.str());
+    EXPECT_EQ(general.KeyList(), (Strings{"en", "es", "de"}));
+    const auto englishKeys = general.Find("en")->KeyList();
+    const std::set<std::string> english(englishKeys.begin(), englishKeys.end());
+    for (const auto& [language, texts] : general) {
+        SCOPED_TRACE(language);
+        const auto keys = texts.KeyList();
+        EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), english);
+        for (const auto& [key, value] : texts) EXPECT_FALSE(value.empty()) << key;
+    }
+}
+
+// Each row's device language carries the row's full name, and short names are unique.
+TEST(LocalizationCultureInfo, RowsMatchTheDeviceLanguages) {
+    const auto& rows = OstrelLocalization::LocalizationCultureInfo::AllCultureInfos();
+    EXPECT_EQ(rows.size(), 42u);
+    std::set<std::string> names;
+    for (const auto& row : rows) {
+        EXPECT_EQ(Engine::Application::LanguageName(row.EngineLangType), row.FullName);
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+    }
+    EXPECT_EQ(OstrelLocalization::LocalizationCultureInfo::Find(Engine::SystemLanguage::Unknown), std::nullopt);
+    EXPECT_EQ(OstrelLocalization::LocalizationCultureInfo::Find(Engine::SystemLanguage::SerboCroatian)->Name, "sr");
+}
