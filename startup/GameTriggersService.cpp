@@ -1,5 +1,6 @@
 #include "startup/GameTriggersService.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "framework/IRemoteConfig.h"
 #include "persistence/IDatabase.h"
@@ -18,12 +19,16 @@ std::optional<std::string> ReadRegisteredRemoteConfig(const std::string& key) {
     if (text.empty()) return std::nullopt;
     return text;
 }
+
+std::shared_ptr<IConditionsProvider> DefaultProvider() {
+    return std::make_shared<ConditionsProvider>(Engine::Application::PackagedContentPath("bundles"));
+}
 }  // namespace
 
-GameTriggersService::GameTriggersService() : GameTriggersService(std::make_shared<ConditionsProvider>()) {}
+GameTriggersService::GameTriggersService() : GameTriggersService(nullptr) {}
 
 GameTriggersService::GameTriggersService(std::shared_ptr<IConditionsProvider> provider, RemoteValueReader remoteValues)
-    : conditionsProvider(provider ? std::move(provider) : std::make_shared<ConditionsProvider>()),
+    : conditionsProvider(provider ? std::move(provider) : DefaultProvider()),
       remoteValues_(remoteValues ? std::move(remoteValues) : RemoteValueReader(&ReadRegisteredRemoteConfig)) {}
 
 KVKit::Task<void> GameTriggersService::LoadConditionsFromBundle(const std::string& assetBundleName) {

@@ -15,6 +15,7 @@ namespace Quintara::GameTriggers {
 // registered remote configuration (IRemoteConfig).
 class GameTriggersService : public IGameTriggersService {
 public:
+    // Reads the bundles of the packaged "bundles" folder (see Application::PackagedContentPath).
     GameTriggersService();
     explicit GameTriggersService(std::shared_ptr<IConditionsProvider> conditionsProvider,
                                  RemoteValueReader remoteValues = nullptr);

@@ -146,6 +146,17 @@ const fs::path& Application::PackagedDataPath() {
     return *facts.packaged;
 }
 
+fs::path Application::PackagedContentPath(const fs::path& relative) {
+    fs::path packaged = PackagedDataPath() / relative;
+    std::error_code ec;
+    if (fs::is_directory(packaged, ec)) return packaged;
+#ifdef QUINTARA_BUILT_CONTENT_DIR
+    fs::path built = fs::path(QUINTARA_BUILT_CONTENT_DIR) / relative;
+    if (fs::is_directory(built, ec)) return built;
+#endif
+    return packaged;
+}
+
 std::string Application::Version() {
     const auto& version = State().options.version;
     return version && !version->empty() ? *version : "0.1.0";

@@ -38,6 +38,10 @@ public:
     static const std::filesystem::path& PersistentDataPath();
     // The packaged data: the configured folder, else assets/ beside the executable.
     static const std::filesystem::path& PackagedDataPath();
+    // A folder of packaged content, e.g. "bundles": the one under PackagedDataPath() when it is
+    // there, else the one the content build made in the build tree (so a game run from the build
+    // tree finds its built bundles), else the one under PackagedDataPath() all the same.
+    static std::filesystem::path PackagedContentPath(const std::filesystem::path& relative);
 
     static std::string Identifier() { return "com.kvstudio.quintara"; }
     // The configured version, else "0.1.0".
