@@ -84,8 +84,24 @@ void InputSystem::InjectPointerUp(const Canvas& c, Vector2 p, std::int64_t id) {
 
 void InputSystem::InjectBackKey() { backQueued_ = true; }
 
+bool InputSystem::Captured(const PointerSample& sample) {
+    auto stroke = std::find_if(strokes_.begin(), strokes_.end(), [&](const auto& s) { return s.first == sample.pointerId; });
+    if (sample.action == PointerAction::Down) {
+        const bool captured = capture_ && capture_(sample);
+        if (stroke == strokes_.end()) strokes_.emplace_back(sample.pointerId, captured);
+        else stroke->second = captured;
+        return captured;
+    }
+    if (stroke == strokes_.end()) return sample.action == PointerAction::Move && capture_ && capture_(sample);
+    const bool captured = stroke->second;
+    if (sample.action == PointerAction::Up) strokes_.erase(stroke);
+    return captured;
+}
+
 void InputSystem::BeginFrame() {
-    frameSamples_.swap(queued_);
+    frameSamples_.clear();
+    for (const PointerSample& s : queued_)
+        if (!Captured(s)) frameSamples_.push_back(s);
     queued_.clear();
     backThisFrame_ = backQueued_;
     // Fingers lifted last frame are gone; the others stand still until a sample moves them.

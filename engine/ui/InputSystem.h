@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -53,7 +54,14 @@ public:
     void InjectPointerUp(const Canvas& canvas, Vector2 canvasPosition, std::int64_t pointerId = 0);
     void InjectBackKey();
 
-    // Makes the queued input this frame's input.
+    // Answers whether a pointer belongs to something drawn over the UI (a developer overlay), so
+    // that the UI must not receive it. Asked at each press and at each move of a pointer that is
+    // not pressed; a press keeps its answer for the whole stroke up to its release, so a stroke
+    // begun on the UI stays the UI's and one begun on the overlay never reaches it. Null: none.
+    using PointerCapture = std::function<bool(const PointerSample&)>;
+    void SetPointerCapture(PointerCapture capture) { capture_ = std::move(capture); }
+
+    // Makes the queued input this frame's input (without the samples the capture takes).
     void BeginFrame();
 
     const std::vector<PointerSample>& PointerSamples() const { return frameSamples_; }
@@ -69,6 +77,11 @@ public:
 
 private:
     void Queue(PointerAction action, Vector2 position, std::int64_t pointerId);
+    bool Captured(const PointerSample& sample);
+
+    PointerCapture capture_;
+    // Pressed pointers and whether their stroke was captured.
+    std::vector<std::pair<std::int64_t, bool>> strokes_;
 
     std::vector<PointerSample> queued_;
     std::vector<PointerSample> frameSamples_;

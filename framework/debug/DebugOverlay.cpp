@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/Runtime.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -57,7 +58,6 @@ DebugOverlay::DebugOverlay(Engine::SdlRenderer& inner) : inner_(inner) {
 }
 
 DebugOverlay::~DebugOverlay() {
-    if (runtime_) runtime_->RemoveHook(hook_);
     SDL_DelEventWatch(&ForwardEvent, context_);
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
@@ -67,14 +67,23 @@ DebugOverlay::~DebugOverlay() {
     if (previous && previous != context_) ImGui::SetCurrentContext(previous);
 }
 
-void DebugOverlay::Attach(Engine::Runtime& runtime) {
-    if (runtime_) runtime_->RemoveHook(hook_);
-    runtime_ = &runtime;
-    hook_ = runtime.AddPollHook([] {
-        if (!panels_.empty())
-            if (Engine::UiSystem* ui = Engine::UiSystem::Current()) ui->SetRedrawNeeded();
+void DebugOverlay::Attach(Engine::UiSystem& ui) {
+    std::weak_ptr<const Capture> capture = capture_;
+    ui.Input().SetPointerCapture([capture](const Engine::PointerSample& sample) {
+        const auto live = capture.lock();
+        return live && !panels_.empty() && live->Takes(sample.pointerId, sample.screenPosition.x, sample.screenPosition.y);
     });
 }
+
+bool DebugOverlay::Capture::Takes(std::int64_t pointerId, float x, float y) const {
+    // ImGui's own answer follows the mouse it saw last frame; a finger lands without hovering first,
+    // so the position is also tested against the windows the panels showed.
+    if (wantsMouse && pointerId == Engine::InputSystem::kMousePointerId) return true;
+    return std::any_of(windows.begin(), windows.end(),
+                       [x, y](const auto& w) { return x >= w[0] && x < w[2] && y >= w[1] && y < w[3]; });
+}
+
+bool DebugOverlay::WantsEveryFrame() const { return !panels_.empty(); }
 
 int DebugOverlay::AddPanel(Panel panel) {
     const int token = nextToken_++;
@@ -132,6 +141,14 @@ void DebugOverlay::DrawPanels() {
     for (const auto& entry : snapshot) entry.panel();
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+
+    capture_->wantsMouse = io.WantCaptureMouse;
+    capture_->windows.clear();
+    for (const ImGuiWindow* window : context_->Windows) {
+        if (!window->Active || window->Hidden || window->IsFallbackWindow || (window->Flags & ImGuiWindowFlags_NoMouseInputs)) continue;
+        const ImRect r = window->Rect();
+        capture_->windows.push_back({r.Min.x, r.Min.y, r.Max.x, r.Max.y});
+    }
     if (previous && previous != context_) ImGui::SetCurrentContext(previous);
 }
 

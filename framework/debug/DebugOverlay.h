@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,8 +12,8 @@ struct ImGuiContext;
 struct ImGuiIO;
 
 namespace Engine {
-class Runtime;
 class SdlRenderer;
+class UiSystem;
 }
 
 namespace KVKit {
@@ -35,9 +37,13 @@ public:
     static void RemovePanel(int token);
     static std::size_t PanelCount();
 
+    // Keeps the pointers that the panels take from the UI's input: a press over a panel window, or
+    // any press while the panels want the mouse, with the rest of its stroke. Ends with the overlay.
+    void Attach(Engine::UiSystem& ui);
+
     // The panels are immediate-mode: while any exist, every frame of the frame loop is drawn, even
-    // when the game's canvases did not change. Removed when the overlay ends.
-    void Attach(Engine::Runtime& runtime);
+    // when the game's canvases did not change.
+    bool WantsEveryFrame() const override;
 
     // Runs each frame after the platform backend filled the input, to replace it (tests drive the
     // pointer this way: the backend reads the real mouse only).
@@ -62,6 +68,14 @@ public:
 private:
     void DrawPanels();
 
+    // What the last drawn frame of the panels covered, for the UI's input in the next frames. The
+    // UI's capture hook holds it weakly: once the overlay is gone the hook takes nothing.
+    struct Capture {
+        bool wantsMouse = false;
+        std::vector<std::array<float, 4>> windows;  // x0, y0, x1, y1 in renderer pixels
+        bool Takes(std::int64_t pointerId, float x, float y) const;
+    };
+
     struct Entry {
         int token;
         Panel panel;
@@ -71,8 +85,7 @@ private:
 
     Engine::SdlRenderer& inner_;
     ImGuiContext* context_ = nullptr;
-    Engine::Runtime* runtime_ = nullptr;
-    int hook_ = 0;
+    std::shared_ptr<Capture> capture_ = std::make_shared<Capture>();
 };
 
 }  // namespace KVKit

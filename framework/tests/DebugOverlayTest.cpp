@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
@@ -61,7 +62,7 @@ protected:
         overlay = std::make_unique<KVKit::DebugOverlay>(*renderer);
         ui = std::make_unique<Engine::UiSystem>(*overlay);
         ui->Attach(runtime);
-        overlay->Attach(runtime);
+        overlay->Attach(*ui);
         root = Engine::GameObject::Create("GameCanvas");
         root->AddComponent<Engine::Canvas>();
         auto* background = Engine::GameObject::Create("Background", root);
@@ -94,6 +95,21 @@ protected:
         Frame();
         mouseDown = true;
         Frame();
+        mouseDown = false;
+        Frame();
+    }
+    // A tap that both the panels and the game's UI see at the same window pixel. A mouse hovers
+    // there for a frame first; a finger lands with no hover before it.
+    void Tap(Engine::Vector2 at, std::int64_t pointerId) {
+        const bool isMouse = pointerId == Engine::InputSystem::kMousePointerId;
+        mouse = isMouse ? ImVec2(at.x, at.y) : ImVec2(-1, -1);
+        mouseDown = false;
+        if (isMouse) Frame();
+        ui->Input().InjectPointerDown(at, pointerId);
+        mouse = ImVec2(at.x, at.y);
+        mouseDown = true;
+        Frame();
+        ui->Input().InjectPointerUp(at, pointerId);
         mouseDown = false;
         Frame();
     }
@@ -159,6 +175,73 @@ TEST_F(DebugOverlayTest, PanelOpensFromItsButtonAndShowsTheLastRecordsOverTheGam
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     const auto hidden = Screenshot("overlay-hidden.png");
     EXPECT_EQ(CountIn(hidden, 0, 0, 540, 960, [](int r, int g, int b) { return !(r == 0 && g == 120 && b == 40); }), 0);
+}
+
+TEST_F(DebugOverlayTest, PanelsRepaintEveryFrameWhileShownAndUnchangedFramesAreSkippedWithoutThem) {
+    Frame();
+    Frame();
+    EXPECT_FALSE(ui->LastFrameStats().drawn) << "nothing changed and no panel is shown";
+
+    int paints = 0;
+    const int token = KVKit::DebugOverlay::AddPanel([&paints] {
+        ++paints;
+        ImGui::Begin("Counter");
+        ImGui::Text("%d", paints);
+        ImGui::End();
+    });
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(paints, 3) << "the game did not change, the panel still repaints";
+    EXPECT_TRUE(ui->LastFrameStats().drawn);
+
+    KVKit::DebugOverlay::RemovePanel(token);
+    Frame();
+    Frame();
+    EXPECT_FALSE(ui->LastFrameStats().drawn);
+    EXPECT_EQ(paints, 3);
+}
+
+TEST_F(DebugOverlayTest, TapsOnTheOpenPanelDoNotReachTheGameButtonUnderIt) {
+    auto* target = Engine::GameObject::Create("GameButton", root);
+    target->rectTransform.anchorMin = {0, 0};
+    target->rectTransform.anchorMax = {1, 1};
+    target->AddComponent<Engine::Image>()->color = Engine::ColorFromBytes(0, 120, 40);
+    int clicks = 0;
+    auto sub = target->AddComponent<Engine::Button>()->onClick.Subscribe([&clicks] { ++clicks; });
+    auto* panel = MakeCanvas();
+    ASSERT_NE(panel, nullptr);
+    Click(ImVec2(510, 942));
+    ASSERT_TRUE(panel->panelOpen);
+
+    constexpr std::int64_t kMouse = Engine::InputSystem::kMousePointerId;
+    struct Case {
+        const char* name;
+        Engine::Vector2 at;
+        std::int64_t pointerId;
+        int clicks;  // game clicks it causes
+    };
+    const Case cases[] = {
+        {"mouse on the panel", {270, 300}, kMouse, 0},
+        {"finger on the panel", {270, 300}, 4, 0},
+        {"mouse on the debug button", {510, 942}, kMouse, 0},
+        {"mouse below the panel", {270, 900}, kMouse, 1},
+        {"finger below the panel", {270, 900}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The debug button's tap toggles the panel; reopen it so every case starts open.
+        if (!panel->panelOpen) Click(ImVec2(510, 942));
+        ASSERT_TRUE(panel->panelOpen);
+        clicks = 0;
+        Tap(c.at, c.pointerId);
+        EXPECT_EQ(clicks, c.clicks);
+    }
+
+    // Closed, the panel no longer covers that spot.
+    if (panel->panelOpen) Click(ImVec2(510, 942));
+    ASSERT_FALSE(panel->panelOpen);
+    clicks = 0;
+    Tap({270, 300}, kMouse);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -257,6 +257,62 @@ TEST(InputSystemTest, SdlMouseAndTouchBecomePointerSamplesAndEscapeTheBackKey) {
     EXPECT_TRUE(input.QuitRequested());
 }
 
+// The capture hook takes whole strokes: the answer at the press holds up to the release, so neither
+// side ever sees half a stroke. Each sample is its own frame; the hook claims x < 100.
+TEST(InputSystemTest, ThePointerCaptureTakesWholeStrokesDecidedAtThePress) {
+    using Engine::PointerAction;
+    constexpr std::int64_t kMouse = Engine::InputSystem::kMousePointerId;
+    struct Step {
+        PointerAction action;
+        float x;
+        std::int64_t id = kMouse;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::size_t> delivered;  // indices of the steps the UI receives
+    };
+    const std::vector<Case> cases = {
+        {"press on the overlay, released on the UI", {{PointerAction::Down, 50}, {PointerAction::Move, 300}, {PointerAction::Up, 300}}, {}},
+        {"press on the UI, dragged onto the overlay", {{PointerAction::Down, 300}, {PointerAction::Move, 50}, {PointerAction::Up, 50}}, {0, 1, 2}},
+        {"hovering moves", {{PointerAction::Move, 50}, {PointerAction::Move, 300}}, {1}},
+        {"a release with no press", {{PointerAction::Up, 50}}, {0}},
+        {"the next press decides again", {{PointerAction::Down, 50}, {PointerAction::Up, 50}, {PointerAction::Down, 300}, {PointerAction::Up, 300}}, {2, 3}},
+        {"fingers each keep their own stroke",
+         {{PointerAction::Down, 50, 1}, {PointerAction::Down, 300, 2}, {PointerAction::Move, 300, 1}, {PointerAction::Move, 50, 2},
+          {PointerAction::Up, 300, 1}, {PointerAction::Up, 50, 2}},
+         {1, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::InputSystem input;
+        input.SetPointerCapture([](const Engine::PointerSample& s) { return s.screenPosition.x < 100; });
+        std::vector<std::size_t> delivered;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& st = c.steps[i];
+            const Vector2 at{st.x, 400};
+            if (st.action == PointerAction::Down) input.InjectPointerDown(at, st.id);
+            else if (st.action == PointerAction::Move) input.InjectPointerMove(at, st.id);
+            else input.InjectPointerUp(at, st.id);
+            input.BeginFrame();
+            ASSERT_LE(input.PointerSamples().size(), 1u);
+            if (!input.PointerSamples().empty()) delivered.push_back(i);
+            // A captured finger is no touch of the UI's either.
+            for (const Engine::Touch& t : input.Touches()) EXPECT_EQ(t.fingerId, 2) << "finger 1 was captured";
+        }
+        EXPECT_EQ(delivered, c.delivered);
+    }
+
+    // Without a hook (or once it is removed) everything reaches the UI.
+    Engine::InputSystem input;
+    input.SetPointerCapture([](const Engine::PointerSample&) { return true; });
+    input.SetPointerCapture(nullptr);
+    input.InjectPointerDown(Vector2{50, 400});
+    input.InjectPointerUp(Vector2{50, 400});
+    input.BeginFrame();
+    EXPECT_EQ(input.PointerSamples().size(), 2u);
+}
+
 }  // namespace
 
 namespace {

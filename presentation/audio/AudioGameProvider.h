@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "presentation/audio/IPlayerAudioConfigProvider.h"
+
+namespace KVKit {
+class IPlayerPrefs;
+}
+
+namespace Quintara::Audio {
+
+// The player's switches for the framework, read from the same keys as the audio service (absent: on).
+class AudioGameProvider : public KVKit::IPlayerAudioConfigProvider {
+public:
+    explicit AudioGameProvider(std::shared_ptr<KVKit::IPlayerPrefs> prefs) : prefs_(std::move(prefs)) {}
+
+    bool IsSoundFXEnabled() override;
+    bool IsMusicEnabled() override;
+
+private:
+    std::shared_ptr<KVKit::IPlayerPrefs> prefs_;
+};
+
+}  // namespace Quintara::Audio

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace KVKit {
+
+// Where one played sound stands.
+enum class AudioState { Playing = 0, Paused = 1, Stopped = 2 };
+
+}  // namespace KVKit

@@ -1,0 +1,15 @@
+#pragma once
+#include <memory>
+
+#include "presentation/audio/INativeAudio.h"
+
+namespace KVKit {
+
+// The device probe of this build. Desktop builds have no native audio plugin, so the probe is
+// the dummy one everywhere.
+class NativeAudioFactory {
+public:
+    static std::shared_ptr<INativeAudio> CreateNativeAudio() { return std::make_shared<DummyNativeAudio>(); }
+};
+
+}  // namespace KVKit

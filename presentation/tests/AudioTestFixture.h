@@ -1,0 +1,97 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/tests/AudioTestSupport.h"
+#include "engine/core/Runtime.h"
+#include "engine/testsupport/TempDir.h"
+#include "framework/IUserPropertyManager.h"
+#include "persistence/IPlayerPrefs.h"
+#include "presentation/audio/AudioResources.h"
+#include "startup/GameServices.h"
+
+namespace AudioTesting {
+
+// Preferences in memory, with the typed reads of the real ones.
+class MemoryPrefs : public KVKit::IPlayerPrefs {
+public:
+    void DeleteValue(const std::string& id) override { rows.erase(id); }
+    bool HasKey(const std::string& id) override { return rows.count(id) > 0; }
+    std::vector<KVKit::KVUserPrefs> GetAllUserPrefs() override { return {}; }
+    void SetRow(const std::string& id, const std::string& json, const std::string&) override { rows[id] = json; }
+    std::optional<std::string> GetData(const std::string& id) override {
+        auto it = rows.find(id);
+        if (it == rows.end()) return std::nullopt;
+        return it->second;
+    }
+    std::map<std::string, std::string> rows;
+
+protected:
+    void LogUnreadable(const std::string&, const std::string&) override {}
+};
+
+class RecordingProperties : public KVKit::IUserPropertyManager {
+public:
+    void SetUserProperty(const std::string& name, const std::string& value) override { values[name] = value; }
+    void IncrementUserProperty(const std::string&, int) override {}
+    std::map<std::string, std::string> values;
+};
+
+// The mixer of the game's shape: Master with BGM and SFX under it, their volumes exposed.
+inline const char* kMixer = R"({"$type": "AudioMixer",
+  "groups": [{"name": "Master"}, {"name": "BGM", "parent": "Master"}, {"name": "SFX", "parent": "Master"}],
+  "exposed": {"BGMVolume": "BGM", "SFXVolume": "SFX"},
+  "snapshots": [{"name": "Snapshot", "volumes": {"SFX": 0}}, {"name": "Quiet", "volumes": {"SFX": -20}}]})";
+
+// A frame loop on the manual clock with the null audio device, and a resource folder and clip
+// folder of its own in a temporary directory.
+class AudioFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Debug::SetEcho(false);
+        audioSystem = std::make_unique<Engine::AudioSystem>(std::make_unique<Engine::NullAudioDevice>());
+        audioSystem->AttachTo(runtime);
+        std::filesystem::create_directories(Folder());
+        std::filesystem::create_directories(Clips());
+        Engine::Resources::SetRoot(temp.Path() / "resources");
+        KVKit::AudioResources::ClearCache();
+    }
+    void TearDown() override {
+        Quintara::ServiceLocator::GameServices::Clear();
+        KVKit::AudioResources::ClearCache();
+        Engine::Resources::SetRoot({});
+        Engine::Debug::SetEcho(true);
+    }
+
+    std::filesystem::path Folder() const { return temp.Path() / "resources" / "KVAudio"; }
+    std::filesystem::path Clips() const { return temp.Path() / "clips"; }
+
+    void WriteAsset(const std::string& name, const std::string& json) const {
+        std::ofstream(Folder() / (name + ".json")) << json;
+    }
+    void WriteClip(const std::string& name, double seconds) const {
+        const auto bytes = AudioTest::SquareWav(seconds, 8000);
+        std::ofstream(Clips() / (name + ".wav"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Engine::NullAudioDevice& Device() { return static_cast<Engine::NullAudioDevice&>(audioSystem->device()); }
+    void Frames(int count, double dt = 0.05) {
+        for (int i = 0; i < count; ++i) runtime.Step(dt);
+    }
+
+    Engine::Testing::TempDir temp;
+    Engine::Runtime runtime;
+    std::unique_ptr<Engine::AudioSystem> audioSystem;
+};
+
+}  // namespace AudioTesting
