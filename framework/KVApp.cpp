@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/core/Application.h"
-#include "engine/core/Time.h"
 #include "framework/BuildConfig.h"
 #include "framework/Extensions.h"
 #include "framework/KVAppLifecycleManager.h"
@@ -58,11 +57,6 @@ std::shared_ptr<IKVAppComponent> Build(const char* name, const std::function<std
         }
     }
     return std::make_shared<KVPlaceholderModule>(name);
-}
-
-std::string ModuleName(const IKVAppComponent& module) {
-    if (auto* placeholder = dynamic_cast<const KVPlaceholderModule*>(&module)) return placeholder->Name();
-    return ExceptionText::ShortTypeName(typeid(module));
 }
 
 }  // namespace
@@ -203,56 +197,14 @@ void KVApp::CreateModules(const KVArguments& arguments,
 
 Engine::Routine KVApp::InitializeModules(KVArguments arguments, std::function<void()> gameCallback) {
     auto& manager = KVAppLifecycleManager::CreateIfMissing();
-    const auto modules = manager.Modules();
-    int reports = 0;
-    auto onProgress = [](float p) {
+    // The manager logs each module's outcome and goes on past one that fails or stays unready.
+    const int token = manager.ModuleProgressEvent.Subscribe([](float p) {
         LogManagement::Log(Source, "Module initialization progress: " + std::to_string(static_cast<int>(p * 100.0f)) + "%",
                            LogLevel::Verbose, SourceTypes::Undefined);
         ReportProgress(MODULES_CREATED_PROGRESS + (MODULES_LOADED_PROGRESS - MODULES_CREATED_PROGRESS) * p);
-    };
-    auto logDone = [&modules](size_t index) {
-        if (index < modules.size())
-            LogManagement::Log(Source, "[KVApp] Module initialized: " + ModuleName(*modules[index]), LogLevel::Verbose,
-                               SourceTypes::Undefined);
-    };
-    const int token = manager.ModuleProgressEvent.Subscribe([&](float p) {
-        if (++reports >= 2) logDone(static_cast<size_t>(reports - 2));
-        onProgress(p);
     });
     co_await manager.InitializeModules();
     manager.ModuleProgressEvent.Unsubscribe(token);
-
-    // The manager's walk ends at a module whose Initialize throws. That module is logged by name
-    // and the rest are started here the same way, so start-up still reaches the first scene.
-    const size_t count = modules.size();
-    size_t done = reports > 0 ? static_cast<size_t>(reports - 1) : 0;
-    if (done < count) {
-        LogManagement::LogError(Source, "[KVApp] Module " + ModuleName(*modules[done]) + " failed in Initialize; going on",
-                                SourceTypes::Undefined);
-        ++done;
-        onProgress(static_cast<float>(done) / static_cast<float>(count));
-        for (; done < count; ++done) {
-            auto& module = *modules[done];
-            bool failed = false;
-            try {
-                module.Initialize();
-            } catch (const std::exception& e) {
-                failed = true;
-                LogManagement::LogError(Source, "[KVApp] Module " + ModuleName(module) + " failed in Initialize: " + e.what(),
-                                        SourceTypes::Undefined);
-            }
-            if (!failed) {
-                const double deadline = Engine::Time::unscaledTime + manager.moduleInitializationTimeout;
-                co_await Engine::WaitUntil([&] { return module.Initialized() || Engine::Time::unscaledTime >= deadline; });
-                if (!module.Initialized())
-                    LogManagement::LogError(Source, "[KVApp] Module " + ModuleName(module) + " did not report itself initialised; going on",
-                                            SourceTypes::Undefined);
-                else
-                    logDone(done);
-            }
-            onProgress(static_cast<float>(done + 1) / static_cast<float>(count));
-        }
-    }
     ReportProgress(FINISH_INITIALIZATION_PROGRESS);
     isInitialized_ = true;
     FinishInitialization(arguments, gameCallback);

@@ -92,7 +92,7 @@ public:
     static KVRemoteConfig* RemoteConfigHandler() { return remoteConfigHandler_.get(); }
 
     // A registered module through the interface of its subsystem, or null when the module does
-    // not implement it (a placeholder implements none).
+    // not implement it (the generic KVPlaceholderModule implements none).
     template <class I>
     static std::shared_ptr<I> ModuleAs(const std::shared_ptr<IKVAppComponent>& module) {
         return std::dynamic_pointer_cast<I>(module);

@@ -1,5 +1,7 @@
 #include "framework/KVAppLifecycleManager.h"
 
+#include <exception>
+#include <string>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
@@ -8,6 +10,7 @@
 #include "framework/ArgumentNullException.h"
 #include "framework/ExceptionText.h"
 #include "framework/Extensions.h"
+#include "framework/KVPlaceholderModule.h"
 #include "framework/LogManagement.h"
 
 namespace KVKit {
@@ -40,6 +43,11 @@ void KVAppLifecycleManager::RegisterModule(std::shared_ptr<IKVAppComponent> modu
     modules.push_back(std::move(module));
 }
 
+std::string KVAppLifecycleManager::ModuleName(const IKVAppComponent& module) {
+    if (auto* placeholder = dynamic_cast<const KVPlaceholderModule*>(&module)) return placeholder->Name();
+    return ExceptionText::ShortTypeName(typeid(module));
+}
+
 Engine::Routine KVAppLifecycleManager::InitializeModules() {
     ModuleProgressEvent.Invoke(0.0f);
     // A copy: the list only grows, and a registration during the run must not move the walk.
@@ -47,17 +55,33 @@ Engine::Routine KVAppLifecycleManager::InitializeModules() {
     const auto count = static_cast<float>(list.size());
     int done = 0;
     for (const auto& module : list) {
-        module->Initialize();
-        const double deadline = Engine::Time::unscaledTime + moduleInitializationTimeout;
-        bool late = false;
-        co_await Engine::WaitUntil([&] {
-            if (module->Initialized()) return true;
-            late = Engine::Time::unscaledTime >= deadline;
-            return late;
-        });
-        if (late)
-            Extensions::LogError(this, "Module {0} did not report itself initialised within {1} s; going on",
-                                 ExceptionText::ShortTypeName(typeid(*module)), moduleInitializationTimeout);
+        const std::string name = ModuleName(*module);
+        // A module that fails to start is logged and left behind, so that start-up still reaches
+        // the first scene instead of holding the splash screen.
+        std::string failure;
+        try {
+            module->Initialize();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "unknown error";
+        }
+        if (!failure.empty()) {
+            Extensions::LogError(this, "[KVApp] Module {0} failed in Initialize: {1}; going on", name, failure);
+        } else {
+            const double deadline = Engine::Time::unscaledTime + moduleInitializationTimeout;
+            bool late = false;
+            co_await Engine::WaitUntil([&] {
+                if (module->Initialized()) return true;
+                late = Engine::Time::unscaledTime >= deadline;
+                return late;
+            });
+            if (late)
+                Extensions::LogError(this, "Module {0} did not report itself initialised within {1} s; going on", name,
+                                     moduleInitializationTimeout);
+            else
+                LogManagement::Log("", "[KVApp] Module initialized: " + name, LogLevel::Verbose, SourceTypes::Undefined);
+        }
         ++done;
         ModuleProgressEvent.Invoke(static_cast<float>(done) / count);
     }

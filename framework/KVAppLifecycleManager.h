@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -16,7 +17,8 @@ namespace KVKit {
 // hosts the framework's frame routines (timers, stopwatches, condition watchers).
 //
 // Walks: pause, focus loss and shutdown go from the last module to the first; resume, focus
-// gain and ForcePersist from the first to the last. A module that throws stops the walk.
+// gain and ForcePersist from the first to the last. A module that throws stops these walks;
+// the initialisation walk logs it and goes on.
 class KVAppLifecycleManager : public Engine::Behaviour, public IEngineEventProxy {
 public:
     // How long the initialisation waits for one module to report itself initialised before it
@@ -34,8 +36,13 @@ public:
     const std::vector<std::shared_ptr<IKVAppComponent>>& Modules() const { return modules; }
 
     // The initialisation routine: Initialize on each module in order, each waited for (once per
-    // frame) until it reports itself initialised, with ModuleProgressEvent after each one.
+    // frame) until it reports itself initialised, with ModuleProgressEvent after each one. A
+    // module whose Initialize throws, or that is not ready within moduleInitializationTimeout, is
+    // logged by name as an error and the walk goes on with the next one; each module that becomes
+    // ready is logged as "[KVApp] Module initialized: <name>".
     Engine::Routine InitializeModules();
+    // The name a module is logged under: a placeholder's own name, otherwise its class name.
+    static std::string ModuleName(const IKVAppComponent& module);
     void ShutdownModules();
     void ForcePersist();
 

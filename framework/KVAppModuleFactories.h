@@ -11,8 +11,10 @@
 namespace KVKit {
 
 // How KVApp builds the modules that belong to other subsystems. The folders that own them sit
-// above the framework, so the game (its bootstrap or main) hands these in before start-up. A step
-// left empty gets a placeholder module that initialises at once and does nothing else.
+// above the framework, so the game (its bootstrap or main) hands these in before start-up; each
+// returns the module as an IKVAppComponent that also implements its subsystem's interface (read
+// back with KVApp::ModuleAs<I>). A step left empty, or one that fails or returns nothing, gets a
+// generic placeholder (KVPlaceholderModule) that initialises at once and does nothing else.
 struct KVAppModuleFactories {
     using Create = std::function<std::shared_ptr<IKVAppComponent>(const KVArguments&)>;
 

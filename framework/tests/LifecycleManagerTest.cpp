@@ -17,7 +17,10 @@ using Journal = std::vector<std::string>;
 class JournalModule : public KVKit::IKVAppComponent {
 public:
     JournalModule(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
-    void Initialize() override { Note("Initialize"); }
+    void Initialize() override {
+        Note("Initialize");
+        if (throwOnInitialize) throw std::runtime_error("no backend");
+    }
     void Shutdown() override { Note("Shutdown"); }
     void NotifyAppPause() override { Note("Pause"); }
     void NotifyAppResume() override { Note("Resume"); }
@@ -28,6 +31,7 @@ public:
 
     bool ready = true;
     bool throwOnPause = false;
+    bool throwOnInitialize = false;
 
 private:
     void Note(const char* what) {
@@ -149,6 +153,31 @@ TEST_F(LifecycleManagerTest, AModuleThatNeverReportsReadyIsLoggedAndStartUpGoesO
     Frames(2, 0.1);
     EXPECT_EQ(journal, (Journal{"stuck.Initialize", "next.Initialize"}));
     EXPECT_TRUE(Logged(KVKit::LogLevel::Error, "did not report itself initialised within 2 s"));
+    EXPECT_FALSE(routine.IsRunning());
+}
+
+TEST_F(LifecycleManagerTest, AModuleThatThrowsInInitializeIsLoggedByNameAndTheRestStillStart) {
+    auto broken = Add("broken");
+    Add("next");
+    broken->throwOnInitialize = true;
+    broken->ready = false;
+    std::vector<float> progress;
+    manager->ModuleProgressEvent.Subscribe([&](float p) { progress.push_back(p); });
+    auto routine = manager->StartRoutine(manager->InitializeModules());
+    Frames(2, 0.1);
+    EXPECT_EQ(journal, (Journal{"broken.Initialize", "next.Initialize"}));
+    EXPECT_TRUE(Logged(KVKit::LogLevel::Error, "Module JournalModule failed in Initialize: no backend"));
+    EXPECT_TRUE(Logged(KVKit::LogLevel::Verbose, "[KVApp] Module initialized: JournalModule"));
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+    EXPECT_FALSE(routine.IsRunning());
+
+    // A restart walks the same objects again; the failure does not stick.
+    journal.clear();
+    broken->throwOnInitialize = false;
+    broken->ready = true;
+    routine = manager->StartRoutine(manager->InitializeModules());
+    Frames(2, 0.1);
+    EXPECT_EQ(journal, (Journal{"broken.Initialize", "next.Initialize"}));
     EXPECT_FALSE(routine.IsRunning());
 }
 

@@ -1,0 +1,36 @@
+#include "accounts/KVAuthPlaceholder.h"
+
+#include "framework/KVException.h"
+
+namespace KVKit {
+namespace {
+
+Promise<void> NotAvailable() {
+    return Promise<void>::Rejected(KVException(KVAuthPlaceholder::NOT_AVAILABLE, KVStatusCode::ERROR_OPERATION));
+}
+
+void NoUser(const IKVAuthResult& callback, Providers providerId) {
+    if (callback) callback(KVAuthResult(false, KVAuthPlaceholder::NO_USER_IS_LOGGED_IN, {}, {}, providerId));
+}
+
+}  // namespace
+
+int KVAuthPlaceholder::AddLoggedIntoGameAuth(std::function<void()> handler) {
+    return loggedIntoGameAuth_.Subscribe(std::move(handler));
+}
+void KVAuthPlaceholder::RemoveLoggedIntoGameAuth(int token) { loggedIntoGameAuth_.Unsubscribe(token); }
+int KVAuthPlaceholder::AddLoggedOffFromGameAuth(std::function<void()> handler) {
+    return loggedOffFromGameAuth_.Subscribe(std::move(handler));
+}
+void KVAuthPlaceholder::RemoveLoggedOffFromGameAuth(int token) { loggedOffFromGameAuth_.Unsubscribe(token); }
+
+void KVAuthPlaceholder::LogoutGameUser() { loggedOffFromGameAuth_.Invoke(); }
+
+Promise<void> KVAuthPlaceholder::LoginWithInstallation() { return NotAvailable(); }
+Promise<void> KVAuthPlaceholder::LoginWithFacebook(const std::string&, const std::string&) { return NotAvailable(); }
+Promise<void> KVAuthPlaceholder::LoginWithApple(const std::string&, const std::string&) { return NotAvailable(); }
+
+void KVAuthPlaceholder::GetGameIdToken(IKVAuthResult callback, Providers providerId) { NoUser(callback, providerId); }
+void KVAuthPlaceholder::GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) { NoUser(callback, providerId); }
+
+}  // namespace KVKit

@@ -1,0 +1,15 @@
+#include "accounts/KVLoginPlaceholder.h"
+
+namespace KVKit {
+
+void KVLoginPlaceholder::Login(IKVLoginResult callback, Providers provider) {
+    if (callback) callback(false, NOT_AVAILABLE, provider);
+    onLogin_.Invoke(false, NOT_AVAILABLE, provider);
+}
+
+void KVLoginPlaceholder::Logout(IKVLoginResult callback, Providers provider) {
+    if (callback) callback(false, NOT_AVAILABLE, provider);
+    onLogout_.Invoke(false, NOT_AVAILABLE, provider);
+}
+
+}  // namespace KVKit

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "accounts/KVSocialUser.h"
+#include "framework/DateTime.h"
+
+namespace KVKit {
+
+// One app request of the social network (a gift sent or asked for, an invitation).
+class KVSocialRequest {
+public:
+    enum class RequestType { ASKFOR = 0, SEND = 1, INVITE = 2, OTHER = 3 };
+
+    std::string objectId;
+    std::string requestTitle;
+    std::string requestMessage;
+    std::string requestData;
+    std::string requestId;
+    KVSocialUser from;
+    KVSocialUser to;
+    DateTime createdTime;
+    RequestType requestType = RequestType::OTHER;
+};
+
+}  // namespace KVKit

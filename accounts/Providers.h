@@ -1,0 +1,13 @@
+#pragma once
+
+namespace KVKit {
+
+// The login providers a player can be signed in with.
+enum class Providers {
+    None = 0,
+    Facebook = 1,  // the social network
+    Firebase = 2,  // the anonymous installation login at the hosted backend
+    Apple = 3,     // Sign in with Apple
+};
+
+}  // namespace KVKit

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "economy/CreditManagerPlaceholder.h"
+#include "economy/KVShop.h"
+#include "framework/tests/FrameFixture.h"
+
+namespace {
+
+class KVShopTest : public FrameFixture {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        KVKit::KVShop::ResetForTesting();
+    }
+    void TearDown() override {
+        KVKit::KVShop::ResetForTesting();
+        FrameFixture::TearDown();
+    }
+};
+
+TEST_F(KVShopTest, TheHookRegistersOneCreditModuleLastAndOnlyOnce) {
+    manager->RegisterModule(std::make_shared<KVKit::CreditManagerPlaceholder>());  // stands for the framework's own
+    auto credits = KVKit::KVShop::Initialize(*manager);
+    ASSERT_NE(credits, nullptr);
+    ASSERT_EQ(manager->Modules().size(), 2u);
+    EXPECT_EQ(manager->Modules().back(), credits);
+
+    EXPECT_EQ(KVKit::KVShop::Initialize(*manager), credits);
+    EXPECT_EQ(manager->Modules().size(), 2u) << "a second call registers nothing";
+
+    // It starts with the rest and survives a restart on the same object.
+    for (int run = 0; run < 2; ++run) {
+        auto routine = manager->StartRoutine(manager->InitializeModules());
+        Frame();
+        EXPECT_FALSE(routine.IsRunning()) << run;
+        EXPECT_TRUE(credits->Initialized()) << run;
+        manager->ShutdownModules();
+    }
+    EXPECT_TRUE(Logged(KVKit::LogLevel::Verbose, "[KVApp] Module initialized: CreditManagerPlaceholder"));
+}
+
+}  // namespace
