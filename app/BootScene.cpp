@@ -1,11 +1,19 @@
 #include "app/BootScene.h"
 
+#include <memory>
+
+#include "app/PlaceholderFirstScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/KVApp.h"
+#include "framework/KVInitialization.h"
+#include "framework/KVArguments.h"
+#include "startup/GameInitializationScene.h"
+#include "startup/GameSaveInformation.h"
 
 namespace Quintara {
 
@@ -30,6 +38,20 @@ void AddLine(Engine::GameObject* parent, const char* name, const std::string& te
 }  // namespace
 
 void BootScene::Register(const std::string& version) {
+    using Initialization::GameInitializationScene;
+    KVKit::KVApp::SetBuildScenes({{kScenePath, kBundleName, kSceneName},
+                                  {KVKit::KVInitialization::firstScenePath, GameInitializationScene::kBundleName,
+                                   GameInitializationScene::kSceneName}});
+    // The game's save manager makes sure the game database file exists before the framework's
+    // save archive looks for it. The shop library has no modules to add in this edition.
+    KVKit::KVInitialization::SetGameHooks(
+        [](KVKit::KVArguments& arguments) {
+            arguments.GameSaveManager = std::make_shared<Initialization::GameSaveInformation>();
+        },
+        nullptr);
+    GameInitializationScene::Register();
+    PlaceholderFirstScene::Register();
+
     Engine::SceneManager::RegisterScene(kBundleName, kSceneName, [version](Engine::Scene& scene) {
         auto* root = scene.CreateRoot("BootCanvas");
         root->AddComponent<Engine::Canvas>();
@@ -40,6 +62,7 @@ void BootScene::Register(const std::string& version) {
         background->AddComponent<Engine::Image>()->color = Engine::Color(0.11f, 0.13f, 0.20f);
         AddLine(root, "Title", "Quintara", 1080.0f, 260.0f, 180, Engine::Color::white());
         AddLine(root, "Version", "Version " + version, 900.0f, 100.0f, 56, Engine::Color(0.75f, 0.78f, 0.85f));
+        scene.CreateRoot("Bootstrap")->AddComponent<KVKit::KVInitialization>();
     });
 }
 

@@ -1,8 +1,10 @@
-// The game binary: reads the command line, opens the window (or an off-screen one), runs the
-// frame loop and shows the boot scene.
+// The game binary: reads the command line, opens the window (or an off-screen one), wires the
+// HTTP client and the developer overlays, and opens the bootstrap scene, from which the framework
+// and the game's start-up take over; then runs the frame loop.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +14,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/BuildConfig.h"
+#include "framework/RemoteLogShipper.h"
+#include "framework/Utils.h"
+#include "framework/WebRequests.h"
+#include "framework/debug/DebugOverlay.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -29,7 +37,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        Engine::Application::Configure({options.dataDir, std::nullopt});
+        Engine::Application::Configure({options.dataDir, std::nullopt, std::string(QUINTARA_VERSION)});
         Engine::Application::PersistentDataPath();  // created now, so a bad folder stops the start
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quintara: %s\n", e.what());
@@ -45,14 +53,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quintara: %s\n", e.what());
         return 1;
     }
-    Engine::UiSystem ui(*renderer, renderer->Window());
+    KVKit::Utils::SetCommandLineArgs(std::vector<std::string>(argv, argv + argc));
+
+    // One HTTP client for the backend requests, moved on in the frame loop's poll phase.
+    auto http = std::make_shared<Engine::HttpClient>();
+    KVKit::WebRequests::SetHttpClient(http);
+    runtime.AddPollHook([http] { http->Update(); });
+
+    // Debug builds draw the developer panels over the game and may ship their log to a remote
+    // intake (only when its address and token are set).
+    std::unique_ptr<KVKit::DebugOverlay> overlay;
+    std::unique_ptr<KVKit::RemoteLogShipper> logShipper;
+    if (KVKit::BuildConfig::DebugBuild()) {
+        overlay = std::make_unique<KVKit::DebugOverlay>(*renderer);
+        logShipper = std::make_unique<KVKit::RemoteLogShipper>(&runtime);
+    }
+    Engine::IRenderer& uiRenderer = overlay ? static_cast<Engine::IRenderer&>(*overlay) : *renderer;
+    Engine::UiSystem ui(uiRenderer, renderer->Window());
     ui.Attach(runtime);
+    if (overlay) overlay->Attach(ui);  // presses on a panel stay off the game
 
     // Runs after the UI's input hook, so a quit asked for by closing the window is seen here and
     // the screenshot still catches this last frame.
     runtime.AddInputHook([&] {
         const bool last = (options.frames && Engine::Time::frameCount >= *options.frames) || runtime.IsQuitRequested();
-        if (last && options.screenshot) renderer->RequestScreenshot(*options.screenshot);
+        if (last && options.screenshot) uiRenderer.RequestScreenshot(*options.screenshot);
         if (last) runtime.RequestQuit();
     });
 
@@ -60,7 +85,7 @@ int main(int argc, char** argv) {
     Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
     runtime.Run();
 
-    if (options.screenshot && !renderer->ScreenshotWritten()) {
+    if (options.screenshot && !uiRenderer.ScreenshotWritten()) {
         std::fprintf(stderr, "quintara: the screenshot %s was not written\n", options.screenshot->c_str());
         return 1;
     }

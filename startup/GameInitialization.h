@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "framework/Event.h"
+#include "framework/Task.h"
+
+namespace Quintara::Services {
+class ServicesController;
+}
+
+namespace Quintara::Initialization {
+
+// The game's own start-up: builds the game services, then runs the ordered start-up steps while
+// publishing a progress value. The start-up screen owns one per start-up, shows its progress and
+// opens the first scene when it is done.
+//
+// Steps 0.1 to 0.7 each drop their own failure and the sequence goes on; from 0.8 on a failure
+// ends Run (InitializationComplete then stays false). Steps whose subsystems are not built yet do
+// nothing but set their progress.
+class GameInitialization {
+public:
+    GameInitialization();
+    virtual ~GameInitialization();
+    GameInitialization(const GameInitialization&) = delete;
+    GameInitialization& operator=(const GameInitialization&) = delete;
+
+    // Loads the texts; never fails.
+    KVKit::Task<void> RunLocalization();
+    KVKit::Task<void> Run();
+    // In 0..1: (p + m + 1) / 3 with p the step progress and m the migration's own progress, or
+    // (p + 1) / 2 once the migration found nothing to do.
+    float GetProgress() const;
+
+    // Completes at once; the steps await it with a description of what they are doing.
+    static KVKit::Task<void> ReportCurrentTask(const std::string& taskDesc);
+    // The start-up screen subscribes its task label; nothing raises it.
+    static inline KVKit::Event<std::string> OnTaskDescriptionChange;
+
+    bool InitializationComplete() const { return initializationComplete_; }
+    // True when this start-up created the first-play onboarding row.
+    bool IsFirstTime() const { return isFirstTime_; }
+    float LoadingProgress() const { return loadingProgress; }
+
+protected:
+    // The steps of Run, in order. Each is a seam a test can replace to make it fail.
+    virtual KVKit::Task<void> RunFixtures();                     // 0.1
+    virtual KVKit::Task<void> Migration();                       // 0.2
+    virtual KVKit::Task<void> DLCDownload();                     // 0.3
+    virtual KVKit::Task<void> InitializeCampaignProgressions();  // 0.4
+    virtual KVKit::Task<void> AsynchronousServicesInitialization();  // 0.5
+    virtual KVKit::Task<void> PostInitializationMigration();     // 0.6
+    virtual void InitializeFirstTimePlayerSettings();            // 0.7
+    virtual KVKit::Task<void> DownloadPriorityPackages();        // 0.8
+    virtual KVKit::Task<void> SyncCloudSave();
+    virtual KVKit::Task<void> StartExternalServices();
+
+    float loadingProgress = 0.0f;
+
+private:
+    void SetProgress(float progress);
+
+    std::shared_ptr<Services::ServicesController> servicesController;
+    bool initializationComplete_ = false;
+    bool isFirstTime_ = false;
+    // The save migration of the previous app generation is not built: step 0.2 finds nothing to
+    // migrate, and its share of the progress is then dropped.
+    bool skippedMigration_ = false;
+};
+
+}  // namespace Quintara::Initialization
