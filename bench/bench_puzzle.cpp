@@ -1,11 +1,17 @@
 // Hot paths of the puzzle model.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "puzzle/ClassicLevelConfig.h"
+#include "persistence/DatabaseUtils.h"
+#include "persistence/GameTables.h"
+#include "persistence/SQLDatabase.h"
 #include "puzzle/NonogramBoard.h"
+#include "puzzle/NonogramBoardPersistence.h"
 #include "startup/GameServices.h"
 #include "startup/SignalDispatcher.h"
 
@@ -48,7 +54,79 @@ void BM_CellChange(benchmark::State& state) {
     state.SetComplexityN(side);
     GameServices::Clear();
 }
+
+// A game database in a fresh folder of its own, registered for the row classes.
+class BenchDatabase {
+public:
+    BenchDatabase() {
+        folder_ = std::filesystem::temp_directory_path() / ("quintara-bench-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder_);
+        database_ = std::make_shared<Quintara::Persistence::SQLDatabase>(
+            "GamePersistence", (folder_ / "GamePersistence.db").string(), Quintara::Persistence::GameTables::All());
+        Quintara::Persistence::DatabaseUtils::SetDatabaseLocator([db = database_] { return db; });
+    }
+    ~BenchDatabase() {
+        Quintara::Persistence::DatabaseUtils::SetDatabaseLocator(nullptr);
+        database_->Dispose();
+        database_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::shared_ptr<Quintara::Persistence::SQLDatabase> database_;
+};
+
+// A 40 x 40 board in play: every other cell marked, painted or crossed.
+std::unique_ptr<NonogramBoardPersistence> PlayedBoard(const std::shared_ptr<ClassicLevelConfig>& level) {
+    auto persistence = std::make_unique<NonogramBoardPersistence>(level, false);
+    auto board = persistence->LoadOrCreate();
+    for (int x = 0; x < board->Width(); ++x) {
+        for (int y = (x % 2); y < board->Height(); y += 2) {
+            if ((x + y) % 3) {
+                board->Cell(x, y).Paint();
+            } else {
+                board->Cell(x, y).Cross();
+            }
+        }
+    }
+    return persistence;
+}
+
+void RegisterDispatcher() {
+    GameServices::Clear();
+    GameServices::RegisterService<Quintara::GameSignals::ISignalDispatcher>(
+        std::make_shared<Quintara::GameSignals::SignalDispatcher>());
+}
+
+// Board state save: counters, play time and the saved grid, written with the progress row.
+void BM_BoardStateSave(benchmark::State& state) {
+    RegisterDispatcher();
+    BenchDatabase database;
+    const auto level = RandomLevel(40);
+    auto persistence = PlayedBoard(level);
+    for (auto _ : state) persistence->Save();
+    persistence.reset();
+    GameServices::Clear();
+}
+
+// Board state restore: both rows read, the saved grid parsed and the board rebuilt.
+void BM_BoardStateRestore(benchmark::State& state) {
+    RegisterDispatcher();
+    BenchDatabase database;
+    const auto level = RandomLevel(40);
+    PlayedBoard(level)->Save();
+    for (auto _ : state) {
+        NonogramBoardPersistence persistence(level, false);
+        benchmark::DoNotOptimize(persistence.LoadOrCreate());
+    }
+    GameServices::Clear();
+}
+
 BENCHMARK(BM_CellChange)->Arg(10)->Arg(20)->Arg(40)->Complexity();
+BENCHMARK(BM_BoardStateSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardStateRestore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

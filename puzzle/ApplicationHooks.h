@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace Quintara::Analytics {
+
+// Counts how often the app regained focus.
+class ApplicationHooks : public Engine::Behaviour {
+public:
+    int GotFocusAmount = 0;
+    void Reset() { GotFocusAmount = 0; }
+
+protected:
+    void OnApplicationFocus(bool focused) override {
+        if (focused) ++GotFocusAmount;
+    }
+};
+
+}  // namespace Quintara::Analytics

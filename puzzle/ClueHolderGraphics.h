@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Quintara::Nonogram {
+
+// The view of one line's clue; the choose-line powerup raises and sinks it.
+class ClueHolderGraphics {
+public:
+    virtual ~ClueHolderGraphics() = default;
+    virtual void HighlightDown(int index) = 0;
+    virtual void HighlightUp(int index) = 0;
+    virtual void FullHighlightUp(int index) = 0;
+    virtual void Unhighlight(int index) = 0;
+};
+
+}  // namespace Quintara::Nonogram

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Quintara::Nonogram {
+
+// The board's zoom view as the level screen drives it.
+class NonogramZoomScrollGraphics {
+public:
+    virtual ~NonogramZoomScrollGraphics() = default;
+    virtual void SetZoomScale(float scale) = 0;
+    // The opacity of the zoom arrows.
+    virtual void SetZoomArrowsAlpha(float alpha) = 0;
+};
+
+}  // namespace Quintara::Nonogram

@@ -1,0 +1,19 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "puzzle/BaseLevelConfig.h"
+
+namespace Quintara::Campaign {
+
+// The run-time model of one package, as far as a play of one of its levels reads it.
+class PackageResourcesProvider {
+public:
+    virtual ~PackageResourcesProvider() = default;
+
+    std::string Id;
+    // The level being played.
+    std::shared_ptr<const Nonogram::BaseLevelConfig> CurrentLevelConfig;
+};
+
+}  // namespace Quintara::Campaign

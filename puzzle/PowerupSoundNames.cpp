@@ -1,0 +1,12 @@
+#include "puzzle/PowerupSoundNames.h"
+
+#include "puzzle/IAudioGameService.h"
+#include "startup/GameServices.h"
+
+namespace Quintara::Nonogram {
+
+void PowerupSoundNames::Play(const char* soundName, bool additively) {
+    if (auto audio = ServiceLocator::GameServices::GetService<Audio::IAudioGameService>()) audio->PlayAudio(soundName, additively);
+}
+
+}  // namespace Quintara::Nonogram

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace Quintara::Nonogram {
+
+// A level's scripted tutorial; Run starts it and destroying its object ends it.
+class TutorialGraphics : public Engine::Behaviour {
+public:
+    virtual void Run() = 0;
+};
+
+}  // namespace Quintara::Nonogram
