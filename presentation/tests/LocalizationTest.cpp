@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
+#include "framework/TextFormat.h"
 #include "presentation/localization/Localization.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
@@ -277,6 +280,81 @@ TEST_F(LocalizationTest, GeneralTextFileHasTheSameKeysInEveryLanguage) {
         const auto keys = texts.KeyList();
         EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), english);
         for (const auto& [key, value] : texts) EXPECT_FALSE(value.empty()) << key;
+    }
+}
+
+namespace {
+
+LanguageMap ReadGeneralTexts() {
+    std::ifstream in(std::string(QUINTARA_TEST_ASSETS) + "/localization/General.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return LocalizationUtils::ParseJson(text.str());
+}
+
+std::string ReadSource(const std::filesystem::path& relative) {
+    std::ifstream in(std::filesystem::path(QUINTARA_SOURCE_DIR) / relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every text key the popups and the start-up screen look up, read from their sources: whole keys
+// written as literals, plus the confirmation popups' prefixes joined to each suffix they append.
+std::set<std::string> KeysLookedUpByScreens() {
+    std::vector<std::filesystem::path> files = {"startup/GameInitializationGraphics.h",
+                                                "startup/GameInitializationGraphics.cpp",
+                                                "startup/PopupDownloadDLC.h", "startup/PopupDownloadDLC.cpp"};
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) /
+                                                                 "screens" / "popups"))
+        files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
+    const std::regex literal(R"re((\+\s*)?"([A-Za-z0-9_]+LocaleKey)")re");
+    std::set<std::string> keys, suffixes;
+    std::string popupSources;
+    for (const auto& file : files) {
+        const std::string source = ReadSource(file);
+        EXPECT_FALSE(source.empty()) << file;
+        if (file.parent_path() == "screens/popups") popupSources += source;
+        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
+            ((*it)[1].matched ? suffixes : keys).insert((*it)[2].str());
+    }
+    for (const char* prefix : {"SkipTutorial", "ExitGame"}) {
+        EXPECT_NE(popupSources.find('"' + std::string(prefix) + '"'), std::string::npos) << prefix;
+        for (const auto& suffix : suffixes) keys.insert(prefix + suffix);
+    }
+    return keys;
+}
+
+}  // namespace
+
+// Each key a popup or the start-up screen shows has a text in every language, and that text
+// formats with the values its screen passes (the progress label gets the percentage).
+TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
+    const LanguageMap general = ReadGeneralTexts();
+    ASSERT_FALSE(general.empty());
+    const std::set<std::string> keys = KeysLookedUpByScreens();
+    // The scan reaches both the literal keys and the prefixed confirmation keys.
+    for (const char* expected : {"CloudSaveAutomaticSyncErrorTitleLocaleKey", "LoadingScreenBarLocaleKey",
+                                 "SkipTutorialCancelButtonLocaleKey", "ExitGameConfirmButtonLocaleKey"})
+        EXPECT_TRUE(keys.contains(expected)) << expected;
+    for (const auto& [language, texts] : general) {
+        SCOPED_TRACE(language);
+        for (const auto& key : keys) {
+            const std::string* text = texts.Find(key);
+            if (!text) {
+                ADD_FAILURE() << key << " has no text";
+                continue;
+            }
+            // The progress label is the only one given a value.
+            const bool progress = key == "LoadingScreenBarLocaleKey";
+            const std::vector<KVKit::FormatArg> values = progress ? std::vector<KVKit::FormatArg>{"37"}
+                                                                  : std::vector<KVKit::FormatArg>{};
+            std::string shown;
+            EXPECT_NO_THROW(shown = KVKit::TextFormat::Format(*text, values)) << key << ": " << *text;
+            if (progress) {
+                EXPECT_NE(shown.find("37"), std::string::npos) << *text;
+            }
+        }
     }
 }
 
