@@ -4,7 +4,7 @@
 
 #include "analytics/KVAnalytics.h"
 #include "puzzle/NonogramBoard.h"
-#include "puzzle/PackageResourcesProvider.h"
+#include "campaigns/PackageResourcesProvider.h"
 #include "puzzle/PowerupConfig.h"
 #include "puzzle/PowerupTypeInfo.h"
 

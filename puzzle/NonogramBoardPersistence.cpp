@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "framework/TextFormat.h"
 #include "persistence/DatabaseUtils.h"
-#include "puzzle/CloudSaveClient.h"
+#include "accounts/CloudSaveClient.h"
 #include "puzzle/GridStateException.h"
 #include "puzzle/NonogramCellChangeAttemptSignal.h"
 #include "puzzle/NonogramSceneArguments.h"

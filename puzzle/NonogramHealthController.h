@@ -5,7 +5,7 @@
 #include "framework/Event.h"
 #include "persistence/LevelSaveStateDao.h"
 #include "puzzle/DefeatResolution.h"
-#include "puzzle/IRewardedAdController.h"
+#include "economy/IRewardedAdController.h"
 #include "puzzle/NonogramHealth.h"
 #include "puzzle/NonogramHealthConfig.h"
 #include "startup/SignalListenerToken.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "persistence/CampaignType.h"
-#include "puzzle/ICampaignProgression.h"
+#include "campaigns/ICampaignProgression.h"
 #include "puzzle/NonogramGameMode.h"
-#include "puzzle/PackageResourcesProvider.h"
+#include "campaigns/PackageResourcesProvider.h"
 #include "startup/SceneArguments.h"
 
 namespace Quintara::Nonogram {

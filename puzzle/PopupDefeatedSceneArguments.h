@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "puzzle/DefeatResolution.h"
-#include "puzzle/IRewardedAdController.h"
+#include "economy/IRewardedAdController.h"
 #include "puzzle/NonogramHealthConfig.h"
 #include "startup/SceneArguments.h"
 

@@ -1,7 +1,7 @@
 #include "puzzle/PowerupConfig.h"
 
 #include "framework/TextFormat.h"
-#include "puzzle/ICampaignProgression.h"
+#include "campaigns/ICampaignProgression.h"
 #include "puzzle/PowerupTypeInfo.h"
 #include "startup/GameServices.h"
 #include "startup/RemoteConfigKeys.h"

@@ -1,6 +1,6 @@
 #include "puzzle/PowerupSoundNames.h"
 
-#include "puzzle/IAudioGameService.h"
+#include "presentation/audio/IAudioGameService.h"
 #include "startup/GameServices.h"
 
 namespace Quintara::Nonogram {

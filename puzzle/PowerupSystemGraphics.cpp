@@ -15,7 +15,7 @@
 #include "puzzle/PowerupUsedSignal.h"
 #include "puzzle/RandomLineGraphics.h"
 #include "puzzle/ScatterRevealGraphics.h"
-#include "puzzle/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyLib.h"
 #include "startup/GameServices.h"
 #include "startup/IBackKeyLocker.h"
 #include "startup/ISignalDispatcher.h"

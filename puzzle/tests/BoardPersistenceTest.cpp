@@ -1,6 +1,6 @@
 #include "persistence/LevelProgressDao.h"
 #include "persistence/LevelSaveStateDao.h"
-#include "puzzle/CloudSaveClient.h"
+#include "accounts/CloudSaveClient.h"
 #include "puzzle/GridStateException.h"
 #include "puzzle/NonogramBoardPersistence.h"
 #include "puzzle/PlayerHealthChanged.h"

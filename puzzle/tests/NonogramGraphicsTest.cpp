@@ -2,7 +2,7 @@
 #include "persistence/LevelProgressDao.h"
 #include "persistence/LevelSaveStateDao.h"
 #include "persistence/PowerupDao.h"
-#include "puzzle/CloudSaveClient.h"
+#include "accounts/CloudSaveClient.h"
 #include "puzzle/NonogramBottomHudGraphics.h"
 #include "puzzle/NonogramEndGameGraphics.h"
 #include "puzzle/NonogramFinishedSignal.h"
@@ -21,7 +21,7 @@
 #include "puzzle/PowerupOfferSceneArg.h"
 #include "puzzle/PowerupSystemGraphics.h"
 #include "puzzle/ScatterRevealGraphics.h"
-#include "puzzle/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyLib.h"
 #include "puzzle/tests/PlayTestSupport.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "persistence/SQLDatabase.h"
 #include "puzzle/BoardGraphics.h"
 #include "puzzle/CluesGraphics.h"
-#include "puzzle/IAudioGameService.h"
+#include "presentation/audio/IAudioGameService.h"
 #include "puzzle/INonogramInteractor.h"
 #include "puzzle/INonogramScreen.h"
 #include "puzzle/NonogramBoard.h"
@@ -91,9 +91,25 @@ public:
     std::vector<Load> loads;
 };
 
+// Records the sounds played; the rest of the audio service does nothing.
 class RecordingAudio : public Quintara::Audio::IAudioGameService {
 public:
-    void PlayAudio(const std::string& soundName, bool additively) override { played.push_back({soundName, additively}); }
+    bool BGMEnabled() override { return true; }
+    void SetBGMEnabled(bool) override {}
+    bool SFXEnabled() override { return true; }
+    void SetSFXEnabled(bool) override {}
+    std::shared_ptr<KVKit::KVAudioHandle> PlayAudio(const std::string& soundName, bool additively) override {
+        played.push_back({soundName, additively});
+        return nullptr;
+    }
+    void StopAudio(const std::shared_ptr<KVKit::KVAudioHandle>&) override {}
+    void PauseAudio(const std::shared_ptr<KVKit::KVAudioHandle>&) override {}
+    void PlayMusic(const std::string&) override {}
+    std::shared_ptr<Engine::AudioMixerGroup> GetMixerGroup(const std::string&) override { return nullptr; }
+    void Mute() override {}
+    void Unmute() override {}
+    void Dispose() override {}
+
     std::vector<std::pair<std::string, bool>> played;
 };
 

@@ -7,7 +7,7 @@
 #include "puzzle/RandomLineGraphics.h"
 #include "puzzle/ScatterRevealGraphics.h"
 #include "puzzle/TutorialRandomLineGraphics.h"
-#include "puzzle/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyLib.h"
 #include "persistence/PowerupDao.h"
 #include "puzzle/tests/PlayTestSupport.h"
 

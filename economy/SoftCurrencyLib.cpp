@@ -1,4 +1,4 @@
-#include "puzzle/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyLib.h"
 
 #include <memory>
 

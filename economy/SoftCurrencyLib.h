@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "puzzle/CreditsReasons.h"
-#include "puzzle/ShopPopupGraphics.h"
-#include "puzzle/SoftCurrencyCredit.h"
+#include "economy/CreditsReasons.h"
+#include "economy/ShopPopupGraphics.h"
+#include "economy/SoftCurrencyCredit.h"
 
 namespace Quintara::Economy {
 

@@ -1,4 +1,4 @@
-#include "puzzle/ShopPopupGraphics.h"
+#include "economy/ShopPopupGraphics.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "puzzle/NonogramRewardLib.h"
+#include "economy/NonogramRewardLib.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

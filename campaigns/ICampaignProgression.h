@@ -3,9 +3,9 @@
 #include <string>
 
 #include "persistence/CampaignType.h"
-#include "puzzle/IClassicCampaignProgression.h"
-#include "puzzle/IErasedLevelCampaignProgression.h"
-#include "puzzle/ISurpriseCampaignProgression.h"
+#include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/IErasedLevelCampaignProgression.h"
+#include "campaigns/ISurpriseCampaignProgression.h"
 #include "startup/SceneArguments.h"
 
 namespace Quintara::Campaign {

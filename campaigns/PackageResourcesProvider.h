@@ -2,7 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "puzzle/BaseLevelConfig.h"
+namespace Quintara::Nonogram {
+class BaseLevelConfig;
+}
 
 namespace Quintara::Campaign {
 
