@@ -1,14 +1,14 @@
 #pragma once
 #include "accounts/IAuthProvider.h"
 #include "framework/Event.h"
-#include "framework/IKVAppComponent.h"
+#include "framework/KVIdleModule.h"
 
 namespace KVKit {
 
 // The authentication module until authentication is built: ready at once, never signed in.
 // Logins are rejected, token fetches answer at once with a failure without a token, and the
 // game user id is empty.
-class KVAuthPlaceholder : public IKVAppComponent, public IAuthProvider {
+class KVAuthPlaceholder : public KVIdleModule, public IAuthProvider {
 public:
     static constexpr const char* NOT_AVAILABLE = "Authentication is not available.";
     static constexpr const char* NO_USER_IS_LOGGED_IN = "There is no user logged here.";
@@ -29,14 +29,6 @@ public:
     void GetGameIdToken(IKVAuthResult callback, Providers providerId) override;
     void GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) override;
 
-    void Initialize() override {}
-    void Shutdown() override {}
-    void NotifyAppPause() override {}
-    void NotifyAppResume() override {}
-    void NotifyGotFocus() override {}
-    void NotifyLostFocus() override {}
-    void ForcePersist() override {}
-    bool Initialized() const override { return true; }
 
 private:
     Event<> loggedIntoGameAuth_;

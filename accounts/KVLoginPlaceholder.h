@@ -1,14 +1,14 @@
 #pragma once
 #include "accounts/IKVLogin.h"
 #include "framework/Event.h"
-#include "framework/IKVAppComponent.h"
+#include "framework/KVIdleModule.h"
 
 namespace KVKit {
 
 // The login orchestrator until logins are built: ready at once, never logged in, and every
 // login or logout fails at once: the callback and then the OnLogin or OnLogout listeners receive
 // the failure with the provider.
-class KVLoginPlaceholder : public IKVAppComponent, public IKVLogin {
+class KVLoginPlaceholder : public KVIdleModule, public IKVLogin {
 public:
     static constexpr const char* NOT_AVAILABLE = "Login is not available.";
 
@@ -25,14 +25,6 @@ public:
     bool IsLoggedInto(Providers) override { return false; }
     bool CanLoginInto(Providers) override { return false; }
 
-    void Initialize() override {}
-    void Shutdown() override {}
-    void NotifyAppPause() override {}
-    void NotifyAppResume() override {}
-    void NotifyGotFocus() override {}
-    void NotifyLostFocus() override {}
-    void ForcePersist() override {}
-    bool Initialized() const override { return true; }
 
 private:
     Event<bool, const std::string&, Providers> onLogin_;

@@ -1,13 +1,13 @@
 #pragma once
 #include "accounts/ISocialNetwork.h"
-#include "framework/IKVAppComponent.h"
+#include "framework/KVIdleModule.h"
 
 namespace KVKit {
 
 // The social-network module until the social network is built: ready at once, never logged in
 // or available; every request answers at once with a failure (false, no user, no friends, no
 // requests) so that no caller waits for the network.
-class KVSocialPlaceholder : public IKVAppComponent, public ISocialNetwork {
+class KVSocialPlaceholder : public KVIdleModule, public ISocialNetwork {
 public:
     static constexpr const char* NOT_AVAILABLE = "The social network is not available.";
 
@@ -42,14 +42,6 @@ public:
     void GetFriends(UsersCallback onFriendGetAction) override;
     void FetchSocialRequests(RequestsCallback callback) override;
 
-    void Initialize() override {}
-    void Shutdown() override {}
-    void NotifyAppPause() override {}
-    void NotifyAppResume() override {}
-    void NotifyGotFocus() override {}
-    void NotifyLostFocus() override {}
-    void ForcePersist() override {}
-    bool Initialized() const override { return true; }
 
 private:
     std::optional<RequestMap> cachedRequests_;

@@ -1,20 +1,10 @@
 #pragma once
-#include "framework/IKVAppComponent.h"
+#include "framework/KVIdleModule.h"
 
 namespace KVKit {
 
 // The shop library's credit module until the credit store is built: ready at once, holds no
 // credits and does nothing else.
-class CreditManagerPlaceholder : public IKVAppComponent {
-public:
-    void Initialize() override {}
-    void Shutdown() override {}
-    void NotifyAppPause() override {}
-    void NotifyAppResume() override {}
-    void NotifyGotFocus() override {}
-    void NotifyLostFocus() override {}
-    void ForcePersist() override {}
-    bool Initialized() const override { return true; }
-};
+class CreditManagerPlaceholder : public KVIdleModule {};
 
 }  // namespace KVKit
