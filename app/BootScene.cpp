@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ModuleWiring.h"
 #include "app/PlaceholderFirstScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -11,9 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/KVApp.h"
 #include "framework/KVInitialization.h"
-#include "framework/KVArguments.h"
 #include "startup/GameInitializationScene.h"
-#include "startup/GameSaveInformation.h"
 
 namespace Quintara {
 
@@ -42,13 +41,7 @@ void BootScene::Register(const std::string& version) {
     KVKit::KVApp::SetBuildScenes({{kScenePath, kBundleName, kSceneName},
                                   {KVKit::KVInitialization::firstScenePath, GameInitializationScene::kBundleName,
                                    GameInitializationScene::kSceneName}});
-    // The game's save manager makes sure the game database file exists before the framework's
-    // save archive looks for it. The shop library has no modules to add in this edition.
-    KVKit::KVInitialization::SetGameHooks(
-        [](KVKit::KVArguments& arguments) {
-            arguments.GameSaveManager = std::make_shared<Initialization::GameSaveInformation>();
-        },
-        nullptr);
+    ModuleWiring::Install();
     GameInitializationScene::Register();
     PlaceholderFirstScene::Register();
 

@@ -44,12 +44,15 @@ std::shared_ptr<Engine::AssetBundle> LoadBundle(const std::filesystem::path& fil
     return bundle;
 }
 
-KVKit::Task<std::vector<std::shared_ptr<Engine::Asset>>> LoadRecords(std::shared_ptr<Engine::AssetBundle> bundle) {
-    auto request = bundle->LoadAllAssetsAsync<Engine::JsonAsset>();
-    KVKit::Promise<void> done;
-    request->OnCompleted([done](Engine::AssetBundleRequest&) mutable { done.Resolve(); });
-    co_await done;
-    co_return request->allAssets();
+// The bundle's records, once its request completes. Only the request's callback holds the
+// promise: a coroutine awaiting it must not hold it (or the request) itself, or an unfinished
+// load dropped at shutdown would keep the coroutine and the promise alive through each other.
+KVKit::Promise<std::vector<std::shared_ptr<Engine::Asset>>> LoadRecords(
+    const std::shared_ptr<Engine::AssetBundle>& bundle) {
+    KVKit::Promise<std::vector<std::shared_ptr<Engine::Asset>>> records;
+    bundle->LoadAllAssetsAsync<Engine::JsonAsset>()->OnCompleted(
+        [records](Engine::AssetBundleRequest& request) mutable { records.Resolve(request.allAssets()); });
+    return records;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -62,7 +63,7 @@ GameInitialization::GameInitialization() {
         // Without a build configuration the console is left as it is.
     }
     try {
-        servicesController = Services::ServicesController::InitializeService();
+        servicesController = Services::ServicesController::InitializeService(serviceCreators_);
     } catch (const std::exception& e) {
         Engine::Debug::LogWarning(std::string("[GameInitialization] The services controller was not created: ") + e.what());
     }
@@ -83,8 +84,21 @@ GameInitialization::~GameInitialization() = default;
 
 Task<void> GameInitialization::ReportCurrentTask(const std::string&) { return Task<void>::FromResult(); }
 
+void GameInitialization::SetServiceCreators(Services::ServicesController::ExternalCreators creators) {
+    serviceCreators_ = std::move(creators);
+}
+
+void GameInitialization::SetLocalizationLoader(std::function<void()> loader) { localizationLoader_ = std::move(loader); }
+
 Task<void> GameInitialization::RunLocalization() {
-    // The localization subsystem is not built yet; there is nothing to load and nothing can fail.
+    // The start-up goes on without texts rather than stopping on a missing or broken table.
+    if (localizationLoader_) {
+        try {
+            localizationLoader_();
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[GameInitialization] Loading the localization failed: ") + e.what());
+        }
+    }
     return Task<void>::FromResult();
 }
 

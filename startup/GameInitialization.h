@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "framework/Event.h"
 #include "framework/Task.h"
+#include "startup/ServicesController.h"
 
 namespace Quintara::Services {
 class ServicesController;
@@ -25,7 +27,12 @@ public:
     GameInitialization(const GameInitialization&) = delete;
     GameInitialization& operator=(const GameInitialization&) = delete;
 
-    // Loads the texts; never fails.
+    // The game's folders above this one hand in how their services are created and how the texts
+    // are loaded; set before the start-up scene opens. Empty means: none.
+    static void SetServiceCreators(Services::ServicesController::ExternalCreators creators);
+    static void SetLocalizationLoader(std::function<void()> loader);
+
+    // Loads the texts with the installed loader; never fails (a failure is logged).
     KVKit::Task<void> RunLocalization();
     KVKit::Task<void> Run();
     // In 0..1: (p + m + 1) / 3 with p the step progress and m the migration's own progress, or
@@ -59,6 +66,9 @@ protected:
 
 private:
     void SetProgress(float progress);
+
+    static inline Services::ServicesController::ExternalCreators serviceCreators_;
+    static inline std::function<void()> localizationLoader_;
 
     std::shared_ptr<Services::ServicesController> servicesController;
     bool initializationComplete_ = false;

@@ -17,6 +17,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/UiSystem.h"
+#include "economy/KVShop.h"
 #include "framework/BuildConfig.h"
 #include "framework/KVApp.h"
 #include "framework/KVFirebase.h"
@@ -26,6 +27,8 @@
 #include "framework/RemoteConfigSystem.h"
 #include "persistence/PersistentDataFolder.h"
 #include "platform/HostedBackendApp.h"
+#include "presentation/localization/Localization.h"
+#include "startup/GameInitialization.h"
 #include "startup/GameServices.h"
 
 namespace {
@@ -48,6 +51,10 @@ void ResetProcessState() {
     KVKit::KVInstanceManager::Instance().Forget();
     KVKit::LogManagement::DestroyHistory();
     Quintara::ServiceLocator::GameServices::Clear();
+    KVKit::KVShop::ResetForTesting();
+    OstrelLocalization::UI::Localization::Dispose();
+    Quintara::Initialization::GameInitialization::SetServiceCreators({});
+    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
 }
 
 // Boots the real game off screen on the manual clock, from the bootstrap scene to its first
@@ -109,24 +116,27 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
     const BootRun first = Boot(data.Path());
     ASSERT_EQ(first.firstScene, "Nonogram");
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "GamePersistence.db"));
-    // The framework's modules start one after the other in the fixed order, then the game's
-    // start-up runs and says which first scene it chose and why.
+    // The framework's modules, the real ones of the game's folders where they exist, start one
+    // after the other in the fixed order, the shop's after them; then the game's start-up loads
+    // the texts (as its scene opens) and says which first scene it chose and why.
     const std::vector<std::string> order = {
         "[SceneManager] Loaded scene \"Boot\"",
-        "Module initialized: DLCManager",
+        "Module initialized: DLCManagerPlaceholder",
         "Module initialized: PrivacyPolicy",
         "Module initialized: KVRemoteConfig",
         "Module initialized: Session",
         "Module initialized: AudioAnalyticsHandler",
-        "Module initialized: KVAuth",
+        "Module initialized: KVAuthPlaceholder",
         "Module initialized: KVSaveArchive",
         "Module initialized: KVLocalSave",
         "Module initialized: KVAudio",
         "Module initialized: KVRealWorldClocks",
-        "Module initialized: KVSocial",
-        "Module initialized: KVLogin",
+        "Module initialized: KVSocialPlaceholder",
+        "Module initialized: KVLoginPlaceholder",
         "Module initialized: Rating",
+        "Module initialized: CreditManagerPlaceholder",
         "[KVApp] initialization time",
+        "[Localization] Loaded General from default-localization: ",
         "[SceneManager] Loaded scene \"GameInitialization\"",
         "[GameInitialization] First play: no onboarding row was found",
         "First scene: the first level of First_Steps (nonogram/Nonogram), because this start-up created the first-play",
@@ -137,6 +147,11 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
         EXPECT_GE(positions[i], 0) << order[i];
         if (i > 0) {
             EXPECT_GT(positions[i], positions[i - 1]) << order[i] << " after " << order[i - 1];
+        }
+    }
+    for (const auto& line : first.console) {
+        if (line.find("[Localization] Loaded") != std::string::npos) {
+            EXPECT_EQ(line.find(": 0 keys"), std::string::npos) << line;
         }
     }
     EXPECT_EQ(first.texts, (std::vector<std::string>{"Quintara", Quintara::PlaceholderFirstScene::kTutorialCaption}));

@@ -94,6 +94,44 @@ TEST_F(GameInitializationTest, ConstructionRegistersTheSynchronousServicesAndThe
               nullptr);
 }
 
+// The creators and the text loader handed in by the game's wiring are the ones a start-up uses;
+// a loader that fails is logged and the start-up goes on.
+TEST_F(GameInitializationTest, InstalledServiceCreatorsAndLocalizationLoaderAreUsed) {
+    struct Case {
+        const char* name;
+        bool loaderThrows;
+    };
+    for (const Case& c : {Case{"loader succeeds", false}, Case{"loader throws", true}}) {
+        SCOPED_TRACE(c.name);
+        GameServices::Clear();
+        log.lines.clear();
+        int loads = 0;
+        Quintara::Services::ServicesController::ExternalCreators creators;
+        creators.audioGameService = [] {
+            return Quintara::Services::DisposableService{"IAudioGameService", std::make_shared<int>(1), [] {}};
+        };
+        GameInitialization::SetServiceCreators(creators);
+        GameInitialization::SetLocalizationLoader([&loads, &c] {
+            ++loads;
+            if (c.loaderThrows) throw std::runtime_error("no texts");
+        });
+        {
+            ScriptedInitialization sequence;
+            auto controller = GameServices::GetService<Quintara::Services::ServicesController>();
+            ASSERT_NE(controller, nullptr);
+            bool audioListed = false;
+            for (const auto& service : controller->DisposableServices())
+                audioListed = audioListed || service.name == "IAudioGameService";
+            EXPECT_TRUE(audioListed);
+            EXPECT_TRUE(sequence.RunLocalization().IsCompletedSuccessfully());
+        }
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(log.Count("Loading the localization failed: no texts"), c.loaderThrows ? 1 : 0);
+        GameInitialization::SetServiceCreators({});
+        GameInitialization::SetLocalizationLoader(nullptr);
+    }
+}
+
 TEST_F(GameInitializationTest, EarlyStepFailuresAreDroppedAndLaterOnesEndTheSequence) {
     struct Case {
         std::string failAt;

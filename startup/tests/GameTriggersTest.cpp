@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -312,6 +313,31 @@ TEST_F(GameTriggersTest, ShippedContentHoldsTheRatingCounter) {
     ASSERT_NE(std::dynamic_pointer_cast<TrackedCondition>(rating), nullptr);
     service.IncrementConditionCurrentProgress("RatingStarCountSinceLastSeen", 1);
     EXPECT_EQ(rating->CurrentProgress(), 1);
+}
+
+// A bundle load dropped by the end of the frame loop frees the coroutine that awaited it.
+KVKit::Task<void> LoadAndCount(std::shared_ptr<ConditionsProvider> provider, std::shared_ptr<int> alive) {
+    auto conditions = co_await provider->LoadConditionsFromBundle("game-triggers");
+    *alive += static_cast<int>(conditions.size());
+}
+
+TEST(ConditionsProviderTest, EndingTheFrameLoopMidLoadFreesTheWaitingCoroutine) {
+    Engine::Testing::TempDir dir;
+    std::filesystem::create_directories(dir / "bundles");
+    std::string error;
+    ASSERT_TRUE(Engine::BundleWriter::Write(dir / "bundles" / "game-triggers",
+                                            {{"Stars.json", Record("TrackedCondition", "Stars", R"("Condition":0)")}}, error))
+        << error;
+    std::weak_ptr<int> watch;
+    {
+        std::optional<StartupTest::StartupFixture> fixture(std::in_place);
+        auto alive = std::make_shared<int>(0);
+        watch = alive;
+        LoadAndCount(std::make_shared<ConditionsProvider>(dir / "bundles"), std::move(alive));
+        ASSERT_FALSE(watch.expired());
+        fixture.reset();
+    }
+    EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "app/ModuleWiring.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "accounts/KVAuthPlaceholder.h"
+#include "accounts/KVLoginPlaceholder.h"
+#include "accounts/KVSocialPlaceholder.h"
+#include "analytics/KVAnalytics.h"
+#include "content/DLCManagerPlaceholder.h"
+#include "economy/KVShop.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "framework/KVApp.h"
+#include "framework/KVAppModuleFactories.h"
+#include "framework/KVInitialization.h"
+#include "framework/KVRealWorldClocks.h"
+#include "persistence/DataMigrationMethods.h"
+#include "persistence/FixtureManagerFactory.h"
+#include "persistence/KVLocalSave.h"
+#include "persistence/KVObjectSerializer.h"
+#include "persistence/KVPlayerPrefs.h"
+#include "persistence/KVSaveArchiveFactory.h"
+#include "persistence/LibraryDatabase.h"
+#include "persistence/SaveFileEncoder.h"
+#include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
+#include "presentation/audio/AudioAnalyticsHandler.h"
+#include "presentation/audio/AudioGameProvider.h"
+#include "presentation/audio/AudioGameService.h"
+#include "presentation/audio/BgmController.h"
+#include "presentation/audio/IAudioGameService.h"
+#include "presentation/audio/IBgmController.h"
+#include "presentation/audio/KVAudio.h"
+#include "presentation/audio/NativeAudioFactory.h"
+#include "presentation/localization/Localization.h"
+#include "screens/popups/PopupScenes.h"
+#include "startup/GameInitialization.h"
+#include "startup/GameSaveInformation.h"
+#include "startup/GameServices.h"
+
+namespace Quintara {
+
+namespace {
+
+using KVKit::KVAppModuleFactories;
+using KVKit::KVArguments;
+
+class SerializerJsonStore : public KVKit::IKVJsonStore {
+public:
+    void SaveJson(const std::string& key, const std::string& json) override {
+        KVKit::KVObjectSerializer::Instance().SaveJson(key, json);
+    }
+    std::optional<std::string> LoadJson(const std::string& key) override {
+        return KVKit::KVObjectSerializer::Instance().LoadJson(key);
+    }
+};
+
+KVAppModuleFactories ModuleFactories() {
+    KVAppModuleFactories f;
+    f.DLC = [](const KVArguments&) { return std::make_shared<KVKit::DLCManagerPlaceholder>(); };
+    f.Auth = [](const KVArguments&) { return std::make_shared<KVKit::KVAuthPlaceholder>(); };
+    f.Social = [](const KVArguments&) { return std::make_shared<KVKit::KVSocialPlaceholder>(); };
+    f.Login = [](const KVArguments&) { return std::make_shared<KVKit::KVLoginPlaceholder>(); };
+    f.SaveArchive = [](const KVArguments& a, const KVAppModuleFactories::SaveArchiveHandlers& handlers) {
+        // The framework's own database travels in every archive beside the game's files.
+        auto libraryPaths =
+            std::make_shared<std::vector<std::string>>(std::vector<std::string>{KVKit::LibraryDatabase::Instance()->DBPath()});
+        auto archive = KVKit::KVSaveArchiveFactory::Create(
+            a.GameSaveManager, KVKit::FixtureManagerFactory::Create(a.GameFixturesProvider), std::move(libraryPaths));
+        if (handlers.SaveRestoring) archive->SubscribeSaveRestoring(handlers.SaveRestoring);
+        if (handlers.SaveRestored) archive->SubscribeSaveRestored(handlers.SaveRestored);
+        if (handlers.ArchiveStarting) archive->SubscribeArchiveStarting(handlers.ArchiveStarting);
+        return archive;
+    };
+    f.LocalSave = [](const KVArguments&) -> std::shared_ptr<KVKit::IKVAppComponent> {
+        auto archive = KVKit::KVApp::ModuleAs<KVKit::ISaveArchive>(KVKit::KVApp::SaveArchive);
+        return std::make_shared<KVKit::KVLocalSave>(archive, std::make_shared<KVKit::SaveFileEncoder>(),
+                                                    KVKit::KVApp::LOCAL_SAVE_FILE_PATH());
+    };
+    f.Audio = [](const KVArguments&) { return std::make_shared<KVKit::KVAudio>(); };
+    f.AudioAnalyticsHandler = [](const KVArguments& a) {
+        return std::make_shared<KVKit::AudioAnalyticsHandler>(
+            a.PlayerAudioConfigProvider, KVKit::NativeAudioFactory::CreateNativeAudio(), KVKit::KVAnalytics::SharedInstance());
+    };
+    f.RealWorldClocks = [](const KVArguments&) { return KVKit::KVRealWorldClocks::Create(ModuleWiring::SerializerStore()); };
+    f.RunFixtures = [](const KVArguments& a) { KVKit::FixtureManagerFactory::Create(a.GameFixturesProvider)->RunFixtures(); };
+    f.UserProperties = KVKit::KVAnalytics::SharedInstance();
+    return f;
+}
+
+Services::ServicesController::ExternalCreators ServiceCreators() {
+    Services::ServicesController::ExternalCreators creators;
+    creators.audioGameService = [] {
+        auto service = std::make_shared<Audio::AudioGameService>(
+            KVKit::KVAudio::FromApp(), KVKit::KVPlayerPrefs::SharedInstance(), KVKit::KVAnalytics::SharedInstance());
+        std::shared_ptr<Audio::IAudioGameService> asInterface = service;
+        ServiceLocator::GameServices::RegisterService<Audio::IAudioGameService>(asInterface);
+        return Services::DisposableService::Of("IAudioGameService", asInterface);
+    };
+    creators.bgmController = []() -> KVKit::Task<Services::DisposableService> {
+        auto controller = Audio::BgmController::Instantiate();
+        ServiceLocator::GameServices::RegisterService<Audio::IBgmController>(controller);
+        return KVKit::Task<Services::DisposableService>::FromResult(
+            Services::DisposableService::Of("IBgmController", controller));
+    };
+    creators.disposeLocalization = [] { OstrelLocalization::UI::Localization::Dispose(); };
+    return creators;
+}
+
+}  // namespace
+
+std::shared_ptr<KVKit::IKVJsonStore> ModuleWiring::SerializerStore() { return std::make_shared<SerializerJsonStore>(); }
+
+void ModuleWiring::LoadLocalization() {
+    const auto file = Engine::Application::PackagedContentPath("bundles") / kLocalizationBundle;
+    std::string error;
+    auto bundle = Engine::AssetBundle::LoadFromFile(file, 0, &error);
+    if (!bundle) throw std::runtime_error("Bundle " + file.string() + " failed: " + error);
+    auto text = bundle->LoadAsset<Engine::TextAsset>(kLocalizationEntry);
+    if (!text) throw std::runtime_error(std::string("Bundle ") + kLocalizationBundle + " has no " + kLocalizationEntry);
+    using OstrelLocalization::UI::Localization;
+    Localization::Init(*text);
+    bundle->Unload(false);
+    const auto keys = Localization::Keys();
+    Engine::Debug::Log(std::string("[Localization] Loaded ") + kLocalizationEntry + " from " + kLocalizationBundle + ": " +
+                       std::to_string(keys ? keys->size() : 0) + " keys, language " + Localization::CurrentLanguage());
+    Analytics::QuintaraAmplitudeAnalytics::GameLanguage::Send();
+}
+
+void ModuleWiring::Install() {
+    KVKit::KVApp::SetModuleFactories(ModuleFactories());
+    KVKit::KVInitialization::SetGameHooks(
+        [](KVArguments& arguments) {
+            arguments.GameSaveManager = std::make_shared<Initialization::GameSaveInformation>();
+            arguments.GameFixturesProvider = std::make_shared<Persistence::DataMigrationMethods>();
+            arguments.PlayerAudioConfigProvider =
+                std::make_shared<Audio::AudioGameProvider>(KVKit::KVPlayerPrefs::SharedInstance());
+        },
+        [](KVKit::KVAppLifecycleManager& manager) { KVKit::KVShop::Initialize(manager); });
+    Initialization::GameInitialization::SetServiceCreators(ServiceCreators());
+    Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
+    Popups::PopupScenes::RegisterScenes();
+}
+
+}  // namespace Quintara
