@@ -19,6 +19,10 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/BuildConfig.h"
 #include "framework/RemoteLogShipper.h"
+#include "framework/KVSettings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "framework/Utils.h"
 #include "framework/WebRequests.h"
 #include "framework/debug/DebugOverlay.h"
@@ -54,6 +58,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     KVKit::Utils::SetCommandLineArgs(std::vector<std::string>(argv, argv + argc));
+    // Hosts, tokens and service keys come from the environment or this file, never from the code.
+    KVKit::KVSettings::SetSettingsFile(Engine::Application::PersistentDataPath() / "settings.json");
+
+    // Sound goes to the default output; off screen, or without an output, the game plays silently.
+    std::unique_ptr<Engine::IAudioDevice> audioDevice;
+    if (!options.headless) audioDevice = Engine::SdlAudioDevice::Open();
+    if (!audioDevice) audioDevice = std::make_unique<Engine::NullAudioDevice>();
+    Engine::AudioSystem audio(std::move(audioDevice));
+    audio.AttachTo(runtime);
 
     // One HTTP client for the backend requests, moved on in the frame loop's poll phase.
     auto http = std::make_shared<Engine::HttpClient>();
