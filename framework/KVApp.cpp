@@ -261,6 +261,7 @@ void KVApp::Shutdown() {
     if (auto* manager = KVAppLifecycleManager::Current()) manager->ShutdownModules();
     isInitialized_ = false;
     KVInstanceManager::Instance().Shutdown();
+    KVDebug::UnregisterLogHandler();
 }
 
 void KVApp::LaunchApp() {
@@ -298,6 +299,7 @@ IEngineEventProxy* KVApp::EngineEventProxy() { return KVAppLifecycleManager::Cur
 IRemoteConfig* KVApp::RemoteConfig() { return remoteConfigHandler_.get(); }
 
 void KVApp::ResetForTesting() {
+    KVDebug::UnregisterLogHandler();
     isInitialized_ = false;
     modulesCreated_ = false;
     remoteConfigHandler_.reset();

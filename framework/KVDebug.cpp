@@ -52,6 +52,28 @@ void KVDebug::RecordCustomException(const std::string& message, const std::strin
     if (nonFatalRecorder_) nonFatalRecorder_(error);
 }
 
+void KVDebug::RegisterLogHandler() {
+    std::lock_guard lock(handlerMutex_);
+    if (handlerToken_ != 0) return;
+    // The engine calls listeners outside its own lock, so the framework log may echo from here;
+    // LogHandler drops that echo, which keeps the two logs from feeding each other.
+    handlerToken_ = Engine::Debug::AddListener([](Engine::LogType type, const std::string& text) {
+        LogManagement::LogHandler(text, "", static_cast<int>(type));
+    });
+}
+
+void KVDebug::UnregisterLogHandler() {
+    std::lock_guard lock(handlerMutex_);
+    if (handlerToken_ == 0) return;
+    Engine::Debug::RemoveListener(handlerToken_);
+    handlerToken_ = 0;
+}
+
+bool KVDebug::IsLogHandlerRegistered() {
+    std::lock_guard lock(handlerMutex_);
+    return handlerToken_ != 0;
+}
+
 void KVDebug::SetNonFatalRecorder(std::function<void(const CustomStackException&)> recorder) {
     nonFatalRecorder_ = std::move(recorder);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,8 +43,13 @@ public:
 
     static void ClearLogHistory();
     static std::vector<std::string> GetLogHistory(int count);
-    // The engine's log is not connected to the framework log; this registers nothing.
-    static void RegisterLogHandler() {}
+    // Connects the engine's log to the framework log: every engine message becomes an External
+    // record (LogManagement::LogHandler), except the framework's own "KVLogs:" echo. Registering
+    // again keeps the one connection; safe from any thread.
+    static void RegisterLogHandler();
+    // Disconnects it; nothing happens when it is not connected.
+    static void UnregisterLogHandler();
+    static bool IsLogHandlerRegistered();
 
     // One message of the engine's log: an error is recorded as a non-fatal crash report (stack
     // without its logging frames); the debug panel's log view is refreshed for errors, and for
@@ -58,6 +64,8 @@ public:
 private:
     static inline std::function<void(const CustomStackException&)> nonFatalRecorder_;
     static inline std::function<void()> refreshLogs_;
+    static inline std::mutex handlerMutex_;
+    static inline int handlerToken_ = 0;  // the engine listener's token; 0 when not connected
 };
 
 }  // namespace KVKit

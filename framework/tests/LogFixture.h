@@ -1,11 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "framework/KVDebug.h"
 #include "framework/LogConfig.h"
 #include "framework/LogManagement.h"
 
@@ -14,15 +16,19 @@ class LogFixture : public testing::Test {
 protected:
     void SetUp() override {
         Engine::Debug::SetEcho(false);
+        // A start-up run by an earlier test may have left the engine log connected.
+        KVKit::KVDebug::UnregisterLogHandler();
         KVKit::LogConfig::ResetToDefaults();
         KVKit::LogManagement::DestroyHistory();
         KVKit::LogManagement::SetRemoteShipper(nullptr);
         token_ = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& text) {
+            std::lock_guard lock(consoleMutex_);  // engine messages may come from other threads
             console.emplace_back(type, text);
         });
     }
     void TearDown() override {
         Engine::Debug::RemoveListener(token_);
+        KVKit::KVDebug::UnregisterLogHandler();
         KVKit::LogManagement::SetRemoteShipper(nullptr);
         KVKit::LogConfig::ResetToDefaults();
         KVKit::LogManagement::DestroyHistory();
@@ -39,4 +45,5 @@ protected:
 
 private:
     int token_ = 0;
+    std::mutex consoleMutex_;
 };

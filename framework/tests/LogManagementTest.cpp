@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fstream>
@@ -150,6 +151,62 @@ TEST_F(LogHistory, TakesEngineMessagesExceptItsOwnEcho) {
     LogManagement::LogHandler("prefix KVLogs:loop", "", static_cast<int>(Engine::LogType::Log));
     EXPECT_EQ(LogManagement::Records().size(), before);
     EXPECT_TRUE(console.empty());
+}
+
+TEST_F(LogHistory, ConnectedEngineLogArrivesOnceWithItsLevel) {
+    KVDebug::RegisterLogHandler();
+    KVDebug::RegisterLogHandler();  // a second start-up keeps the one connection
+    ASSERT_TRUE(KVDebug::IsLogHandlerRegistered());
+
+    Engine::Debug::LogWarning("disk low");
+    auto records = LogManagement::Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Level, LogLevel::Warning);
+    EXPECT_EQ(records[0].Source, "External");
+    EXPECT_EQ(records[0].SourceType, SourceTypes::External);
+    EXPECT_EQ(records[0].Message, "disk low");
+
+    LogConfig::SetExternalLogLevel(LogLevel::Verbose);
+    Engine::Debug::Log("plain");
+    Engine::Debug::LogException("thrown");
+    EXPECT_EQ(LogManagement::Records().at(1).Level, LogLevel::Verbose);
+    EXPECT_EQ(LogManagement::Records().at(2).Level, LogLevel::Error);
+
+    // The framework's own records come back from the engine as their echo and are not stored again.
+    LogManagement::LogError("Board", "broken", SourceTypes::Game);
+    records = LogManagement::Records();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records.back().Source, "Board");
+    EXPECT_EQ(console.back(), std::make_pair(Engine::LogType::Error, std::string("KVLogs:broken")));
+
+    KVDebug::UnregisterLogHandler();
+    EXPECT_FALSE(KVDebug::IsLogHandlerRegistered());
+    Engine::Debug::LogError("after");
+    EXPECT_EQ(LogManagement::Records().size(), 4u);
+    KVDebug::UnregisterLogHandler();  // already disconnected: nothing happens
+}
+
+TEST_F(LogHistory, ConnectedEngineLogTakesMessagesFromOtherThreads) {
+    KVDebug::RegisterLogHandler();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 50; ++i) {
+                Engine::Debug::LogWarning("t" + std::to_string(t));
+                LogManagement::Log("Worker", "own", SourceTypes::Game);  // echo must not come back
+            }
+        });
+    for (int i = 0; i < 50; ++i) KVDebug::GetLogHistory(10);
+    for (auto& thread : threads) thread.join();
+    KVDebug::UnregisterLogHandler();
+
+    int external = 0, own = 0;
+    for (const auto& record : LogManagement::Records()) {
+        if (record.SourceType == SourceTypes::External) ++external;
+        if (record.Source == "Worker") ++own;
+    }
+    EXPECT_EQ(external, 200);
+    EXPECT_EQ(own, 200);
 }
 
 TEST_F(LogHistory, ShipsRemotelyOnlyWhenOnAndNeverItsOwnReports) {
