@@ -1,6 +1,5 @@
 #include "framework/KVApp.h"
 
-#include <cstdio>
 
 #include "engine/core/Application.h"
 #include "framework/BuildConfig.h"
@@ -9,6 +8,7 @@
 #include "framework/KVDebug.h"
 #include "framework/KVDebugTools.h"
 #include "framework/KVFirebase.h"
+#include "framework/TimeSpanText.h"
 #include "framework/KVInstanceManager.h"
 #include "framework/KVLoadingScreenManager.h"
 #include "framework/KVPlaceholderModule.h"
@@ -24,21 +24,9 @@ namespace {
 
 constexpr const char* Source = "KVApp";
 
-// The time span's standard text: [-][d.]hh:mm:ss[.fffffff].
-std::string TimeSpanText(std::chrono::steady_clock::duration elapsed) {
-    using namespace std::chrono;
-    const bool negative = elapsed < steady_clock::duration::zero();
-    auto ticks = duration_cast<duration<long long, std::ratio<1, 10000000>>>(negative ? -elapsed : elapsed).count();
-    const long long fraction = ticks % 10000000;
-    long long seconds = ticks / 10000000;
-    const long long days = seconds / 86400;
-    seconds %= 86400;
-    char text[64];
-    int n = std::snprintf(text, sizeof text, "%s", negative ? "-" : "");
-    if (days) n += std::snprintf(text + n, sizeof text - n, "%lld.", days);
-    n += std::snprintf(text + n, sizeof text - n, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    if (fraction) std::snprintf(text + n, sizeof text - n, ".%07lld", fraction);
-    return text;
+// The elapsed time in the 100-nanosecond ticks of the time-span text.
+long long Ticks(std::chrono::steady_clock::duration elapsed) {
+    return std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10000000>>>(elapsed).count();
 }
 
 // Builds one module with its factory; an absent factory, or one that fails or returns nothing,
@@ -219,7 +207,7 @@ void KVApp::FinishInitialization(const KVArguments& arguments, const std::functi
                                   SourceTypes::Undefined);
     }
     if (debugTools) KVDebugTools::InstantiateKVCanvas(InstanceManager());
-    LogManagement::LogColor(Source, "[KVApp] initialization time = " + TimeSpanText(GetInitializationTime()), "#31ce3e",
+    LogManagement::LogColor(Source, "[KVApp] initialization time = " + TimeSpanText(Ticks(GetInitializationTime())), "#31ce3e",
                             LogLevel::Verbose, SourceTypes::Undefined);
     if (factories_.LogInstall) {
         try {

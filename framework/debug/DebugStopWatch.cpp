@@ -1,11 +1,11 @@
 #include "framework/debug/DebugStopWatch.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "framework/BuildConfig.h"
 #include "framework/DateTime.h"
 #include "framework/LogManagement.h"
+#include "framework/TimeSpanText.h"
 
 namespace KVKit {
 namespace {
@@ -30,19 +30,6 @@ void DebugStopWatch::FinishTimer() const {
                        LogLevel::Verbose, LogType);
 }
 
-std::string DebugStopWatch::TimeSpanText(double seconds) {
-    const bool negative = seconds < 0;
-    long long ticks = std::llround(std::fabs(seconds) * 1e7);
-    const long long fraction = ticks % 10000000;
-    long long total = ticks / 10000000;
-    const long long days = total / 86400;
-    total %= 86400;
-    char text[64];
-    int n = std::snprintf(text, sizeof text, "%s", negative ? "-" : "");
-    if (days) n += std::snprintf(text + n, sizeof text - n, "%lld.", days);
-    n += std::snprintf(text + n, sizeof text - n, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
-    if (fraction) std::snprintf(text + n, sizeof text - n, ".%07lld", fraction);
-    return text;
-}
+std::string DebugStopWatch::TimeSpanText(double seconds) { return KVKit::TimeSpanText(std::llround(seconds * 1e7)); }
 
 }  // namespace KVKit
