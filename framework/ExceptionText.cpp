@@ -33,6 +33,16 @@ std::string ExceptionText::Describe(const std::exception& error) {
     return ShortTypeName(typeid(error)) + ": " + error.what();
 }
 
+std::string ExceptionText::Message(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 std::string ExceptionText::Describe(const std::exception_ptr& error) {
     if (!error) return "(no exception)";
     try {

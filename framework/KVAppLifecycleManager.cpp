@@ -58,16 +58,15 @@ Engine::Routine KVAppLifecycleManager::InitializeModules() {
         const std::string name = ModuleName(*module);
         // A module that fails to start is logged and left behind, so that start-up still reaches
         // the first scene instead of holding the splash screen.
-        std::string failure;
+        std::exception_ptr failure;
         try {
             module->Initialize();
-        } catch (const std::exception& e) {
-            failure = e.what();
         } catch (...) {
-            failure = "unknown error";
+            failure = std::current_exception();
         }
-        if (!failure.empty()) {
-            Extensions::LogError(this, "[KVApp] Module {0} failed in Initialize: {1}; going on", name, failure);
+        if (failure) {
+            Extensions::LogError(this, "[KVApp] Module {0} failed in Initialize: {1}; going on", name,
+                                 ExceptionText::Message(failure));
         } else {
             const double deadline = Engine::Time::unscaledTime + moduleInitializationTimeout;
             bool late = false;

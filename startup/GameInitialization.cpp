@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "framework/BuildConfig.h"
 #include "framework/ConditionalAwaiter.h"
+#include "framework/ExceptionText.h"
 #include "framework/InvalidOperationException.h"
 #include "framework/KVBackKeyManager.h"
 #include "persistence/CompletedOnboardingDao.h"
@@ -22,16 +23,6 @@ namespace {
 
 using KVKit::Task;
 using ServiceLocator::GameServices;
-
-std::string Describe(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 // Waits `seconds` of unscaled time on the frame loop.
 Task<void> WaitSeconds(double seconds) {
@@ -50,7 +41,7 @@ Task<void> Guarded(const char* step, std::function<Task<void>()> body) {
     }
     if (failure)
         Engine::Debug::LogWarning(std::string("[GameInitialization] Step ") + step + " failed and was skipped: " +
-                                  Describe(failure));
+                                  KVKit::ExceptionText::Message(failure));
 }
 
 }  // namespace

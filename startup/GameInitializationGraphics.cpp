@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/BuildConfig.h"
 #include "framework/ConditionalAwaiter.h"
+#include "framework/ExceptionText.h"
 #include "startup/AskDLCDownloadConfig.h"
 #include "startup/AssetBundleNames.h"
 #include "startup/GameInitialization.h"
@@ -26,16 +27,6 @@ namespace {
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
 using KVKit::Task;
-
-std::string Describe(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 }  // namespace
 
@@ -94,7 +85,9 @@ Task<void> GameInitializationGraphics::StartUp(Engine::Ref<GameInitializationGra
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) Engine::Debug::LogWarning("[GameInitializationGraphics] Start-up ended early: " + Describe(failure));
+    if (failure)
+        Engine::Debug::LogWarning("[GameInitializationGraphics] Start-up ended early: " +
+                                  KVKit::ExceptionText::Message(failure));
     if (!screen) co_return;
     co_await GoToNextScene(screen);
 }

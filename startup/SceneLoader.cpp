@@ -8,6 +8,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "framework/ExceptionText.h"
 #include "framework/InvalidOperationException.h"
 #include "startup/GameServices.h"
 #include "startup/ILoadingIndicator.h"
@@ -110,15 +111,9 @@ KVKit::Task<void> SceneLoader::LoadSceneWithLoading(const std::string& bundleNam
     auto run = RunLoadSceneWithLoading(bundleName, sceneName, std::move(args));
     run.ContinueWith([bundleName, sceneName](const KVKit::Task<void>& ended) {
         if (!ended.IsFaulted()) return;
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(ended.Exception());
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
         Engine::Debug::LogException("[SceneLoader] Loading " + GetSceneId(bundleName, sceneName) +
-                                    " with the loading transition failed: " + what);
+                                    " with the loading transition failed: " +
+                                    KVKit::ExceptionText::Message(ended.Exception()));
     });
     return run;
 }

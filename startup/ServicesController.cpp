@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "framework/ExceptionText.h"
 #include "framework/KVApp.h"
 #include "persistence/ISaveArchive.h"
 #include "startup/BackKeyLocker.h"
@@ -20,18 +21,6 @@
 namespace Quintara::Services {
 
 using ServiceLocator::GameServices;
-
-namespace {
-std::string Describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-}  // namespace
 
 std::shared_ptr<ServicesController> ServicesController::InitializeService(
     ExternalCreators creators, std::shared_ptr<KVKit::ISaveArchive> saveArchive) {
@@ -95,7 +84,7 @@ void ServicesController::Dispose() {
         } catch (...) {
             // One service failing to let go must not keep the others (or a restart) from happening.
             Engine::Debug::LogException("[ServicesController] Disposing " + entry.name +
-                                        " failed: " + Describe(std::current_exception()));
+                                        " failed: " + KVKit::ExceptionText::Message(std::current_exception()));
         }
     }
     auto guarded = [](const std::function<void()>& step, const char* what) {
@@ -104,7 +93,7 @@ void ServicesController::Dispose() {
             step();
         } catch (...) {
             Engine::Debug::LogException(std::string("[ServicesController] ") + what +
-                                        " failed: " + Describe(std::current_exception()));
+                                        " failed: " + KVKit::ExceptionText::Message(std::current_exception()));
         }
     };
     guarded(creators_.disposeLocalization, "Disposing localization");
