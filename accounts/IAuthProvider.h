@@ -5,7 +5,7 @@
 
 #include "accounts/KVAuthResult.h"
 #include "accounts/Providers.h"
-#include "framework/Promise.h"
+#include "framework/async/Promise.h"
 
 namespace KVKit {
 

@@ -1,6 +1,6 @@
 #include "accounts/KVAuthPlaceholder.h"
 
-#include "framework/KVException.h"
+#include "framework/errors/KVException.h"
 
 namespace KVKit {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include "accounts/IAuthProvider.h"
-#include "framework/Event.h"
-#include "framework/KVIdleModule.h"
+#include "framework/util/Event.h"
+#include "framework/app/KVIdleModule.h"
 
 namespace KVKit {
 

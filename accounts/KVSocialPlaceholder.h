@@ -1,6 +1,6 @@
 #pragma once
 #include "accounts/ISocialNetwork.h"
-#include "framework/KVIdleModule.h"
+#include "framework/app/KVIdleModule.h"
 
 namespace KVKit {
 

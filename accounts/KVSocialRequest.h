@@ -2,7 +2,7 @@
 #include <string>
 
 #include "accounts/KVSocialUser.h"
-#include "framework/DateTime.h"
+#include "framework/time/DateTime.h"
 
 namespace KVKit {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/AnalyticsParameter.h"
+#include "framework/analytics/AnalyticsParameter.h"
 
 namespace KVKit {
 

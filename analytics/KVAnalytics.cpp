@@ -6,9 +6,9 @@
 #include "analytics/KVAnalyticsFacebook.h"
 #include "analytics/KVAnalyticsFirebase.h"
 #include "engine/core/Application.h"
-#include "framework/ArgumentException.h"
-#include "framework/DateTime.h"
-#include "framework/TextFormat.h"
+#include "framework/errors/ArgumentException.h"
+#include "framework/time/DateTime.h"
+#include "framework/util/TextFormat.h"
 
 namespace KVKit {
 namespace {

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/AnalyticsParameter.h"
+#include "framework/analytics/AnalyticsParameter.h"
 #include "analytics/AnalyticsRecorder.h"
-#include "framework/IAnalytics.h"
+#include "framework/analytics/IAnalytics.h"
 #include "analytics/IAnalyticsSystem.h"
-#include "framework/IUserPropertyManager.h"
+#include "framework/analytics/IUserPropertyManager.h"
 
 namespace KVKit {
 

@@ -10,9 +10,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/KVApp.h"
-#include "framework/KVInitialization.h"
-#include "startup/GameInitializationScene.h"
+#include "framework/app/KVApp.h"
+#include "framework/app/KVInitialization.h"
+#include "startup/boot/GameInitializationScene.h"
 
 namespace Quintara {
 

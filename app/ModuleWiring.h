@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "framework/IKVJsonStore.h"
+#include "framework/util/IKVJsonStore.h"
 
 namespace Quintara {
 

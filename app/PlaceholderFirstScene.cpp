@@ -7,10 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "startup/AssetBundleNames.h"
-#include "startup/GameServices.h"
-#include "startup/ILoadingIndicator.h"
-#include "startup/SceneNames.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/ILoadingIndicator.h"
+#include "startup/constants/SceneNames.h"
 
 namespace Quintara {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "persistence/GameTables.h"
-#include "persistence/LevelSaveStateDao.h"
-#include "persistence/SQLDatabase.h"
-#include "persistence/SaveFileEncoder.h"
+#include "persistence/dao/GameTables.h"
+#include "persistence/dao/LevelSaveStateDao.h"
+#include "persistence/sql/SQLDatabase.h"
+#include "persistence/savearchive/SaveFileEncoder.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <random>
 #include <string>
 
-#include "puzzle/ClassicLevelConfig.h"
-#include "persistence/DatabaseUtils.h"
-#include "persistence/GameTables.h"
-#include "persistence/SQLDatabase.h"
-#include "puzzle/NonogramBoard.h"
-#include "puzzle/NonogramBoardPersistence.h"
-#include "startup/GameServices.h"
-#include "startup/SignalDispatcher.h"
+#include "puzzle/levels/ClassicLevelConfig.h"
+#include "persistence/sql/DatabaseUtils.h"
+#include "persistence/dao/GameTables.h"
+#include "persistence/sql/SQLDatabase.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/save/NonogramBoardPersistence.h"
+#include "startup/services/GameServices.h"
+#include "startup/signals/SignalDispatcher.h"
 
 namespace {
 

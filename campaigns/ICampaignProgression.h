@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "persistence/CampaignType.h"
+#include "persistence/dao/CampaignType.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/IErasedLevelCampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
-#include "startup/SceneArguments.h"
+#include "startup/scenes/SceneArguments.h"
 
 namespace Quintara::Campaign {
 

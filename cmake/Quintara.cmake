@@ -22,7 +22,8 @@ function(quintara_library name)
 endfunction()
 
 # quintara_tests(NAME DIR <dir> [DEPS ...])
-# One test program from every .cpp in DIR/tests, run through CTest.
+# One test program from every .cpp in a tests/ folder under DIR (DIR/tests and each topic's
+# DIR/<topic>/tests), run through CTest.
 function(quintara_tests name)
   cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
   if(NOT QUINTARA_TESTS)
@@ -31,7 +32,8 @@ function(quintara_tests name)
   if(NOT Q_DIR)
     set(Q_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${Q_DIR}/tests/*.cpp")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${Q_DIR}/*.cpp")
+  list(FILTER srcs INCLUDE REGEX "/tests/[^/]+\\.cpp$")
   if(NOT srcs)
     return()
   endif()

@@ -1,6 +1,6 @@
 #pragma once
 #include "content/IDLCManager.h"
-#include "framework/KVIdleModule.h"
+#include "framework/app/KVIdleModule.h"
 
 namespace KVKit {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/KVIdleModule.h"
+#include "framework/app/KVIdleModule.h"
 
 namespace KVKit {
 

@@ -1,7 +1,7 @@
 #include "economy/KVShop.h"
 
 #include "economy/CreditManagerPlaceholder.h"
-#include "framework/KVAppLifecycleManager.h"
+#include "framework/app/KVAppLifecycleManager.h"
 
 namespace KVKit {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "framework/IKVAppComponent.h"
+#include "framework/app/IKVAppComponent.h"
 
 namespace KVKit {
 

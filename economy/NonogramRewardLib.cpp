@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "framework/IRemoteConfig.h"
-#include "puzzle/BaseLevelConfig.h"
-#include "startup/GameServices.h"
+#include "framework/remoteconfig/IRemoteConfig.h"
+#include "puzzle/levels/BaseLevelConfig.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Economy {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "startup/GameServices.h"
-#include "startup/ISceneLoader.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/ISceneLoader.h"
 
 namespace Quintara::Economy {
 

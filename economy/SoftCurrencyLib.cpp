@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "startup/GameServices.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Economy {
 

@@ -1,6 +1,6 @@
 // The fuzz build has no engine runtime: archives are decoded against an explicit root, and
 // the default data folder is a fixed path that is never written.
-#include "persistence/PersistentDataFolder.h"
+#include "persistence/files/PersistentDataFolder.h"
 
 namespace KVKit {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzSeeds.h"
-#include "persistence/IKVObjectSerializer.h"
+#include "persistence/json/IKVObjectSerializer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSeeds.h"
-#include "persistence/SaveFileEncoder.h"
+#include "persistence/savearchive/SaveFileEncoder.h"
 
 namespace {
 const std::string kRoot = "/data/quintara";

@@ -9,11 +9,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/TempDir.h"
-#include "framework/BuildConfig.h"
-#include "framework/KVApp.h"
-#include "framework/KVFirebase.h"
-#include "framework/RemoteConfigSystem.h"
-#include "framework/tests/FrameFixture.h"
+#include "framework/app/BuildConfig.h"
+#include "framework/app/KVApp.h"
+#include "framework/app/KVFirebase.h"
+#include "framework/remoteconfig/RemoteConfigSystem.h"
+#include "framework/testsupport/FrameFixture.h"
 #include "platform/HostedBackendApp.h"
 
 namespace {

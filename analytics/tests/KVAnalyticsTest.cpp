@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/AnalyticsParameter.h"
+#include "framework/analytics/AnalyticsParameter.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "analytics/KVAnalyticsEvent.h"
-#include "framework/ArgumentException.h"
+#include "framework/errors/ArgumentException.h"
 
 using namespace KVKit;
 

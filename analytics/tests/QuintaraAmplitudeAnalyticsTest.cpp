@@ -12,7 +12,7 @@
 #include "analytics/KVAnalytics.h"
 #include "analytics/QuintaraAmplitudeAnalytics.h"
 #include "analytics/UserProperties.h"
-#include "framework/TextFormat.h"
+#include "framework/util/TextFormat.h"
 
 namespace QAA = Quintara::Analytics::QuintaraAmplitudeAnalytics;
 using KVKit::AnalyticsParameter;

@@ -4,7 +4,7 @@
 
 #include "economy/CreditManagerPlaceholder.h"
 #include "economy/KVShop.h"
-#include "framework/tests/FrameFixture.h"
+#include "framework/testsupport/FrameFixture.h"
 
 namespace {
 

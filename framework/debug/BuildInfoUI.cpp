@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "framework/BuildConfig.h"
-#include "framework/KVRemoteConfig.h"
-#include "framework/TextFormat.h"
+#include "framework/app/BuildConfig.h"
+#include "framework/remoteconfig/KVRemoteConfig.h"
+#include "framework/util/TextFormat.h"
 #include "framework/debug/DebugOverlay.h"
 
 namespace KVKit {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "framework/BuildConfig.h"
-#include "framework/DateTime.h"
-#include "framework/LogManagement.h"
-#include "framework/TimeSpanText.h"
+#include "framework/app/BuildConfig.h"
+#include "framework/time/DateTime.h"
+#include "framework/log/LogManagement.h"
+#include "framework/time/TimeSpanText.h"
 
 namespace KVKit {
 namespace {

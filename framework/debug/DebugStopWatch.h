@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "framework/SourceTypes.h"
+#include "framework/log/SourceTypes.h"
 
 namespace KVKit {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
-#include "framework/BuildConfig.h"
-#include "framework/KVDebug.h"
+#include "framework/app/BuildConfig.h"
+#include "framework/log/KVDebug.h"
 #include "framework/debug/BuildInfoUI.h"
 #include "framework/debug/KVDebugUI.h"
 #include "framework/debug/KVDebugUILogs.h"

@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "engine/core/Time.h"
-#include "framework/ArgumentNullException.h"
-#include "framework/BuildConfig.h"
-#include "framework/DateTime.h"
-#include "framework/LogConfig.h"
-#include "framework/LogManagement.h"
+#include "framework/errors/ArgumentNullException.h"
+#include "framework/app/BuildConfig.h"
+#include "framework/time/DateTime.h"
+#include "framework/log/LogConfig.h"
+#include "framework/log/LogManagement.h"
 #include "framework/debug/DebugOverlay.h"
 
 namespace KVKit {

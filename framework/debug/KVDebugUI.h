@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "framework/DebugLogConfig.h"
-#include "framework/LogLevel.h"
-#include "framework/SourceTypes.h"
+#include "framework/log/DebugLogConfig.h"
+#include "framework/log/LogLevel.h"
+#include "framework/log/SourceTypes.h"
 
 namespace KVKit {
 

@@ -2,7 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "framework/Event.h"
+#include "framework/util/Event.h"
 #include "framework/debug/DebugUIEventArgs.h"
 
 namespace KVKit {

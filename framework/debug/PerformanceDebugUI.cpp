@@ -4,7 +4,7 @@
 #include <malloc.h>
 
 #include "engine/core/Time.h"
-#include "framework/TextFormat.h"
+#include "framework/util/TextFormat.h"
 #include "framework/debug/DebugOverlay.h"
 
 namespace KVKit {

@@ -10,15 +10,15 @@
 #include "analytics/AmplitudeUserProperties.h"
 #include "analytics/KVAnalytics.h"
 #include "engine/core/PlayerPrefs.h"
-#include "framework/IRemoteConfig.h"
-#include "framework/KVApp.h"
-#include "framework/TextFormat.h"
-#include "persistence/IDatabase.h"
-#include "persistence/KVPlayerPrefs.h"
-#include "persistence/LevelProgressDao.h"
+#include "framework/remoteconfig/IRemoteConfig.h"
+#include "framework/app/KVApp.h"
+#include "framework/util/TextFormat.h"
+#include "persistence/sql/IDatabase.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
+#include "persistence/dao/LevelProgressDao.h"
 #include "presentation/localization/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
-#include "startup/GameServices.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Analytics::QuintaraAmplitudeAnalytics {
 

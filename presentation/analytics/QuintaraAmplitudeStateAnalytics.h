@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/DateTime.h"
+#include "framework/time/DateTime.h"
 
 // The product-analytics user properties and events whose values come from game state: typed
 // preferences, the game database, the remote configuration and the current language. Each is

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/IKVAppComponent.h"
+#include "framework/app/IKVAppComponent.h"
 
 namespace KVKit {
 

@@ -1,6 +1,6 @@
 #include "presentation/audio/AudioGameProvider.h"
 
-#include "persistence/IPlayerPrefs.h"
+#include "persistence/prefs/IPlayerPrefs.h"
 #include "presentation/audio/AudioGameService.h"
 
 namespace Quintara::Audio {

@@ -5,8 +5,8 @@
 #include "analytics/AmplitudeUserProperties.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
-#include "framework/IUserPropertyManager.h"
-#include "persistence/IPlayerPrefs.h"
+#include "framework/analytics/IUserPropertyManager.h"
+#include "persistence/prefs/IPlayerPrefs.h"
 #include "presentation/audio/AudioResources.h"
 #include "presentation/audio/IAudioManager.h"
 

@@ -3,7 +3,7 @@
 #include "engine/ui/Toggle.h"
 #include "accounts/ICloudSaveClient.h"
 #include "presentation/audio/IAudioGameService.h"
-#include "startup/GameServices.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Audio {
 

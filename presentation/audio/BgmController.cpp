@@ -13,10 +13,10 @@
 #include "engine/core/SceneManager.h"
 #include "presentation/audio/IAudioGameService.h"
 #include "presentation/audio/KVAudioConfig.h"
-#include "startup/GameServices.h"
-#include "startup/ISceneLoader.h"
-#include "startup/ISignalDispatcher.h"
-#include "startup/OnSceneChangedSignal.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/signals/ISignalDispatcher.h"
+#include "startup/signals/OnSceneChangedSignal.h"
 
 namespace Quintara::Audio {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "presentation/audio/IBgmController.h"
-#include "startup/SignalListenerToken.h"
+#include "startup/signals/SignalListenerToken.h"
 
 namespace Engine {
 class AudioClip;

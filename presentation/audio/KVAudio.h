@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Ref.h"
-#include "framework/IKVAppComponent.h"
+#include "framework/app/IKVAppComponent.h"
 #include "presentation/audio/IAudioManager.h"
 #include "presentation/audio/KVAudioConfigEntry.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FloatRange.h"
+#include "framework/util/FloatRange.h"
 
 namespace Engine {
 class AudioClip;

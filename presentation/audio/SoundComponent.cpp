@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "presentation/audio/IAudioGameService.h"
-#include "startup/GameServices.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Audio {
 

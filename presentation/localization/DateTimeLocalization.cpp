@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "framework/TextFormat.h"
+#include "framework/util/TextFormat.h"
 #include "presentation/localization/DateLocaleKeys.h"
 #include "presentation/localization/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"

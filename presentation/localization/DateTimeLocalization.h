@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/DateTime.h"
+#include "framework/time/DateTime.h"
 
 namespace Quintara::DailyLevel {
 

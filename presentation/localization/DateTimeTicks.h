@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/DateTime.h"
+#include "framework/time/DateTime.h"
 
 namespace Quintara::DailyLevel {
 

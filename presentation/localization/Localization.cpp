@@ -7,10 +7,10 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
-#include "framework/BuildConfig.h"
-#include "framework/Event.h"
-#include "framework/FormatException.h"
-#include "framework/TextFormat.h"
+#include "framework/app/BuildConfig.h"
+#include "framework/util/Event.h"
+#include "framework/errors/FormatException.h"
+#include "framework/util/TextFormat.h"
 
 namespace OstrelLocalization::UI {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
-#include "persistence/SqliteConnection.h"
+#include "persistence/sql/SqliteConnection.h"
 #include "presentation/localization/Localization.h"
 #include "presentation/localization/LocalizationDao.h"
 

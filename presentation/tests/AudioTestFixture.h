@@ -12,13 +12,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/tests/AudioTestSupport.h"
+#include "engine/testsupport/AudioTestSupport.h"
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/TempDir.h"
-#include "framework/IUserPropertyManager.h"
-#include "persistence/IPlayerPrefs.h"
+#include "framework/analytics/IUserPropertyManager.h"
+#include "persistence/prefs/IPlayerPrefs.h"
 #include "presentation/audio/AudioResources.h"
-#include "startup/GameServices.h"
+#include "startup/services/GameServices.h"
 
 namespace AudioTesting {
 

@@ -9,9 +9,9 @@
 #include "presentation/audio/AudioGameService.h"
 #include "presentation/audio/BgmController.h"
 #include "presentation/tests/AudioTestFixture.h"
-#include "startup/ISceneLoader.h"
-#include "startup/OnSceneChangedSignal.h"
-#include "startup/SignalDispatcher.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/signals/OnSceneChangedSignal.h"
+#include "startup/signals/SignalDispatcher.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
-#include "framework/TextFormat.h"
+#include "framework/util/TextFormat.h"
 #include "presentation/localization/Localization.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
@@ -302,9 +302,9 @@ std::string ReadSource(const std::filesystem::path& relative) {
 // Every text key the popups and the start-up screen look up, read from their sources: whole keys
 // written as literals, plus the confirmation popups' prefixes joined to each suffix they append.
 std::set<std::string> KeysLookedUpByScreens() {
-    std::vector<std::filesystem::path> files = {"startup/GameInitializationGraphics.h",
-                                                "startup/GameInitializationGraphics.cpp",
-                                                "startup/PopupDownloadDLC.h", "startup/PopupDownloadDLC.cpp"};
+    std::vector<std::filesystem::path> files = {"startup/boot/GameInitializationGraphics.h",
+                                                "startup/boot/GameInitializationGraphics.cpp",
+                                                "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) /
                                                                  "screens" / "popups"))
         files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/KVAnalytics.h"
-#include "persistence/KVPlayerPrefs.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Toggle.h"
-#include "framework/ArgumentNullException.h"
+#include "framework/errors/ArgumentNullException.h"
 #include "presentation/audio/AudioAnalyticsHandler.h"
 #include "presentation/audio/AudioGameProvider.h"
 #include "presentation/audio/AudioGameService.h"

@@ -4,10 +4,10 @@
 #include "engine/ui/Text.h"
 #include "presentation/localization/Localization.h"
 #include "screens/popups/FailedActionSceneArguments.h"
-#include "startup/AssetBundleNames.h"
-#include "startup/GameServices.h"
-#include "startup/ISceneLoader.h"
-#include "startup/SceneNames.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/constants/SceneNames.h"
 
 namespace Quintara::Popups {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "screens/popups/FailedActionType.h"
-#include "startup/SceneArguments.h"
+#include "startup/scenes/SceneArguments.h"
 
 namespace Quintara::Popups {
 

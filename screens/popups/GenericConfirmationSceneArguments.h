@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "startup/SceneArguments.h"
+#include "startup/scenes/SceneArguments.h"
 
 namespace Quintara::Popups {
 

@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "presentation/audio/IAudioGameService.h"
-#include "startup/GameServices.h"
-#include "startup/GenericSounds.h"
-#include "startup/IBackKeyLocker.h"
-#include "startup/ISceneLoader.h"
-#include "startup/ITouchLocker.h"
+#include "startup/services/GameServices.h"
+#include "startup/constants/GenericSounds.h"
+#include "startup/scenes/IBackKeyLocker.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/scenes/ITouchLocker.h"
 
 namespace Quintara::Popups {
 

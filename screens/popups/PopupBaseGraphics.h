@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "framework/KVBackKeyManager.h"
+#include "framework/ui/KVBackKeyManager.h"
 
 namespace Engine {
 class Animator;

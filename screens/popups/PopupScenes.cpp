@@ -14,8 +14,8 @@
 #include "screens/popups/ExitGameConfirmationPopup.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupActionConfirmationGraphics.h"
-#include "startup/AssetBundleNames.h"
-#include "startup/SceneNames.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
 
 namespace Quintara::Popups {
 

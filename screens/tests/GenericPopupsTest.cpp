@@ -10,8 +10,8 @@
 #include "screens/popups/PopupActionConfirmationGraphics.h"
 #include "screens/popups/ShowOnDebug.h"
 #include "screens/tests/PopupTestFixture.h"
-#include "startup/AssetBundleNames.h"
-#include "startup/SceneNames.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "presentation/localization/Localization.h"
 #include "screens/popups/PopupActionConfirmationGraphics.h"
 #include "screens/popups/PopupScenes.h"
-#include "startup/AssetBundleNames.h"
-#include "startup/SceneNames.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <system_error>
 
-#include "puzzle/LevelConfigException.h"
-#include "puzzle/LevelConfigReader.h"
-#include "puzzle/LevelContentCheck.h"
-#include "puzzle/LevelSolver.h"
+#include "puzzle/levels/LevelConfigException.h"
+#include "puzzle/levels/LevelConfigReader.h"
+#include "puzzle/levels/LevelContentCheck.h"
+#include "puzzle/levels/LevelSolver.h"
 
 namespace Quintara::LevelCheck {
 

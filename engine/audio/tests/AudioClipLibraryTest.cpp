@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
-#include "engine/audio/tests/AudioTestSupport.h"
+#include "engine/testsupport/AudioTestSupport.h"
 #include "engine/testsupport/TempDir.h"
 
 using Engine::AudioClipLibrary;

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/tests/AudioTestSupport.h"
+#include "engine/testsupport/AudioTestSupport.h"
 #include "engine/testsupport/TempDir.h"
 
 using Engine::AudioMixer;

@@ -13,7 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
-#include "engine/audio/tests/AudioTestSupport.h"
+#include "engine/testsupport/AudioTestSupport.h"
 
 using namespace Engine;
 

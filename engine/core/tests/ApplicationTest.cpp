@@ -6,7 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/testsupport/TempDir.h"
-#include "engine/core/tests/CoreTestSupport.h"
+#include "engine/testsupport/CoreTestSupport.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

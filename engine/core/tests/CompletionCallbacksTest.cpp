@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/CompletionCallbacks.h"
-#include "engine/core/tests/CoreTestSupport.h"
+#include "engine/testsupport/CoreTestSupport.h"
 
 namespace {
 

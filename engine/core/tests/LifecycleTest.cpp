@@ -10,7 +10,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
-#include "engine/core/tests/CoreTestSupport.h"
+#include "engine/testsupport/CoreTestSupport.h"
 
 using namespace Engine;
 using CoreTest::LogCapture;

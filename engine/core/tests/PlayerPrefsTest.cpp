@@ -5,7 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
-#include "engine/core/tests/CoreTestSupport.h"
+#include "engine/testsupport/CoreTestSupport.h"
 #include "engine/testsupport/TempDir.h"
 
 using namespace Engine;

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/tests/CoreTestSupport.h"
+#include "engine/testsupport/CoreTestSupport.h"
 
 using namespace Engine;
 using CoreTest::Host;

@@ -9,8 +9,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/TempDir.h"
-#include "startup/GameServices.h"
-#include "startup/GameTriggersService.h"
+#include "startup/services/GameServices.h"
+#include "startup/triggers/GameTriggersService.h"
 #include "tools/bundlebuild/BundleBuilder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "puzzle/LevelConfigReader.h"
-#include "puzzle/LevelSolver.h"
+#include "puzzle/levels/LevelConfigReader.h"
+#include "puzzle/levels/LevelSolver.h"
 
 namespace {
 

@@ -1,9 +1,0 @@
-#include "framework/KVSingleton.h"
-
-#include "framework/KVInstanceManager.h"
-
-namespace KVKit::SingletonDetail {
-
-void KeepAcrossLoads(Engine::GameObject* object) { KVInstanceManager::Instance().DontDestroyOnLoad(object); }
-
-}  // namespace KVKit::SingletonDetail

@@ -1,0 +1,23 @@
+#include "framework/ui/KVToggleButton.h"
+
+#include <stdexcept>
+
+#include "engine/ui/Image.h"
+
+namespace KVKit {
+
+void KVToggleButton::Start() {
+    Engine::Toggle::Start();
+    auto* image = dynamic_cast<Engine::Image*>(targetGraphic.Get());
+    if (image) normalSprite = image->sprite;
+    changed_ = onValueChanged.Subscribe([this](bool) { ShowState(); });
+    SetIsOn(defaulValue);
+    ShowState();
+}
+
+void KVToggleButton::ShowState() {
+    if (transition != Transition::ColorTint) throw std::logic_error("KVToggleButton: transition not implemented");
+    if (auto* graphic = targetGraphic.Get()) graphic->color = IsOn() ? colors.pressedColor : colors.normalColor;
+}
+
+}  // namespace KVKit

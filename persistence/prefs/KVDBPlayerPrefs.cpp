@@ -1,0 +1,35 @@
+#include "persistence/prefs/KVDBPlayerPrefs.h"
+
+#include "framework/log/LogManagement.h"
+#include "persistence/sql/LibraryDatabase.h"
+
+namespace KVKit {
+
+void KVDBPlayerPrefs::DeleteValue(const std::string& id) { LibraryDatabase::Instance()->DeleteValue<KVUserPrefs>(id); }
+
+bool KVDBPlayerPrefs::HasKey(const std::string& id) { return LibraryDatabase::Instance()->HasKey<KVUserPrefs>(id); }
+
+std::vector<KVUserPrefs> KVDBPlayerPrefs::GetAllUserPrefs() { return LibraryDatabase::Instance()->GetTable<KVUserPrefs>(); }
+
+void KVDBPlayerPrefs::SetRow(const std::string& id, const std::string& json, const std::string& typeName) {
+    KVUserPrefs row;
+    row.id = id;
+    row.data = json;
+    row.objectFullNameType = typeName;
+    LibraryDatabase::Instance()->InsertData(row);
+}
+
+std::optional<std::string> KVDBPlayerPrefs::GetData(const std::string& id) {
+    auto database = LibraryDatabase::Instance();
+    if (!database->HasKey<KVUserPrefs>(id)) return std::nullopt;
+    auto row = database->LoadById<KVUserPrefs>(id);
+    if (!row) return std::nullopt;
+    return row->data;
+}
+
+void KVDBPlayerPrefs::LogUnreadable(const std::string& id, const std::string& error) {
+    LogManagement::LogError("KVDBPlayerPrefs", "Preference '" + id + "' cannot be read: " + error,
+                            SourceTypes::Undefined);
+}
+
+}  // namespace KVKit

@@ -1,0 +1,17 @@
+#include "persistence/prefs/KVUserPrefs.h"
+
+namespace KVKit {
+
+const Quintara::Persistence::TableInfo& KVUserPrefs::Table() {
+    static const auto table = Quintara::Persistence::Table<KVUserPrefs>("KVUserPrefs", "KVKit::KVUserPrefs")
+                                  .PrimaryKey("id", &KVUserPrefs::id)
+                                  .Column("data", &KVUserPrefs::data)
+                                  .Column("objectFullNameType", &KVUserPrefs::objectFullNameType);
+    return table;
+}
+
+std::string KVUserPrefs::ToString() const {
+    return "[KVUserPrefs] (" + objectFullNameType + ") " + id + "  = " + data;
+}
+
+}  // namespace KVKit

@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+#include "persistence/savearchive/SaveFileInfo.h"
+
+namespace KVKit {
+
+class IKVLocalSave {
+public:
+    virtual ~IKVLocalSave() = default;
+    virtual std::vector<SaveFileInfo> GetSaveFiles() = 0;
+    virtual SaveFileInfo Save() = 0;
+    virtual void Load(const SaveFileInfo& fileInfo) = 0;
+};
+
+}  // namespace KVKit

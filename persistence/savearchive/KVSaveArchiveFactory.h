@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "persistence/savearchive/KVSaveArchive.h"
+
+namespace KVKit {
+
+class KVSaveArchiveFactory {
+public:
+    static std::shared_ptr<KVSaveArchive> Create(std::shared_ptr<IGameSaveManager> gameSaveManager,
+                                                 std::shared_ptr<IFixtureVersionsProvider> fixtureVersionsProvider,
+                                                 std::shared_ptr<std::vector<std::string>> libraryFilePaths) {
+        return std::make_shared<KVSaveArchive>(std::move(gameSaveManager), std::move(fixtureVersionsProvider),
+                                               std::move(libraryFilePaths));
+    }
+};
+
+}  // namespace KVKit

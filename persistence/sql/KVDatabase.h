@@ -1,0 +1,94 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persistence/sql/ObjectMapper.h"
+#include "persistence/sql/SqliteConnection.h"
+#include "persistence/sql/TableInfo.h"
+
+namespace KVKit {
+
+// Base of the framework's SQLite databases: a file opened by the wake step (Init) and closed
+// by Dispose, with generic insert, clear and table operations. Insert, clear and create
+// failures are logged to the framework log and reported as false. Main thread only.
+class KVDatabase {
+public:
+    static constexpr const char* ERROR_ON_SAVE_TEMPLATE = "DB {0} can't save: {1} with error: {2}";
+    static constexpr const char* ERROR_ON_CREATE_TEMPLATE = "DB {0} can't create: {1} with error: {2}";
+    static constexpr const char* ERROR_ON_DELETE_ALL_TEMPLATE = "can't clear DB {0}, with error: {1}";
+
+    virtual ~KVDatabase();
+    KVDatabase(const KVDatabase&) = delete;
+    KVDatabase& operator=(const KVDatabase&) = delete;
+
+    virtual void Dispose();
+    virtual std::string DBPath() const = 0;
+    virtual void SetDBPath(std::string path) = 0;
+    virtual std::string DatabaseName() const = 0;
+    virtual void SetDatabaseName(std::string name) = 0;
+    virtual bool InStreamingAssets() const { return false; }
+    // Creates the tables of a new file.
+    virtual void CreateDB() = 0;
+    virtual void CreateDB(const std::string& databaseName, const std::string& path) = 0;
+
+    // The wake step: fills an empty DBPath from the persistent data folder, opens an existing
+    // file, or creates its folder and the file and then calls CreateDB().
+    void Init();
+    void OpenConnection();
+    void CloseConnection();
+    bool IsOpen() const { return connection_ != nullptr; }
+
+    template <class T>
+    bool InsertData(const T& obj) {
+        return InsertRows(T::Table(), {&obj}, T::Table().FullName());
+    }
+    template <class T>
+    bool InsertData(const std::vector<T>& list) {
+        std::vector<const void*> rows;
+        for (const auto& row : list) rows.push_back(&row);
+        return InsertRows(T::Table(), rows, "List<" + T::Table().FullName() + ">");
+    }
+    template <class T>
+    bool ClearTable() {
+        return ClearRows(T::Table());
+    }
+    template <class T>
+    std::vector<T> GetTable() {
+        std::vector<T> rows;
+        ReadAll(T::Table(), [&](const Quintara::Persistence::SqliteStatement& statement) {
+            T row{};
+            T::Table().FillRow(&row, statement);
+            rows.push_back(std::move(row));
+        });
+        return rows;
+    }
+    template <class T>
+    bool HasTable() {
+        return HasTableNamed(T::Table().Name());
+    }
+    template <class T>
+    void CreateTable() {
+        CreateTableFor(T::Table());
+    }
+
+protected:
+    KVDatabase() = default;
+
+    // The class name logs are tagged with.
+    virtual std::string LogSource() const = 0;
+    Quintara::Persistence::SqliteConnection& Connection();
+
+    bool InsertRows(const Quintara::Persistence::TableInfo& table, const std::vector<const void*>& rows,
+                    const std::string& rowText);
+    bool ClearRows(const Quintara::Persistence::TableInfo& table);
+    void ReadAll(const Quintara::Persistence::TableInfo& table,
+                 const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow);
+    bool HasTableNamed(const std::string& name);
+    void CreateTableFor(const Quintara::Persistence::TableInfo& table);
+
+    std::unique_ptr<Quintara::Persistence::SqliteConnection> connection_;
+    bool everOpened_ = false;
+};
+
+}  // namespace KVKit

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/testsupport/TempDir.h"
+#include "persistence/sql/ObjectKVDatabase.h"
+#include "persistence/dao/PersistenceDao.h"
+#include "persistence/sql/SqliteConnection.h"
+#include "persistence/dao/TableToDBDao.h"
+#include "persistence/testsupport/LogCapture.h"
+
+namespace KVKit {
+namespace {
+
+using Quintara::Persistence::KVLegacyDao::PersistenceDao;
+using Quintara::Persistence::KVLegacyDao::TableToDBDao;
+
+TEST(ObjectKVDatabase, ReadsThePreviousGenerationsTablesByColumnName) {
+    Engine::Testing::TempDir dir;
+    Quintara::Persistence::Testing::LogCapture log;
+    const std::string path = (dir / "legacy.db").string();
+    {
+        Quintara::Persistence::SqliteConnection legacy(path);
+        legacy.Execute(R"(CREATE TABLE FileFields(content TEXT, id INTEGER PRIMARY KEY, field_name TEXT, file_name TEXT);
+                          INSERT INTO FileFields VALUES ('{"a":1}', 7, 'coins', 'wallet.json');
+                          CREATE TABLE tabletodb(id INTEGER PRIMARY KEY, file TEXT, content TEXT, extra BLOB);
+                          INSERT INTO tabletodb VALUES (1, 'settings.json', '{}', x'00');)");
+    }
+    ObjectKVDatabase db;
+    db.CreateDB("legacy", path);
+    db.Init();
+    auto fields = db.ReadQuery<PersistenceDao>("SELECT * FROM FileFields");
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0].id, 7);
+    EXPECT_EQ(fields[0].file_name, "wallet.json");
+    EXPECT_EQ(fields[0].field_name, "coins");
+    EXPECT_EQ(fields[0].content, "{\"a\":1}");
+    auto files = db.ReadQuery<TableToDBDao>("SELECT * FROM tabletodb");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].file, "settings.json");
+
+    EXPECT_TRUE(db.ReadQuery<TableToDBDao>("SELECT * FROM missing").empty());
+    EXPECT_TRUE(log.Contains("no such table: missing"));
+    db.Dispose();
+    EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(ObjectKVDatabase, AMissingFileIsCreatedEmptyInItsFolder) {
+    Engine::Testing::TempDir dir;
+    Quintara::Persistence::Testing::LogCapture log;
+    const std::string path = (dir / "nested" / "absent.db").string();
+    ObjectKVDatabase db;
+    db.CreateDB("absent", path);
+    db.Init();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(db.HasTable<TableToDBDao>());
+    EXPECT_TRUE(db.ReadQuery<TableToDBDao>("SELECT * FROM tabletodb").empty());
+}
+
+}  // namespace
+}  // namespace KVKit

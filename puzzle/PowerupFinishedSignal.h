@@ -1,9 +1,0 @@
-#pragma once
-#include "startup/Signal.h"
-
-namespace Quintara::Nonogram {
-
-// Sent as the last step of every powerup run.
-class PowerupFinishedSignal : public GameSignals::Signal {};
-
-}  // namespace Quintara::Nonogram

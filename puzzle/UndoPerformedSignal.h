@@ -1,9 +1,0 @@
-#pragma once
-#include "startup/Signal.h"
-
-namespace Quintara::Nonogram {
-
-// Sent through the type-only dispatch after an undo that changed something.
-class UndoPerformedSignal : public GameSignals::Signal {};
-
-}  // namespace Quintara::Nonogram

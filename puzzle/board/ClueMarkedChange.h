@@ -1,0 +1,16 @@
+#pragma once
+#include "puzzle/clues/LineType.h"
+#include "puzzle/board/NonogramChange.h"
+
+namespace Quintara::Nonogram {
+
+// The clue of one line is to be marked.
+class ClueMarkedChange : public NonogramChange {
+public:
+    ClueMarkedChange(int index, Nonogram::LineType lineType) : Index(index), LineType(lineType) {}
+
+    int Index;
+    Nonogram::LineType LineType;
+};
+
+}  // namespace Quintara::Nonogram

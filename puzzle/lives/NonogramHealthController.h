@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Routine.h"
+#include "framework/util/Event.h"
+#include "persistence/dao/LevelSaveStateDao.h"
+#include "puzzle/lives/DefeatResolution.h"
+#include "economy/IRewardedAdController.h"
+#include "puzzle/lives/NonogramHealth.h"
+#include "puzzle/lives/NonogramHealthConfig.h"
+#include "startup/signals/SignalListenerToken.h"
+
+namespace Quintara::Nonogram {
+
+class INonogramScreen;
+class NonogramCellChangeAttemptSignal;
+class PlayerHealthChanged;
+
+// The lives rule of one play. While active, each refused wrong entry costs one life and the
+// cell is then set to its correct state; losing the last life pauses the level and opens the
+// defeat popup, whose answer continues with one life or restarts the level.
+class NonogramHealthController {
+public:
+    static constexpr const char* InvalidResolutionError = "Invalid resolution of deefeat condition";
+
+    // Seeds the lives from the save-state row; a row that was never saved (a new attempt)
+    // starts with full lives.
+    NonogramHealthController(INonogramScreen& nonogramGraphics, const Persistence::LevelSaveStateDao& saveState);
+    ~NonogramHealthController();
+    NonogramHealthController(const NonogramHealthController&) = delete;
+    NonogramHealthController& operator=(const NonogramHealthController&) = delete;
+
+    NonogramHealth& HealthState() { return healthState_; }
+    const NonogramHealth& HealthState() const { return healthState_; }
+    const NonogramHealthConfig& Config() const { return config_; }
+    bool IsActive() const;
+    void Dispose();
+
+    // Opens the defeat popup and ends when it has an answer, written to `answer`.
+    static Engine::Routine PromptDefeatPopup(std::shared_ptr<Economy::IRewardedAdController> adController,
+                                             NonogramHealthConfig config, std::shared_ptr<DefeatResolution> answer);
+
+    KVKit::Event<> OnAdSuccessfullyWatched;
+
+private:
+    void OnCellChange(const NonogramCellChangeAttemptSignal* signal);
+    void OnPlayerHealthChanged(const PlayerHealthChanged* signal);
+    Engine::Routine Defeat(int x, int y);
+    void CorrectCell(int x, int y);
+
+    NonogramHealthConfig config_;
+    INonogramScreen& nonogramGraphics_;
+    std::shared_ptr<Economy::IRewardedAdController> rewardedAdController_;
+    NonogramHealth healthState_;
+    bool listening_ = false;
+    bool disposed_ = false;
+    // Lets a defeat routine that outlives the controller see that it is gone.
+    std::shared_ptr<NonogramHealthController*> self_ = std::make_shared<NonogramHealthController*>(this);
+    GameSignals::SignalListenerToken token_ = GameSignals::SignalListenerToken::New();
+};
+
+}  // namespace Quintara::Nonogram

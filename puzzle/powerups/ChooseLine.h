@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "puzzle/clues/LineType.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/board/NonogramChange.h"
+
+namespace Quintara::Nonogram {
+
+// The choose-line rule: solves the line the player picked with powerup cells.
+class ChooseLine {
+public:
+    explicit ChooseLine(NonogramBoard& board) : board(board) {}
+
+    // A record per cell that changed, in line order (a column top-down, a row left to right).
+    std::vector<std::shared_ptr<NonogramChange>> SolveLine(LineType lineType, int lineIndex);
+
+private:
+    NonogramBoard& board;
+};
+
+}  // namespace Quintara::Nonogram

@@ -1,0 +1,114 @@
+#include "puzzle/powerups/PowerupSystemGraphics.h"
+
+#include "engine/core/Log.h"
+#include "persistence/dao/PowerupDao.h"
+#include "puzzle/screen/BoardGraphics.h"
+#include "puzzle/powerups/ChooseLineGraphics.h"
+#include "puzzle/powerups/ErrorScanGraphics.h"
+#include "puzzle/screen/INonogramScreen.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/signals/PowerupFinishedSignal.h"
+#include "puzzle/powerups/PowerupSceneEffects.h"
+#include "puzzle/powerups/PowerupSelectorGraphics.h"
+#include "puzzle/powerups/PowerupSoundNames.h"
+#include "puzzle/powerups/PowerupTypeInfo.h"
+#include "puzzle/signals/PowerupUsedSignal.h"
+#include "puzzle/powerups/RandomLineGraphics.h"
+#include "puzzle/powerups/ScatterRevealGraphics.h"
+#include "economy/SoftCurrencyLib.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/IBackKeyLocker.h"
+#include "startup/signals/ISignalDispatcher.h"
+#include "startup/scenes/ITouchLocker.h"
+
+namespace Quintara::Nonogram {
+
+using ServiceLocator::GameServices;
+
+void PowerupSystemGraphics::Init(INonogramScreen& screen, BoardGraphics& board) {
+    nonogramGraphics = &screen;
+    boardGraphics = &board;
+    registeredPowerups[PowerupType::ScatterReveal] = std::make_shared<ScatterRevealGraphics>();
+    registeredPowerups[PowerupType::RandomLine] = std::make_shared<RandomLineGraphics>(SceneEffects);
+    registeredPowerups[PowerupType::ChooseLine] = std::make_shared<ChooseLineGraphics>(*screen.GetBoard());
+    registeredPowerups[PowerupType::ErrorScan] = std::make_shared<ErrorScanGraphics>();
+    for (auto& [type, strategy] : registeredPowerups) strategy->Init(screen, board);
+}
+
+void PowerupSystemGraphics::SwitchRandomLinePowerup(std::shared_ptr<RandomLineGraphics> randomLineGraphics) {
+    if (!randomLineGraphics || !nonogramGraphics) return;
+    randomLineGraphics->Init(*nonogramGraphics, *boardGraphics);
+    randomLineGraphics->SetSceneEffects(SceneEffects);
+    registeredPowerups[PowerupType::RandomLine] = std::move(randomLineGraphics);
+}
+
+PowerupGraphics* PowerupSystemGraphics::Strategy(PowerupType type) const {
+    const auto it = registeredPowerups.find(type);
+    return it == registeredPowerups.end() ? nullptr : it->second.get();
+}
+
+Engine::Routine PowerupSystemGraphics::Run(NonogramBoard& board, std::shared_ptr<PowerupConfig> powerupConfig,
+                                           PowerupSelectorGraphics* selectorGraphics, bool freePowerup) {
+    if (isRunning_) {
+        Engine::Debug::LogError(AlreadyRunningError);
+        co_return;
+    }
+    if (!powerupConfig || !nonogramGraphics) co_return;
+    const PowerupType type = powerupConfig->Type;
+    OnPowerUpActivated.Invoke(powerupConfig, freePowerup);
+    if (AnalyticsLogger) AnalyticsLogger->MarkPowerupAsUsed(type);
+    Persistence::PowerupDao::PersistPowerupUsed(type);
+    nonogramGraphics->SetEnableAutoGraphicalUpdate(false);
+    boardGraphics->LockGrid();
+    auto backKeyLocker = GameServices::GetService<SceneManagement::IBackKeyLocker>();
+    auto touchLocker = GameServices::GetService<SceneManagement::ITouchLocker>();
+    if (backKeyLocker) backKeyLocker->PushLock();
+    if (touchLocker) touchLocker->LockTouch();
+    if (selectorGraphics) selectorGraphics->SetButtonsInteractable(false);
+    nonogramGraphics->SetPauseButtonInteractable(false);
+    isRunning_ = true;
+    PowerupGraphics* strategy = Strategy(type);
+
+    if (!freePowerup) {
+        const int price = powerupConfig->Price();
+        Economy::SoftCurrencyLib::ConsumeSoftCurrency(price, Economy::CreditsReasons::PowerupActivation);
+        if (SceneEffects) {
+            auto done = std::make_shared<bool>(false);
+            SceneEffects->PlayCurrencyConsumingAnimation(price, [done] { *done = true; });
+            // A named awaiter: g++ 12 mishandles non-trivial temporaries in a co_await.
+            Engine::WaitUntil coinsArrived([done] { return *done; });
+            co_await coinsArrived;
+        }
+    }
+    if (selectorGraphics) co_await selectorGraphics->Hide();
+    if (touchLocker) touchLocker->ReleaseTouch();
+    co_await PlaySplash(type);
+
+    co_await strategy->PlayBoardAnimation();
+    co_await strategy->WaitForPlayerInput();
+    NonogramChanges changes = strategy->DecideBoardChanges(board);
+    auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>();
+    if (dispatcher) dispatcher->Dispatch(PowerupUsedSignal(type));
+    co_await strategy->PlayApplyEffectAnimation(board, changes);
+    strategy->Teardown();
+
+    isRunning_ = false;
+    nonogramGraphics->SetEnableAutoGraphicalUpdate(true);
+    nonogramGraphics->ResolveBoardChanges();
+    boardGraphics->UnlockGrid();
+    if (backKeyLocker) backKeyLocker->PopLock();
+    if (selectorGraphics) selectorGraphics->SetButtonsInteractable(true);
+    nonogramGraphics->SetPauseButtonInteractable(true);
+    if (dispatcher) dispatcher->Dispatch(PowerupFinishedSignal());
+}
+
+Engine::Routine PowerupSystemGraphics::PlaySplash(PowerupType type) {
+    if (!SceneEffects) co_return;
+    SceneEffects->SetSplashTrigger(PowerupTypeInfo::Names().at(type));
+    co_await Engine::NextFrame();
+    PowerupSoundNames::Play(PowerupSoundNames::PowerupUsageSound, false);
+    Engine::WaitUntil splashEnded([effects = SceneEffects] { return effects->IsSplashDisabled(); });
+    co_await splashEnded;
+}
+
+}  // namespace Quintara::Nonogram

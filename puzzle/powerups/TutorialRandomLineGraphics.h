@@ -1,0 +1,19 @@
+#pragma once
+#include "puzzle/powerups/RandomLineGraphics.h"
+
+namespace Quintara::Nonogram {
+
+// The random-line strategy of a tutorial: the lottery runs as usual but always stops on the
+// given line, whose cells are all revealed with the powerup.
+class TutorialRandomLineGraphics : public RandomLineGraphics {
+public:
+    TutorialRandomLineGraphics(LineType lineType, int index) : lineType(lineType), index(index) {}
+
+    NonogramChanges DecideBoardChanges(NonogramBoard& board) override;
+
+private:
+    LineType lineType;
+    int index;
+};
+
+}  // namespace Quintara::Nonogram

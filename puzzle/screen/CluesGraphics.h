@@ -1,0 +1,21 @@
+#pragma once
+#include "puzzle/screen/ClueHolderGraphics.h"
+#include "puzzle/board/ClueMarkedChange.h"
+#include "puzzle/clues/LineType.h"
+
+namespace Quintara::Nonogram {
+
+// The clue holders of every column and row, as the level screen and the powerups drive them.
+class CluesGraphics {
+public:
+    virtual ~CluesGraphics() = default;
+    virtual ClueHolderGraphics& GetClueHolder(LineType lineType, int lineIndex) = 0;
+    virtual void HighlightClue(LineType lineType, int index) = 0;
+    virtual void UnhighlightClue(LineType lineType, int index) = 0;
+    virtual void DisplayClueAsWrong(const ClueMarkedChange& markedClue) = 0;
+    virtual void DisplayAllCluesAsNotWrong() = 0;
+    virtual void BackUpCurrentColors() = 0;
+    virtual void RestoreBackedUpColors() = 0;
+};
+
+}  // namespace Quintara::Nonogram

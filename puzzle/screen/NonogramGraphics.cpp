@@ -1,0 +1,390 @@
+#include "puzzle/screen/NonogramGraphics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "framework/pool/IInstanceManager.h"
+#include "framework/app/KVApp.h"
+#include "persistence/dao/PowerupDao.h"
+#include "puzzle/screen/BoardGraphics.h"
+#include "accounts/CloudSaveClient.h"
+#include "puzzle/analytics/NonogramAnalytics.h"
+#include "puzzle/save/NonogramBoardPersistence.h"
+#include "puzzle/screen/NonogramBottomHudGraphics.h"
+#include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
+#include "puzzle/screen/NonogramEndGameGraphics.h"
+#include "puzzle/signals/NonogramFinishedSignal.h"
+#include "puzzle/lives/NonogramHealthController.h"
+#include "puzzle/play/NonogramInteractor.h"
+#include "puzzle/signals/NonogramLevelReloadedSignal.h"
+#include "economy/NonogramRewardLib.h"
+#include "puzzle/screen/NonogramSceneArguments.h"
+#include "puzzle/analytics/NonogramStatisticsLogger.h"
+#include "puzzle/screen/NonogramTopHudGraphics.h"
+#include "puzzle/screen/NonogramZoomScrollGraphics.h"
+#include "puzzle/screen/PauseGraphics.h"
+#include "puzzle/powerups/PopupPowerupOffer.h"
+#include "puzzle/powerups/PowerupSelectorGraphics.h"
+#include "puzzle/powerups/PowerupSystemGraphics.h"
+#include "economy/SoftCurrencyLib.h"
+#include "puzzle/signals/ToolChangedSignal.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/IBackKeyLocker.h"
+#include "startup/scenes/ILoadingIndicator.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/signals/ISignalDispatcher.h"
+
+namespace Quintara::Nonogram {
+
+using Campaign::CampaignType;
+using ServiceLocator::GameServices;
+
+NonogramGraphics::NonogramGraphics() : IsFrameworkInitialized([] { return KVKit::KVApp::IsInitialized(); }) {}
+
+NonogramGraphics::~NonogramGraphics() { Dispose(); }
+
+void NonogramGraphics::Awake() {
+    if (auto loader = GameServices::GetService<SceneManagement::ISceneLoader>()) {
+        if (auto args = loader->GetSceneArguments<NonogramSceneArguments>(NonogramSceneArguments::BundleName,
+                                                                          NonogramSceneArguments::SceneName)) {
+            packageResourcesProvider_ = args->PackageResourcesProvider;
+            campaignProgression_ = args->CampaignProgression;
+            nonogramGameMode_ = args->GameMode;
+        }
+    }
+    statisticsLogger_ = std::make_shared<Analytics::NonogramStatisticsLogger>();
+    enableAutoGraphicalUpdate_ = true;
+    levelFinished_ = false;
+}
+
+void NonogramGraphics::Start() { StartRoutine(StartUp()); }
+
+void NonogramGraphics::OnDestroy() { Dispose(); }
+
+Engine::Routine NonogramGraphics::StartUp() {
+    guid_ = Analytics::NonogramAnalytics::NewGuid();
+    backKeyHandle_ = KVKit::KVBackKeyManager::RegisterRecurringBackKeyEvent([this] { OnBackKeyPressed(); }, this);
+    if (!board_) co_await SetUp();
+    if (!board_ || disposed_) co_return;  // no arguments: nothing to play
+    analytics_ = std::make_shared<Analytics::NonogramAnalytics>(board_, persistence_.get(), packageResourcesProvider_,
+                                                                campaignProgression_);
+    analytics_->SetGameLevelUserProperty();
+    analytics_->SendGameStartedAnalytics(guid_, false);
+    RunTutorial();
+    if (auto indicator = GameServices::GetService<SceneManagement::ILoadingIndicator>()) indicator->Hide();
+    if (endGameGraphics) endGameGraphics->SetupNextLevelVideoAd();
+    if (powerupSelector)
+        rewardedVideoSubscription_ = powerupSelector->OnRewardedVideoWatched.Subscribe([this] { OnRewardedVideoWatched(); });
+    if (powerupSystem)
+        powerupActivatedSubscription_ = powerupSystem->OnPowerUpActivated.Subscribe(
+            [this](std::shared_ptr<PowerupConfig> powerup, bool) { powerUpUsed_.push_back(std::move(powerup)); });
+}
+
+Engine::Routine NonogramGraphics::SetUp() {
+    if (!packageResourcesProvider_ || !packageResourcesProvider_->CurrentLevelConfig) {
+        Engine::Debug::LogError("[NonogramGraphics] The puzzle scene was opened without a level to play.");
+        co_return;
+    }
+    const auto level = packageResourcesProvider_->CurrentLevelConfig;
+    const CampaignType type = campaignProgression_ ? campaignProgression_->Type() : CampaignType::Classic;
+    const bool readOnly = type == CampaignType::Surprise || type == CampaignType::Erased;
+    persistence_ = std::make_shared<NonogramBoardPersistence>(level, readOnly);
+    board_ = persistence_->LoadOrCreate(NonogramBoardPreTypedFactory(NonogramGameModeExtension::BoardType(nonogramGameMode_)));
+    interactor_ = std::make_shared<NonogramInteractor>(*board_);
+    InitHealthSystem();
+    co_await Init(board_, interactor_);
+}
+
+Engine::Routine NonogramGraphics::Init(std::shared_ptr<NonogramBoard> board, std::shared_ptr<INonogramInteractor> interactor) {
+    auto backKeyLocker = GameServices::GetService<SceneManagement::IBackKeyLocker>();
+    if (backKeyLocker) backKeyLocker->PushLock();
+    board_ = std::move(board);
+    interactor_ = std::move(interactor);
+    SetSelectedTool(selectedTool_);
+    if (boardGraphics) co_await boardGraphics->Init(*this, *interactor_);
+
+    if (powerupSystem && boardGraphics) powerupSystem->Init(*this, *boardGraphics);
+    if (bottomHud) bottomHud->Init(*this, *interactor_, zoomScrollGraphics, nonogramGameMode_);
+    if (topHud) topHud->Init(*this, campaignProgression_, packageResourcesProvider_);
+    co_await WaitForKVKitToLoad();
+    if (disposed_) co_return;
+
+    SetGridSizeInfo();
+    if (endGameGraphics) {
+        endGameGraphics->SetIsFirstTimeCompleting(ShouldSetEndGameAsFirstTime());
+        endGameGraphics->Initialize(campaignProgression_, packageResourcesProvider_, nonogramGameMode_, board_);
+    }
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) {
+        dispatcher->AddListener<NonogramCellChangeAttemptSignal>(
+            token_, [this](const NonogramCellChangeAttemptSignal* s) { OnCellChangeAttempt(s); });
+        cellListenerRegistered_ = true;
+    }
+    if (backKeyLocker) backKeyLocker->PopLock();
+    board_->ResumeTimer();
+    CheckPowerupOffer();
+}
+
+Engine::Routine NonogramGraphics::WaitForKVKitToLoad() {
+    while (!(IsFrameworkInitialized && IsFrameworkInitialized())) co_await Engine::WaitForSeconds(0.5f);
+}
+
+void NonogramGraphics::SetGridSizeInfo() {
+    if (board_) gridSizeInfoText = std::to_string(board_->Width()) + "x" + std::to_string(board_->Height());
+}
+
+std::string NonogramGraphics::PackageId() const { return packageResourcesProvider_ ? packageResourcesProvider_->Id : std::string(); }
+
+bool NonogramGraphics::PowerupIsRunning() const { return powerupSystem && powerupSystem->IsRunning(); }
+
+void NonogramGraphics::SetSelectedTool(NonogramToolButtons newTool) {
+    selectedTool_ = newTool;
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) dispatcher->Dispatch(ToolChangedSignal(newTool));
+}
+
+void NonogramGraphics::SetPauseButtonInteractable(bool interactable) {
+    if (topHud) topHud->SetPauseButtonInteractable(interactable);
+}
+
+void NonogramGraphics::ActivateAutoGraphicalUpdate() {
+    enableAutoGraphicalUpdate_ = true;
+    ResolveBoardChanges();
+}
+
+void NonogramGraphics::OnBackKeyPressed() {
+    if (topHud) topHud->OpenPauseScene();
+}
+
+void NonogramGraphics::OnCellChangeAttempt(const NonogramCellChangeAttemptSignal* signal) {
+    if (!signal || !enableAutoGraphicalUpdate_) return;
+    if (signal->Result == CellChangeResult::BlockedByMistake) {
+        if (boardGraphics) boardGraphics->BlockedByAssistAnimation(signal->Change.X, signal->Change.Y);
+        return;
+    }
+    if (signal->Result != CellChangeResult::Success) return;
+    if (boardGraphics) boardGraphics->PushChange(signal->Change.X, signal->Change.Y, signal->Change.State);
+    ResolveBoardChanges();
+}
+
+bool NonogramGraphics::IsLost() const {
+    return healthController_ && healthController_->IsActive() && healthController_->HealthState().IsDead();
+}
+
+void NonogramGraphics::ResolveBoardChanges() {
+    if (boardGraphics) boardGraphics->ResolveChanges();
+    if (board_ && board_->HasWon() && !IsLost()) EndLevel(false);
+}
+
+void NonogramGraphics::ForceComplete(bool skipped) {
+    if (!board_) return;
+    board_->ForceWin();
+    EndLevel(skipped);
+}
+
+void NonogramGraphics::EndLevel(bool skipped) {
+    if (levelFinished_ || disposed_ || !board_ || !persistence_) return;
+    levelFinished_ = true;
+    board_->PauseTimer();
+    if (boardGraphics) boardGraphics->LockGrid();
+    if (zoomScrollGraphics) {
+        zoomScrollGraphics->SetZoomScale(1.0f);
+        zoomScrollGraphics->SetZoomArrowsAlpha(0.0f);
+    }
+    const bool completedBefore = persistence_->IsLevelCompleted();
+    const int bestTimeBefore = persistence_->GetFastestCompletionTime();
+    enableAutoGraphicalUpdate_ = false;
+    if (statisticsLogger_ && persistence_->GetState())
+        statisticsLogger_->IncreaseCrossUsageCounter(persistence_->GetState()->CurrentCrossedTiles);
+    persistence_->MarkAsCompleted(!skipped);
+    if (auto cloud = GameServices::GetService<CloudSave::ICloudSaveClient>()) cloud->Upload();
+
+    int reward = 0;
+    const auto& level = board_->LevelConfig();
+    const CampaignType type = campaignProgression_ ? campaignProgression_->Type() : CampaignType::Classic;
+    if (type == CampaignType::Surprise) {
+        if (auto surprise = std::dynamic_pointer_cast<Campaign::ISurpriseCampaignProgression>(campaignProgression_))
+            surprise->LevelFinished(packageResourcesProvider_, level);
+    } else if (!completedBefore) {
+        if (campaignProgression_ && level) campaignProgression_->MarkLevelAsCompleted(level->Id, PackageId());
+        if (level) reward = Economy::NonogramRewardLib::GetLevelReward(*level);
+        Economy::SoftCurrencyLib::AwardSoftCurrency(reward, Economy::CreditsReasons::LevelFinished);
+    }
+
+    if (analytics_) {
+        analytics_->SendGameFinishedAnalytics(nonogramGameMode_, guid_, reward, powerUpUsed_,
+                                              applicationHooks ? applicationHooks->GotFocusAmount : 0,
+                                              rewardedVideoWatchedCount_, true, skipped, false);
+    }
+    if (applicationHooks) applicationHooks->Reset();
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
+        dispatcher->Dispatch(NonogramFinishedSignal(!completedBefore));
+    if (nonogramGameMode_ == NonogramGameMode::Erase && level) {
+        if (auto erased = std::dynamic_pointer_cast<Campaign::IErasedLevelCampaignProgression>(campaignProgression_))
+            erased->UpdateScore(Economy::NonogramRewardLib::GetLevelReward(*level));
+    }
+    if (endGameGraphics) {
+        endGameGraphics->SetupLevelCompletion(bestTimeBefore);
+        endGameGraphics->Play();
+    }
+    Dispose();
+}
+
+void NonogramGraphics::ReloadCurrentLevel() {
+    if (disposed_ || !persistence_ || !board_) return;
+    if (applicationHooks) applicationHooks->Reset();
+    // The abandoned attempt is reported with the powerups it used; the list then starts afresh.
+    if (analytics_) {
+        analytics_->SendGameFinishedAnalytics(nonogramGameMode_, guid_, 0, powerUpUsed_,
+                                              applicationHooks ? applicationHooks->GotFocusAmount : 0,
+                                              rewardedVideoWatchedCount_, false, false, true);
+    }
+    powerUpUsed_.clear();
+    // A restart after a defeat begins with full lives, so the lives set-up below does not find
+    // the player dead and restart (and count) the attempt a second time.
+    if (IsLost()) healthController_->HealthState().ResetHealth();
+    DisposeHealthController();
+    RunTutorial();
+    SetSelectedTool(NonogramToolButtons::Pencil);
+    persistence_->RestartLevel();
+    if (analytics_) analytics_->Dispose();
+    Retire(analytics_);
+    analytics_ = std::make_shared<Analytics::NonogramAnalytics>(board_, persistence_.get(), packageResourcesProvider_,
+                                                                campaignProgression_);
+    InitHealthSystem();
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
+        dispatcher->Dispatch<NonogramLevelReloadedSignal>();
+    guid_ = Analytics::NonogramAnalytics::NewGuid();
+    analytics_->SendGameStartedAnalytics(guid_, true);
+    if (bottomHud) bottomHud->SelectPencil();
+}
+
+void NonogramGraphics::ReportUnfinishedPlay() {
+    if (!analytics_) return;
+    analytics_->SendGameFinishedAnalytics(nonogramGameMode_, guid_, 0, powerUpUsed_,
+                                          applicationHooks ? applicationHooks->GotFocusAmount : 0,
+                                          rewardedVideoWatchedCount_, false, false, false);
+}
+
+void NonogramGraphics::GoToLevelSelectScene() {
+    ReportUnfinishedPlay();
+    if (campaignProgression_) campaignProgression_->GoToLevelSelectScene(packageResourcesProvider_);
+    Dispose();
+}
+
+void NonogramGraphics::GoToCampaignScene() {
+    ReportUnfinishedPlay();
+    if (campaignProgression_) campaignProgression_->GoToCampaignScene(nullptr);
+    Dispose();
+}
+
+void NonogramGraphics::GoToCampaignPagedTutorial() {
+    if (campaignProgression_) campaignProgression_->OpenCampaignPagedTutorial();
+}
+
+void NonogramGraphics::DisposeHealthController() {
+    if (!healthController_) return;
+    healthController_->OnAdSuccessfullyWatched.Unsubscribe(healthAdSubscription_);
+    healthController_->Dispose();
+    Retire(healthController_);
+}
+
+void NonogramGraphics::InitHealthSystem() {
+    DisposeHealthController();
+    auto* state = persistence_ ? persistence_->GetState() : nullptr;
+    if (!state) return;
+    healthController_ = std::make_shared<NonogramHealthController>(*this, *state);
+    if (healthController_->IsActive()) {
+        if (healthController_->HealthState().IsDead()) {
+            persistence_->RestartLevel();
+            healthController_->HealthState().ResetHealth();
+        }
+        if (nonogramGameMode_ != NonogramGameMode::Erase) board_->DontAllowMistakes();
+    }
+    healthAdSubscription_ = healthController_->OnAdSuccessfullyWatched.Subscribe([this] { OnRewardedVideoWatched(); });
+}
+
+void NonogramGraphics::RunTutorial() {
+    if (tutorialGraphics_) Engine::Destroy(tutorialGraphics_->gameObject());
+    tutorialGraphics_.Reset();
+    if (!board_ || !board_->LevelConfig() || board_->LevelConfig()->Tutorial.empty()) return;
+    Engine::GameObject* object = KVKit::KVApp::InstanceManager().Instantiate(board_->LevelConfig()->Tutorial, gameObject(), false);
+    auto* tutorial = object ? object->GetComponent<TutorialGraphics>() : nullptr;
+    if (!tutorial) return;
+    tutorialGraphics_ = Engine::Ref<TutorialGraphics>(tutorial);
+    tutorial->Run();
+}
+
+bool NonogramGraphics::ShouldSetEndGameAsFirstTime() const {
+    if (std::dynamic_pointer_cast<Campaign::ISurpriseCampaignProgression>(campaignProgression_)) return false;
+    if (nonogramGameMode_ == NonogramGameMode::Erase) return false;
+    return persistence_ && !persistence_->IsLevelCompleted();
+}
+
+void NonogramGraphics::CheckPowerupOffer() {
+    if (!board_ || !board_->LevelConfig()) return;
+    if (board_->LevelConfig()->Difficulty != Difficulty::Hard || !board_->IsBlank()) return;
+    Engine::Ref<NonogramGraphics> self(this);
+    PopupPowerupOffer::OpenPopup(PowerupOfferSceneArg::Create([self](std::shared_ptr<PowerupConfig> config) {
+        if (self) self->RunPowerup(std::move(config));
+    }));
+}
+
+void NonogramGraphics::RunPowerup(std::shared_ptr<PowerupConfig> config) {
+    if (!config || !board_ || !powerupSystem || disposed_) return;
+    // The offer is free for a powerup used before, the reverse of the carousel's first-use rule.
+    const bool free = Persistence::PowerupDao::WasPowerupUsed(config->Type);
+    if (free || Economy::SoftCurrencyLib::HasEnoughSoftCurrency(config->Price())) {
+        StartRoutine(powerupSystem->Run(*board_, config, powerupSelector, free));
+    } else {
+        Economy::ShopPopupGraphics::OpenPopup(Economy::ShopPopupGraphics::NotEnoughSC);
+    }
+}
+
+void NonogramGraphics::SaveIfPossible() {
+    if (persistence_) persistence_->Save();
+}
+
+void NonogramGraphics::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    if (endGameGraphics && endGameGraphics->HasStarted()) return;
+    SaveIfPossible();
+    if (board_) board_->PauseTimer();
+}
+
+void NonogramGraphics::OnApplicationFocus(bool focused) {
+    if (focused) return;
+    if (PauseGraphics::InPause || (endGameGraphics && endGameGraphics->HasStarted()) || levelFinished_) return;
+    SaveIfPossible();
+    if (topHud) topHud->OpenPauseScene();
+}
+
+void NonogramGraphics::Dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    if (persistence_ && board_) {
+        if (levelFinished_ || board_->IsBlank() || IsLost())
+            persistence_->ClearState();
+        else
+            persistence_->Save();
+    }
+    if (powerupSystem) powerupSystem->OnPowerUpActivated.Unsubscribe(powerupActivatedSubscription_);
+    if (powerupSelector) powerupSelector->OnRewardedVideoWatched.Unsubscribe(rewardedVideoSubscription_);
+    rewardedVideoWatchedCount_ = 0;
+    powerUpUsed_.clear();
+    if (persistence_) persistence_->Dispose();
+    Retire(persistence_);
+    DisposeHealthController();
+    if (board_) board_->Dispose();
+    Retire(board_);
+    if (statisticsLogger_) statisticsLogger_->Dispose();
+    Retire(statisticsLogger_);
+    if (analytics_) analytics_->Dispose();
+    Retire(analytics_);
+    if (backKeyHandle_) KVKit::KVBackKeyManager::DeRegisterBackKeyEvent(backKeyHandle_);
+    backKeyHandle_ = 0;
+    if (cellListenerRegistered_) {
+        if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
+            dispatcher->RemoveListener<NonogramCellChangeAttemptSignal>(token_);
+        cellListenerRegistered_ = false;
+    }
+}
+
+}  // namespace Quintara::Nonogram

@@ -1,0 +1,161 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "framework/ui/KVBackKeyManager.h"
+#include "puzzle/screen/ApplicationHooks.h"
+#include "puzzle/screen/INonogramScreen.h"
+#include "puzzle/levels/NonogramGameMode.h"
+#include "puzzle/play/NonogramToolButtons.h"
+#include "puzzle/screen/TutorialGraphics.h"
+#include "startup/signals/SignalListenerToken.h"
+
+namespace Quintara::Analytics {
+class NonogramAnalytics;
+class NonogramStatisticsLogger;
+}
+namespace Quintara::Campaign {
+class ICampaignProgression;
+class PackageResourcesProvider;
+}
+
+namespace Quintara::Nonogram {
+
+class BoardGraphics;
+class INonogramInteractor;
+class NonogramBoard;
+class NonogramBoardPersistence;
+class NonogramBottomHudGraphics;
+class NonogramCellChangeAttemptSignal;
+class NonogramEndGameGraphics;
+class NonogramHealthController;
+class NonogramTopHudGraphics;
+class NonogramZoomScrollGraphics;
+class PowerupConfig;
+class PowerupSelectorGraphics;
+class PowerupSystemGraphics;
+
+// The puzzle scene's controller of one play of one level: reads the scene arguments, loads or
+// starts the board, sets up lives, builds the view, draws accepted cell changes, saves the
+// board at pause, focus loss, restart and leave, and ends the level in its fixed order.
+class NonogramGraphics : public Engine::Behaviour, public INonogramScreen {
+public:
+    NonogramGraphics();
+    ~NonogramGraphics() override;
+
+    // Scene-supplied references; the scene owns them and outlives this screen's play.
+    BoardGraphics* boardGraphics = nullptr;
+    Engine::Ref<PowerupSystemGraphics> powerupSystem;
+    NonogramEndGameGraphics* endGameGraphics = nullptr;
+    NonogramZoomScrollGraphics* zoomScrollGraphics = nullptr;
+    NonogramTopHudGraphics* topHud = nullptr;
+    NonogramBottomHudGraphics* bottomHud = nullptr;
+    PowerupSelectorGraphics* powerupSelector = nullptr;
+    Engine::Ref<Analytics::ApplicationHooks> applicationHooks;
+    // The board-size label's text.
+    std::string gridSizeInfoText;
+    // Whether the framework has finished starting; polled every 0.5 s before play begins.
+    std::function<bool()> IsFrameworkInitialized;
+
+    // Play state.
+    NonogramGameMode nonogramGameMode() const { return nonogramGameMode_; }
+    const std::shared_ptr<NonogramBoard>& Board() const { return board_; }
+    NonogramHealthController* HealthController() const { return healthController_.get(); }
+    NonogramToolButtons SelectedTool() const { return selectedTool_; }
+    const std::shared_ptr<Campaign::PackageResourcesProvider>& Package() const { return packageResourcesProvider_; }
+    NonogramBoardPersistence* Persistence() const { return persistence_.get(); }
+    const std::string& Guid() const { return guid_; }
+    bool LevelFinished() const { return levelFinished_; }
+    bool IsDisposed() const { return disposed_; }
+    bool EnableAutoGraphicalUpdate() const { return enableAutoGraphicalUpdate_; }
+    int RewardedVideoWatchedCount() const { return rewardedVideoWatchedCount_; }
+    const std::vector<std::shared_ptr<PowerupConfig>>& PowerUpUsed() const { return powerUpUsed_; }
+
+    // Operations used by the tools, the popups, the lives rule and the powerup runner.
+    void SetSelectedTool(NonogramToolButtons newTool);
+    void ResolveBoardChanges() override;
+    void EndLevel(bool skipped);
+    void ForceComplete(bool skipped);
+    void ReloadCurrentLevel() override;
+    void GoToLevelSelectScene();
+    void GoToCampaignScene();
+    void GoToCampaignPagedTutorial();
+    void SetPauseButtonInteractable(bool interactable) override;
+    void ActivateAutoGraphicalUpdate();
+    void DeactivateAutoGraphicalUpdate() { enableAutoGraphicalUpdate_ = false; }
+    // Builds the view around an existing board; a frame routine.
+    Engine::Routine Init(std::shared_ptr<NonogramBoard> board, std::shared_ptr<INonogramInteractor> interactor);
+    void Dispose();
+    void OnBackKeyPressed();
+    // The confirmation of the starting-powerup offer.
+    void RunPowerup(std::shared_ptr<PowerupConfig> config);
+
+    // INonogramScreen
+    NonogramBoard* GetBoard() const override { return board_.get(); }
+    NonogramGameMode GameMode() const override { return nonogramGameMode_; }
+    std::string PackageId() const override;
+    bool PowerupIsRunning() const override;
+    void SetEnableAutoGraphicalUpdate(bool enable) override { enableAutoGraphicalUpdate_ = enable; }
+    Engine::Behaviour* RoutineHost() override { return this; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+
+private:
+    Engine::Routine StartUp();
+    Engine::Routine SetUp();
+    Engine::Routine WaitForKVKitToLoad();
+    void OnCellChangeAttempt(const NonogramCellChangeAttemptSignal* signal);
+    void InitHealthSystem();
+    void DisposeHealthController();
+    void RunTutorial();
+    bool ShouldSetEndGameAsFirstTime() const;
+    void CheckPowerupOffer();
+    void SetGridSizeInfo();
+    void OnRewardedVideoWatched() { ++rewardedVideoWatchedCount_; }
+    void ReportUnfinishedPlay();
+    bool IsLost() const;
+    void SaveIfPossible();
+    // Objects a dispose lets go of can still be on the call stack (a cell-change delivery, the
+    // lives rule); they are kept alive until this screen is destroyed.
+    template <class T>
+    void Retire(std::shared_ptr<T>& object) {
+        if (object) retired_.push_back(std::exchange(object, nullptr));
+    }
+
+    NonogramGameMode nonogramGameMode_ = NonogramGameMode::Default;
+    std::shared_ptr<NonogramBoard> board_;
+    std::shared_ptr<NonogramHealthController> healthController_;
+    bool enableAutoGraphicalUpdate_ = true;
+    bool levelFinished_ = false;
+    std::shared_ptr<Campaign::PackageResourcesProvider> packageResourcesProvider_;
+    std::shared_ptr<Campaign::ICampaignProgression> campaignProgression_;
+    std::shared_ptr<NonogramBoardPersistence> persistence_;
+    std::shared_ptr<Analytics::NonogramStatisticsLogger> statisticsLogger_;
+    std::shared_ptr<INonogramInteractor> interactor_;
+    std::shared_ptr<Analytics::NonogramAnalytics> analytics_;
+    Engine::Ref<TutorialGraphics> tutorialGraphics_;
+    NonogramToolButtons selectedTool_ = NonogramToolButtons::Pencil;
+    bool disposed_ = false;
+    std::string guid_;
+    int rewardedVideoWatchedCount_ = 0;
+    std::vector<std::shared_ptr<PowerupConfig>> powerUpUsed_;
+
+    KVKit::KVBackKeyManager::Handle backKeyHandle_ = 0;
+    int powerupActivatedSubscription_ = 0;
+    int rewardedVideoSubscription_ = 0;
+    int healthAdSubscription_ = 0;
+    bool cellListenerRegistered_ = false;
+    GameSignals::SignalListenerToken token_ = GameSignals::SignalListenerToken::New();
+    std::vector<std::shared_ptr<void>> retired_;
+};
+
+}  // namespace Quintara::Nonogram

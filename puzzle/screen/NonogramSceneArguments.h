@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "persistence/dao/CampaignType.h"
+#include "campaigns/ICampaignProgression.h"
+#include "puzzle/levels/NonogramGameMode.h"
+#include "campaigns/PackageResourcesProvider.h"
+#include "startup/scenes/SceneArguments.h"
+
+namespace Quintara::Nonogram {
+
+// What the puzzle scene ("nonogram"/"Nonogram") is opened with.
+class NonogramSceneArguments : public SceneManagement::SceneArguments {
+public:
+    static constexpr const char* BundleName = "nonogram";
+    static constexpr const char* SceneName = "Nonogram";
+
+    std::string packageId;
+    std::string levelId;
+    Campaign::CampaignType campaign = Campaign::CampaignType::Classic;
+    std::shared_ptr<Campaign::PackageResourcesProvider> PackageResourcesProvider;
+    std::shared_ptr<Campaign::ICampaignProgression> CampaignProgression;
+    NonogramGameMode GameMode = NonogramGameMode::Default;
+};
+
+}  // namespace Quintara::Nonogram

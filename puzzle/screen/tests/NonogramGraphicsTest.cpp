@@ -1,0 +1,430 @@
+#include "analytics/KVAnalytics.h"
+#include "persistence/dao/LevelProgressDao.h"
+#include "persistence/dao/LevelSaveStateDao.h"
+#include "persistence/dao/PowerupDao.h"
+#include "accounts/CloudSaveClient.h"
+#include "puzzle/screen/NonogramBottomHudGraphics.h"
+#include "puzzle/screen/NonogramEndGameGraphics.h"
+#include "puzzle/signals/NonogramFinishedSignal.h"
+#include "puzzle/screen/NonogramGraphics.h"
+#include "puzzle/save/NonogramBoardPersistence.h"
+#include "puzzle/lives/NonogramHealthController.h"
+#include "puzzle/screen/NonogramPopupTriggers.h"
+#include "startup/triggers/IGameTriggersService.h"
+#include "puzzle/screen/PauseGraphics.h"
+#include "puzzle/screen/PopupDefeatedSceneArguments.h"
+#include "puzzle/screen/NonogramSceneArguments.h"
+#include "puzzle/play/NonogramToggleCrossMove.h"
+#include "puzzle/play/NonogramTogglePaintMove.h"
+#include "puzzle/screen/NonogramTopHudGraphics.h"
+#include "puzzle/screen/NonogramZoomScrollGraphics.h"
+#include "puzzle/powerups/PowerupOfferSceneArg.h"
+#include "puzzle/powerups/PowerupSystemGraphics.h"
+#include "puzzle/powerups/ScatterRevealGraphics.h"
+#include "economy/SoftCurrencyLib.h"
+#include "puzzle/testsupport/PlayTestSupport.h"
+
+namespace {
+
+using namespace PlayTesting;
+using Quintara::Campaign::CampaignType;
+using Quintara::Campaign::ICampaignProgression;
+using Quintara::Campaign::PackageResourcesProvider;
+using Quintara::Persistence::LevelProgressDao;
+using Quintara::Persistence::LevelSaveStateDao;
+
+class RecordingCampaign : public ICampaignProgression {
+public:
+    explicit RecordingCampaign(std::vector<std::string>& log) : log(log) {}
+    CampaignType Type() const override { return type; }
+    void MarkLevelAsCompleted(const std::string& levelId, const std::string& packageId) override {
+        log.push_back("MarkLevelAsCompleted " + levelId + " " + packageId);
+    }
+    void GoToLevelSelectScene(std::shared_ptr<PackageResourcesProvider>) override { log.push_back("GoToLevelSelect"); }
+    void GoToCampaignScene(std::shared_ptr<Quintara::SceneManagement::SceneArguments>) override { log.push_back("GoToCampaign"); }
+    void OpenCampaignPagedTutorial() override {}
+    CampaignType type = CampaignType::Classic;
+    std::vector<std::string>& log;
+};
+
+class Huds : public NonogramTopHudGraphics, public NonogramBottomHudGraphics, public NonogramZoomScrollGraphics,
+             public NonogramEndGameGraphics {
+public:
+    explicit Huds(std::vector<std::string>& log) : log(log) {}
+    void Init(INonogramScreen&, std::shared_ptr<ICampaignProgression>, std::shared_ptr<PackageResourcesProvider>) override {
+        log.push_back("TopHud.Init");
+    }
+    void OpenPauseScene() override { log.push_back("OpenPause"); }
+    void SetPauseButtonInteractable(bool) override {}
+    void Init(INonogramScreen&, INonogramInteractor&, NonogramZoomScrollGraphics*, NonogramGameMode) override {
+        log.push_back("BottomHud.Init");
+    }
+    void SelectPencil() override { log.push_back("SelectPencil"); }
+    void SetZoomScale(float scale) override { log.push_back("Zoom " + std::to_string(static_cast<int>(scale))); }
+    void SetZoomArrowsAlpha(float) override {}
+    bool HasStarted() const override { return started; }
+    void SetupNextLevelVideoAd() override {}
+    void SetIsFirstTimeCompleting(bool value) override { firstTime = value; }
+    void Initialize(std::shared_ptr<ICampaignProgression>, std::shared_ptr<PackageResourcesProvider>, NonogramGameMode,
+                    std::shared_ptr<NonogramBoard>) override {}
+    void SetupLevelCompletion(int best) override { bestShown = best; }
+    void Play() override {
+        started = true;
+        log.push_back("EndScreen.Play");
+    }
+    std::vector<std::string>& log;
+    bool started = false;
+    bool firstTime = false;
+    int bestShown = -1;
+};
+
+// The puzzle scene of one opening: the controller, its views and its powerup runner.
+struct Scene {
+    Engine::GameObject* object = nullptr;
+    NonogramGraphics* graphics = nullptr;
+    PowerupSystemGraphics* powerups = nullptr;
+};
+
+class NonogramGraphicsTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        GameServices::RegisterService<Quintara::CloudSave::ICloudSaveClient>(cloud);
+        GameServices::RegisterService<Quintara::Economy::SoftCurrencyCredit>(credit);
+        GameServices::RegisterService<Quintara::SceneManagement::IBackKeyLocker>(lockers);
+        GameServices::RegisterService<Quintara::SceneManagement::ITouchLocker>(lockers);
+        credit->Balance = 300;
+        KVKit::KVAnalytics::Instance().SetRecorder(analytics);
+        package->Id = "Pack_1";
+        package->CurrentLevelConfig = level;
+        auto args = std::make_shared<NonogramSceneArguments>();
+        args->PackageResourcesProvider = package;
+        args->CampaignProgression = campaign;
+        sceneLoader->SetArgumentsForScene("nonogram", "Nonogram", args);
+        dispatcher->AddListener<NonogramFinishedSignal>(token, [this](const NonogramFinishedSignal* s) {
+            log.push_back(std::string("Finished GotStar=") + (s->GotStar ? "1" : "0") +
+                          " events=" + std::to_string(analytics->Records().size()));
+        });
+    }
+    void TearDown() override {
+        KVKit::KVAnalytics::Instance().SetRecorder(nullptr);
+        PlayTest::TearDown();
+    }
+
+    Scene Open() {
+        Scene scene;
+        scene.object = Engine::GameObject::Create("Nonogram");
+        scene.powerups = scene.object->AddComponent<PowerupSystemGraphics>();
+        scene.powerups->SceneEffects = &effects;
+        scene.graphics = scene.object->AddComponent<NonogramGraphics>();
+        scene.graphics->boardGraphics = &view;
+        scene.graphics->powerupSystem = scene.powerups;
+        scene.graphics->endGameGraphics = &huds;
+        scene.graphics->topHud = &huds;
+        scene.graphics->bottomHud = &huds;
+        scene.graphics->zoomScrollGraphics = &huds;
+        scene.graphics->IsFrameworkInitialized = [this] { return frameworkReady; };
+        return scene;
+    }
+    // Opens the scene and plays frames until the set-up has finished.
+    Scene OpenAndSetUp() {
+        Scene scene = Open();
+        EXPECT_TRUE(runtime.RunUntil([&] { return scene.graphics->Board() && scene.graphics->Board()->IsTimerRunning(); }, 200));
+        return scene;
+    }
+    void Close(Scene& scene) {
+        Engine::Destroy(scene.object);
+        runtime.Step(1.0 / 60);
+    }
+    void Paint(int x, int y) {
+        view.interactor->StartMove<NonogramTogglePaintMove>(x, y);
+        view.interactor->FinishMove();
+    }
+    void Cross(int x, int y) {
+        view.interactor->StartMove<NonogramToggleCrossMove>(x, y);
+        view.interactor->FinishMove();
+    }
+    std::optional<LevelProgressDao> Progress() { return database->GetObjectOrDefault<LevelProgressDao>("Id", level->Id); }
+    std::optional<LevelSaveStateDao> State() { return database->GetObjectOrDefault<LevelSaveStateDao>("Id", level->Id); }
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> names;
+        for (const auto& r : analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event)) names.push_back(r.name);
+        return names;
+    }
+    double Parameter(const KVKit::AnalyticsRecorder::Record& record, const std::string& key) const {
+        for (const auto& p : record.parameters)
+            if (p.parameterKey == key) return p.Number().value_or(-1);
+        ADD_FAILURE() << "no parameter " << key;
+        return -1;
+    }
+
+    Engine::Runtime runtime;
+    std::vector<std::string> log;
+    RecordingBoardView view;
+    Huds huds{log};
+    FakeEffects effects{log};
+    std::shared_ptr<RecordingLockers> lockers = std::make_shared<RecordingLockers>(log);
+    std::shared_ptr<Quintara::CloudSave::CloudSaveClient> cloud = std::make_shared<Quintara::CloudSave::CloudSaveClient>();
+    std::shared_ptr<Quintara::Economy::SoftCurrencyCredit> credit = std::make_shared<Quintara::Economy::SoftCurrencyCredit>();
+    std::shared_ptr<KVKit::AnalyticsRecorder> analytics = std::make_shared<KVKit::AnalyticsRecorder>();
+    std::shared_ptr<RecordingCampaign> campaign = std::make_shared<RecordingCampaign>(log);
+    std::shared_ptr<PackageResourcesProvider> package = std::make_shared<PackageResourcesProvider>();
+    // Picture of 3 x 3: (0,0) (1,0) (2,1) (0,2).
+    std::shared_ptr<ClassicLevelConfig> level = ClassicLevel({"##.", "..#", "#.."}, "levelId_play");
+    bool frameworkReady = true;
+    SignalListenerToken token = SignalListenerToken::New();
+};
+
+TEST_F(NonogramGraphicsTest, EndToEndPlaySaveRestoreAndWin) {
+    level->Difficulty = Difficulty::Hard;  // a blank hard level offers the starting powerup
+    frameworkReady = false;
+    Scene first = Open();
+    runtime.RunUntil([] { return false; }, 20);
+    ASSERT_TRUE(first.graphics->Board());
+    EXPECT_FALSE(first.graphics->Board()->IsTimerRunning());  // waiting for the framework
+    frameworkReady = true;
+    ASSERT_TRUE(runtime.RunUntil([&] { return first.graphics->Board()->IsTimerRunning(); }, 40));
+    EXPECT_EQ(first.graphics->gridSizeInfoText, "3x3");
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"game_level_started"}));
+    EXPECT_TRUE(huds.firstTime);
+    ASSERT_TRUE(first.graphics->HealthController()->IsActive());
+
+    // The offer: never used before, so it is paid; the seeded scatter reveals one cell.
+    auto offer = std::dynamic_pointer_cast<PowerupOfferSceneArg>(sceneLoader->GetSceneArguments("popup-powerup-offer", "PopupPowerupOffer"));
+    ASSERT_TRUE(offer);
+    dynamic_cast<ScatterRevealGraphics*>(first.powerups->Strategy(PowerupType::ScatterReveal))->Seed = 7;
+    offer->ConfirmAction(std::make_shared<PowerupConfig>(PowerupType::ScatterReveal));
+    ASSERT_TRUE(runtime.RunUntil([&] { return !first.powerups->IsRunning(); }, 200));
+    EXPECT_EQ(credit->Balance, 200);
+    EXPECT_EQ(first.graphics->PowerUpUsed().size(), 1u);
+    int powerupCells = 0;
+    for (const auto& row : States(*first.graphics->Board()))
+        for (char c : row) powerupCells += (c == 'p' || c == 'x');
+    EXPECT_EQ(powerupCells, 1);
+
+    // Moves: paint, cross and an undo (with lives on a right mark stays), then a wrong paint
+    // that costs a life and is corrected.
+    auto& board = *first.graphics->Board();
+    const bool revealedAt00 = board.Cell(0, 0).IsPowerupSolved();
+    if (!revealedAt00) Paint(0, 0);
+    const bool revealedAt11 = board.Cell(1, 1).IsPowerupSolved();
+    Cross(1, 1);
+    view.interactor->UndoLastMove();
+    EXPECT_EQ(board.Cell(1, 1).State(), revealedAt11 ? NonogramCellState::CrossedByPowerup : NonogramCellState::Crossed);
+    EXPECT_EQ(first.graphics->HealthController()->HealthState().GetHealth(), 3);
+    ASSERT_FALSE(board.Cell(2, 0).IsPowerupSolved()) << "choose another seed";
+    Paint(2, 0);
+    EXPECT_EQ(board.Cell(2, 0).State(), NonogramCellState::Crossed);
+    EXPECT_EQ(first.graphics->HealthController()->HealthState().GetHealth(), 2);
+    EXPECT_GE(view.Count("Blocked 2,0"), 1);
+    const int lives = 2;
+
+    // Pausing saves; a fresh controller restores the same cells and lives.
+    runtime.SendApplicationPause(true);
+    ASSERT_TRUE(State());
+    EXPECT_EQ(State()->Health, lives);
+    EXPECT_EQ(State()->PowerupsUsed, 1);
+    const auto savedCells = States(board);
+    EXPECT_EQ(State()->GridState, NonogramBoardPersistence::SerializeGrid(board.Cells()));
+    Close(first);
+    ASSERT_TRUE(State());
+
+    huds.started = false;
+    Scene second = OpenAndSetUp();
+    EXPECT_EQ(States(*second.graphics->Board()), savedCells);
+    EXPECT_EQ(second.graphics->HealthController()->HealthState().GetHealth(), lives);
+    EXPECT_EQ(sceneLoader->loads.size(), 1u);  // a started board offers nothing
+
+    // Win: the remaining picture cells.
+    log.clear();
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}, {0, 2}}) {
+        if (second.graphics->Board() && second.graphics->Board()->Cell(x, y).IsBlank()) Paint(x, y);
+    }
+    EXPECT_TRUE(second.graphics->LevelFinished());
+    EXPECT_TRUE(second.graphics->IsDisposed());
+
+    const auto progress = Progress();
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->Completed);
+    EXPECT_EQ(progress->AttemptCount, 1);
+    EXPECT_GE(progress->FastestTimeInSeconds, 0);
+    EXPECT_LT(progress->FastestTimeInSeconds, 60);
+    EXPECT_FALSE(State());
+    EXPECT_EQ(huds.bestShown, LevelProgressDao::NoRecordTime);
+
+    // The ending's order: grid locked and zoom reset, the campaign told, the finished event,
+    // then the finished signal (the recorder already holds the event), then the end screen.
+    const auto events = EventNames();
+    EXPECT_EQ(events, (std::vector<std::string>{"game_level_started", "game_level_started", "game_level_finished"}));
+    const auto finished = analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event).back();
+    EXPECT_EQ(Parameter(finished, "level_finished"), 1.0);
+    EXPECT_EQ(Parameter(finished, "skipped"), 0.0);
+    EXPECT_EQ(Parameter(finished, "reward"), 5.0);  // max(9 x 0.1, 5)
+    EXPECT_EQ(credit->Balance, 205);
+    std::vector<std::string> ending;
+    for (const auto& line : log)
+        if (line.rfind("Zoom", 0) == 0 || line.rfind("Mark", 0) == 0 || line.rfind("Finished", 0) == 0 ||
+            line.rfind("EndScreen", 0) == 0)
+            ending.push_back(line);
+    EXPECT_EQ(ending, (std::vector<std::string>{"Zoom 1", "MarkLevelAsCompleted levelId_play Pack_1",
+                                                "Finished GotStar=1 events=" + std::to_string(analytics->Records().size()),
+                                                "EndScreen.Play"}));
+    EXPECT_TRUE(view.locked);
+    EXPECT_GE(cloud->UploadRequests, 3);
+    Close(second);
+}
+
+TEST_F(NonogramGraphicsTest, LeavingSavesAStartedBoardAndDeletesABlankOne) {
+    package->Id = "First_Steps";  // no lives, so a mark can be taken back
+    Scene scene = OpenAndSetUp();
+    Paint(0, 0);
+    scene.graphics->GoToLevelSelectScene();
+    ASSERT_TRUE(State());
+    EXPECT_EQ(State()->GridState, "[[1,0,0],[0,0,0],[0,0,0]]");
+    EXPECT_EQ(log.back(), "GoToLevelSelect");
+    Close(scene);
+
+    Scene again = OpenAndSetUp();
+    Paint(0, 0);  // toggles the restored mark off
+    ASSERT_TRUE(again.graphics->Board()->IsBlank());
+    again.graphics->GoToCampaignScene();
+    EXPECT_FALSE(State());
+    ASSERT_TRUE(Progress());
+    EXPECT_EQ(Progress()->AttemptCount, 1);
+    Close(again);
+}
+
+TEST_F(NonogramGraphicsTest, PauseAndFocusSaveOnlyWhileThePlayRuns) {
+    Scene scene = OpenAndSetUp();
+    Paint(0, 0);
+    runtime.SendApplicationFocus(false);
+    ASSERT_TRUE(State());
+    EXPECT_EQ(log.back(), "OpenPause");
+    database->DeleteData(*State());
+
+    PauseGraphics::InPause = true;
+    runtime.SendApplicationFocus(false);
+    PauseGraphics::InPause = false;
+    EXPECT_FALSE(State());
+
+    huds.started = true;  // the end screen runs
+    runtime.SendApplicationPause(true);
+    EXPECT_FALSE(State());
+    Close(scene);
+}
+
+TEST_F(NonogramGraphicsTest, RestartReportsTheAbandonedAttemptAndStartsANewOne) {
+    Scene scene = OpenAndSetUp();
+    scene.powerups->StartRoutine(scene.powerups->Run(*scene.graphics->Board(),
+                                                     std::make_shared<PowerupConfig>(PowerupType::ErrorScan), nullptr, true));
+    ASSERT_TRUE(runtime.RunUntil([&] { return !scene.powerups->IsRunning(); }, 200));
+    Paint(0, 0);
+    Paint(2, 0);  // wrong: one life lost
+    const std::string firstGuid = scene.graphics->Guid();
+    analytics->Clear();
+
+    scene.graphics->ReloadCurrentLevel();
+    const auto events = analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "game_level_finished");
+    EXPECT_EQ(Parameter(events[0], "was_restart"), 1.0);
+    bool reportedPowerups = false;
+    for (const auto& p : events[0].parameters)
+        if (p.parameterKey == "powerups_used") reportedPowerups = p.Text() && *p.Text() == "ErrorScan";
+    EXPECT_TRUE(reportedPowerups);
+    EXPECT_EQ(events[1].name, "game_level_started");
+    EXPECT_EQ(Parameter(events[1], "is_restart"), 1.0);
+    EXPECT_NE(scene.graphics->Guid(), firstGuid);
+    EXPECT_TRUE(scene.graphics->PowerUpUsed().empty());
+    EXPECT_TRUE(scene.graphics->Board()->IsBlank());
+    EXPECT_EQ(scene.graphics->HealthController()->HealthState().GetHealth(), 2);  // lives carry over
+    ASSERT_TRUE(State());
+    EXPECT_EQ(Progress()->AttemptCount, 2);
+    EXPECT_EQ(log.back(), "SelectPencil");
+    Close(scene);
+}
+
+TEST_F(NonogramGraphicsTest, ADefeatRestartBeginsWithFullLivesAndCountsOneAttempt) {
+    remoteConfig->values["DefeatConditionRemoteConfig"] =
+        R"({"IsEnabled":true,"DefaultMaxHealth":1,"ExcludePackages":{},"SCCost":100})";
+    Scene scene = OpenAndSetUp();
+    Paint(2, 0);  // the only life
+    ASSERT_TRUE(scene.graphics->HealthController()->HealthState().IsDead());
+    auto popup = std::dynamic_pointer_cast<PopupDefeatedSceneArguments>(
+        sceneLoader->GetSceneArguments("popup-defeat-condition", "PopupDefeatCondition"));
+    ASSERT_TRUE(popup);
+    popup->ResolutionCallback(DefeatResolution::Restart);
+    ASSERT_TRUE(runtime.RunUntil([&] { return Progress() && Progress()->AttemptCount > 1; }, 60));
+    runtime.RunUntil([] { return false; }, 5);
+    EXPECT_EQ(Progress()->AttemptCount, 2);
+    EXPECT_EQ(scene.graphics->HealthController()->HealthState().GetHealth(), 1);
+    EXPECT_EQ(State()->Health, 1);
+    Close(scene);
+}
+
+TEST_F(NonogramGraphicsTest, ASkippedLevelIsCompletedWithoutABestTime) {
+    Scene scene = OpenAndSetUp();
+    scene.graphics->ForceComplete(true);
+    ASSERT_TRUE(Progress());
+    EXPECT_TRUE(Progress()->Completed);
+    EXPECT_EQ(Progress()->FastestTimeInSeconds, LevelProgressDao::NoRecordTime);
+    EXPECT_EQ(Parameter(analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event).back(), "skipped"), 1.0);
+    Close(scene);
+}
+
+class CountingTriggers : public Quintara::GameTriggers::IGameTriggersService {
+public:
+    KVKit::Task<void> LoadConditionsFromBundle(const std::string&) override { co_return; }
+    bool IsTriggered(const Quintara::GameTriggers::GameTrigger&) override { return false; }
+    void SetConditionCurrentProgress(const std::string&, int) override {}
+    void IncrementConditionCurrentProgress(const std::string& id, int increment) override { progress[id] += increment; }
+    void SetConditionTargetProgress(const std::string&, int) override {}
+    void Dispose() override {}
+    std::map<std::string, int> progress;
+};
+
+TEST_F(NonogramGraphicsTest, OnlyStarredFinishesCountTowardsTheRatingTrigger) {
+    auto triggers = std::make_shared<CountingTriggers>();
+    GameServices::RegisterService<Quintara::GameTriggers::IGameTriggersService>(triggers);
+    auto* object = Engine::GameObject::Create("triggers");
+    object->AddComponent<NonogramPopupTriggers>();
+    dispatcher->Dispatch(NonogramFinishedSignal(true));
+    dispatcher->Dispatch(NonogramFinishedSignal(false));
+    Engine::Destroy(object);
+    runtime.Step(1.0 / 60);
+    dispatcher->Dispatch(NonogramFinishedSignal(true));
+    EXPECT_EQ(triggers->progress["RatingStarCountSinceLastSeen"], 1);
+}
+
+TEST_F(NonogramGraphicsTest, TheStartingOfferIsFreeOnlyForAPowerupUsedBefore) {
+    level->Difficulty = Difficulty::Hard;
+    const struct {
+        const char* name;
+        bool usedBefore;
+        int balance;
+        bool runs;
+        int balanceAfter;
+    } cases[] = {
+        {"used before: free", true, 0, true, 0},
+        {"first use, enough", false, 150, true, 0},
+        {"first use, too little: the shop opens", false, 149, false, 149},
+    };
+    for (const auto& c : cases) {
+        database->ClearTable<Quintara::Persistence::PowerupDao>();
+        database->ClearTable<LevelSaveStateDao>();
+        if (c.usedBefore) Quintara::Persistence::PowerupDao::PersistPowerupUsed(PowerupType::RandomLine);
+        credit->Balance = c.balance;
+        sceneLoader->loads.clear();
+        Scene scene = OpenAndSetUp();
+        ASSERT_EQ(sceneLoader->loads.size(), 1u) << c.name;
+        auto offer = std::dynamic_pointer_cast<PowerupOfferSceneArg>(sceneLoader->loads[0].args);
+        ASSERT_TRUE(offer) << c.name;
+        offer->ConfirmAction(std::make_shared<PowerupConfig>(PowerupType::RandomLine));
+        EXPECT_EQ(scene.powerups->IsRunning(), c.runs) << c.name;
+        EXPECT_EQ(credit->Balance, c.balanceAfter) << c.name;
+        EXPECT_EQ(sceneLoader->loads.back().scene == "PopupShop", !c.runs) << c.name;
+        Close(scene);
+    }
+}
+
+}  // namespace

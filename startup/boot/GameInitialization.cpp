@@ -1,0 +1,198 @@
+#include "startup/boot/GameInitialization.h"
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "framework/app/BuildConfig.h"
+#include "framework/async/ConditionalAwaiter.h"
+#include "framework/errors/ExceptionText.h"
+#include "framework/errors/InvalidOperationException.h"
+#include "framework/ui/KVBackKeyManager.h"
+#include "persistence/dao/CompletedOnboardingDao.h"
+#include "persistence/sql/IDatabase.h"
+#include "startup/services/DlcRequestSizeService.h"
+#include "startup/services/GameServices.h"
+#include "startup/services/IDlcRequestService.h"
+#include "startup/services/ServicesController.h"
+
+namespace Quintara::Initialization {
+namespace {
+
+using KVKit::Task;
+using ServiceLocator::GameServices;
+
+// Waits `seconds` of unscaled time on the frame loop.
+Task<void> WaitSeconds(double seconds) {
+    const double until = Engine::Time::unscaledTime + seconds;
+    co_await KVKit::AsyncTools::ConditionalAwaiter([until] { return Engine::Time::unscaledTime >= until; }, 0);
+}
+
+// Runs one early step; its failure is dropped so that the sequence goes on. The drop is written
+// to the console so a broken step can still be found.
+Task<void> Guarded(const char* step, std::function<Task<void>()> body) {
+    std::exception_ptr failure;
+    try {
+        co_await body();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        Engine::Debug::LogWarning(std::string("[GameInitialization] Step ") + step + " failed and was skipped: " +
+                                  KVKit::ExceptionText::Message(failure));
+}
+
+}  // namespace
+
+GameInitialization::GameInitialization() {
+    // The engine console stays quiet in release builds.
+    try {
+        if (KVKit::BuildConfig::Get().isRelease) Engine::Debug::SetEcho(false);
+    } catch (const std::exception&) {
+        // Without a build configuration the console is left as it is.
+    }
+    try {
+        servicesController = Services::ServicesController::InitializeService(serviceCreators_);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogWarning(std::string("[GameInitialization] The services controller was not created: ") + e.what());
+    }
+    if (servicesController) {
+        // The services registered before a failure stay registered.
+        try {
+            servicesController->SynchronousServicesInitialization();
+            servicesController->InitializePackVipOffer();
+        } catch (const std::exception& e) {
+            Engine::Debug::LogWarning(std::string("[GameInitialization] Registering the game services failed: ") + e.what());
+        }
+    }
+    // The campaign content providers and the marketing SDK belong to subsystems not built yet.
+    KVKit::KVBackKeyManager::EnableHandleBackKey(true);
+}
+
+GameInitialization::~GameInitialization() = default;
+
+Task<void> GameInitialization::ReportCurrentTask(const std::string&) { return Task<void>::FromResult(); }
+
+void GameInitialization::SetServiceCreators(Services::ServicesController::ExternalCreators creators) {
+    serviceCreators_ = std::move(creators);
+}
+
+void GameInitialization::SetLocalizationLoader(std::function<void()> loader) { localizationLoader_ = std::move(loader); }
+
+Task<void> GameInitialization::RunLocalization() {
+    // The start-up goes on without texts rather than stopping on a missing or broken table.
+    if (localizationLoader_) {
+        try {
+            localizationLoader_();
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[GameInitialization] Loading the localization failed: ") + e.what());
+        }
+    }
+    return Task<void>::FromResult();
+}
+
+void GameInitialization::SetProgress(float progress) { loadingProgress = progress; }
+
+float GameInitialization::GetProgress() const {
+    if (skippedMigration_) return (loadingProgress + 1.0f) / 2.0f;
+    // The migration's own progress (its deferred insert queue) is 0 while nothing is queued.
+    const float migrationProgress = 0.0f;
+    return (loadingProgress + migrationProgress + 1.0f) / 3.0f;
+}
+
+Task<void> GameInitialization::Run() {
+    SetProgress(0.1f);
+    co_await Guarded("0.1", [this] { return RunFixtures(); });
+    SetProgress(0.2f);
+    co_await Guarded("0.2", [this] { return Migration(); });
+    SetProgress(0.3f);
+    co_await Guarded("0.3", [this] { return DLCDownload(); });
+    SetProgress(0.4f);
+    co_await Guarded("0.4", [this] { return InitializeCampaignProgressions(); });
+    SetProgress(0.5f);
+    co_await Guarded("0.5", [this] { return AsynchronousServicesInitialization(); });
+    SetProgress(0.6f);
+    co_await Guarded("0.6", [this] { return PostInitializationMigration(); });
+    SetProgress(0.7f);
+    co_await Guarded("0.7", [this] {
+        InitializeFirstTimePlayerSettings();
+        return Task<void>::FromResult();
+    });
+    // From here on a failure ends the sequence.
+    SetProgress(0.8f);
+    co_await DownloadPriorityPackages();
+    co_await SyncCloudSave();
+    co_await StartExternalServices();
+    SetProgress(1.0f);
+    co_await ReportCurrentTask("Loading complete!");
+    initializationComplete_ = true;
+}
+
+Task<void> GameInitialization::RunFixtures() {
+    // The one-off fix of earlier VIP-offer data belongs to the save migration, not built yet.
+    return Task<void>::FromResult();
+}
+
+Task<void> GameInitialization::Migration() {
+    co_await ReportCurrentTask("Running Migration");
+    co_await WaitSeconds(0.3);
+    // No save of the previous app generation can be found yet: nothing to migrate.
+    skippedMigration_ = true;
+}
+
+Task<void> GameInitialization::DLCDownload() {
+    co_await ReportCurrentTask("Starting to download DLCs");
+    GameServices::RegisterService<IDlcRequestService>(std::make_shared<DlcRequestSizeService>());
+    // The campaign content providers that would download here are not built yet.
+}
+
+Task<void> GameInitialization::InitializeCampaignProgressions() {
+    // The campaign progressions are not built yet.
+    return Task<void>::FromResult();
+}
+
+Task<void> GameInitialization::AsynchronousServicesInitialization() {
+    if (!servicesController) throw KVKit::InvalidOperationException("No services controller");
+    co_await servicesController->AsynchronousServicesInitialization();
+}
+
+Task<void> GameInitialization::PostInitializationMigration() {
+    // The post-start migration and the daily fix are not built yet.
+    return Task<void>::FromResult();
+}
+
+void GameInitialization::InitializeFirstTimePlayerSettings() {
+    using Persistence::CompletedOnboarding;
+    using Persistence::CompletedOnboardingDao;
+    auto database = GameServices::GetService<Persistence::IDatabase>();
+    if (!database) throw KVKit::InvalidOperationException("No game database registered");
+    if (CompletedOnboardingDao::IsOnboardingCompleted(*database, CompletedOnboarding::FirstPlay)) {
+        Engine::Debug::Log("[GameInitialization] Returning player: the first-play onboarding row exists");
+        isFirstTime_ = false;
+        return;
+    }
+    // The starting soft currency is the economy's, which is not built yet.
+    CompletedOnboardingDao::MarkAsCompleted(*database, CompletedOnboarding::FirstPlay);
+    Engine::Debug::Log("[GameInitialization] First play: no onboarding row was found; it is now recorded");
+    isFirstTime_ = true;
+}
+
+Task<void> GameInitialization::DownloadPriorityPackages() {
+    co_await ReportCurrentTask("Preloading relevant assets");
+    // The background package downloader is not built yet.
+    co_await ReportCurrentTask("Essential packages loaded!");
+}
+
+Task<void> GameInitialization::SyncCloudSave() {
+    // No social login exists in this edition, so there is never a start-up cloud sync.
+    return Task<void>::FromResult();
+}
+
+Task<void> GameInitialization::StartExternalServices() {
+    co_await ReportCurrentTask("Configuring external services");
+    // No engagement-analytics client is registered in this edition.
+}
+
+}  // namespace Quintara::Initialization

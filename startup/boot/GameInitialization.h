@@ -1,0 +1,81 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/util/Event.h"
+#include "framework/async/Task.h"
+#include "startup/services/ServicesController.h"
+
+namespace Quintara::Services {
+class ServicesController;
+}
+
+namespace Quintara::Initialization {
+
+// The game's own start-up: builds the game services, then runs the ordered start-up steps while
+// publishing a progress value. The start-up screen owns one per start-up, shows its progress and
+// opens the first scene when it is done.
+//
+// Steps 0.1 to 0.7 each drop their own failure and the sequence goes on; from 0.8 on a failure
+// ends Run (InitializationComplete then stays false). Steps whose subsystems are not built yet do
+// nothing but set their progress.
+class GameInitialization {
+public:
+    GameInitialization();
+    virtual ~GameInitialization();
+    GameInitialization(const GameInitialization&) = delete;
+    GameInitialization& operator=(const GameInitialization&) = delete;
+
+    // The game's folders above this one hand in how their services are created and how the texts
+    // are loaded; set before the start-up scene opens. Empty means: none.
+    static void SetServiceCreators(Services::ServicesController::ExternalCreators creators);
+    static void SetLocalizationLoader(std::function<void()> loader);
+
+    // Loads the texts with the installed loader; never fails (a failure is logged).
+    KVKit::Task<void> RunLocalization();
+    KVKit::Task<void> Run();
+    // In 0..1: (p + m + 1) / 3 with p the step progress and m the migration's own progress, or
+    // (p + 1) / 2 once the migration found nothing to do.
+    float GetProgress() const;
+
+    // Completes at once; the steps await it with a description of what they are doing.
+    static KVKit::Task<void> ReportCurrentTask(const std::string& taskDesc);
+    // The start-up screen subscribes its task label; nothing raises it.
+    static inline KVKit::Event<std::string> OnTaskDescriptionChange;
+
+    bool InitializationComplete() const { return initializationComplete_; }
+    // True when this start-up created the first-play onboarding row.
+    bool IsFirstTime() const { return isFirstTime_; }
+    float LoadingProgress() const { return loadingProgress; }
+
+protected:
+    // The steps of Run, in order. Each is a seam a test can replace to make it fail.
+    virtual KVKit::Task<void> RunFixtures();                     // 0.1
+    virtual KVKit::Task<void> Migration();                       // 0.2
+    virtual KVKit::Task<void> DLCDownload();                     // 0.3
+    virtual KVKit::Task<void> InitializeCampaignProgressions();  // 0.4
+    virtual KVKit::Task<void> AsynchronousServicesInitialization();  // 0.5
+    virtual KVKit::Task<void> PostInitializationMigration();     // 0.6
+    virtual void InitializeFirstTimePlayerSettings();            // 0.7
+    virtual KVKit::Task<void> DownloadPriorityPackages();        // 0.8
+    virtual KVKit::Task<void> SyncCloudSave();
+    virtual KVKit::Task<void> StartExternalServices();
+
+    float loadingProgress = 0.0f;
+
+private:
+    void SetProgress(float progress);
+
+    static inline Services::ServicesController::ExternalCreators serviceCreators_;
+    static inline std::function<void()> localizationLoader_;
+
+    std::shared_ptr<Services::ServicesController> servicesController;
+    bool initializationComplete_ = false;
+    bool isFirstTime_ = false;
+    // The save migration of the previous app generation is not built: step 0.2 finds nothing to
+    // migrate, and its share of the progress is then dropped.
+    bool skippedMigration_ = false;
+};
+
+}  // namespace Quintara::Initialization

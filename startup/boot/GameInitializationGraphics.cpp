@@ -1,0 +1,151 @@
+#include "startup/boot/GameInitializationGraphics.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "framework/app/BuildConfig.h"
+#include "framework/async/ConditionalAwaiter.h"
+#include "framework/errors/ExceptionText.h"
+#include "startup/boot/AskDLCDownloadConfig.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/boot/GameInitialization.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/boot/PopupDownloadDLC.h"
+#include "startup/constants/SceneNames.h"
+#include "startup/constants/TutorialConstants.h"
+
+namespace Quintara::Initialization {
+namespace {
+
+using Constants::AssetBundleNames;
+using Constants::SceneNames;
+using KVKit::Task;
+
+}  // namespace
+
+void GameInitializationGraphics::Awake() { StartUp(Engine::Ref<GameInitializationGraphics>(this)); }
+
+void GameInitializationGraphics::Start() { StartRoutine(ShowVersion()); }
+
+void GameInitializationGraphics::OnDestroy() { UnsubscribeTaskDescription(); }
+
+Engine::Routine GameInitializationGraphics::ShowVersion() {
+    if (versionText) {
+        int versionCode = 0;
+        try {
+            versionCode = KVKit::BuildConfig::Get().versionCode;
+        } catch (const std::exception&) {
+            // No build configuration: the code reads 0.
+        }
+        versionText->text = "Version: " + Engine::Application::Version() + " - " + std::to_string(versionCode);
+    }
+    if (userIDText) userIDText->gameObject()->SetActive(false);
+    co_await Engine::NextFrame();
+}
+
+void GameInitializationGraphics::SetProgressVisuals(float progress) {
+    if (progressSlider) progressSlider->SetValue(progress);
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    const long n = static_cast<long>(std::nearbyint(progress));
+    if (progressText) progressText->text = "Loading " + std::to_string(n) + "%";
+}
+
+void GameInitializationGraphics::OnTaskDescriptionChange(const std::string& taskDesc) {
+    if (currentTask) currentTask->text = taskDesc;
+}
+
+void GameInitializationGraphics::UnsubscribeTaskDescription() {
+    if (taskDescriptionToken_) GameInitialization::OnTaskDescriptionChange.Unsubscribe(taskDescriptionToken_);
+    taskDescriptionToken_ = 0;
+}
+
+Task<void> GameInitializationGraphics::StartUp(Engine::Ref<GameInitializationGraphics> screen) {
+    // Every failure here is caught: the screen moves on to the first scene in any case. The
+    // sequence is held by this task as well, so it outlives a screen destroyed meanwhile.
+    std::shared_ptr<GameInitialization> sequence;
+    std::exception_ptr failure;
+    try {
+        sequence = CreateSequence ? CreateSequence() : std::make_shared<GameInitialization>();
+        screen->gameInitialization = sequence;
+        screen->taskDescriptionToken_ = GameInitialization::OnTaskDescriptionChange.Subscribe(
+            [screen](const std::string& text) {
+                if (screen) screen->OnTaskDescriptionChange(text);
+            });
+        co_await sequence->RunLocalization();
+        if (AskDLCDownloadConfig::Load().IsEnabled) co_await AskDownload();
+        if (screen) screen->StartRoutine(screen->UpdateProgress());
+        co_await sequence->Run();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        Engine::Debug::LogWarning("[GameInitializationGraphics] Start-up ended early: " +
+                                  KVKit::ExceptionText::Message(failure));
+    if (!screen) co_return;
+    co_await GoToNextScene(screen);
+}
+
+Task<void> GameInitializationGraphics::AskDownload() {
+    auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>();
+    if (!loader) throw std::runtime_error("No scene loader for the download prompt");
+    // A prompt that cannot open could never be confirmed, and the start-up would wait for ever.
+    if (!Engine::SceneManager::HasScene(AssetBundleNames::PopupWantCloudSync, SceneNames::PopupDownloadDLC)) {
+        Engine::Debug::LogWarning("[GameInitializationGraphics] The download prompt is not available; not asking");
+        co_return;
+    }
+    loader->LoadScene(AssetBundleNames::PopupWantCloudSync, SceneNames::PopupDownloadDLC, Engine::LoadSceneMode::Additive);
+    co_await KVKit::AsyncTools::ConditionalAwaiter([] { return PopupDownloadDLC::ShouldContinue; }, 100);
+}
+
+Engine::Routine GameInitializationGraphics::UpdateProgress() {
+    SetProgressVisuals(0.0f);
+    co_await Engine::WaitForSecondsRealtime(refreshRate / 1000.0f);
+    while (gameInitialization && !gameInitialization->InitializationComplete()) {
+        SetProgressVisuals(gameInitialization->GetProgress() * 100.0f);
+        co_await Engine::WaitForSecondsRealtime(refreshRate / 1000.0f);
+    }
+    SetProgressVisuals(100.0f);
+    co_await Engine::WaitForSecondsRealtime(refreshRate / 1000.0f);
+}
+
+Task<void> GameInitializationGraphics::GoToNextScene(Engine::Ref<GameInitializationGraphics> screen) {
+    screen->UnsubscribeTaskDescription();
+    const auto& sequence = screen->gameInitialization;
+    const bool firstTime = sequence && sequence->IsFirstTime();
+    std::string bundle, scene;
+    if (firstTime) {
+        // The tutorial package's first level, in the puzzle scene. The package content is not
+        // built yet, so the level scene opens without its arguments.
+        bundle = AssetBundleNames::Nonogram;
+        scene = SceneNames::Nonogram;
+        Engine::Debug::Log("[GameInitializationGraphics] First scene: the first level of " +
+                           Constants::TutorialConstants::TutorialPackageId + " (" + bundle + "/" + scene +
+                           "), because this start-up created the first-play onboarding row");
+    } else {
+        bundle = AssetBundleNames::MapClassic;
+        scene = SceneNames::MapClassic;
+        Engine::Debug::Log("[GameInitializationGraphics] First scene: the classic map (" + bundle + "/" + scene +
+                           "), because this start-up did not create the first-play onboarding row");
+    }
+    screen->movedToFirstScene_ = true;
+
+    auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>();
+    if (!loader) {
+        // Without a scene loader the screen would stay for ever; the engine opens the scene instead.
+        Engine::Debug::LogError("[GameInitializationGraphics] No scene loader registered; opening " + bundle + "/" +
+                                scene + " directly");
+        Engine::SceneManager::LoadSceneAsync(bundle, scene, Engine::LoadSceneMode::Single);
+        co_return;
+    }
+    if (firstTime) co_await loader->LoadSceneWithLoading(bundle, scene);
+    else loader->LoadScene(bundle, scene, Engine::LoadSceneMode::Single);
+}
+
+}  // namespace Quintara::Initialization

@@ -1,0 +1,16 @@
+#include "startup/boot/PopupDownloadDLC.h"
+
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/constants/SceneNames.h"
+
+namespace Quintara::Initialization {
+
+void PopupDownloadDLC::Continue() {
+    ShouldContinue = true;
+    if (auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>())
+        loader->UnloadScene(Constants::AssetBundleNames::PopupWantCloudSync, Constants::SceneNames::PopupDownloadDLC);
+}
+
+}  // namespace Quintara::Initialization

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/testsupport/TempDir.h"
+#include "framework/async/ConditionalAwaiter.h"
+#include "persistence/dao/CompletedOnboardingDao.h"
+#include "persistence/sql/IDatabase.h"
+#include "persistence/files/PersistentDataFolder.h"
+#include "startup/services/DlcRequestSizeService.h"
+#include "startup/boot/GameInitialization.h"
+#include "startup/services/GameSaveInformation.h"
+#include "startup/services/GameServices.h"
+#include "startup/services/IDlcRequestService.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/services/ServicesController.h"
+#include "startup/testsupport/ScriptedInitialization.h"
+#include "startup/testsupport/StartupTestSupport.h"
+
+namespace {
+
+using KVKit::Task;
+using StartupTest::ScriptedInitialization;
+using Quintara::Initialization::GameInitialization;
+using Quintara::Persistence::CompletedOnboarding;
+using Quintara::Persistence::CompletedOnboardingDao;
+using Quintara::Persistence::IDatabase;
+using Quintara::ServiceLocator::GameServices;
+
+class GameInitializationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GameServices::Clear();
+        Engine::Application::Configure({data.Path(), std::nullopt, std::nullopt});
+        KVKit::PersistentDataFolder::Set({});
+    }
+    void TearDown() override { GameServices::Clear(); }
+
+    // Runs the whole sequence on the manual clock.
+    void RunToEnd(GameInitialization& sequence) {
+        auto run = sequence.Run();
+        // Bundle files are read on a worker thread, so the frames also give it wall-clock time.
+        ASSERT_TRUE(runtime.RunUntil(
+            [&] {
+                if (!run.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return run.IsCompleted();
+            },
+            2000));
+        EXPECT_TRUE(run.IsCompletedSuccessfully() || run.IsFaulted());
+        lastRun = run;
+    }
+
+    Engine::Testing::TempDir data;
+    Engine::Runtime runtime;
+    StartupTest::LogCapture log;
+    Task<void> lastRun = Task<void>::FromResult();
+};
+
+TEST_F(GameInitializationTest, ConstructionRegistersTheSynchronousServicesAndTheStepsPublishTheirProgress) {
+    ScriptedInitialization sequence;
+    EXPECT_NE(GameServices::GetService<Quintara::Services::ServicesController>(), nullptr);
+    EXPECT_NE(GameServices::GetService<IDatabase>(), nullptr);
+    EXPECT_NE(GameServices::GetService<Quintara::SceneManagement::ISceneLoader>(), nullptr);
+    // Before Run the migration's share still counts: a third.
+    EXPECT_NEAR(sequence.GetProgress(), 1.0f / 3.0f, 1e-5);
+
+    RunToEnd(sequence);
+    EXPECT_TRUE(lastRun.IsCompletedSuccessfully());
+    EXPECT_TRUE(sequence.InitializationComplete());
+    const std::vector<std::string> order = {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "sync", "external"};
+    EXPECT_EQ(sequence.steps, order);
+    const std::vector<float> loading = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.8f, 0.8f};
+    // Step 0.2 decides that nothing is to be migrated: from then on (p + 1) / 2.
+    const std::vector<float> progress = {1.1f / 3, 1.2f / 3, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f, 0.9f, 0.9f};
+    ASSERT_EQ(sequence.loading.size(), loading.size());
+    for (size_t i = 0; i < loading.size(); ++i) {
+        EXPECT_NEAR(sequence.loading[i], loading[i], 1e-5) << sequence.steps[i];
+        EXPECT_NEAR(sequence.progress[i], progress[i], 1e-5) << sequence.steps[i];
+    }
+    EXPECT_FLOAT_EQ(sequence.LoadingProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(sequence.GetProgress(), 1.0f);
+    // Step 0.3 leaves the download-size reporter registered.
+    EXPECT_NE(std::dynamic_pointer_cast<Quintara::Initialization::DlcRequestSizeService>(
+                  GameServices::GetService<Quintara::Initialization::IDlcRequestService>()),
+              nullptr);
+}
+
+// The creators and the text loader handed in by the game's wiring are the ones a start-up uses;
+// a loader that fails is logged and the start-up goes on.
+TEST_F(GameInitializationTest, InstalledServiceCreatorsAndLocalizationLoaderAreUsed) {
+    struct Case {
+        const char* name;
+        bool loaderThrows;
+    };
+    for (const Case& c : {Case{"loader succeeds", false}, Case{"loader throws", true}}) {
+        SCOPED_TRACE(c.name);
+        GameServices::Clear();
+        log.lines.clear();
+        int loads = 0;
+        Quintara::Services::ServicesController::ExternalCreators creators;
+        creators.audioGameService = [] {
+            return Quintara::Services::DisposableService{"IAudioGameService", std::make_shared<int>(1), [] {}};
+        };
+        GameInitialization::SetServiceCreators(creators);
+        GameInitialization::SetLocalizationLoader([&loads, &c] {
+            ++loads;
+            if (c.loaderThrows) throw std::runtime_error("no texts");
+        });
+        {
+            ScriptedInitialization sequence;
+            auto controller = GameServices::GetService<Quintara::Services::ServicesController>();
+            ASSERT_NE(controller, nullptr);
+            bool audioListed = false;
+            for (const auto& service : controller->DisposableServices())
+                audioListed = audioListed || service.name == "IAudioGameService";
+            EXPECT_TRUE(audioListed);
+            EXPECT_TRUE(sequence.RunLocalization().IsCompletedSuccessfully());
+        }
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(log.Count("Loading the localization failed: no texts"), c.loaderThrows ? 1 : 0);
+        GameInitialization::SetServiceCreators({});
+        GameInitialization::SetLocalizationLoader(nullptr);
+    }
+}
+
+TEST_F(GameInitializationTest, EarlyStepFailuresAreDroppedAndLaterOnesEndTheSequence) {
+    struct Case {
+        std::string failAt;
+        bool completes;
+        std::vector<std::string> steps;  // the steps that began
+        float lastProgress;
+    };
+    const std::vector<std::string> all = {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "sync", "external"};
+    const std::vector<Case> cases = {
+        {"0.1", true, all, 1.0f},
+        {"0.2", true, all, 1.0f},
+        {"0.3", true, all, 1.0f},
+        {"0.5", true, all, 1.0f},
+        {"0.7", true, all, 1.0f},
+        {"0.8", false, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8"}, 0.8f},
+        {"sync", false, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "sync"}, 0.8f},
+        {"external", false, all, 0.8f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("failing step " + c.failAt);
+        GameServices::Clear();
+        ScriptedInitialization sequence(c.failAt);
+        RunToEnd(sequence);
+        EXPECT_EQ(sequence.steps, c.steps);
+        EXPECT_EQ(sequence.InitializationComplete(), c.completes);
+        EXPECT_EQ(lastRun.IsFaulted(), !c.completes);
+        EXPECT_FLOAT_EQ(sequence.LoadingProgress(), c.lastProgress);
+    }
+}
+
+TEST_F(GameInitializationTest, OnlyTheStartUpThatCreatesTheFirstPlayRowIsAFirstTime) {
+    {
+        ScriptedInitialization first;
+        auto database = GameServices::GetService<IDatabase>();
+        ASSERT_FALSE(CompletedOnboardingDao::IsOnboardingCompleted(*database, CompletedOnboarding::FirstPlay));
+        RunToEnd(first);
+        EXPECT_TRUE(first.IsFirstTime());
+        EXPECT_TRUE(CompletedOnboardingDao::IsOnboardingCompleted(*database, CompletedOnboarding::FirstPlay));
+    }
+    GameServices::Clear();  // the database of that run is closed; the next start-up opens the file again
+    ScriptedInitialization second;
+    RunToEnd(second);
+    EXPECT_TRUE(second.InitializationComplete());
+    EXPECT_FALSE(second.IsFirstTime());
+    EXPECT_EQ(log.Count("Returning player"), 1);
+
+    // A failed first-play setup is not a first time, and the rest still runs.
+    GameServices::Clear();
+    std::filesystem::remove(data.Path() / "GamePersistence.db");
+    ScriptedInitialization failed("0.7");
+    RunToEnd(failed);
+    EXPECT_FALSE(failed.IsFirstTime());
+    EXPECT_TRUE(failed.InitializationComplete());
+}
+
+TEST_F(GameInitializationTest, WithoutAGameDatabaseTheFirstPlaySetupFailsQuietlyIntoAReturningPlayer) {
+    ScriptedInitialization sequence;
+    GameServices::RegisterService<IDatabase>(nullptr);
+    RunToEnd(sequence);
+    EXPECT_TRUE(sequence.InitializationComplete());
+    EXPECT_FALSE(sequence.IsFirstTime());
+    EXPECT_GE(log.Count("Step 0.7 failed and was skipped: No game database registered"), 1);
+}
+
+TEST_F(GameInitializationTest, TheSaveManagerCreatesTheEmptyDatabaseFileOnlyWhenMissing) {
+    const auto path = data.Path() / "GamePersistence.db";
+    ASSERT_FALSE(std::filesystem::exists(path));
+    Quintara::Initialization::GameSaveInformation created;
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_EQ(*created.GetFilesPathsToSave(), std::vector<std::string>{path.string()});
+
+    std::ofstream(path, std::ios::binary) << "kept";
+    Quintara::Initialization::GameSaveInformation again;
+    EXPECT_EQ(std::filesystem::file_size(path), 4u) << "an existing database is never truncated";
+}
+
+TEST(DlcRequestSizeServiceTest, ShowsTheBytesReceivedBeforeTheFirstBundleAsMegabytes) {
+    using Quintara::Initialization::DlcRequestSizeService;
+    using Quintara::Initialization::DLCMetadata;
+    struct Case {
+        std::vector<float> sizes;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{}, "0MB"},
+        {{1048576.0f}, "1MB"},
+        {{1048576.0f, 524288.0f}, "1.5MB"},
+        {{1234567.0f}, "1.18MB"},
+        {{5000.0f}, "0MB"},
+    };
+    for (const auto& c : cases) {
+        DlcRequestSizeService service;
+        for (float size : c.sizes) service.MetadataFetched(DLCMetadata{size});
+        service.DLCFetched(nullptr);
+        EXPECT_TRUE(service.HasSizeAlreadyBeenShown());
+        // Metadata after the first bundle is not added.
+        service.MetadataFetched(DLCMetadata{1048576.0f * 8});
+        service.DLCFetched(nullptr);
+        EXPECT_EQ(service.MetadataTotalRawSizeToMegabytes(), c.shown);
+        EXPECT_EQ(service.SizeDescription(), "Downloading DLCs " + c.shown);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#include "startup/triggers/BaseScreenTrigger.h"
+
+#include "engine/core/Log.h"
+#include "startup/services/GameServices.h"
+#include "startup/scenes/ISceneLoader.h"
+
+namespace Quintara::SceneManagement {
+
+void BaseScreenTrigger::Start() {
+    if (auto* button = Button.Get()) clicked_ = button->onClick.Subscribe([this] { OnClick(); });
+}
+
+void BaseScreenTrigger::OnClick() {
+    auto loader = ServiceLocator::GameServices::GetService<ISceneLoader>();
+    if (!loader) {
+        Engine::Debug::LogWarning("[BaseScreenTrigger] No scene loader registered; " + Scene + " is not opened.");
+        return;
+    }
+    loader->LoadScene(AssetBundle, Scene, Mode, Args);
+}
+
+}  // namespace Quintara::SceneManagement
