@@ -39,8 +39,8 @@ public:
     virtual void Logout(SocialLogoutCallback callback) = 0;
     virtual void FetchAppConnectionStatus(FetchAppConnectionStatusCallback callback) = 0;
     virtual void FetchUserData(const std::string& userId, UserCallback callback) = 0;
-    virtual void SendGift(const std::string& requestMessage, const std::string& objectId, const std::string& requestData,
-                          const std::string& requestTitle, BoolCallback callback) = 0;
+    virtual void SendGift(const std::string& requestMessage, const std::string& objectId,
+                          const std::string& requestData, const std::string& requestTitle, BoolCallback callback) = 0;
     virtual void SendGiftToUser(const std::string& requestMessage, const std::string& objectId,
                                 const std::string& requestData, const std::string& requestTitle,
                                 const std::vector<std::string>& toUsers, BoolCallback callback) = 0;

@@ -31,6 +31,8 @@ Promise<void> KVAuthPlaceholder::LoginWithFacebook(const std::string&, const std
 Promise<void> KVAuthPlaceholder::LoginWithApple(const std::string&, const std::string&) { return NotAvailable(); }
 
 void KVAuthPlaceholder::GetGameIdToken(IKVAuthResult callback, Providers providerId) { NoUser(callback, providerId); }
-void KVAuthPlaceholder::GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) { NoUser(callback, providerId); }
+void KVAuthPlaceholder::GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) {
+    NoUser(callback, providerId);
+}
 
 }  // namespace KVKit

@@ -1,7 +1,7 @@
 #pragma once
 #include "accounts/IAuthProvider.h"
-#include "framework/util/Event.h"
 #include "framework/app/KVIdleModule.h"
+#include "framework/util/Event.h"
 
 namespace KVKit {
 
@@ -28,7 +28,6 @@ public:
     std::optional<std::string> GetServerUserId() override { return std::nullopt; }
     void GetGameIdToken(IKVAuthResult callback, Providers providerId) override;
     void GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) override;
-
 
 private:
     Event<> loggedIntoGameAuth_;

@@ -10,13 +10,16 @@ namespace KVKit {
 class KVAuthResult {
 public:
     KVAuthResult(bool success, std::string message, std::string token, std::string userId, Providers providerId)
-        : Success(success), Message(std::move(message)), Token(std::move(token)), UserId(std::move(userId)),
+        : Success(success),
+          Message(std::move(message)),
+          Token(std::move(token)),
+          UserId(std::move(userId)),
           ProviderId(providerId) {}
 
     bool Success;
-    std::string Message;  // empty on success, the error text on failure
-    std::string Token;    // the id token, empty on failure
-    std::string UserId;   // whose token it is, empty on failure
+    std::string Message;   // empty on success, the error text on failure
+    std::string Token;     // the id token, empty on failure
+    std::string UserId;    // whose token it is, empty on failure
     Providers ProviderId;  // the provider the caller named
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "accounts/IKVLogin.h"
-#include "framework/util/Event.h"
 #include "framework/app/KVIdleModule.h"
+#include "framework/util/Event.h"
 
 namespace KVKit {
 
@@ -24,7 +24,6 @@ public:
     bool IsLoggedIntoSocial() override { return false; }
     bool IsLoggedInto(Providers) override { return false; }
     bool CanLoginInto(Providers) override { return false; }
-
 
 private:
     Event<bool, const std::string&, Providers> onLogin_;

@@ -30,8 +30,8 @@ void KVSocialPlaceholder::SendGift(const std::string&, const std::string&, const
     Fail(callback);
 }
 
-void KVSocialPlaceholder::SendGiftToUser(const std::string&, const std::string&, const std::string&,
-                                         const std::string&, const std::vector<std::string>&, BoolCallback callback) {
+void KVSocialPlaceholder::SendGiftToUser(const std::string&, const std::string&, const std::string&, const std::string&,
+                                         const std::vector<std::string>&, BoolCallback callback) {
     Fail(callback);
 }
 

@@ -25,9 +25,9 @@ public:
                         BoolCallback callback) override;
     void AskForGift(const std::string& requestMessage, const std::string& objectId, const std::string& requestData,
                     const std::string& requestTitle, BoolCallback callback) override;
-    void AskForGiftToUser(const std::string& requestMessage, const std::string& objectId, const std::string& requestData,
-                          const std::string& requestTitle, const std::vector<std::string>& toUsers,
-                          BoolCallback callback) override;
+    void AskForGiftToUser(const std::string& requestMessage, const std::string& objectId,
+                          const std::string& requestData, const std::string& requestTitle,
+                          const std::vector<std::string>& toUsers, BoolCallback callback) override;
     void DeleteRequest(const KVSocialRequest& request, BoolCallback callback) override;
     void DeleteRequest(const std::vector<KVSocialRequest>& requests, BoolCallback callback) override;
     void ClaimGift(const KVSocialRequest& gift, BoolCallback callback) override;
@@ -41,7 +41,6 @@ public:
     void FetchFriends(UsersCallback callback) override;
     void GetFriends(UsersCallback onFriendGetAction) override;
     void FetchSocialRequests(RequestsCallback callback) override;
-
 
 private:
     std::optional<RequestMap> cachedRequests_;

@@ -19,14 +19,39 @@ std::string_view NameOf(const std::string_view (&names)[N], E value) {
 
 std::string_view ToString(AnalyticsEvent value) {
     static constexpr std::string_view kNames[] = {
-        "game_level_started", "game_level_finished", "game_mode_changed", "cloud_restore",
-        "cloud_save_upload", "cloud_save_disconnect", "expert_mode_unlocked", "expert_mode_discovered",
-        "daily_milestone_reached", "powerup_selection_closed", "consecutive_activity_d", "survey_available",
-        "survey_answered", "survey_started", "surprise_level_button_clicked", "tutorial_step_completed",
-        "skip_tutorial", "pack_finished", "pack_unlocked", "vip_reward_collected", "starting_powerup_offered",
-        "screen", "rendered_lobby", "rendered_level_selection", "share_button_clicked", "shared_game",
-        "crown_animation_finished", "daily_available", "pack_purchased_sc", "skip_level_button",
-        "daily_SC_button_clicked", "event_screen_button_clicked", "erase_mode_button_clicked",
+        "game_level_started",
+        "game_level_finished",
+        "game_mode_changed",
+        "cloud_restore",
+        "cloud_save_upload",
+        "cloud_save_disconnect",
+        "expert_mode_unlocked",
+        "expert_mode_discovered",
+        "daily_milestone_reached",
+        "powerup_selection_closed",
+        "consecutive_activity_d",
+        "survey_available",
+        "survey_answered",
+        "survey_started",
+        "surprise_level_button_clicked",
+        "tutorial_step_completed",
+        "skip_tutorial",
+        "pack_finished",
+        "pack_unlocked",
+        "vip_reward_collected",
+        "starting_powerup_offered",
+        "screen",
+        "rendered_lobby",
+        "rendered_level_selection",
+        "share_button_clicked",
+        "shared_game",
+        "crown_animation_finished",
+        "daily_available",
+        "pack_purchased_sc",
+        "skip_level_button",
+        "daily_SC_button_clicked",
+        "event_screen_button_clicked",
+        "erase_mode_button_clicked",
         "erase_mode_reach_maximum_score",
     };
     return NameOf(kNames, value);
@@ -34,8 +59,7 @@ std::string_view ToString(AnalyticsEvent value) {
 
 std::string_view ToString(UserProperties value) {
     static constexpr std::string_view kNames[] = {
-        "user_id", "game_level", "sc_current", "stars_number", "expert_stars_number", "vip_status",
-        "current_screen",
+        "user_id", "game_level", "sc_current", "stars_number", "expert_stars_number", "vip_status", "current_screen",
     };
     return NameOf(kNames, value);
 }
@@ -70,29 +94,34 @@ std::string_view ToString(ExpertModeDiscoveredAnalytics value) {
 
 std::string_view ToString(DailyMilestoneReachedAnalics value) {
     static constexpr std::string_view kNames[] = {
-        "milestone", "package_date",
+        "milestone",
+        "package_date",
     };
     return NameOf(kNames, value);
 }
 
 std::string_view ToString(DailyMilestone value) {
     static constexpr std::string_view kNames[] = {
-        "Bronze", "Silver", "Gold", "Crown",
+        "Bronze",
+        "Silver",
+        "Gold",
+        "Crown",
     };
     return NameOf(kNames, value);
 }
 
 std::string_view ToString(PowerupAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "powerup_info_count", "time_opened", "powerup_id", "time_since_lvl_start", "level_uid", "pack_id",
-        "lvl_pct_painted",
+        "powerup_info_count", "time_opened", "powerup_id",      "time_since_lvl_start",
+        "level_uid",          "pack_id",     "lvl_pct_painted",
     };
     return NameOf(kNames, value);
 }
 
 std::string_view ToString(SurveyAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "survey_id", "time_to_answer",
+        "survey_id",
+        "time_to_answer",
     };
     return NameOf(kNames, value);
 }
@@ -134,28 +163,33 @@ std::string_view ToString(PowerupOfferAnalytics value) {
 
 std::string_view ToString(ScreenAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "screen_name", "time_elapsed",
+        "screen_name",
+        "time_elapsed",
     };
     return NameOf(kNames, value);
 }
 
 std::string_view ToString(RenderedLobbyAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "campaign_type", "time_elapsed",
+        "campaign_type",
+        "time_elapsed",
     };
     return NameOf(kNames, value);
 }
 
 std::string_view ToString(RenderedLevelSelectionAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "campaign_type", "package_id", "time_elapsed",
+        "campaign_type",
+        "package_id",
+        "time_elapsed",
     };
     return NameOf(kNames, value);
 }
 
 std::string_view ToString(ShareButtonClickedAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "count_clicks", "resource_value",
+        "count_clicks",
+        "resource_value",
     };
     return NameOf(kNames, value);
 }
@@ -169,7 +203,8 @@ std::string_view ToString(SharedGameAnalytics value) {
 
 std::string_view ToString(CrownAnimationFinishedAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "pack_name", "pack_number",
+        "pack_name",
+        "pack_number",
     };
     return NameOf(kNames, value);
 }
@@ -183,7 +218,10 @@ std::string_view ToString(DailyRewardedAdAnalytics value) {
 
 std::string_view ToString(SkipLevelButtonAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "time_since_lvl_start", "level_uid", "pack_id", "count_clicks",
+        "time_since_lvl_start",
+        "level_uid",
+        "pack_id",
+        "count_clicks",
     };
     return NameOf(kNames, value);
 }
@@ -204,7 +242,8 @@ std::string_view ToString(EventsAnalytics value) {
 
 std::string_view ToString(ErasedLevelAnalytics value) {
     static constexpr std::string_view kNames[] = {
-        "count_clicks", "last_score_achieved",
+        "count_clicks",
+        "last_score_achieved",
     };
     return NameOf(kNames, value);
 }

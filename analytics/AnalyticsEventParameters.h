@@ -12,7 +12,11 @@ enum class GameModeChangedAnalytics {
 std::string_view ToString(GameModeChangedAnalytics value);
 
 enum class CloudSaveAnalytics {
-    cloud_save_id, timeStamp, cloud_save_chosen, completedLevels, crowns,
+    cloud_save_id,
+    timeStamp,
+    cloud_save_chosen,
+    completedLevels,
+    crowns,
 };
 std::string_view ToString(CloudSaveAnalytics value);
 
@@ -27,22 +31,33 @@ enum class ExpertModeDiscoveredAnalytics {
 std::string_view ToString(ExpertModeDiscoveredAnalytics value);
 
 enum class DailyMilestoneReachedAnalics {
-    milestone, package_date,
+    milestone,
+    package_date,
 };
 std::string_view ToString(DailyMilestoneReachedAnalics value);
 
 enum class DailyMilestone {
-    Bronze, Silver, Gold, Crown,
+    Bronze,
+    Silver,
+    Gold,
+    Crown,
 };
 std::string_view ToString(DailyMilestone value);
 
 enum class PowerupAnalytics {
-    powerup_info_count, time_opened, powerup_id, time_since_lvl_start, level_uid, pack_id, lvl_pct_painted,
+    powerup_info_count,
+    time_opened,
+    powerup_id,
+    time_since_lvl_start,
+    level_uid,
+    pack_id,
+    lvl_pct_painted,
 };
 std::string_view ToString(PowerupAnalytics value);
 
 enum class SurveyAnalytics {
-    survey_id, time_to_answer,
+    survey_id,
+    time_to_answer,
 };
 std::string_view ToString(SurveyAnalytics value);
 
@@ -52,7 +67,11 @@ enum class SurpriseLevelAnalytics {
 std::string_view ToString(SurpriseLevelAnalytics value);
 
 enum class TutorialStepCompletedAnalytics {
-    tutorial_id, tutorial_version, step_number, step_name, is_last_step,
+    tutorial_id,
+    tutorial_version,
+    step_number,
+    step_name,
+    is_last_step,
 };
 std::string_view ToString(TutorialStepCompletedAnalytics value);
 
@@ -72,22 +91,27 @@ enum class PowerupOfferAnalytics {
 std::string_view ToString(PowerupOfferAnalytics value);
 
 enum class ScreenAnalytics {
-    screen_name, time_elapsed,
+    screen_name,
+    time_elapsed,
 };
 std::string_view ToString(ScreenAnalytics value);
 
 enum class RenderedLobbyAnalytics {
-    campaign_type, time_elapsed,
+    campaign_type,
+    time_elapsed,
 };
 std::string_view ToString(RenderedLobbyAnalytics value);
 
 enum class RenderedLevelSelectionAnalytics {
-    campaign_type, package_id, time_elapsed,
+    campaign_type,
+    package_id,
+    time_elapsed,
 };
 std::string_view ToString(RenderedLevelSelectionAnalytics value);
 
 enum class ShareButtonClickedAnalytics {
-    count_clicks, resource_value,
+    count_clicks,
+    resource_value,
 };
 std::string_view ToString(ShareButtonClickedAnalytics value);
 
@@ -97,7 +121,8 @@ enum class SharedGameAnalytics {
 std::string_view ToString(SharedGameAnalytics value);
 
 enum class CrownAnimationFinishedAnalytics {
-    pack_name, pack_number,
+    pack_name,
+    pack_number,
 };
 std::string_view ToString(CrownAnimationFinishedAnalytics value);
 
@@ -107,7 +132,10 @@ enum class DailyRewardedAdAnalytics {
 std::string_view ToString(DailyRewardedAdAnalytics value);
 
 enum class SkipLevelButtonAnalytics {
-    time_since_lvl_start, level_uid, pack_id, count_clicks,
+    time_since_lvl_start,
+    level_uid,
+    pack_id,
+    count_clicks,
 };
 std::string_view ToString(SkipLevelButtonAnalytics value);
 
@@ -122,7 +150,8 @@ enum class EventsAnalytics {
 std::string_view ToString(EventsAnalytics value);
 
 enum class ErasedLevelAnalytics {
-    count_clicks, last_score_achieved,
+    count_clicks,
+    last_score_achieved,
 };
 std::string_view ToString(ErasedLevelAnalytics value);
 

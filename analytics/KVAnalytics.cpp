@@ -96,7 +96,8 @@ void KVAnalytics::Initialize() {
 
 void KVAnalytics::AddSystem(const std::string& key, std::shared_ptr<IAnalyticsSystem> system, bool addToDefault) {
     for (const auto& entry : analyticsSystems_)
-        if (entry.first == key) throw ArgumentException("An item with the same key has already been added. Key: " + key);
+        if (entry.first == key)
+            throw ArgumentException("An item with the same key has already been added. Key: " + key);
     analyticsSystems_.emplace_back(key, system);
     if (addToDefault) defaultPlatforms_.push_back(key);
     if (system) system->Initialize();

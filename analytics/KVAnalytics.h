@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/analytics/AnalyticsParameter.h"
 #include "analytics/AnalyticsRecorder.h"
-#include "framework/analytics/IAnalytics.h"
 #include "analytics/IAnalyticsSystem.h"
+#include "framework/analytics/AnalyticsParameter.h"
+#include "framework/analytics/IAnalytics.h"
 #include "framework/analytics/IUserPropertyManager.h"
 
 namespace KVKit {

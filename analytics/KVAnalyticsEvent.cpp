@@ -8,7 +8,9 @@ KVAnalyticsEvent::KVAnalyticsEvent(int paramCount) {
     if (paramCount > 0) eventParameters.reserve(static_cast<size_t>(paramCount));
 }
 
-std::string KVAnalyticsEvent::ToString() const { return KVAnalytics::CreateEventLogString(EventName(), eventParameters); }
+std::string KVAnalyticsEvent::ToString() const {
+    return KVAnalytics::CreateEventLogString(EventName(), eventParameters);
+}
 
 void KVAnalyticsEvent::AddParameter(const std::string& key, const std::optional<std::string>& value) {
     eventParameters.emplace_back(key, value);

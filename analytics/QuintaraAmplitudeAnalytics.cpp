@@ -42,7 +42,9 @@ void ShareButtonClicked::Send(int softCurrencyEarned) {
     SendToProductAnalytics("share_button_clicked", {{"softcurrency_earned", softCurrencyEarned}});
 }
 
-void ShoppingOpened::Send(const std::string& reason) { SendToProductAnalytics("shopping_opened", {{"reason", reason}}); }
+void ShoppingOpened::Send(const std::string& reason) {
+    SendToProductAnalytics("shopping_opened", {{"reason", reason}});
+}
 
 void HowToPlayButtonClicked::Send() { SendToProductAnalytics("how_to_play_button_clicked", {}); }
 

@@ -61,7 +61,8 @@ AppOptions::ParseResult AppOptions::Parse(const std::vector<std::string_view>& a
 }
 
 std::string AppOptions::Usage(std::string_view program) {
-    return "Usage: " + std::string(program) + " [options]\n"
+    return "Usage: " + std::string(program) +
+           " [options]\n"
            "  --headless         run off screen (no display needed)\n"
            "  --frames N         end after N frames\n"
            "  --screenshot FILE  write the last frame as a PNG file\n"

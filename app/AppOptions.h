@@ -10,9 +10,9 @@ namespace Quintara {
 // The game's command line.
 struct AppOptions {
     bool headless = false;
-    std::optional<int> frames;                       // end after this many frames
-    std::optional<std::filesystem::path> screenshot; // write the last frame here as PNG
-    std::optional<std::filesystem::path> dataDir;    // persistent data folder
+    std::optional<int> frames;                        // end after this many frames
+    std::optional<std::filesystem::path> screenshot;  // write the last frame here as PNG
+    std::optional<std::filesystem::path> dataDir;     // persistent data folder
     bool help = false;
 
     struct ParseResult;

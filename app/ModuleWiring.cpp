@@ -22,12 +22,12 @@
 #include "framework/time/KVRealWorldClocks.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
-#include "persistence/savearchive/KVLocalSave.h"
 #include "persistence/json/KVObjectSerializer.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
+#include "persistence/savearchive/KVLocalSave.h"
 #include "persistence/savearchive/KVSaveArchiveFactory.h"
-#include "persistence/sql/LibraryDatabase.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
+#include "persistence/sql/LibraryDatabase.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/audio/AudioAnalyticsHandler.h"
 #include "presentation/audio/AudioGameProvider.h"
@@ -68,8 +68,8 @@ KVAppModuleFactories ModuleFactories() {
     f.Login = [](const KVArguments&) { return std::make_shared<KVKit::KVLoginPlaceholder>(); };
     f.SaveArchive = [](const KVArguments& a, const KVAppModuleFactories::SaveArchiveHandlers& handlers) {
         // The framework's own database travels in every archive beside the game's files.
-        auto libraryPaths =
-            std::make_shared<std::vector<std::string>>(std::vector<std::string>{KVKit::LibraryDatabase::Instance()->DBPath()});
+        auto libraryPaths = std::make_shared<std::vector<std::string>>(
+            std::vector<std::string>{KVKit::LibraryDatabase::Instance()->DBPath()});
         auto archive = KVKit::KVSaveArchiveFactory::Create(
             a.GameSaveManager, KVKit::FixtureManagerFactory::Create(a.GameFixturesProvider), std::move(libraryPaths));
         if (handlers.SaveRestoring) archive->SubscribeSaveRestoring(handlers.SaveRestoring);
@@ -84,11 +84,16 @@ KVAppModuleFactories ModuleFactories() {
     };
     f.Audio = [](const KVArguments&) { return std::make_shared<KVKit::KVAudio>(); };
     f.AudioAnalyticsHandler = [](const KVArguments& a) {
-        return std::make_shared<KVKit::AudioAnalyticsHandler>(
-            a.PlayerAudioConfigProvider, KVKit::NativeAudioFactory::CreateNativeAudio(), KVKit::KVAnalytics::SharedInstance());
+        return std::make_shared<KVKit::AudioAnalyticsHandler>(a.PlayerAudioConfigProvider,
+                                                              KVKit::NativeAudioFactory::CreateNativeAudio(),
+                                                              KVKit::KVAnalytics::SharedInstance());
     };
-    f.RealWorldClocks = [](const KVArguments&) { return KVKit::KVRealWorldClocks::Create(ModuleWiring::SerializerStore()); };
-    f.RunFixtures = [](const KVArguments& a) { KVKit::FixtureManagerFactory::Create(a.GameFixturesProvider)->RunFixtures(); };
+    f.RealWorldClocks = [](const KVArguments&) {
+        return KVKit::KVRealWorldClocks::Create(ModuleWiring::SerializerStore());
+    };
+    f.RunFixtures = [](const KVArguments& a) {
+        KVKit::FixtureManagerFactory::Create(a.GameFixturesProvider)->RunFixtures();
+    };
     f.UserProperties = KVKit::KVAnalytics::SharedInstance();
     return f;
 }
@@ -127,8 +132,9 @@ void ModuleWiring::LoadLocalization() {
     Localization::Init(*text);
     bundle->Unload(false);
     const auto keys = Localization::Keys();
-    Engine::Debug::Log(std::string("[Localization] Loaded ") + kLocalizationEntry + " from " + kLocalizationBundle + ": " +
-                       std::to_string(keys ? keys->size() : 0) + " keys, language " + Localization::CurrentLanguage());
+    Engine::Debug::Log(std::string("[Localization] Loaded ") + kLocalizationEntry + " from " + kLocalizationBundle +
+                       ": " + std::to_string(keys ? keys->size() : 0) + " keys, language " +
+                       Localization::CurrentLanguage());
     Analytics::QuintaraAmplitudeAnalytics::GameLanguage::Send();
 }
 

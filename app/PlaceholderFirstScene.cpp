@@ -8,9 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "startup/constants/AssetBundleNames.h"
-#include "startup/services/GameServices.h"
-#include "startup/scenes/ILoadingIndicator.h"
 #include "startup/constants/SceneNames.h"
+#include "startup/scenes/ILoadingIndicator.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara {
 namespace {

@@ -10,6 +10,9 @@
 
 #include "app/AppOptions.h"
 #include "app/BootScene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -18,14 +21,11 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/log/RemoteLogShipper.h"
 #include "framework/app/KVSettings.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/SdlAudioDevice.h"
-#include "framework/util/Utils.h"
-#include "framework/net/WebRequests.h"
 #include "framework/debug/DebugOverlay.h"
+#include "framework/log/RemoteLogShipper.h"
+#include "framework/net/WebRequests.h"
+#include "framework/util/Utils.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     runtime.SetTargetFrameRate(60);
     std::unique_ptr<Engine::SdlRenderer> renderer;
     try {
-        renderer = std::make_unique<Engine::SdlRenderer>(Engine::SdlRendererOptions{"Quintara", 540, 960, options.headless});
+        renderer =
+            std::make_unique<Engine::SdlRenderer>(Engine::SdlRendererOptions{"Quintara", 540, 960, options.headless});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quintara: %s\n", e.what());
         return 1;

@@ -13,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/LevelSaveStateDao.h"
-#include "persistence/sql/SQLDatabase.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
+#include "persistence/sql/SQLDatabase.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <string>
 
-#include "puzzle/levels/ClassicLevelConfig.h"
-#include "persistence/sql/DatabaseUtils.h"
 #include "persistence/dao/GameTables.h"
+#include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/SQLDatabase.h"
 #include "puzzle/board/NonogramBoard.h"
+#include "puzzle/levels/ClassicLevelConfig.h"
 #include "puzzle/save/NonogramBoardPersistence.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/SignalDispatcher.h"

@@ -83,7 +83,8 @@ void RunFrames(benchmark::State& state, bool change) {
         if (change) {
             ++turn;
             screen.cells[(turn * 37) % screen.cells.size()]->color = Engine::Color(turn % 2 ? 0.1f : 0.9f, 0.5f, 0.5f);
-            screen.clues[turn % screen.clues.size()]->text = std::to_string(turn % 9 + 1) + " " + std::to_string(turn % 5);
+            screen.clues[turn % screen.clues.size()]->text =
+                std::to_string(turn % 9 + 1) + " " + std::to_string(turn % 5);
         }
         screen.runtime.Step(1.0 / 60.0);
         const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "persistence/dao/CampaignType.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/IErasedLevelCampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
+#include "persistence/dao/CampaignType.h"
 #include "startup/scenes/SceneArguments.h"
 
 namespace Quintara::Campaign {

@@ -2,7 +2,8 @@
 
 namespace KVKit {
 
-std::shared_ptr<DLCRequest> DLCManagerPlaceholder::Fetch(const std::string&, const std::string&, FetchCallback callback) {
+std::shared_ptr<DLCRequest> DLCManagerPlaceholder::Fetch(const std::string&, const std::string&,
+                                                         FetchCallback callback) {
     if (callback) callback(nullptr);
     return nullptr;
 }

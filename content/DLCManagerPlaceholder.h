@@ -12,9 +12,9 @@ public:
     std::shared_ptr<DLCRequest> Fetch(const std::string& dlcName, const std::string& variant,
                                       FetchCallback callback) override;
     std::shared_ptr<DLCRequest> Fetch(const std::string& dlcName, FetchCallback callback) override;
-    void DeleteFromCache(const std::string& dlcName, const std::string& variant, std::function<void()> callback) override;
+    void DeleteFromCache(const std::string& dlcName, const std::string& variant,
+                         std::function<void()> callback) override;
     void DeleteFromCache(const std::string& dlcName, std::function<void()> callback) override;
-
 };
 
 }  // namespace KVKit

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "startup/services/GameServices.h"
 #include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Economy {
 

@@ -25,14 +25,33 @@ std::string Mutate(std::string input, std::mt19937& random, const std::vector<st
     for (int i = 0; i < steps; ++i) {
         const size_t at = input.empty() ? 0 : random() % (input.size() + 1);
         switch (random() % 6) {
-            case 0: if (!input.empty() && at < input.size()) input[at] = static_cast<char>(input[at] ^ (1 << (random() % 8))); break;
-            case 1: input.insert(at, 1, static_cast<char>(random())); break;
-            case 2: if (at < input.size()) input.erase(at, 1 + random() % 8); break;
-            case 3: input.resize(at); break;
-            case 4: { const std::string& other = pool[random() % pool.size()];
-                      if (!other.empty()) { size_t from = random() % other.size(); input.insert(at, other.substr(from, 1 + random() % 16)); } break; }
-            case 5: { static const char* tokens[] = {"{", "}", "[", "]", "\"", ":", ",", "-1", "2147483647", "null", "..", "/", "\\u00", "1e999"};
-                      input.insert(at, tokens[random() % (sizeof tokens / sizeof *tokens)]); break; }
+            case 0:
+                if (!input.empty() && at < input.size())
+                    input[at] = static_cast<char>(input[at] ^ (1 << (random() % 8)));
+                break;
+            case 1:
+                input.insert(at, 1, static_cast<char>(random()));
+                break;
+            case 2:
+                if (at < input.size()) input.erase(at, 1 + random() % 8);
+                break;
+            case 3:
+                input.resize(at);
+                break;
+            case 4: {
+                const std::string& other = pool[random() % pool.size()];
+                if (!other.empty()) {
+                    size_t from = random() % other.size();
+                    input.insert(at, other.substr(from, 1 + random() % 16));
+                }
+                break;
+            }
+            case 5: {
+                static const char* tokens[] = {"{",  "}",          "[",    "]",  "\"", ":",     ",",
+                                               "-1", "2147483647", "null", "..", "/",  "\\u00", "1e999"};
+                input.insert(at, tokens[random() % (sizeof tokens / sizeof *tokens)]);
+                break;
+            }
         }
     }
     return input;

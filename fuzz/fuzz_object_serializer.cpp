@@ -61,7 +61,12 @@ void Check(const Codec& codec, std::string_view text) {
 std::vector<std::string> FuzzSeeds() {
     return {
         R"({"name":"Ann","Count":3,"Big":9007199254740993,"Ratio":0.1,"Flag":true,"When":"2020-07-31T10:00:00.5Z","Tags":["a","\u00e9"],"Credits":{"gold":5},"Values":[1.5,2]})",
-        R"("2020-07-31T12:00:00+02:00")", "[1,2,3]", "true", "42 trailing", R"("\ud83d\ude00")", "null",
+        R"("2020-07-31T12:00:00+02:00")",
+        "[1,2,3]",
+        "true",
+        "42 trailing",
+        R"("\ud83d\ude00")",
+        "null",
     };
 }
 

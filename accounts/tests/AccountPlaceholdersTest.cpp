@@ -14,9 +14,9 @@ namespace {
 using KVKit::Providers;
 
 TEST(AccountPlaceholdersTest, EachModuleIsReadyThroughRepeatedStartsAndStops) {
-    std::vector<std::shared_ptr<KVKit::IKVAppComponent>> modules = {
-        std::make_shared<KVKit::KVAuthPlaceholder>(), std::make_shared<KVKit::KVSocialPlaceholder>(),
-        std::make_shared<KVKit::KVLoginPlaceholder>()};
+    std::vector<std::shared_ptr<KVKit::IKVAppComponent>> modules = {std::make_shared<KVKit::KVAuthPlaceholder>(),
+                                                                    std::make_shared<KVKit::KVSocialPlaceholder>(),
+                                                                    std::make_shared<KVKit::KVLoginPlaceholder>()};
     for (const auto& module : modules) {
         EXPECT_TRUE(module->Initialized());
         for (int run = 0; run < 3; ++run) {
@@ -120,7 +120,9 @@ TEST(AccountPlaceholdersTest, EverySocialRequestAnswersAtOnceWithAFailure) {
         [&](auto& s, auto cb) { s.AcceptSolicitation(requests, "m", "o", "d", "t", cb); },
         [](auto& s, auto cb) { s.Login([cb](bool ok, auto user, const std::string&) { cb(ok || user); }); },
         [](auto& s, auto cb) { s.Logout([cb](bool ok, const std::string&) { cb(ok); }); },
-        [](auto& s, auto cb) { s.FetchAppConnectionStatus([cb](bool connected, const std::string&) { cb(connected); }); },
+        [](auto& s, auto cb) {
+            s.FetchAppConnectionStatus([cb](bool connected, const std::string&) { cb(connected); });
+        },
         [](auto& s, auto cb) { s.FetchUserData("u1", [cb](auto user) { cb(user.has_value()); }); },
         [](auto& s, auto cb) { s.FetchFriends([cb](const auto& friends) { cb(!friends.empty()); }); },
         [](auto& s, auto cb) { s.GetFriends([cb](const auto& friends) { cb(!friends.empty()); }); },

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/analytics/AnalyticsParameter.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "analytics/KVAnalyticsEvent.h"
+#include "framework/analytics/AnalyticsParameter.h"
 #include "framework/errors/ArgumentException.h"
 
 using namespace KVKit;

@@ -48,7 +48,10 @@ TEST_F(QuintaraAmplitudeEventsTest, EventsCarryTheirParametersInOrder) {
         {[] { QAA::AdsImpression::Send("shop", "network", "VideoReward", false); }, "ads_impression",
          P{{"ad_location", "shop"}, {"ad_type", "VideoReward"}, {"view_completed", 0.0}}, true},
         {[] { QAA::TutorialStepFinished::Send("first_level", 2, 3, "paint_row", true); }, "tutorial_step_finished",
-         P{{"tutorial_id", "first_level"}, {"tutorial_version", 2.0}, {"step_order", 3.0}, {"step_name", "paint_row"},
+         P{{"tutorial_id", "first_level"},
+           {"tutorial_version", 2.0},
+           {"step_order", 3.0},
+           {"step_name", "paint_row"},
            {"is_last_step", 1.0}},
          true},
         {[] { QAA::ShareButtonClicked::Send(25); }, "share_button_clicked", P{{"softcurrency_earned", 25.0}}, true},
@@ -77,8 +80,8 @@ TEST_F(QuintaraAmplitudeEventsTest, VirtualTransactionDrawsANewGuidEachTime) {
     std::vector<std::string> ids;
     for (const auto& event : Events()) {
         ASSERT_EQ(event.parameters.size(), 5u);
-        const std::vector<std::string> keys = {"transaction_credit", "credit_current", "credit_delta",
-                                               "transaction_id", "transaction_source"};
+        const std::vector<std::string> keys = {"transaction_credit", "credit_current", "credit_delta", "transaction_id",
+                                               "transaction_source"};
         for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(event.parameters[i].parameterKey, keys[i]);
         const std::string id = *event.parameters[3].Text();
         ASSERT_EQ(id.size(), 36u);

@@ -7,7 +7,8 @@ namespace {
 using Quintara::AppOptions;
 
 TEST(AppOptionsTest, ReadsEveryOption) {
-    const auto r = AppOptions::Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--data-dir", "/tmp/q"});
+    const auto r =
+        AppOptions::Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--data-dir", "/tmp/q"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -23,7 +24,10 @@ TEST(AppOptionsTest, ReadsEveryOption) {
 }
 
 TEST(AppOptionsTest, RejectsBadCommandLinesNamingTheFault) {
-    struct Case { std::vector<std::string_view> args; std::string_view mentions; };
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view mentions;
+    };
     const std::vector<Case> cases = {
         {{"--fast"}, "unknown option --fast"},
         {{"--headless", "-x"}, "unknown option -x"},

@@ -9,6 +9,7 @@
 
 #include "app/BootScene.h"
 #include "app/PlaceholderFirstScene.h"
+#include "economy/KVShop.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -17,13 +18,12 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/UiSystem.h"
-#include "economy/KVShop.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVFirebase.h"
 #include "framework/app/KVInitialization.h"
-#include "framework/pool/KVInstanceManager.h"
 #include "framework/log/LogManagement.h"
+#include "framework/pool/KVInstanceManager.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
 #include "persistence/files/PersistentDataFolder.h"
 #include "platform/HostedBackendApp.h"
@@ -66,7 +66,8 @@ BootRun Boot(const std::filesystem::path& dataDir) {
     Engine::Resources::SetRoot({});
     BootRun run;
     Engine::Debug::SetEcho(false);
-    const int token = Engine::Debug::AddListener([&](Engine::LogType, const std::string& text) { run.console.push_back(text); });
+    const int token =
+        Engine::Debug::AddListener([&](Engine::LogType, const std::string& text) { run.console.push_back(text); });
     {
         Engine::Runtime runtime;
         Engine::NullRenderer renderer{540, 960};
@@ -159,13 +160,15 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
     // The same data folder now holds the first-play row.
     const BootRun second = Boot(data.Path());
     ASSERT_EQ(second.firstScene, "MapClassic");
-    const auto again = Positions(second.console, {"Module initialized: Rating",
-                                                  "[GameInitialization] Returning player: the first-play onboarding row exists",
-                                                  "First scene: the classic map (map-classic/MapClassic)"});
+    const auto again =
+        Positions(second.console, {"Module initialized: Rating",
+                                   "[GameInitialization] Returning player: the first-play onboarding row exists",
+                                   "First scene: the classic map (map-classic/MapClassic)"});
     EXPECT_GE(again[0], 0);
     EXPECT_GT(again[1], again[0]);
     EXPECT_GT(again[2], again[1]);
-    EXPECT_EQ(second.texts, (std::vector<std::string>{"Quintara", Quintara::PlaceholderFirstScene::kClassicMapCaption}));
+    EXPECT_EQ(second.texts,
+              (std::vector<std::string>{"Quintara", Quintara::PlaceholderFirstScene::kClassicMapCaption}));
 }
 
 TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts) {
@@ -181,7 +184,8 @@ TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts
         ui.Attach(runtime);
         Quintara::BootScene::Register("1.2.3");
         Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
-        ASSERT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded(Quintara::BootScene::kSceneName); }, 10));
+        ASSERT_TRUE(
+            runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded(Quintara::BootScene::kSceneName); }, 10));
         runtime.Step(1.0 / 60.0);
         std::vector<std::string> texts;
         for (const auto& c : renderer.Commands())

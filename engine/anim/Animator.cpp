@@ -99,7 +99,8 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 bool Animator::Holds(const AnimatorTransition& transition, const LayerState& layer) const {
-    if (transition.from == AnimatorTransition::AnyState && !transition.canTransitionToSelf && transition.to == layer.state)
+    if (transition.from == AnimatorTransition::AnyState && !transition.canTransitionToSelf &&
+        transition.to == layer.state)
         return false;
     for (const auto& condition : transition.conditions) {
         const int i = controller_->FindParameter(condition.parameter);
@@ -115,7 +116,8 @@ void Animator::Evaluate(float deltaSeconds) {
         const auto& layer = controller->layers()[l];
         if (layer.states.empty()) continue;
         LayerState& current = layers_[l];
-        current.time += std::max(0.0f, deltaSeconds) * speed * layer.states[static_cast<std::size_t>(current.state)].speed;
+        current.time +=
+            std::max(0.0f, deltaSeconds) * speed * layer.states[static_cast<std::size_t>(current.state)].speed;
 
         // The advanced time is shown before any transition, so a clip left at its exit time
         // still gets its last pose.
@@ -148,7 +150,8 @@ void Animator::Evaluate(float deltaSeconds) {
 void Animator::Sample(const AnimatorController::State& state, float time) {
     if (!state.clip.sample || gameObject() == nullptr) return;
     float t = time;
-    if (state.clip.length > 0.0f) t = state.clip.loop ? std::fmod(t, state.clip.length) : std::min(t, state.clip.length);
+    if (state.clip.length > 0.0f)
+        t = state.clip.loop ? std::fmod(t, state.clip.length) : std::min(t, state.clip.length);
     state.clip.sample(*gameObject(), t);
 }
 

@@ -36,12 +36,15 @@ AnimatorController::Layer& AnimatorController::RequireLayer(int layer) {
 
 void AnimatorController::AddParameter(std::string_view name, AnimatorParameterType type, bool defaultValue) {
     const int hash = Animator::StringToHash(name);
-    if (parameterByHash_.count(hash)) throw std::invalid_argument("AnimatorController: parameter '" + std::string(name) + "' already exists");
+    if (parameterByHash_.count(hash))
+        throw std::invalid_argument("AnimatorController: parameter '" + std::string(name) + "' already exists");
     parameterByHash_[hash] = static_cast<int>(parameters_.size());
     parameters_.push_back({std::string(name), hash, type, defaultValue});
 }
 
-void AnimatorController::AddTrigger(std::string_view name) { AddParameter(name, AnimatorParameterType::Trigger, false); }
+void AnimatorController::AddTrigger(std::string_view name) {
+    AddParameter(name, AnimatorParameterType::Trigger, false);
+}
 
 void AnimatorController::AddBool(std::string_view name, bool defaultValue) {
     AddParameter(name, AnimatorParameterType::Bool, defaultValue);
@@ -50,7 +53,8 @@ void AnimatorController::AddBool(std::string_view name, bool defaultValue) {
 void AnimatorController::AddState(std::string name, AnimationClip clip, int layer, float speed) {
     Layer& l = RequireLayer(layer);
     const int hash = Animator::StringToHash(name);
-    if (FindState(layer, hash) >= 0) throw std::invalid_argument("AnimatorController: state '" + name + "' already exists");
+    if (FindState(layer, hash) >= 0)
+        throw std::invalid_argument("AnimatorController: state '" + name + "' already exists");
     l.states.push_back({std::move(name), hash, std::move(clip), speed});
 }
 
@@ -66,7 +70,8 @@ AnimatorTransition& AnimatorController::AddTransition(std::string_view from, std
     AnimatorTransition transition;
     if (!from.empty()) {
         transition.from = FindState(layer, Animator::StringToHash(from));
-        if (transition.from < 0) throw std::invalid_argument("AnimatorController: no state '" + std::string(from) + "'");
+        if (transition.from < 0)
+            throw std::invalid_argument("AnimatorController: no state '" + std::string(from) + "'");
     }
     transition.to = FindState(layer, Animator::StringToHash(to));
     if (transition.to < 0) throw std::invalid_argument("AnimatorController: no state '" + std::string(to) + "'");

@@ -48,7 +48,7 @@ private:
 
     std::vector<Item> items_;  // by position, in insertion order among equals
     float lastStart_ = 0.0f;
-    float shown_;              // the eased position shown last
+    float shown_;  // the eased position shown last
 };
 
 }  // namespace Engine

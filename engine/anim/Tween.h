@@ -122,8 +122,8 @@ private:
     int createdFrame_ = 0;
     float delayElapsed_ = 0.0f;
     bool delayDone_ = false;
-    bool begun_ = false;      // rendered at least once
-    float position_ = 0.0f;   // after the delay, over all loops
+    bool begun_ = false;     // rendered at least once
+    float position_ = 0.0f;  // after the delay, over all loops
     int loop_ = 0;
     int completedLoops_ = 0;
     bool completed_ = false;

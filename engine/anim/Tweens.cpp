@@ -58,21 +58,32 @@ std::shared_ptr<Sequence> Tweens::NewSequence() {
 
 std::shared_ptr<PropertyTween<Vector2>> Tweens::MoveTo(GameObject& object, Vector2 position, float duration) {
     Ref<GameObject> ref(&object);
-    return To<Vector2>(ref, [ref] { return ref ? CanvasPosition(*ref) : Vector2{}; },
-                       [ref](const Vector2& p) { if (ref) SetCanvasPosition(*ref, p); }, position, duration);
+    return To<Vector2>(
+        ref, [ref] { return ref ? CanvasPosition(*ref) : Vector2{}; },
+        [ref](const Vector2& p) {
+            if (ref) SetCanvasPosition(*ref, p);
+        },
+        position, duration);
 }
 
 std::shared_ptr<PropertyTween<Vector2>> Tweens::AnchorPosTo(GameObject& object, Vector2 position, float duration) {
     Ref<GameObject> ref(&object);
-    return To<Vector2>(ref, [ref] { return ref ? ref->rectTransform.anchoredPosition : Vector2{}; },
-                       [ref](const Vector2& p) { if (ref) ref->rectTransform.anchoredPosition = p; }, position,
-                       duration);
+    return To<Vector2>(
+        ref, [ref] { return ref ? ref->rectTransform.anchoredPosition : Vector2{}; },
+        [ref](const Vector2& p) {
+            if (ref) ref->rectTransform.anchoredPosition = p;
+        },
+        position, duration);
 }
 
 std::shared_ptr<PropertyTween<Vector2>> Tweens::ScaleTo(GameObject& object, Vector2 scale, float duration) {
     Ref<GameObject> ref(&object);
-    return To<Vector2>(ref, [ref] { return ref ? ref->rectTransform.localScale : Vector2{}; },
-                       [ref](const Vector2& s) { if (ref) ref->rectTransform.localScale = s; }, scale, duration);
+    return To<Vector2>(
+        ref, [ref] { return ref ? ref->rectTransform.localScale : Vector2{}; },
+        [ref](const Vector2& s) {
+            if (ref) ref->rectTransform.localScale = s;
+        },
+        scale, duration);
 }
 
 std::shared_ptr<PropertyTween<Vector2>> Tweens::ScaleTo(GameObject& object, float scale, float duration) {
@@ -81,8 +92,12 @@ std::shared_ptr<PropertyTween<Vector2>> Tweens::ScaleTo(GameObject& object, floa
 
 std::shared_ptr<PropertyTween<Vector2>> Tweens::SizeTo(GameObject& object, Vector2 size, float duration) {
     Ref<GameObject> ref(&object);
-    return To<Vector2>(ref, [ref] { return ref ? ref->rectTransform.sizeDelta : Vector2{}; },
-                       [ref](const Vector2& s) { if (ref) ref->rectTransform.sizeDelta = s; }, size, duration);
+    return To<Vector2>(
+        ref, [ref] { return ref ? ref->rectTransform.sizeDelta : Vector2{}; },
+        [ref](const Vector2& s) {
+            if (ref) ref->rectTransform.sizeDelta = s;
+        },
+        size, duration);
 }
 
 std::shared_ptr<PropertyTween<float>> Tweens::RotateTo(Ref<Object> target, std::function<float()> getter,
@@ -96,14 +111,22 @@ std::shared_ptr<PropertyTween<float>> Tweens::RotateTo(Ref<Object> target, std::
 
 std::shared_ptr<PropertyTween<Color>> Tweens::ColorTo(Graphic& graphic, Color color, float duration) {
     Ref<Graphic> ref(&graphic);
-    return To<Color>(Ref<Object>(ref), [ref] { return ref ? ref->color : Color{}; },
-                     [ref](const Color& c) { if (ref) ref->color = c; }, color, duration);
+    return To<Color>(
+        Ref<Object>(ref), [ref] { return ref ? ref->color : Color{}; },
+        [ref](const Color& c) {
+            if (ref) ref->color = c;
+        },
+        color, duration);
 }
 
 std::shared_ptr<PropertyTween<float>> Tweens::FillTo(Image& image, float amount, float duration) {
     Ref<Image> ref(&image);
-    return To<float>(Ref<Object>(ref), [ref] { return ref ? ref->fillAmount() : 0.0f; },
-                     [ref](const float& v) { if (ref) ref->SetFillAmount(v); }, amount, duration);
+    return To<float>(
+        Ref<Object>(ref), [ref] { return ref ? ref->fillAmount() : 0.0f; },
+        [ref](const float& v) {
+            if (ref) ref->SetFillAmount(v);
+        },
+        amount, duration);
 }
 
 std::shared_ptr<PropertyTween<float>> Tweens::VolumeTo(Ref<Object> owner, std::function<float()> getter,

@@ -29,8 +29,8 @@ public:
 
     // A value through a getter and a setter, with no target (nothing ends it early).
     template <class T>
-    static std::shared_ptr<PropertyTween<T>> To(std::function<T()> getter, std::function<void(const T&)> setter,
-                                                T end, float duration) {
+    static std::shared_ptr<PropertyTween<T>> To(std::function<T()> getter, std::function<void(const T&)> setter, T end,
+                                                float duration) {
         auto tween = std::make_shared<PropertyTween<T>>(std::move(getter), std::move(setter), end, duration);
         Register(tween);
         return tween;
@@ -62,11 +62,19 @@ public:
     static std::shared_ptr<PropertyTween<float>> FadeTo(T& target, float alpha, float duration) {
         Ref<T> ref(&target);
         if constexpr (requires { target.color.a; }) {
-            return To<float>(Ref<Object>(ref), [ref] { return ref ? ref->color.a : 0.0f; },
-                             [ref](const float& a) { if (ref) ref->color.a = a; }, alpha, duration);
+            return To<float>(
+                Ref<Object>(ref), [ref] { return ref ? ref->color.a : 0.0f; },
+                [ref](const float& a) {
+                    if (ref) ref->color.a = a;
+                },
+                alpha, duration);
         } else {
-            return To<float>(Ref<Object>(ref), [ref] { return ref ? static_cast<float>(ref->alpha) : 0.0f; },
-                             [ref](const float& a) { if (ref) ref->alpha = a; }, alpha, duration);
+            return To<float>(
+                Ref<Object>(ref), [ref] { return ref ? static_cast<float>(ref->alpha) : 0.0f; },
+                [ref](const float& a) {
+                    if (ref) ref->alpha = a;
+                },
+                alpha, duration);
         }
     }
     // A filled image's fill amount (the image keeps it in [0, 1], so an overshooting ease holds at the ends).
@@ -75,8 +83,12 @@ public:
     template <class T>
     static std::shared_ptr<PropertyTween<float>> VolumeTo(T& source, float volume, float duration) {
         Ref<T> ref(&source);
-        return To<float>(Ref<Object>(ref), [ref] { return ref ? static_cast<float>(ref->volume()) : 0.0f; },
-                         [ref](const float& v) { if (ref) ref->SetVolume(v); }, volume, duration);
+        return To<float>(
+            Ref<Object>(ref), [ref] { return ref ? static_cast<float>(ref->volume()) : 0.0f; },
+            [ref](const float& v) {
+                if (ref) ref->SetVolume(v);
+            },
+            volume, duration);
     }
     // A volume behind a plain setter (a mixer parameter), ended with `owner` when one is given.
     static std::shared_ptr<PropertyTween<float>> VolumeTo(Ref<Object> owner, std::function<float()> getter,

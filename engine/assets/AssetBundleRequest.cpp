@@ -1,6 +1,5 @@
 #include "engine/assets/AssetBundleRequest.h"
 
-
 namespace Engine {
 
 void AssetBundleRequest::OnCompleted(std::function<void(AssetBundleRequest&)> callback) {

@@ -43,9 +43,8 @@ std::uint32_t BigEndian32(const std::string& s, std::size_t at) {
 bool PngSize(const std::string& bytes, int& width, int& height) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 33) return false;
-    if (!std::equal(kSignature, kSignature + 8, bytes.begin(), [](unsigned char a, char b) {
-            return a == static_cast<unsigned char>(b);
-        }))
+    if (!std::equal(kSignature, kSignature + 8, bytes.begin(),
+                    [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
         return false;
     if (BigEndian32(bytes, 8) != 13 || bytes.compare(12, 4, "IHDR") != 0) return false;
     std::uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
@@ -56,8 +55,8 @@ bool PngSize(const std::string& bytes, int& width, int& height) {
 }
 
 // Reads one entry to its end, so that libzip checks its stored CRC; never more than `limit` bytes.
-bool ReadEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize, std::uint64_t limit,
-               std::string& out, std::string& error) {
+bool ReadEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize, std::uint64_t limit, std::string& out,
+               std::string& error) {
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
     if (!file) {
         error = zip_strerror(archive);
@@ -166,7 +165,8 @@ bool BundleReader::Read(std::string_view bytes, std::uint32_t expectedCrc, Bundl
     if (expectedCrc != 0) {
         std::uint32_t actual = Crc32(bytes);
         if (actual != expectedCrc) {
-            error = "CRC32 mismatch: expected " + std::to_string(expectedCrc) + ", the file has " + std::to_string(actual);
+            error =
+                "CRC32 mismatch: expected " + std::to_string(expectedCrc) + ", the file has " + std::to_string(actual);
             return false;
         }
     }
@@ -231,7 +231,8 @@ bool BundleReader::Read(std::string_view bytes, std::uint32_t expectedCrc, Bundl
         }
         std::string data;
         std::string entryError;
-        if (!ReadEntry(archive.get(), static_cast<zip_uint64_t>(i), st.size, kMaxTotalBytes - total, data, entryError)) {
+        if (!ReadEntry(archive.get(), static_cast<zip_uint64_t>(i), st.size, kMaxTotalBytes - total, data,
+                       entryError)) {
             error = "entry '" + name + "' is damaged: " + entryError;
             return false;
         }

@@ -23,7 +23,6 @@ struct BundleWebRequest::Parsed {
 
 namespace {
 
-
 // Reads bundle bytes on a worker thread (a large bundle must not stall frames).
 template <class Outcome, class Work>
 std::shared_ptr<std::future<Outcome>> OnWorker(Work work) {
@@ -49,8 +48,9 @@ BundleWebRequest::BundleWebRequest(std::string url, Hash128 hash, std::uint32_t 
 void BundleWebRequest::SetRequestHeader(std::string name, std::string value) {
     for (auto& header : headers) {
         if (header.first.size() == name.size() &&
-            std::equal(name.begin(), name.end(), header.first.begin(),
-                       [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); })) {
+            std::equal(name.begin(), name.end(), header.first.begin(), [](char a, char b) {
+                return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+            })) {
             header.second = std::move(value);
             return;
         }

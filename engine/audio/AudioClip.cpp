@@ -47,7 +47,10 @@ std::optional<Header> ReadWav(const std::vector<std::uint8_t>& bytes, std::strin
 std::optional<Header> ReadOgg(const std::vector<std::uint8_t>& bytes, std::string& error) {
     const std::size_t n = bytes.size();
     const std::uint8_t* b = bytes.data();
-    auto fail = [&](const char* why) { error = why; return std::optional<Header>{}; };
+    auto fail = [&](const char* why) {
+        error = why;
+        return std::optional<Header>{};
+    };
     if (n < 27 + 1) return fail("truncated Ogg stream");
     const std::size_t segments = b[26];
     const std::size_t body = 27 + segments;
@@ -91,7 +94,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, std::vect
     std::optional<Header> header;
     if (bytes.size() > std::size_t(INT32_MAX))
         error = "too large";
-    else if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
+    else if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+             std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
         header = ReadWav(bytes, error);
     else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
         header = ReadOgg(bytes, error);

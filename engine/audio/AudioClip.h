@@ -24,7 +24,7 @@ public:
     Format format() const { return format_; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
-    std::int64_t samples() const { return samples_; }   // frames per channel
+    std::int64_t samples() const { return samples_; }  // frames per channel
     double length() const { return frequency_ > 0 ? double(samples_) / frequency_ : 0.0; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 

@@ -80,11 +80,13 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string name, std::string_view
                 if (s.contains("volumes")) {
                     for (const auto& [groupName, db] : s.at("volumes").items()) {
                         if (!mixer->FindGroup(groupName))
-                            throw std::runtime_error("snapshot \"" + snapshotName + "\": unknown group \"" + groupName + "\"");
+                            throw std::runtime_error("snapshot \"" + snapshotName + "\": unknown group \"" + groupName +
+                                                     "\"");
                         volumes[groupName] = ReadDb(db, "snapshot \"" + snapshotName + "\" volume");
                     }
                 }
-                mixer->snapshots_.push_back(std::make_unique<AudioMixerSnapshot>(mixer.get(), snapshotName, std::move(volumes)));
+                mixer->snapshots_.push_back(
+                    std::make_unique<AudioMixerSnapshot>(mixer.get(), snapshotName, std::move(volumes)));
             }
         }
     } catch (const std::exception& e) {

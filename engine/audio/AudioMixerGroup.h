@@ -11,7 +11,7 @@ class AudioMixer;
 // parameter, applies to everything routed into it and into its children.
 class AudioMixerGroup {
 public:
-    static constexpr float kSilenceDb = -80.0f;   // at or below: silent
+    static constexpr float kSilenceDb = -80.0f;  // at or below: silent
     static constexpr float kMaxDb = 20.0f;
 
     AudioMixerGroup(std::string name, std::shared_ptr<AudioMixerGroup> parent, float volumeDb)

@@ -9,7 +9,7 @@ class AudioClip;
 // simply finds nothing. Everything is called on the main thread.
 class IAudioDevice {
 public:
-    using VoiceId = std::uint64_t;   // 0: no voice
+    using VoiceId = std::uint64_t;  // 0: no voice
 
     virtual ~IAudioDevice() = default;
 

@@ -10,8 +10,8 @@ namespace Engine {
 class NullAudioDevice : public IAudioDevice {
 public:
     struct Voice {
-        double length = 0;     // seconds of the clip
-        double position = 0;   // seconds into the clip
+        double length = 0;    // seconds of the clip
+        double position = 0;  // seconds into the clip
         bool loop = false;
         bool paused = false;
         float pitch = 1;

@@ -21,9 +21,7 @@ void FreeChunk(Mix_Chunk* chunk) {
     if (chunk) Mix_FreeChunk(chunk);
 }
 
-int ToMixVolume(float volume) {
-    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int ToMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -104,7 +102,7 @@ std::shared_ptr<Mix_Chunk> SdlAudioDevice::Resample(const Mix_Chunk& source, flo
             out[f * frameSamples + c] = Sint16(std::lround(a + (b - a) * std::min(1.0, t)));
         }
     }
-    chunk->allocated = 1;   // Mix_FreeChunk releases both with SDL_free
+    chunk->allocated = 1;  // Mix_FreeChunk releases both with SDL_free
     chunk->abuf = reinterpret_cast<Uint8*>(out);
     chunk->alen = Uint32(outFrames * frameSamples * sizeof(Sint16));
     chunk->volume = MIX_MAX_VOLUME;

@@ -36,7 +36,7 @@ private:
     SdlAudioDevice() = default;
     struct Channel {
         VoiceId voice = 0;
-        std::shared_ptr<Mix_Chunk> chunk;   // kept alive while the channel may read it
+        std::shared_ptr<Mix_Chunk> chunk;  // kept alive while the channel may read it
     };
     std::shared_ptr<Mix_Chunk> Decode(const AudioClip& clip);
     std::shared_ptr<Mix_Chunk> Resample(const Mix_Chunk& source, float pitch) const;

@@ -47,9 +47,9 @@ protected:
 private:
     friend class Runtime;
     bool enabled_ = true;
-    bool live_ = false;      // OnEnable delivered and OnDisable not yet
+    bool live_ = false;  // OnEnable delivered and OnDisable not yet
     bool started_ = false;
-    int slot_ = -1;          // index in the frame loop's list of live behaviours
+    int slot_ = -1;  // index in the frame loop's list of live behaviours
 };
 
 }  // namespace Engine

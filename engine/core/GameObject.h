@@ -114,6 +114,4 @@ T* Component::GetComponent() const {
     return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
 }
 
-
-
 }  // namespace Engine

@@ -80,8 +80,8 @@ Store& Loaded() {
         // Kept aside rather than overwritten by the next save.
         const fs::path aside = path.string() + ".corrupt";
         fs::rename(path, aside, ec);
-        Debug::LogWarning("[PlayerPrefs] " + path.string() + " is corrupt (" + e.what() + "); starting empty, kept as " +
-                          aside.string());
+        Debug::LogWarning("[PlayerPrefs] " + path.string() + " is corrupt (" + e.what() +
+                          "); starting empty, kept as " + aside.string());
     }
     return store;
 }
@@ -155,7 +155,8 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     Store& store = State();
     if (!store.loaded || !store.dirty) return true;
-    nlohmann::json doc = {{"ints", nlohmann::json::object()}, {"floats", nlohmann::json::object()},
+    nlohmann::json doc = {{"ints", nlohmann::json::object()},
+                          {"floats", nlohmann::json::object()},
                           {"strings", nlohmann::json::object()}};
     for (const auto& [key, value] : store.values) {
         if (const int* i = std::get_if<int>(&value))

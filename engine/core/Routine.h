@@ -20,8 +20,8 @@ struct RoutineState {
     std::coroutine_handle<> handle;
     Behaviour* host = nullptr;
     RoutineWait wait = RoutineWait::None;
-    int readyFrame = 0;           // first frame in which a frame, time or condition wait may end
-    double wakeTime = 0.0;        // for time waits, on the matching clock
+    int readyFrame = 0;     // first frame in which a frame, time or condition wait may end
+    double wakeTime = 0.0;  // for time waits, on the matching clock
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> child;  // the nested routine this one awaits
     RoutineState* parent = nullptr;
@@ -130,7 +130,8 @@ struct WaitWhile {
 template <class T>
 concept DoneReporting = requires(const T& t) {
     { t.IsDone() } -> std::convertible_to<bool>;
-} || requires(const T& t) {
+}
+|| requires(const T& t) {
     { t.isDone } -> std::convertible_to<bool>;
 };
 
@@ -173,10 +174,8 @@ public:
         void unhandled_exception() noexcept;
 
         template <class A>
-            requires requires(A& a) { a.await_ready(); }
-        A&& await_transform(A&& awaiter) noexcept {
-            return std::forward<A>(awaiter);
-        }
+        requires requires(A& a) { a.await_ready(); }
+        A&& await_transform(A&& awaiter) noexcept { return std::forward<A>(awaiter); }
         auto await_transform(Routine&& nested);
         auto await_transform(const RoutineHandle& handle);
         template <DoneReporting T>
@@ -230,12 +229,8 @@ struct NestedRoutineAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline auto Routine::promise_type::await_transform(Routine&& nested) {
-    return NestedRoutineAwaiter{std::move(nested)};
-}
+inline auto Routine::promise_type::await_transform(Routine&& nested) { return NestedRoutineAwaiter{std::move(nested)}; }
 
-inline auto Routine::promise_type::await_transform(const RoutineHandle& handle) {
-    return RoutineHandleAwaiter{handle};
-}
+inline auto Routine::promise_type::await_transform(const RoutineHandle& handle) { return RoutineHandleAwaiter{handle}; }
 
 }  // namespace Engine

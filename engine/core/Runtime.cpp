@@ -19,7 +19,19 @@ namespace {
 
 Runtime* g_current = nullptr;
 
-enum Phase { kOutside = 0, kInput, kPoll, kScenes, kStart, kUpdate, kRoutines, kLateUpdate, kRender, kEndOfFrame, kDestroy };
+enum Phase {
+    kOutside = 0,
+    kInput,
+    kPoll,
+    kScenes,
+    kStart,
+    kUpdate,
+    kRoutines,
+    kLateUpdate,
+    kRender,
+    kEndOfFrame,
+    kDestroy
+};
 
 // Hook phases.
 constexpr int kHookInput = 0;
@@ -101,7 +113,8 @@ void Runtime::Run() {
         last = frameStart;
         RunFrame(delta);
         if (targetFrameRate_ > 0) {
-            const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
+            const auto budget =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
             std::this_thread::sleep_until(frameStart + budget);
         }
     }
@@ -483,7 +496,8 @@ void Runtime::DestroyAllObjects() {
 RoutineHandle Runtime::StartRoutine(Behaviour& host, Routine routine) {
     if (!routine.Valid()) return {};
     if (host.destroyRequested_ || !host.gameObject() || !host.gameObject()->activeInHierarchy()) {
-        Debug::LogWarning("[Runtime] a routine cannot start on \"" + (host.gameObject() ? host.gameObject()->name : std::string()) +
+        Debug::LogWarning("[Runtime] a routine cannot start on \"" +
+                          (host.gameObject() ? host.gameObject()->name : std::string()) +
                           "\": the object is inactive or destroyed");
         return {};
     }
@@ -614,9 +628,15 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
             ready = s.wait == RoutineWait::EndOfFrame && frame >= s.readyFrame;
         } else if (frame >= s.readyFrame) {
             switch (s.wait) {
-                case RoutineWait::NextFrame: ready = true; break;
-                case RoutineWait::ScaledTime: ready = Time::time + kTimeEpsilon >= s.wakeTime; break;
-                case RoutineWait::RealTime: ready = Time::unscaledTime + kTimeEpsilon >= s.wakeTime; break;
+                case RoutineWait::NextFrame:
+                    ready = true;
+                    break;
+                case RoutineWait::ScaledTime:
+                    ready = Time::time + kTimeEpsilon >= s.wakeTime;
+                    break;
+                case RoutineWait::RealTime:
+                    ready = Time::unscaledTime + kTimeEpsilon >= s.wakeTime;
+                    break;
                 case RoutineWait::Condition: {
                     bool failed = true;
                     try {
@@ -633,7 +653,8 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
                     }
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         if (ready) Resume(s);

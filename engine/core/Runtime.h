@@ -143,7 +143,7 @@ private:
     std::vector<std::shared_ptr<HookEntry>> hooks_;
     bool hooksRemoved_ = false;
 
-    std::vector<Behaviour*> live_;      // enabled and active behaviours; null slots are gaps
+    std::vector<Behaviour*> live_;  // enabled and active behaviours; null slots are gaps
     int liveGaps_ = 0;
     std::vector<Behaviour*> toStart_;
     std::vector<Behaviour*> starting_;

@@ -25,9 +25,9 @@ struct Runtime::SceneData {
     };
 
     std::vector<std::unique_ptr<Scene>> loaded;  // load order
-    std::unique_ptr<Scene> kept;                  // objects kept across single loads
+    std::unique_ptr<Scene> kept;                 // objects kept across single loads
     Scene* active = nullptr;
-    std::vector<Scene*> building;                 // scenes whose builders are running
+    std::vector<Scene*> building;  // scenes whose builders are running
     std::deque<Pending> pending;
 };
 

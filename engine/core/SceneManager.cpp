@@ -70,8 +70,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view bu
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view sceneName) {
     auto& data = Data("SceneManager::UnloadSceneAsync");
-    const bool loaded = std::any_of(data.loaded.begin(), data.loaded.end(),
-                                    [&](const auto& s) { return s->name() == sceneName; });
+    const bool loaded =
+        std::any_of(data.loaded.begin(), data.loaded.end(), [&](const auto& s) { return s->name() == sceneName; });
     if (!loaded) {
         Debug::LogError("[SceneManager] Cannot unload scene \"" + std::string(sceneName) + "\": it is not loaded");
         return nullptr;

@@ -10,7 +10,7 @@ struct Time {
     static inline double time = 0.0;
     static inline double unscaledTime = 0.0;
     static inline double realtimeSinceStartup = 0.0;
-    static inline int frameCount = 0;   // the current frame's number, 1 for the first frame
+    static inline int frameCount = 0;      // the current frame's number, 1 for the first frame
     static inline float timeScale = 1.0f;  // set by game code; negative values count as 0
 };
 

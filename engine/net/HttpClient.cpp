@@ -48,13 +48,18 @@ std::string Trim(std::string_view text) {
 
 HttpErrorKind Classify(CURLcode code) {
     switch (code) {
-        case CURLE_OK: return HttpErrorKind::None;
+        case CURLE_OK:
+            return HttpErrorKind::None;
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return HttpErrorKind::CouldNotConnect;
-        case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::Timeout;
-        case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Aborted;
-        default: return HttpErrorKind::Other;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpErrorKind::CouldNotConnect;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpErrorKind::Timeout;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return HttpErrorKind::Aborted;
+        default:
+            return HttpErrorKind::Other;
     }
 }
 

@@ -56,9 +56,9 @@ public:
     HttpRequest(HttpMethod method, std::string url) : method(method), url(std::move(url)) {}
 
     HttpMethod method;
-    std::string url;          // http:// or https:// only
-    HttpHeaders headers;      // names and values must not hold CR or LF
-    std::string body;         // sent as the raw body of a POST; ignored by GET
+    std::string url;                              // http:// or https:// only
+    HttpHeaders headers;                          // names and values must not hold CR or LF
+    std::string body;                             // sent as the raw body of a POST; ignored by GET
     std::chrono::milliseconds connectTimeout{0};  // 0: the transport's default
     std::chrono::milliseconds totalTimeout{0};    // 0: no limit
     CompletionHandler onCompleted;

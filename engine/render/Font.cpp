@@ -7,9 +7,7 @@
 
 namespace Engine {
 
-std::filesystem::path Font::DefaultPath() {
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
+std::filesystem::path Font::DefaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 Font Font::Open(const std::filesystem::path& file, int pixelSize) {
     if (pixelSize <= 0) {
@@ -29,8 +27,7 @@ Font Font::Open(const std::filesystem::path& file, int pixelSize) {
     return Font(font, pixelSize);
 }
 
-Font::Font(Font&& other) noexcept
-    : font_(std::exchange(other.font_, nullptr)), pixelSize_(other.pixelSize_) {}
+Font::Font(Font&& other) noexcept : font_(std::exchange(other.font_, nullptr)), pixelSize_(other.pixelSize_) {}
 
 Font& Font::operator=(Font&& other) noexcept {
     if (this != &other) {

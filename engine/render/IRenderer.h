@@ -8,7 +8,9 @@
 
 #include "engine/core/Math.h"
 
-namespace Engine { class Texture; }
+namespace Engine {
+class Texture;
+}
 
 namespace Engine {
 
@@ -23,9 +25,15 @@ struct ScreenRect {
 
 // Where a text block sits inside its box.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextStyle {

@@ -18,8 +18,8 @@ public:
         Kind kind = Kind::Rect;
         ScreenRect rect;
         Color color;
-        std::string text;  // Text only
-        TextStyle style;   // Text only
+        std::string text;             // Text only
+        TextStyle style;              // Text only
         std::uint64_t textureId = 0;  // Texture only
         ScreenRect source;            // Texture only
         std::optional<ScreenRect> clip;
@@ -27,7 +27,10 @@ public:
 
     explicit NullRenderer(int width = 1080, int height = 1920) : width_(width), height_(height) {}
 
-    void SetSize(int width, int height) { width_ = width; height_ = height; }
+    void SetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 

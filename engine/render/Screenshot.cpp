@@ -15,9 +15,9 @@ bool Screenshot::SavePng(const PixelBuffer& frame, const std::filesystem::path& 
         return fail("no frame to write to " + file.string());
     }
     // The surface borrows the pixels; IMG_SavePNG only reads them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32,
-        frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.pixels.data()), frame.width, frame.height,
+                                           32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return fail(std::string("cannot wrap the frame: ") + SDL_GetError());
     const int rc = IMG_SavePNG(surface, file.c_str());
     SDL_FreeSurface(surface);

@@ -14,9 +14,7 @@ namespace Engine {
 
 namespace {
 
-SDL_Color ToSdl(Color c) {
-    return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
-}
+SDL_Color ToSdl(Color c) { return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
 
 // Column (0 left, 1 centre, 2 right) and row (0 top, 1 middle, 2 bottom) of an anchor.
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
@@ -41,8 +39,8 @@ SdlRenderer::SdlRenderer(const SdlRendererOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.headless) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
     if (window_ != nullptr) {
         if (options.headless) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -128,9 +126,8 @@ const SdlRenderer::TextEntry* SdlRenderer::GetText(const TextKey& key, const Fon
     }
     TTF_SetFontWrappedAlign(font.Handle(), key.lineAlign);
     // Drawn white once and tinted per draw, so a colour change needs no new texture.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font.Handle(), key.text.c_str(),
-                                                          SDL_Color{255, 255, 255, 255},
-                                                          static_cast<Uint32>(key.wrapWidth));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        font.Handle(), key.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(key.wrapWidth));
     if (surface == nullptr) {
         Debug::LogError(std::string("Cannot render text: ") + TTF_GetError());
         return nullptr;
@@ -147,7 +144,8 @@ const SdlRenderer::TextEntry* SdlRenderer::GetText(const TextKey& key, const Fon
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) {
-    if (tint.a <= 0.0f || dest.width <= 0.0f || dest.height <= 0.0f || source.width <= 0.0f || source.height <= 0.0f) return;
+    if (tint.a <= 0.0f || dest.width <= 0.0f || dest.height <= 0.0f || source.width <= 0.0f || source.height <= 0.0f)
+        return;
     TextureEntry& entry = textures_[texture.Id()];
     entry.lastFrame = frame_;
     if (entry.texture == nullptr) {
@@ -164,12 +162,14 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
         SDL_UpdateTexture(entry.texture, nullptr, texture.AppliedPixels().data(), texture.Width() * 4);
         entry.version = texture.Version();
     }
-    SDL_SetTextureScaleMode(entry.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(entry.texture,
+                            texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(entry.texture, c.a);
     const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
-                       std::max(1, static_cast<int>(std::lround(source.width))), std::max(1, static_cast<int>(std::lround(source.height)))};
+                       std::max(1, static_cast<int>(std::lround(source.width))),
+                       std::max(1, static_cast<int>(std::lround(source.height)))};
     const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
     SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
 }
@@ -228,10 +228,12 @@ void SdlRenderer::DrawText(std::string_view utf8, const ScreenRect& box, const T
     const Font* font = GetFont(style.fontPath, style.pixelSize);
     if (font == nullptr) return;
     const int column = Column(style.alignment);
-    const int lineAlign = column == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                        : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    const int lineAlign = column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                          : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                        : TTF_WRAPPED_ALIGN_RIGHT;
     const int wrapWidth = style.wrap ? std::max(1, static_cast<int>(std::floor(box.width))) : 0;
-    const TextEntry* text = GetText({style.fontPath.string(), style.pixelSize, std::string(utf8), wrapWidth, lineAlign}, *font);
+    const TextEntry* text =
+        GetText({style.fontPath.string(), style.pixelSize, std::string(utf8), wrapWidth, lineAlign}, *font);
     if (text == nullptr) return;
 
     const float w = static_cast<float>(text->width);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -6,7 +7,6 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <cstdint>
 
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
@@ -19,7 +19,7 @@ namespace Engine {
 
 struct SdlRendererOptions {
     std::string title = "Quintara";
-    int width = 540;   // portrait, proportioned like the 1080x1920 canvas
+    int width = 540;  // portrait, proportioned like the 1080x1920 canvas
     int height = 960;
     // Off screen: SDL's offscreen video driver and the software renderer, no display needed.
     bool headless = false;

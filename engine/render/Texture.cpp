@@ -27,8 +27,11 @@ Color Unpack(std::uint32_t p) {
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<std::size_t>(width_) * height_, Pack(fill)), applied_(pixels_), id_(g_nextId++) {}
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<std::size_t>(width_) * height_, Pack(fill)),
+      applied_(pixels_),
+      id_(g_nextId++) {}
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std::string* error) {
     auto fail = [&](std::string message) -> std::shared_ptr<Texture> {
@@ -51,7 +54,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std
     auto texture = std::make_shared<Texture>(argb->w, argb->h);
     SDL_LockSurface(argb);
     for (int row = 0; row < argb->h; ++row) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
+        const auto* src =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
         std::copy(src, src + argb->w, texture->pixels_.begin() + static_cast<std::ptrdiff_t>(row) * argb->w);
     }
     SDL_UnlockSurface(argb);

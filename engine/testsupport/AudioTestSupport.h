@@ -21,10 +21,19 @@ inline std::vector<std::uint8_t> SquareWav(double seconds, int rate = 48000, int
         for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
     };
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF"); put(36 + data, 4); tag("WAVE");
-    tag("fmt "); put(16, 4); put(1, 2); put(std::uint32_t(channels), 2); put(std::uint32_t(rate), 4);
-    put(std::uint32_t(rate * channels * 2), 4); put(std::uint32_t(channels * 2), 2); put(16, 2);
-    tag("data"); put(data, 4);
+    tag("RIFF");
+    put(36 + data, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(std::uint32_t(channels), 2);
+    put(std::uint32_t(rate), 4);
+    put(std::uint32_t(rate * channels * 2), 4);
+    put(std::uint32_t(channels * 2), 2);
+    put(16, 2);
+    tag("data");
+    put(data, 4);
     for (std::uint32_t f = 0; f < frames; ++f) {
         const int v = (f / 24) % 2 ? amplitude : -amplitude;
         for (int c = 0; c < channels; ++c) put(std::uint16_t(std::int16_t(v)), 2);

@@ -13,9 +13,8 @@ class LogCapture {
 public:
     LogCapture() {
         Engine::Debug::SetEcho(false);
-        token_ = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& text) {
-            lines.emplace_back(type, text);
-        });
+        token_ = Engine::Debug::AddListener(
+            [this](Engine::LogType type, const std::string& text) { lines.emplace_back(type, text); });
     }
     ~LogCapture() {
         Engine::Debug::RemoveListener(token_);

@@ -40,7 +40,7 @@ public:
 
     LoopbackServer();  // plain HTTP; listening when it returns; throws std::runtime_error when it cannot bind
     explicit LoopbackServer(const TlsFiles& tls);  // HTTPS with this certificate
-    ~LoopbackServer();  // releases stalled handlers, then stops and joins the server
+    ~LoopbackServer();                             // releases stalled handlers, then stops and joins the server
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 

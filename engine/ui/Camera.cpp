@@ -35,7 +35,8 @@ Vector2 Camera::WorldPositionOf(const GameObject& object) {
 
 Vector2 Camera::WorldScaleOf(const GameObject& object) {
     Vector2 s = object.rectTransform.localScale;
-    for (const GameObject* o = object.parent(); o != nullptr; o = o->parent()) s = Vector2::Scale(o->rectTransform.localScale, s);
+    for (const GameObject* o = object.parent(); o != nullptr; o = o->parent())
+        s = Vector2::Scale(o->rectTransform.localScale, s);
     return s;
 }
 

@@ -125,7 +125,10 @@ void Canvas::Visit(GameObject& object, const LayoutSpace& parentSpace, bool pare
         } else if (auto* g = dynamic_cast<LayoutGroup*>(part)) {
             group = g;
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(part)) {
-            if (cg->ignoreParentGroups) { alpha = 1.0f; blocks = true; }
+            if (cg->ignoreParentGroups) {
+                alpha = 1.0f;
+                blocks = true;
+            }
             alpha *= Mathf::Clamp01(cg->alpha);
             blocks = blocks && cg->blocksRaycasts;
         } else {
@@ -163,8 +166,10 @@ void Canvas::Visit(GameObject& object, const LayoutSpace& parentSpace, bool pare
                           graphic->ComputeVisualKey()});
     }
     if (mask != nullptr) {
-        if (mask->inverted) inherited.hole = canvasRect;
-        else inherited.clip = Intersect(clip, canvasRect);
+        if (mask->inverted)
+            inherited.hole = canvasRect;
+        else
+            inherited.clip = Intersect(clip, canvasRect);
     }
     for (const auto& child : object.children()) {
         if (!child->activeSelf() || child->IsDestroyRequested()) continue;
@@ -186,8 +191,9 @@ void Canvas::UpdateLayout() {
     const float alpha = nested ? CanvasGroup::AlphaAt(*root->parent()) : 1.0f;
     const bool blocks = nested ? CanvasGroup::BlocksRaycastsAt(*root->parent()) : true;
     const LayoutSpace rootSpace = space ? *space : RectLayout::Root(CanvasSize());
-    const bool rootMoved = !nodes_.empty() && !(nodes_[0].space.rect == rootSpace.rect && nodes_[0].space.origin == rootSpace.origin &&
-                                                nodes_[0].space.scale == rootSpace.scale);
+    const bool rootMoved =
+        !nodes_.empty() && !(nodes_[0].space.rect == rootSpace.rect && nodes_[0].space.origin == rootSpace.origin &&
+                             nodes_[0].space.scale == rootSpace.scale);
     Visit(*root, rootSpace, screenChanged || rootMoved, {alpha, blocks, std::nullopt, std::nullopt}, index, true);
     nodes_.resize(index);
 }
@@ -246,7 +252,8 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
     std::vector<Canvas*> out;
     for (Canvas* c : AllCanvases())
         if (c->IsActiveAndEnabled() && !c->IsDestroyRequested()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

@@ -49,10 +49,10 @@ public:
         Graphic* graphic;
         Rect canvasRect;
         Vector2 scale;
-        float alpha = 1.0f;              // of the canvas groups above
-        std::optional<Rect> clip;        // of the masks above, canvas units
-        std::optional<Rect> hole;        // of the inverted mask above: nothing shows inside it
-        bool raycast = false;            // takes pointers (raycast target, not let through by a group)
+        float alpha = 1.0f;        // of the canvas groups above
+        std::optional<Rect> clip;  // of the masks above, canvas units
+        std::optional<Rect> hole;  // of the inverted mask above: nothing shows inside it
+        bool raycast = false;      // takes pointers (raycast target, not let through by a group)
         std::uint64_t visualKey = 0;
         bool operator==(const DrawItem&) const = default;
         // Whether a point in canvas units lies where the item shows.
@@ -71,10 +71,10 @@ public:
 
     // What the last layout pass did.
     struct LayoutStats {
-        int elements = 0;         // elements visited
-        int rectsComputed = 0;    // rectangles recomputed (the rest were unchanged)
-        int groupsArranged = 0;   // layout groups that placed their children again
-        int sizesFitted = 0;      // content size fitters that changed their element
+        int elements = 0;        // elements visited
+        int rectsComputed = 0;   // rectangles recomputed (the rest were unchanged)
+        int groupsArranged = 0;  // layout groups that placed their children again
+        int sizesFitted = 0;     // content size fitters that changed their element
     };
     const LayoutStats& LastLayoutStats() const { return stats_; }
 

@@ -92,16 +92,16 @@ void EventSystem::Process(const PointerSample& sample) {
 
     Hover(state, hit);
     switch (sample.action) {
-    case PointerAction::Down:
-        if (state.pressed) Release(state, hit);  // a release that never came
-        Press(state, hit);
-        break;
-    case PointerAction::Move:
-        if (state.pressed) Move(state);
-        break;
-    case PointerAction::Up:
-        if (state.pressed) Release(state, hit);
-        break;
+        case PointerAction::Down:
+            if (state.pressed) Release(state, hit);  // a release that never came
+            Press(state, hit);
+            break;
+        case PointerAction::Move:
+            if (state.pressed) Move(state);
+            break;
+        case PointerAction::Up:
+            if (state.pressed) Release(state, hit);
+            break;
     }
     // A finger that lifts leaves what it was over; the mouse stays where it is.
     if (sample.action == PointerAction::Up && sample.pointerId != InputSystem::kMousePointerId) {
@@ -119,7 +119,9 @@ void EventSystem::Hover(PointerState& state, GameObject* hit) {
     state.data.pointerEnter = hit;
     if (now == before) return;
 
-    auto contains = [](const std::vector<GameObject*>& v, GameObject* o) { return std::find(v.begin(), v.end(), o) != v.end(); };
+    auto contains = [](const std::vector<GameObject*>& v, GameObject* o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
     state.hovered.clear();
     for (GameObject* o : now) state.hovered.emplace_back(o);
     for (GameObject* o : before)

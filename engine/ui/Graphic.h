@@ -39,8 +39,13 @@ public:
         return *this;
     }
     template <class T>
-    VisualKey& Add(const T& v) { return Add(&v, sizeof v); }
-    VisualKey& Add(std::string_view s) { Add(s.size()); return Add(s.data(), s.size()); }
+    VisualKey& Add(const T& v) {
+        return Add(&v, sizeof v);
+    }
+    VisualKey& Add(std::string_view s) {
+        Add(s.size());
+        return Add(s.data(), s.size());
+    }
     VisualKey& Add(Color c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
     std::uint64_t Value() const { return value_; }
 

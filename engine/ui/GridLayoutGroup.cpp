@@ -71,7 +71,8 @@ void GridLayoutGroup::ArrangeChildren(Vector2 size) {
         int row = startAxis == Axis::Horizontal ? i / columns : i % rows;
         if (fromRight) col = usedColumns - 1 - col;
         if (fromBottom) row = usedRows - 1 - row;
-        SetChildRect(*c, size, x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
+        SetChildRect(*c, size, x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y), cellSize.x,
+                     cellSize.y);
         ++i;
     }
 }

@@ -48,7 +48,11 @@ float HorizontalOrVerticalLayoutGroup::Total(int axis, int kind) const {
 }
 
 void HorizontalOrVerticalLayoutGroup::AddToSignature(VisualKey& key) const {
-    key.Add(spacing).Add(childControlWidth).Add(childControlHeight).Add(childForceExpandWidth).Add(childForceExpandHeight);
+    key.Add(spacing)
+        .Add(childControlWidth)
+        .Add(childControlHeight)
+        .Add(childForceExpandWidth)
+        .Add(childForceExpandHeight);
     for (const auto& c : Children()) key.Add(c.min).Add(c.preferred).Add(c.flexible);
 }
 
@@ -100,8 +104,10 @@ void HorizontalOrVerticalLayoutGroup::ArrangeChildren(Vector2 size) {
         const float crossPos = start[cross] + AlignmentOffset(cross, extent[cross], crossSize);
         // Within a wider slot the child sits by the alignment too.
         const float mainPos = pos + AlignmentOffset(main, slots[i], sizes[i]);
-        if (vertical_) SetChildRect(*c.child, size, crossPos, mainPos, crossSize, sizes[i]);
-        else SetChildRect(*c.child, size, mainPos, crossPos, sizes[i], crossSize);
+        if (vertical_)
+            SetChildRect(*c.child, size, crossPos, mainPos, crossSize, sizes[i]);
+        else
+            SetChildRect(*c.child, size, mainPos, crossPos, sizes[i], crossSize);
         pos += slots[i] + spacing;
     }
 }

@@ -60,8 +60,16 @@ void Image::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
         // Borders in canvas units, shrunk together when the rectangle is smaller than they are.
         const float unit = sprite->UnitsPerPixel() * std::max(std::abs(args.scale.x), std::abs(args.scale.y));
         float l = b.left * unit, r = b.right * unit, bo = b.bottom * unit, t = b.top * unit;
-        if (l + r > rect.width && l + r > 0) { const float k = rect.width / (l + r); l *= k; r *= k; }
-        if (bo + t > rect.height && bo + t > 0) { const float k = rect.height / (bo + t); bo *= k; t *= k; }
+        if (l + r > rect.width && l + r > 0) {
+            const float k = rect.width / (l + r);
+            l *= k;
+            r *= k;
+        }
+        if (bo + t > rect.height && bo + t > 0) {
+            const float k = rect.height / (bo + t);
+            bo *= k;
+            t *= k;
+        }
         const float xs[4] = {rect.x, rect.x + l, rect.xMax() - r, rect.xMax()};
         const float ys[4] = {rect.y, rect.y + bo, rect.yMax() - t, rect.yMax()};
         const float us[4] = {0, b.left, native.x - b.right, native.x};
@@ -86,12 +94,18 @@ void Image::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
         if (fillMethod == FillMethod::Horizontal) {
             const float w = rect.width * fillAmount_;
             part.width = native.x * fillAmount_;
-            if (fromEnd) { rect.x = rect.xMax() - w; part.x = native.x - part.width; }
+            if (fromEnd) {
+                rect.x = rect.xMax() - w;
+                part.x = native.x - part.width;
+            }
             rect.width = w;
         } else {
             const float h = rect.height * fillAmount_;
             part.height = native.y * fillAmount_;
-            if (fromEnd) { rect.y = rect.yMax() - h; part.y = native.y - part.height; }
+            if (fromEnd) {
+                rect.y = rect.yMax() - h;
+                part.y = native.y - part.height;
+            }
             rect.height = h;
         }
         DrawPart(renderer, args.canvas, part, rect, tint);

@@ -33,7 +33,8 @@ public:
     std::uint64_t ComputeVisualKey() const override;
 
 private:
-    void DrawPart(IRenderer& renderer, const Canvas& canvas, const Rect& spritePart, const Rect& canvasRect, Color tint) const;
+    void DrawPart(IRenderer& renderer, const Canvas& canvas, const Rect& spritePart, const Rect& canvasRect,
+                  Color tint) const;
     float fillAmount_ = 1.0f;
 };
 

@@ -23,50 +23,55 @@ bool InputSystem::PollSdlEvents() {
 
 void InputSystem::HandleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        quitRequested_ = true;
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED) {
-            redrawRequested_ = true;
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                redrawRequested_ = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0 &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                backQueued_ = true;
+            }
+            break;
+        // Mouse events that SDL synthesises from touch are skipped: the finger events carry them.
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                Queue(PointerAction::Down, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_},
+                      kMousePointerId);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                Queue(PointerAction::Up, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_},
+                      kMousePointerId);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                Queue(PointerAction::Move, {event.motion.x * mouseScaleX_, event.motion.y * mouseScaleY_},
+                      kMousePointerId);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
+                                         : event.type == SDL_FINGERUP ? PointerAction::Up
+                                                                      : PointerAction::Move;
+            // Finger ids start at 0 on most devices; keep them apart from the mouse's -1.
+            const std::int64_t id = event.tfinger.fingerId < 0 ? event.tfinger.fingerId - 1 : event.tfinger.fingerId;
+            Queue(action, {event.tfinger.x * pixelWidth_, event.tfinger.y * pixelHeight_}, id);
+            break;
         }
-        break;
-    case SDL_KEYDOWN:
-        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            backQueued_ = true;
-        }
-        break;
-    // Mouse events that SDL synthesises from touch are skipped: the finger events carry them.
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            mouseDown_ = true;
-            Queue(PointerAction::Down, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_}, kMousePointerId);
-        }
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-            mouseDown_ = false;
-            Queue(PointerAction::Up, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_}, kMousePointerId);
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            Queue(PointerAction::Move, {event.motion.x * mouseScaleX_, event.motion.y * mouseScaleY_}, kMousePointerId);
-        }
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
-                                   : event.type == SDL_FINGERUP   ? PointerAction::Up : PointerAction::Move;
-        // Finger ids start at 0 on most devices; keep them apart from the mouse's -1.
-        const std::int64_t id = event.tfinger.fingerId < 0 ? event.tfinger.fingerId - 1 : event.tfinger.fingerId;
-        Queue(action, {event.tfinger.x * pixelWidth_, event.tfinger.y * pixelHeight_}, id);
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
@@ -78,18 +83,27 @@ void InputSystem::InjectPointerDown(Vector2 p, std::int64_t id) { Queue(PointerA
 void InputSystem::InjectPointerMove(Vector2 p, std::int64_t id) { Queue(PointerAction::Move, p, id); }
 void InputSystem::InjectPointerUp(Vector2 p, std::int64_t id) { Queue(PointerAction::Up, p, id); }
 
-void InputSystem::InjectPointerDown(const Canvas& c, Vector2 p, std::int64_t id) { Queue(PointerAction::Down, c.CanvasToScreen(p), id); }
-void InputSystem::InjectPointerMove(const Canvas& c, Vector2 p, std::int64_t id) { Queue(PointerAction::Move, c.CanvasToScreen(p), id); }
-void InputSystem::InjectPointerUp(const Canvas& c, Vector2 p, std::int64_t id) { Queue(PointerAction::Up, c.CanvasToScreen(p), id); }
+void InputSystem::InjectPointerDown(const Canvas& c, Vector2 p, std::int64_t id) {
+    Queue(PointerAction::Down, c.CanvasToScreen(p), id);
+}
+void InputSystem::InjectPointerMove(const Canvas& c, Vector2 p, std::int64_t id) {
+    Queue(PointerAction::Move, c.CanvasToScreen(p), id);
+}
+void InputSystem::InjectPointerUp(const Canvas& c, Vector2 p, std::int64_t id) {
+    Queue(PointerAction::Up, c.CanvasToScreen(p), id);
+}
 
 void InputSystem::InjectBackKey() { backQueued_ = true; }
 
 bool InputSystem::Captured(const PointerSample& sample) {
-    auto stroke = std::find_if(strokes_.begin(), strokes_.end(), [&](const auto& s) { return s.first == sample.pointerId; });
+    auto stroke =
+        std::find_if(strokes_.begin(), strokes_.end(), [&](const auto& s) { return s.first == sample.pointerId; });
     if (sample.action == PointerAction::Down) {
         const bool captured = capture_ && capture_(sample);
-        if (stroke == strokes_.end()) strokes_.emplace_back(sample.pointerId, captured);
-        else stroke->second = captured;
+        if (stroke == strokes_.end())
+            strokes_.emplace_back(sample.pointerId, captured);
+        else
+            stroke->second = captured;
         return captured;
     }
     if (stroke == strokes_.end()) return sample.action == PointerAction::Move && capture_ && capture_(sample);
@@ -112,7 +126,8 @@ void InputSystem::BeginFrame() {
     }
     for (const PointerSample& s : frameSamples_) {
         if (s.pointerId == kMousePointerId) continue;
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == s.pointerId; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == s.pointerId; });
         if (s.action == PointerAction::Down) {
             if (it == touches_.end()) {
                 touches_.push_back({s.pointerId, s.screenPosition, Vector2::zero(), TouchPhase::Began});
@@ -125,8 +140,10 @@ void InputSystem::BeginFrame() {
         if (it == touches_.end()) continue;  // a finger that was never down
         it->deltaPosition += s.screenPosition - it->position;
         it->position = s.screenPosition;
-        if (s.action == PointerAction::Up) it->phase = TouchPhase::Ended;
-        else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        if (s.action == PointerAction::Up)
+            it->phase = TouchPhase::Ended;
+        else if (it->phase != TouchPhase::Began)
+            it->phase = TouchPhase::Moved;
     }
     backQueued_ = false;
 }

@@ -12,7 +12,8 @@ bool LayoutGroup::Arrange(Vector2 size) {
     if (ReadsChildSizes() && gameObject() != nullptr) {
         for (const auto& child : gameObject()->children()) {
             if (!child->activeSelf() || child->IsDestroyRequested()) continue;
-            if (auto* fitter = child->GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter->enabled()) fitter->Fit();
+            if (auto* fitter = child->GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter->enabled())
+                fitter->Fit();
         }
     }
     VisualKey key;
@@ -46,7 +47,8 @@ bool LayoutGroup::Arrange(Vector2 size) {
     return true;
 }
 
-void LayoutGroup::SetChildRect(GameObject& child, Vector2 groupSize, float x, float yFromTop, float width, float height) {
+void LayoutGroup::SetChildRect(GameObject& child, Vector2 groupSize, float x, float yFromTop, float width,
+                               float height) {
     RectTransform& t = child.rectTransform;
     (void)groupSize;
     t.anchorMin = t.anchorMax = {0.0f, 1.0f};

@@ -58,9 +58,12 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const GameObject& o) {
     Sizes s{};
     for (int axis = 0; axis < 2; ++axis) {
         float content = 0.0f;
-        if (group != nullptr) content = group->PreferredSize(axis);
-        else if (text != nullptr) content = axis == 0 ? text->GetPreferredSize().x : text->GetPreferredSize(o.rectTransform.sizeDelta.x).y;
-        else if (image != nullptr) content = axis == 0 ? image->sprite->NativeSize().x : image->sprite->NativeSize().y;
+        if (group != nullptr)
+            content = group->PreferredSize(axis);
+        else if (text != nullptr)
+            content = axis == 0 ? text->GetPreferredSize().x : text->GetPreferredSize(o.rectTransform.sizeDelta.x).y;
+        else if (image != nullptr)
+            content = axis == 0 ? image->sprite->NativeSize().x : image->sprite->NativeSize().y;
         float minimum = group != nullptr ? group->MinSize(axis) : 0.0f;
         float flexible = group != nullptr ? group->FlexibleSize(axis) : 0.0f;
         float preferred = content;

@@ -16,9 +16,9 @@ struct PointerEventData {
     Vector2 delta;          // movement since the pointer's previous event
     Vector2 pressPosition;  // where it went down
     bool dragging = false;
-    Ref<GameObject> pointerEnter;      // the top-most object under the pointer
-    Ref<GameObject> pointerPress;      // the object that took the press
-    Ref<GameObject> pointerDrag;       // the object being dragged
+    Ref<GameObject> pointerEnter;           // the top-most object under the pointer
+    Ref<GameObject> pointerPress;           // the object that took the press
+    Ref<GameObject> pointerDrag;            // the object being dragged
     Ref<GameObject> pointerCurrentRaycast;  // the object hit at this event
 };
 

@@ -36,7 +36,8 @@ ScrollRect::Bounds ScrollRect::GetBounds() const {
         b.content = c->rectTransform.RectIn(viewSpace->rect);
         // Scale about the pivot.
         const Vector2 s = c->rectTransform.localScale;
-        const Vector2 pivot{b.content.x + b.content.width * c->rectTransform.pivot.x, b.content.y + b.content.height * c->rectTransform.pivot.y};
+        const Vector2 pivot{b.content.x + b.content.width * c->rectTransform.pivot.x,
+                            b.content.y + b.content.height * c->rectTransform.pivot.y};
         b.content = {pivot.x - (pivot.x - b.content.x) * s.x, pivot.y - (pivot.y - b.content.y) * s.y,
                      b.content.width * s.x, b.content.height * s.y};
     } else {
@@ -68,8 +69,10 @@ Vector2 ScrollRect::OffsetToBounds(const Bounds& b, Vector2 delta) const {
             cMin -= excess * pivot;
             cMax += excess * (1 - pivot);
         }
-        if (cMin > vMin) AxisRef(offset, axis) = vMin - cMin;
-        else if (cMax < vMax) AxisRef(offset, axis) = vMax - cMax;
+        if (cMin > vMin)
+            AxisRef(offset, axis) = vMin - cMin;
+        else if (cMax < vMax)
+            AxisRef(offset, axis) = vMax - cMax;
     }
     return offset;
 }

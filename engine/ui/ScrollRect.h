@@ -36,7 +36,10 @@ public:
     bool IsDragging() const { return dragging_; }
 
     Vector2 normalizedPosition() const { return {NormalizedPosition(0), NormalizedPosition(1)}; }
-    void SetNormalizedPosition(Vector2 p) { SetNormalizedPosition(p.x, 0); SetNormalizedPosition(p.y, 1); }
+    void SetNormalizedPosition(Vector2 p) {
+        SetNormalizedPosition(p.x, 0);
+        SetNormalizedPosition(p.y, 1);
+    }
     float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
     float verticalNormalizedPosition() const { return NormalizedPosition(1); }
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }

@@ -25,7 +25,8 @@ void Selectable::OnEnable() { ApplyTint(true); }
 
 void Selectable::OnDisable() {
     pressed_ = hovered_ = false;
-    if (Graphic* g = targetGraphic.Get(); g != nullptr && transition == Transition::ColorTint) g->SetTint(Color::white());
+    if (Graphic* g = targetGraphic.Get(); g != nullptr && transition == Transition::ColorTint)
+        g->SetTint(Color::white());
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
@@ -38,10 +39,18 @@ void Selectable::OnPointerExit(PointerEventData&) { hovered_ = false; }
 Color Selectable::TargetTint() const {
     Color c;
     switch (CurrentState()) {
-    case State::Normal: c = colors.normalColor; break;
-    case State::Highlighted: c = colors.highlightedColor; break;
-    case State::Pressed: c = colors.pressedColor; break;
-    case State::Disabled: c = colors.disabledColor; break;
+        case State::Normal:
+            c = colors.normalColor;
+            break;
+        case State::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case State::Pressed:
+            c = colors.pressedColor;
+            break;
+        case State::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     const float m = colors.colorMultiplier;
     return {Mathf::Clamp01(c.r * m), Mathf::Clamp01(c.g * m), Mathf::Clamp01(c.b * m), Mathf::Clamp01(c.a * m)};
@@ -58,7 +67,11 @@ void Selectable::ApplyTint(bool instant) {
         return;
     }
     if (!(target == fadeTo_) || !fading_) {
-        if (target == g->Tint()) { fadeTo_ = target; fading_ = false; return; }
+        if (target == g->Tint()) {
+            fadeTo_ = target;
+            fading_ = false;
+            return;
+        }
         fadeFrom_ = g->Tint();
         fadeTo_ = target;
         fadeTime_ = 0.0f;

@@ -10,8 +10,12 @@
 namespace Engine {
 
 namespace {
-bool Reversed(Slider::Direction d) { return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom; }
-int AxisOf(Slider::Direction d) { return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft ? 0 : 1; }
+bool Reversed(Slider::Direction d) {
+    return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
+}
+int AxisOf(Slider::Direction d) {
+    return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft ? 0 : 1;
+}
 }  // namespace
 
 float Slider::normalizedValue() const {
@@ -52,8 +56,10 @@ void Slider::UpdateVisuals() {
         RectTransform& r = handle->rectTransform;
         Vector2 lo{0, 0}, hi{1, 1};
         const float at = reversed ? 1.0f - t : t;
-        if (axis == 0) lo.x = hi.x = at;
-        else lo.y = hi.y = at;
+        if (axis == 0)
+            lo.x = hi.x = at;
+        else
+            lo.y = hi.y = at;
         r.anchorMin = lo;
         r.anchorMax = hi;
     }

@@ -22,8 +22,14 @@ public:
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
-    void SetMinValue(float v) { min_ = v; Set(value_, true); }
-    void SetMaxValue(float v) { max_ = v; Set(value_, true); }
+    void SetMinValue(float v) {
+        min_ = v;
+        Set(value_, true);
+    }
+    void SetMaxValue(float v) {
+        max_ = v;
+        Set(value_, true);
+    }
 
     float value() const { return value_; }
     void SetValue(float v) { Set(v, true); }

@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, SpriteBorder border, float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, SpriteBorder border,
+                                       float pixelsPerUnit) {
     if (!texture) return nullptr;
     auto sprite = std::shared_ptr<Sprite>(new Sprite());
     // The rectangle is kept inside the texture.

@@ -30,7 +30,9 @@ std::vector<SpriteRenderer*> SpriteRenderer::Visible() {
     std::vector<SpriteRenderer*> out;
     for (SpriteRenderer* r : All())
         if (r->sprite && r->IsActiveAndEnabled() && !r->IsDestroyRequested()) out.push_back(r);
-    std::stable_sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 

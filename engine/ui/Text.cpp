@@ -43,7 +43,13 @@ Text::Block Text::LayOut(int pixelSize, float wrapWidth) const {
     const float space = Measure(" ", font, pixelSize);
 
     // Words (with their colour) and the line breaks between them.
-    struct Word { std::string text; Color color; float width; bool spaceBefore; int skipped; };
+    struct Word {
+        std::string text;
+        Color color;
+        float width;
+        bool spaceBefore;
+        int skipped;
+    };
     std::vector<std::vector<Word>> paragraphs(1);
     bool pendingSpace = false;
     int skipped = 0;
@@ -51,8 +57,19 @@ Text::Block Text::LayOut(int pixelSize, float wrapWidth) const {
         std::size_t i = 0;
         while (i < run.text.size()) {
             const char c = run.text[i];
-            if (c == '\n') { paragraphs.emplace_back(); pendingSpace = false; ++skipped; ++i; continue; }
-            if (c == ' ') { pendingSpace = true; ++skipped; ++i; continue; }
+            if (c == '\n') {
+                paragraphs.emplace_back();
+                pendingSpace = false;
+                ++skipped;
+                ++i;
+                continue;
+            }
+            if (c == ' ') {
+                pendingSpace = true;
+                ++skipped;
+                ++i;
+                continue;
+            }
             std::size_t j = i;
             while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') ++j;
             std::string piece = run.text.substr(i, j - i);
@@ -61,7 +78,8 @@ Text::Block Text::LayOut(int pixelSize, float wrapWidth) const {
                 // A colour change inside a word: the word continues in the new colour.
                 words.push_back({piece, run.color, Measure(piece, font, pixelSize), false, skipped});
             } else {
-                words.push_back({piece, run.color, Measure(piece, font, pixelSize), pendingSpace && !words.empty(), skipped});
+                words.push_back(
+                    {piece, run.color, Measure(piece, font, pixelSize), pendingSpace && !words.empty(), skipped});
             }
             pendingSpace = false;
             skipped = 0;
@@ -87,7 +105,8 @@ Text::Block Text::LayOut(int pixelSize, float wrapWidth) const {
         for (std::size_t k = 0; k < words.size(); ++k) {
             // A word glued to the previous one (a colour change inside it) never starts a line.
             const bool glued = k > 0 && !words[k].spaceBefore;
-            const float needed = line.width + (line.pieces.empty() ? 0.0f : (words[k].spaceBefore ? space : 0.0f)) + words[k].width;
+            const float needed =
+                line.width + (line.pieces.empty() ? 0.0f : (words[k].spaceBefore ? space : 0.0f)) + words[k].width;
             if (wrap && wrapWidth > 0 && !line.pieces.empty() && !glued && needed > wrapWidth + kFitSlack) {
                 block.lines.push_back(std::move(line));
                 line = Line{};
@@ -106,9 +125,21 @@ Text::Block Text::LayOut(int pixelSize, float wrapWidth) const {
 }
 
 std::uint64_t Text::LayoutKey(const Rect& rect, Vector2 scale, float ppu) const {
-    return VisualKey().Add(std::string_view(text)).Add(fontSize).Add(wrap).Add(richText).Add(autoSize)
-        .Add(fontSizeMin).Add(fontSizeMax).Add(std::string_view(font.native())).Add(color)
-        .Add(rect.width).Add(rect.height).Add(scale).Add(ppu).Value();
+    return VisualKey()
+        .Add(std::string_view(text))
+        .Add(fontSize)
+        .Add(wrap)
+        .Add(richText)
+        .Add(autoSize)
+        .Add(fontSizeMin)
+        .Add(fontSizeMax)
+        .Add(std::string_view(font.native()))
+        .Add(color)
+        .Add(rect.width)
+        .Add(rect.height)
+        .Add(scale)
+        .Add(ppu)
+        .Value();
 }
 
 void Text::OnLayout(const Rect& rect, Vector2 scale, float ppu) {
@@ -151,8 +182,15 @@ void Text::OnLayout(const Rect& rect, Vector2 scale, float ppu) {
 
 Vector2 Text::GetPreferredSize(float widthLimit) const {
     // Measured at canvas units (one pixel per unit).
-    const std::uint64_t key = VisualKey().Add(std::string_view(text)).Add(ResolvedFontSize()).Add(wrap).Add(richText)
-        .Add(std::string_view(font.native())).Add(color).Add(g_measurer).Value();
+    const std::uint64_t key = VisualKey()
+                                  .Add(std::string_view(text))
+                                  .Add(ResolvedFontSize())
+                                  .Add(wrap)
+                                  .Add(richText)
+                                  .Add(std::string_view(font.native()))
+                                  .Add(color)
+                                  .Add(g_measurer)
+                                  .Value();
     const int size = std::max(1, ResolvedFontSize());
     if (key != preferredKey_) {
         const Block unwrapped = LayOut(size, 0.0f);
@@ -169,8 +207,13 @@ Vector2 Text::GetPreferredSize(float widthLimit) const {
 }
 
 std::uint64_t Text::ComputeVisualKey() const {
-    return VisualKey().Add(Graphic::ComputeVisualKey()).Add(layoutKey_).Add(alignment).Add(maxVisibleCharacters)
-        .Add(resolvedFontSize_).Value();
+    return VisualKey()
+        .Add(Graphic::ComputeVisualKey())
+        .Add(layoutKey_)
+        .Add(alignment)
+        .Add(maxVisibleCharacters)
+        .Add(resolvedFontSize_)
+        .Value();
 }
 
 void Text::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
@@ -178,12 +221,17 @@ void Text::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
     const ScreenRect box = args.canvas.CanvasToScreen(args.rect);
     const int column = Column(alignment);
     const int row = Row(alignment);
-    const float top = row == 0 ? box.y : row == 1 ? box.y + (box.height - block_.height) / 2 : box.y + box.height - block_.height;
-    std::size_t left = maxVisibleCharacters < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(maxVisibleCharacters);
+    const float top = row == 0   ? box.y
+                      : row == 1 ? box.y + (box.height - block_.height) / 2
+                                 : box.y + box.height - block_.height;
+    std::size_t left =
+        maxVisibleCharacters < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(maxVisibleCharacters);
     const Color tint = Tint();
     for (std::size_t i = 0; i < block_.lines.size() && left > 0; ++i) {
         const Line& line = block_.lines[i];
-        const float x0 = column == 0 ? box.x : column == 1 ? box.x + (box.width - line.width) / 2 : box.x + box.width - line.width;
+        const float x0 = column == 0   ? box.x
+                         : column == 1 ? box.x + (box.width - line.width) / 2
+                                       : box.x + box.width - line.width;
         const float y = std::round(top + block_.lineHeight * static_cast<float>(i));
         for (const Piece& p : line.pieces) {
             left -= std::min<std::size_t>(static_cast<std::size_t>(p.skippedBefore), left);
@@ -194,7 +242,8 @@ void Text::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
             left -= std::min(n, left);
             const Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * args.alpha};
             if (c.a <= 0.0f) continue;
-            const float width = shown.size() == p.text.size() ? p.width : renderer.MeasureText(shown, font, block_.pixelSize);
+            const float width =
+                shown.size() == p.text.size() ? p.width : renderer.MeasureText(shown, font, block_.pixelSize);
             renderer.DrawText(shown, {std::round(x0 + p.x), y, width, block_.lineHeight},
                               {font, block_.pixelSize, c, TextAnchor::UpperLeft, false});
         }

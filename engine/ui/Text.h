@@ -22,7 +22,7 @@ public:
     std::string text;
     int fontSize = 32;  // in canvas units; scaled with the canvas and the element's scale
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;   // wrap at the rectangle's width
+    bool wrap = true;  // wrap at the rectangle's width
     bool richText = true;
     bool autoSize = false;
     int fontSizeMin = 10;

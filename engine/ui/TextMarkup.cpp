@@ -70,8 +70,10 @@ std::vector<TextRun> TextMarkup::Parse(std::string_view text, Color baseColor) {
     std::string current;
     auto flush = [&] {
         if (current.empty()) return;
-        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text += current;
-        else runs.push_back({current, stack.back()});
+        if (!runs.empty() && runs.back().color == stack.back())
+            runs.back().text += current;
+        else
+            runs.push_back({current, stack.back()});
         current.clear();
     };
     constexpr std::string_view kOpen = "<color=";
@@ -84,7 +86,8 @@ std::vector<TextRun> TextMarkup::Parse(std::string_view text, Color baseColor) {
                 const std::size_t end = rest.find('>');
                 if (end != std::string_view::npos) {
                     std::string_view value = rest.substr(kOpen.size(), end - kOpen.size());
-                    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+                    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                        value = value.substr(1, value.size() - 2);
                     if (!value.empty() && value.front() == '#') {
                         if (auto color = ParseHexColor(value.substr(1))) {
                             flush();
@@ -125,8 +128,10 @@ std::string TextMarkup::ToUpper(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t n = SequenceLength(utf8, i);
         const bool valid = n > 1 || static_cast<unsigned char>(utf8[i]) < 0x80;
-        if (valid) AppendUtf8(out, UpperOf(Decode(utf8, i, n)));
-        else out += utf8[i];
+        if (valid)
+            AppendUtf8(out, UpperOf(Decode(utf8, i, n)));
+        else
+            out += utf8[i];
         i += n;
     }
     return out;

@@ -34,15 +34,19 @@ bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
     for (Toggle* t : Toggles()) {
         if (t == &toggle || !t->IsOn()) continue;
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
 }
 
 void ToggleGroup::SetAllTogglesOff(bool notify) {
     for (Toggle* t : Toggles()) {
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
 }
 

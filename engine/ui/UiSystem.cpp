@@ -64,8 +64,9 @@ void UiSystem::Render() {
     const auto canvases = Canvas::ActiveCanvases();
     const Camera* camera = Camera::main();
     const std::uint64_t scene = camera != nullptr ? camera->SceneKey() : 0;
-    bool redraw = redrawNeeded_ || renderer_.ScreenshotPending() || renderer_.WantsEveryFrame() || canvases != drawnCanvases_ || scene != drawnScene_ ||
-                  !(clearColor == drawnClear_) || !(Canvas::ScreenSize() == drawnScreen_);
+    bool redraw = redrawNeeded_ || renderer_.ScreenshotPending() || renderer_.WantsEveryFrame() ||
+                  canvases != drawnCanvases_ || scene != drawnScene_ || !(clearColor == drawnClear_) ||
+                  !(Canvas::ScreenSize() == drawnScreen_);
     for (const Canvas* c : canvases) redraw = redraw || c->NeedsRedraw();
     const auto laidOut = Clock::now();
     stats_.layoutSeconds = Seconds(laidOut - start);

@@ -12,7 +12,9 @@ namespace KVKit {
 // flags and integer counters are sent as numbers (1 or 0 for flags).
 struct AnalyticsParameter {
     AnalyticsParameter(std::string key, const char* text)
-        : parameterType(ParameterType::STRING), parameterKey(std::move(key)), parameterValue(std::string(text ? text : "null")) {}
+        : parameterType(ParameterType::STRING),
+          parameterKey(std::move(key)),
+          parameterValue(std::string(text ? text : "null")) {}
     AnalyticsParameter(std::string key, std::string text)
         : parameterType(ParameterType::STRING), parameterKey(std::move(key)), parameterValue(std::move(text)) {}
     AnalyticsParameter(std::string key, const std::optional<std::string>& text)
@@ -20,8 +22,8 @@ struct AnalyticsParameter {
     AnalyticsParameter(std::string key, double number)
         : parameterType(ParameterType::DOUBLE), parameterKey(std::move(key)), parameterValue(number) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    AnalyticsParameter(std::string key, I number) : AnalyticsParameter(std::move(key), static_cast<double>(number)) {}
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) AnalyticsParameter(std::string key, I number)
+        : AnalyticsParameter(std::move(key), static_cast<double>(number)) {}
     AnalyticsParameter(std::string key, bool flag) : AnalyticsParameter(std::move(key), flag ? 1.0 : 0.0) {}
 
     ParameterType parameterType;

@@ -15,7 +15,9 @@ namespace {
 
 AndroidUtils::JavaObject AndroidUtils::GetCurrentActivity() { Unavailable("GetCurrentActivity"); }
 AndroidUtils::JavaObject AndroidUtils::GetApplicationContext() { Unavailable("GetApplicationContext"); }
-AndroidUtils::JavaObject AndroidUtils::GetIntentFromActivity(const JavaObject&) { Unavailable("GetIntentFromActivity"); }
+AndroidUtils::JavaObject AndroidUtils::GetIntentFromActivity(const JavaObject&) {
+    Unavailable("GetIntentFromActivity");
+}
 AndroidUtils::JavaObject AndroidUtils::GetExtrasFromIntent(const JavaObject&) { Unavailable("GetExtrasFromIntent"); }
 
 }  // namespace KVKit

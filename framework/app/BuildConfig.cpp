@@ -41,9 +41,7 @@ void Read(const json& object, const char* field, T& target) {
     }
 }
 
-std::string ReadSetting(const std::string& settingName) {
-    return KVSettings::Get(settingName).value_or(std::string());
-}
+std::string ReadSetting(const std::string& settingName) { return KVSettings::Get(settingName).value_or(std::string()); }
 
 const char* StoreNames[] = {"Google", "Apple", "Amazon"};
 const char* OriginNames[] = {"Remote", "Local", "Dummy"};
@@ -61,11 +59,13 @@ BuildConfig BuildConfig::Parse(const std::string& jsonText) {
     Read(root, "debugTools", config.debugTools);
     Read(root, "dummyIap", config.dummyIap);
     if (root.contains("adsConfigOrigin"))
-        config.adsConfigOrigin = ReadEnum<AdsConfigOrigin>(root["adsConfigOrigin"], {"Remote", "Local", "Dummy"}, "adsConfigOrigin");
+        config.adsConfigOrigin =
+            ReadEnum<AdsConfigOrigin>(root["adsConfigOrigin"], {"Remote", "Local", "Dummy"}, "adsConfigOrigin");
     Read(root, "assertions", config.assertions);
     Read(root, "isServerDevEnvironment", config.isServerDevEnvironment);
     Read(root, "debugLogs", config.debugLogs);
-    if (root.contains("store")) config.store = ReadEnum<StoreName>(root["store"], {"Google", "Apple", "Amazon"}, "store");
+    if (root.contains("store"))
+        config.store = ReadEnum<StoreName>(root["store"], {"Google", "Apple", "Amazon"}, "store");
     Read(root, "gameBuildKey", config.gameBuildKey);
     Read(root, "appStoreId", config.appStoreId);
     Read(root, "facebookAppId", config.facebookAppId);
@@ -102,7 +102,8 @@ const BuildConfig& BuildConfig::Get() {
     }
     if (found.empty())
         throw std::runtime_error("Could not find any BuildConfig. Create a config asset at the resources folder.");
-    if (found.size() > 1) throw std::runtime_error("Multiple BuildConfig files found. Please remove exceeding configs.");
+    if (found.size() > 1)
+        throw std::runtime_error("Multiple BuildConfig files found. Please remove exceeding configs.");
     std::ifstream in(found.front(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -121,7 +122,8 @@ std::string BuildConfig::AmplitudeAPIKey() const {
 
 std::string BuildConfig::StoreString() const {
     std::string name = StoreNames[std::clamp(static_cast<int>(store), 0, 2)];
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return name;
 }
 

@@ -16,8 +16,8 @@ struct AmbientSettings {
 };
 
 // The configuration of one build, read from the JSON resource "BuildConfig" in the engine's
-// resources folder (Engine::Resources::Root(), set at run time). Service keys are not stored in it: its key fields hold the names of
-// run-time settings (KVSettings), and the key properties read those settings when asked.
+// resources folder (Engine::Resources::Root(), set at run time). Service keys are not stored in it: its key fields hold
+// the names of run-time settings (KVSettings), and the key properties read those settings when asked.
 class BuildConfig {
 public:
     enum class BuildType { Dev = 0, Prod = 1, Rc = 2 };

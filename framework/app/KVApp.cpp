@@ -1,23 +1,22 @@
 #include "framework/app/KVApp.h"
 
-
 #include "engine/core/Application.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/util/Extensions.h"
 #include "framework/app/KVAppLifecycleManager.h"
-#include "framework/log/KVDebug.h"
-#include "framework/debug/KVDebugTools.h"
 #include "framework/app/KVFirebase.h"
-#include "framework/time/TimeSpanText.h"
-#include "framework/pool/KVInstanceManager.h"
-#include "framework/ui/KVLoadingScreenManager.h"
 #include "framework/app/KVPlaceholderModule.h"
-#include "framework/remoteconfig/KVRemoteConfig.h"
-#include "framework/ui/KVScreenResizeWatcher.h"
-#include "framework/time/KVTimer.h"
-#include "framework/log/LogManagement.h"
 #include "framework/async/MainLoopDispatcher.h"
 #include "framework/async/MainLoopQueue.h"
+#include "framework/debug/KVDebugTools.h"
+#include "framework/log/KVDebug.h"
+#include "framework/log/LogManagement.h"
+#include "framework/pool/KVInstanceManager.h"
+#include "framework/remoteconfig/KVRemoteConfig.h"
+#include "framework/time/KVTimer.h"
+#include "framework/time/TimeSpanText.h"
+#include "framework/ui/KVLoadingScreenManager.h"
+#include "framework/ui/KVScreenResizeWatcher.h"
+#include "framework/util/Extensions.h"
 
 namespace KVKit {
 namespace {
@@ -31,17 +30,19 @@ long long Ticks(std::chrono::steady_clock::duration elapsed) {
 
 // Builds one module with its factory; an absent factory, or one that fails or returns nothing,
 // gives a placeholder so that start-up goes on with the rest.
-std::shared_ptr<IKVAppComponent> Build(const char* name, const std::function<std::shared_ptr<IKVAppComponent>()>& create) {
+std::shared_ptr<IKVAppComponent> Build(const char* name,
+                                       const std::function<std::shared_ptr<IKVAppComponent>()>& create) {
     if (create) {
         try {
             if (auto module = create()) return module;
-            LogManagement::LogError(Source, std::string("[KVApp] Module ") + name + " was not created; using a placeholder",
+            LogManagement::LogError(Source,
+                                    std::string("[KVApp] Module ") + name + " was not created; using a placeholder",
                                     SourceTypes::Undefined);
         } catch (const std::exception& e) {
-            LogManagement::LogError(Source,
-                                    std::string("[KVApp] Module ") + name + " failed to be created: " + e.what() +
-                                        "; using a placeholder",
-                                    SourceTypes::Undefined);
+            LogManagement::LogError(
+                Source,
+                std::string("[KVApp] Module ") + name + " failed to be created: " + e.what() + "; using a placeholder",
+                SourceTypes::Undefined);
         }
     }
     return std::make_shared<KVPlaceholderModule>(name);
@@ -72,9 +73,8 @@ void KVApp::Initialize(const KVArguments& arguments, std::string_view splashLoad
     // After a restore the objects of the last run are destroyed at the end of the frame; the new
     // run starts once they are gone, so that it gets its own main-loop queue.
     if (MainLoopQueue::HasInstance() && MainLoopQueue::Instance().gameObject()->IsDestroyRequested()) {
-        KVAppLifecycleManager::CreateIfMissing().StartRoutine(
-            BeginAfterLastRun(arguments, std::string(splashLoadingScreen), std::move(gameCallback),
-                              std::move(customModulesCreation)));
+        KVAppLifecycleManager::CreateIfMissing().StartRoutine(BeginAfterLastRun(
+            arguments, std::string(splashLoadingScreen), std::move(gameCallback), std::move(customModulesCreation)));
         return;
     }
     Begin(arguments, splashLoadingScreen, std::move(gameCallback), std::move(customModulesCreation));
@@ -121,7 +121,8 @@ void KVApp::InitializeKV(const KVArguments& arguments, std::function<void()> gam
         try {
             factories_.RunFixtures(arguments);
         } catch (const std::exception& e) {
-            LogManagement::LogError(Source, std::string("[KVApp] Fixtures failed: ") + e.what(), SourceTypes::Undefined);
+            LogManagement::LogError(Source, std::string("[KVApp] Fixtures failed: ") + e.what(),
+                                    SourceTypes::Undefined);
         }
     }
     ReportProgress(MIGRATION_SCRIPTS_RAN_PROGRESS);
@@ -152,7 +153,8 @@ void KVApp::CreateModules(const KVArguments& arguments,
         if (!create) return nullptr;
         return [&create, &arguments] { return create(arguments); };
     };
-    auto add = [&](std::shared_ptr<IKVAppComponent>& slot, const char* name, const KVAppModuleFactories::Create& create) {
+    auto add = [&](std::shared_ptr<IKVAppComponent>& slot, const char* name,
+                   const KVAppModuleFactories::Create& create) {
         slot = Build(name, bind(create));
         manager.RegisterModule(slot);
     };
@@ -187,7 +189,8 @@ Engine::Routine KVApp::InitializeModules(KVArguments arguments, std::function<vo
     auto& manager = KVAppLifecycleManager::CreateIfMissing();
     // The manager logs each module's outcome and goes on past one that fails or stays unready.
     const int token = manager.ModuleProgressEvent.Subscribe([](float p) {
-        LogManagement::Log(Source, "Module initialization progress: " + std::to_string(static_cast<int>(p * 100.0f)) + "%",
+        LogManagement::Log(Source,
+                           "Module initialization progress: " + std::to_string(static_cast<int>(p * 100.0f)) + "%",
                            LogLevel::Verbose, SourceTypes::Undefined);
         ReportProgress(MODULES_CREATED_PROGRESS + (MODULES_LOADED_PROGRESS - MODULES_CREATED_PROGRESS) * p);
     });
@@ -207,13 +210,14 @@ void KVApp::FinishInitialization(const KVArguments& arguments, const std::functi
                                   SourceTypes::Undefined);
     }
     if (debugTools) KVDebugTools::InstantiateKVCanvas(InstanceManager());
-    LogManagement::LogColor(Source, "[KVApp] initialization time = " + TimeSpanText(Ticks(GetInitializationTime())), "#31ce3e",
-                            LogLevel::Verbose, SourceTypes::Undefined);
+    LogManagement::LogColor(Source, "[KVApp] initialization time = " + TimeSpanText(Ticks(GetInitializationTime())),
+                            "#31ce3e", LogLevel::Verbose, SourceTypes::Undefined);
     if (factories_.LogInstall) {
         try {
             factories_.LogInstall(GetInitializationTime());
         } catch (const std::exception& e) {
-            LogManagement::LogError(Source, std::string("[KVApp] Install event failed: ") + e.what(), SourceTypes::Undefined);
+            LogManagement::LogError(Source, std::string("[KVApp] Install event failed: ") + e.what(),
+                                    SourceTypes::Undefined);
         }
     }
     if (gameCallback) gameCallback();

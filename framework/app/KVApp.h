@@ -11,14 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "framework/util/Event.h"
-#include "framework/errors/ExceptionText.h"
 #include "framework/app/IEngineEventProxy.h"
-#include "framework/pool/IInstanceManager.h"
 #include "framework/app/IKVAppComponent.h"
-#include "framework/remoteconfig/IRemoteConfig.h"
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVArguments.h"
+#include "framework/errors/ExceptionText.h"
+#include "framework/pool/IInstanceManager.h"
+#include "framework/remoteconfig/IRemoteConfig.h"
+#include "framework/util/Event.h"
 
 namespace KVKit {
 
@@ -38,7 +38,8 @@ struct KVBuildScene {
 // save restore, and locates its modules for the rest of the process. Main thread only.
 class KVApp {
 public:
-    static constexpr const char* KVAPP_INITIALIZATION_ERROR = "[KVApp] Already initialized. Should not initialize again!";
+    static constexpr const char* KVAPP_INITIALIZATION_ERROR =
+        "[KVApp] Already initialized. Should not initialize again!";
     static constexpr const char* INSTALL_DATE_PLAYER_PREFS = "kv_creation_date";
     static constexpr float START_PROGRESS = 0.0f;
     static constexpr float FIREBASE_DEPENDENCIES_CHECKED_PROGRESS = 0.05f;

@@ -7,11 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "framework/app/KVPlaceholderModule.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ExceptionText.h"
-#include "framework/util/Extensions.h"
-#include "framework/app/KVPlaceholderModule.h"
 #include "framework/log/LogManagement.h"
+#include "framework/util/Extensions.h"
 
 namespace KVKit {
 namespace {
@@ -79,7 +79,8 @@ Engine::Routine KVAppLifecycleManager::InitializeModules() {
                 Extensions::LogError(this, "Module {0} did not report itself initialised within {1} s; going on", name,
                                      moduleInitializationTimeout);
             else
-                LogManagement::Log("", "[KVApp] Module initialized: " + name, LogLevel::Verbose, SourceTypes::Undefined);
+                LogManagement::Log("", "[KVApp] Module initialized: " + name, LogLevel::Verbose,
+                                   SourceTypes::Undefined);
         }
         ++done;
         ModuleProgressEvent.Invoke(static_cast<float>(done) / count);
@@ -98,14 +99,18 @@ void KVAppLifecycleManager::ForcePersist() {
 void KVAppLifecycleManager::Update() { UpdateEvent.Invoke(); }
 
 void KVAppLifecycleManager::OnApplicationPause(bool paused) {
-    if (paused) InReverse([](IKVAppComponent& m) { m.NotifyAppPause(); });
-    else InOrder([](IKVAppComponent& m) { m.NotifyAppResume(); });
+    if (paused)
+        InReverse([](IKVAppComponent& m) { m.NotifyAppPause(); });
+    else
+        InOrder([](IKVAppComponent& m) { m.NotifyAppResume(); });
     PauseEvent.Invoke(paused);
 }
 
 void KVAppLifecycleManager::OnApplicationFocus(bool focused) {
-    if (focused) InOrder([](IKVAppComponent& m) { m.NotifyGotFocus(); });
-    else InReverse([](IKVAppComponent& m) { m.NotifyLostFocus(); });
+    if (focused)
+        InOrder([](IKVAppComponent& m) { m.NotifyGotFocus(); });
+    else
+        InReverse([](IKVAppComponent& m) { m.NotifyLostFocus(); });
 }
 
 void KVAppLifecycleManager::OnApplicationQuit() {

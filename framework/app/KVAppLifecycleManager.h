@@ -6,9 +6,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "framework/util/Event.h"
 #include "framework/app/IEngineEventProxy.h"
 #include "framework/app/IKVAppComponent.h"
+#include "framework/util/Event.h"
 
 namespace KVKit {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/app/IKVAppComponent.h"
 #include "framework/analytics/IUserPropertyManager.h"
+#include "framework/app/IKVAppComponent.h"
 #include "framework/app/KVArguments.h"
 
 namespace KVKit {

@@ -80,11 +80,16 @@ AsyncRoutine::RunningState AsyncRoutine::CurrentState() const {
 
 AsyncRoutineState AsyncRoutine::State() const {
     switch (CurrentState()) {
-        case RunningState::Init: return AsyncRoutineState::Init;
-        case RunningState::CancellationRequested: return AsyncRoutineState::Cancelled;
-        case RunningState::Done: return AsyncRoutineState::Done;
-        case RunningState::Error: return AsyncRoutineState::Error;
-        default: return AsyncRoutineState::Running;
+        case RunningState::Init:
+            return AsyncRoutineState::Init;
+        case RunningState::CancellationRequested:
+            return AsyncRoutineState::Cancelled;
+        case RunningState::Done:
+            return AsyncRoutineState::Done;
+        case RunningState::Error:
+            return AsyncRoutineState::Error;
+        default:
+            return AsyncRoutineState::Running;
     }
 }
 
@@ -105,7 +110,8 @@ void AsyncRoutine::Cancel() {
             previousRunningState = runningState;
             runningState = RunningState::CancellationRequested;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -143,13 +149,16 @@ bool AsyncRoutine::MoveNext() {
     current_ = AsyncYield::Nothing();
     while (true) {
         switch (CurrentState()) {
-            case RunningState::Init: GotoState(RunningState::ToBackground); break;
+            case RunningState::Init:
+                GotoState(RunningState::ToBackground);
+                break;
             case RunningState::ToBackground: {
                 GotoState(RunningState::RunningAsync);
                 BackgroundWorker::Get().Queue([self = shared_from_this()] { self->RunStep(); });
                 return true;
             }
-            case RunningState::RunningAsync: return true;
+            case RunningState::RunningAsync:
+                return true;
             case RunningState::PendingYield: {
                 AsyncYield pending;
                 RunningState previous;
@@ -172,10 +181,13 @@ bool AsyncRoutine::MoveNext() {
                 pendingUserRoutineCurrent = previous == RunningState::RunningAsync ? JumpBack : JumpToMain;
                 return true;
             }
-            case RunningState::RunningSync: RunStep(); break;
+            case RunningState::RunningSync:
+                RunStep();
+                break;
             case RunningState::CancellationRequested:
             case RunningState::Done:
-            case RunningState::Error: return false;
+            case RunningState::Error:
+                return false;
         }
     }
 }
@@ -195,11 +207,21 @@ Engine::Routine AsyncRoutine::Drive(std::shared_ptr<AsyncRoutine> routine) {
     while (routine->MoveNext()) {
         const AsyncYield& value = routine->Current();
         switch (value.kind) {
-            case AsyncYield::Kind::EndOfFrame: co_await Engine::EndOfFrame(); break;
-            case AsyncYield::Kind::Seconds: co_await Engine::WaitForSeconds(value.seconds); break;
-            case AsyncYield::Kind::SecondsRealtime: co_await Engine::WaitForSecondsRealtime(value.seconds); break;
-            case AsyncYield::Kind::Until: co_await Engine::WaitUntil(value.condition); break;
-            default: co_await Engine::NextFrame(); break;
+            case AsyncYield::Kind::EndOfFrame:
+                co_await Engine::EndOfFrame();
+                break;
+            case AsyncYield::Kind::Seconds:
+                co_await Engine::WaitForSeconds(value.seconds);
+                break;
+            case AsyncYield::Kind::SecondsRealtime:
+                co_await Engine::WaitForSecondsRealtime(value.seconds);
+                break;
+            case AsyncYield::Kind::Until:
+                co_await Engine::WaitUntil(value.condition);
+                break;
+            default:
+                co_await Engine::NextFrame();
+                break;
         }
     }
 }

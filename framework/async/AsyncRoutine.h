@@ -46,8 +46,14 @@ public:
 
 private:
     enum class RunningState {
-        Init = 0, RunningAsync = 1, PendingYield = 2, ToBackground = 3, RunningSync = 4,
-        CancellationRequested = 5, Done = 6, Error = 7
+        Init = 0,
+        RunningAsync = 1,
+        PendingYield = 2,
+        ToBackground = 3,
+        RunningSync = 4,
+        CancellationRequested = 5,
+        Done = 6,
+        Error = 7
     };
     void GotoState(RunningState state);
     RunningState CurrentState() const;

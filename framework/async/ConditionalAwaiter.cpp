@@ -80,7 +80,8 @@ Task<void> ConditionalAwaiter::Run(IsDoneCheck isDoneCheck, CancellationToken to
     if (!impl_->isDoneCheck) {
         impl_->finished = true;
         state->Finish(TaskStatus::Faulted, std::nullopt,
-                      std::make_exception_ptr(InvalidOperationException("ConditionalAwaiter needs a condition")), state);
+                      std::make_exception_ptr(InvalidOperationException("ConditionalAwaiter needs a condition")),
+                      state);
         return task;
     }
     if (poller->Step()) return task;
@@ -88,7 +89,8 @@ Task<void> ConditionalAwaiter::Run(IsDoneCheck isDoneCheck, CancellationToken to
     auto* runtime = Engine::Runtime::Current();
     if (!runtime) {
         impl_->finished = true;
-        LogManagement::LogError("ConditionalAwaiter", "No frame loop runs to poll the condition", SourceTypes::Undefined);
+        LogManagement::LogError("ConditionalAwaiter", "No frame loop runs to poll the condition",
+                                SourceTypes::Undefined);
         state->Finish(TaskStatus::Faulted, std::nullopt,
                       std::make_exception_ptr(InvalidOperationException("No frame loop runs to poll the condition")),
                       state);
@@ -98,8 +100,10 @@ Task<void> ConditionalAwaiter::Run(IsDoneCheck isDoneCheck, CancellationToken to
     poller->next = Engine::Time::realtimeSinceStartup + delay;
     poller->hook = runtime->AddPollHook([poller, runtime, delay] {
         if (Engine::Time::realtimeSinceStartup + kDueMargin < poller->next) return;
-        if (poller->Step()) runtime->RemoveHook(poller->hook);
-        else poller->next = Engine::Time::realtimeSinceStartup + delay;
+        if (poller->Step())
+            runtime->RemoveHook(poller->hook);
+        else
+            poller->next = Engine::Time::realtimeSinceStartup + delay;
     });
     return task;
 }

@@ -3,8 +3,10 @@
 namespace KVKit {
 
 bool KVWait::StartOnHost() {
-    if (auto* host = host_.Get()) routine_ = host->StartRoutine(WaitAndDo());
-    else routine_ = {};
+    if (auto* host = host_.Get())
+        routine_ = host->StartRoutine(WaitAndDo());
+    else
+        routine_ = {};
     return routine_.IsRunning();
 }
 

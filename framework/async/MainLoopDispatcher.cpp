@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "framework/errors/InvalidOperationException.h"
 #include "framework/async/MainThread.h"
+#include "framework/errors/InvalidOperationException.h"
 
 namespace KVKit {
 namespace {

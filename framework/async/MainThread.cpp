@@ -28,8 +28,10 @@ void MainThread::Post(Work work) {
         std::lock_guard lock(Mutex());
         poster = CurrentPoster();
     }
-    if (poster) poster(std::move(work));
-    else work();
+    if (poster)
+        poster(std::move(work));
+    else
+        work();
 }
 
 }  // namespace KVKit

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "framework/errors/InvalidOperationException.h"
 #include "framework/async/UnhandledRejections.h"
+#include "framework/errors/InvalidOperationException.h"
 
 namespace KVKit {
 
@@ -47,8 +47,10 @@ struct State {
 // Calls f with the value of a resolved state (or with nothing for void).
 template <class T, class F>
 decltype(auto) InvokeWithValue(F& f, State<T>& state) {
-    if constexpr (std::is_void_v<T>) return f();
-    else return f(static_cast<const T&>(*state.value));
+    if constexpr (std::is_void_v<T>)
+        return f();
+    else
+        return f(static_cast<const T&>(*state.value));
 }
 
 // Calls a rejection handler, which takes either the exception_ptr or a std::exception.
@@ -70,9 +72,9 @@ decltype(auto) InvokeWithError(G& g, const std::exception_ptr& error) {
 
 template <class G>
 struct ErrorHandlerResult {
-    using type = std::conditional_t<std::is_invocable_v<G&, std::exception_ptr>,
-                                    std::invoke_result<G&, std::exception_ptr>,
-                                    std::invoke_result<G&, const std::exception&>>::type;
+    using type =
+        std::conditional_t<std::is_invocable_v<G&, std::exception_ptr>, std::invoke_result<G&, std::exception_ptr>,
+                           std::invoke_result<G&, const std::exception&>>::type;
 };
 
 }  // namespace PromiseDetail
@@ -101,19 +103,11 @@ public:
         return p;
     }
     template <class E>
-        requires std::is_base_of_v<std::exception, std::decay_t<E>>
-    static Promise Rejected(E&& error) {
-        return Rejected(std::make_exception_ptr(std::forward<E>(error)));
-    }
+    requires std::is_base_of_v<std::exception, std::decay_t<E>>
+    static Promise Rejected(E&& error) { return Rejected(std::make_exception_ptr(std::forward<E>(error))); }
 
-    void Resolve()
-        requires std::is_void_v<T>
-    {
-        Settle(PromiseDetail::PromiseStatus::Resolved, Stored{}, nullptr);
-    }
-    void Resolve(Stored value)
-        requires(!std::is_void_v<T>)
-    {
+    void Resolve() requires std::is_void_v<T> { Settle(PromiseDetail::PromiseStatus::Resolved, Stored{}, nullptr); }
+    void Resolve(Stored value) requires(!std::is_void_v<T>) {
         Settle(PromiseDetail::PromiseStatus::Resolved, std::move(value), nullptr);
     }
     void Reject(std::exception_ptr error) {
@@ -121,10 +115,8 @@ public:
         Settle(PromiseDetail::PromiseStatus::Rejected, std::nullopt, std::move(error));
     }
     template <class E>
-        requires std::is_base_of_v<std::exception, std::decay_t<E>>
-    void Reject(E&& error) {
-        Reject(std::make_exception_ptr(std::forward<E>(error)));
-    }
+    requires std::is_base_of_v<std::exception, std::decay_t<E>>
+    void Reject(E&& error) { Reject(std::make_exception_ptr(std::forward<E>(error))); }
 
     bool IsPending() const { return Status() == PromiseDetail::PromiseStatus::Pending; }
     bool IsResolved() const { return Status() == PromiseDetail::PromiseStatus::Resolved; }
@@ -233,8 +225,10 @@ private:
     }
 
     void Copy(State& s) {
-        if (s.status == PromiseDetail::PromiseStatus::Rejected) Reject(s.error);
-        else Settle(PromiseDetail::PromiseStatus::Resolved, *s.value, nullptr);
+        if (s.status == PromiseDetail::PromiseStatus::Rejected)
+            Reject(s.error);
+        else
+            Settle(PromiseDetail::PromiseStatus::Resolved, *s.value, nullptr);
     }
 
     void Subscribe(std::function<void(State&)> callback) const {

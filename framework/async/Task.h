@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "framework/errors/InvalidOperationException.h"
 #include "framework/async/MainThread.h"
 #include "framework/async/Promise.h"
+#include "framework/errors/InvalidOperationException.h"
 
 namespace KVKit {
 
@@ -137,10 +137,11 @@ struct PromiseAwaiter {
         // at once, which may end it and free this awaiter.
         Promise<T> awaited = std::move(promise);
         if constexpr (std::is_void_v<T>) {
-            awaited.Then([slot, post] {
-                       slot->value = std::monostate{};
-                       post();
-                   })
+            awaited
+                .Then([slot, post] {
+                    slot->value = std::monostate{};
+                    post();
+                })
                 .Catch([slot, post](std::exception_ptr error) {
                     // Only the awaited promise's own rejection is taken here; a throw from post() is not.
                     if (!slot->value) {
@@ -149,10 +150,11 @@ struct PromiseAwaiter {
                     }
                 });
         } else {
-            awaited.Then([slot, post](const T& value) {
-                       slot->value = value;
-                       post();
-                   })
+            awaited
+                .Then([slot, post](const T& value) {
+                    slot->value = value;
+                    post();
+                })
                 .Catch([slot, post](std::exception_ptr error) {
                     if (!slot->value) {
                         slot->error = error;
@@ -267,8 +269,10 @@ public:
             if (ready) {
                 std::lock_guard lock(task.state_->mutex);
                 if (task.state_->error) std::rethrow_exception(task.state_->error);
-                if constexpr (!std::is_void_v<T>) return *task.state_->result;
-                else return;
+                if constexpr (!std::is_void_v<T>)
+                    return *task.state_->result;
+                else
+                    return;
             }
             if (outcome->error) std::rethrow_exception(outcome->error);
             if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);

@@ -37,10 +37,11 @@ void UnhandledRejections::Report(std::exception_ptr error) noexcept {
             std::lock_guard lock(Mutex());
             handler = Current();
         }
-        if (handler) handler(error);
-        else LogDefault(error);
-    } catch (...) {
-    }
+        if (handler)
+            handler(error);
+        else
+            LogDefault(error);
+    } catch (...) {}
 }
 
 }  // namespace KVKit

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "framework/app/BuildConfig.h"
+#include "framework/debug/DebugOverlay.h"
 #include "framework/remoteconfig/KVRemoteConfig.h"
 #include "framework/util/TextFormat.h"
-#include "framework/debug/DebugOverlay.h"
 
 namespace KVKit {
 
@@ -33,7 +33,9 @@ std::string BuildInfoUI::GetVersionText() {
     return TextFormat::Format(BUILD_INFO_FORMAT, BuildConfig::Get().BuildString(), remoteConfig->GetValue(REMOTE_KEY));
 }
 
-void BuildInfoUI::OnEnable() { panelToken_ = DebugOverlay::AddPanel([this] { Draw(); }); }
+void BuildInfoUI::OnEnable() {
+    panelToken_ = DebugOverlay::AddPanel([this] { Draw(); });
+}
 void BuildInfoUI::OnDisable() { DebugOverlay::RemovePanel(panelToken_); }
 
 void BuildInfoUI::Draw() {

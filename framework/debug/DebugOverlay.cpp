@@ -1,10 +1,10 @@
 #include "framework/debug/DebugOverlay.h"
 
 #include <SDL.h>
-#include <imgui.h>
-#include <imgui_internal.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -27,8 +27,10 @@ int ForwardEvent(void* userData, SDL_Event* event) {
         case SDL_TEXTINPUT:
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-        case SDL_WINDOWEVENT: break;
-        default: return 1;
+        case SDL_WINDOWEVENT:
+            break;
+        default:
+            return 1;
     }
     auto* context = static_cast<ImGuiContext*>(userData);
     ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -71,7 +73,8 @@ void DebugOverlay::Attach(Engine::UiSystem& ui) {
     std::weak_ptr<const Capture> capture = capture_;
     ui.Input().SetPointerCapture([capture](const Engine::PointerSample& sample) {
         const auto live = capture.lock();
-        return live && !panels_.empty() && live->Takes(sample.pointerId, sample.screenPosition.x, sample.screenPosition.y);
+        return live && !panels_.empty() &&
+               live->Takes(sample.pointerId, sample.screenPosition.x, sample.screenPosition.y);
     });
 }
 
@@ -112,7 +115,9 @@ void DebugOverlay::SetClipRect(const std::optional<Engine::ScreenRect>& clip) { 
 float DebugOverlay::MeasureText(std::string_view utf8, const std::filesystem::path& font, int pixelSize) {
     return inner_.MeasureText(utf8, font, pixelSize);
 }
-float DebugOverlay::LineHeight(const std::filesystem::path& font, int pixelSize) { return inner_.LineHeight(font, pixelSize); }
+float DebugOverlay::LineHeight(const std::filesystem::path& font, int pixelSize) {
+    return inner_.LineHeight(font, pixelSize);
+}
 bool DebugOverlay::ScreenshotPending() const { return inner_.ScreenshotPending(); }
 Engine::PixelBuffer DebugOverlay::ReadPixels() { return inner_.ReadPixels(); }
 void DebugOverlay::RequestScreenshot(const std::filesystem::path& file) { inner_.RequestScreenshot(file); }
@@ -145,7 +150,9 @@ void DebugOverlay::DrawPanels() {
     capture_->wantsMouse = io.WantCaptureMouse;
     capture_->windows.clear();
     for (const ImGuiWindow* window : context_->Windows) {
-        if (!window->Active || window->Hidden || window->IsFallbackWindow || (window->Flags & ImGuiWindowFlags_NoMouseInputs)) continue;
+        if (!window->Active || window->Hidden || window->IsFallbackWindow ||
+            (window->Flags & ImGuiWindowFlags_NoMouseInputs))
+            continue;
         const ImRect r = window->Rect();
         capture_->windows.push_back({r.Min.x, r.Min.y, r.Max.x, r.Max.y});
     }

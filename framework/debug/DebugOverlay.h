@@ -14,7 +14,7 @@ struct ImGuiIO;
 namespace Engine {
 class SdlRenderer;
 class UiSystem;
-}
+}  // namespace Engine
 
 namespace KVKit {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "framework/app/BuildConfig.h"
-#include "framework/time/DateTime.h"
 #include "framework/log/LogManagement.h"
+#include "framework/time/DateTime.h"
 #include "framework/time/TimeSpanText.h"
 
 namespace KVKit {

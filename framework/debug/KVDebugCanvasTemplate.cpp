@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/log/KVDebug.h"
 #include "framework/debug/BuildInfoUI.h"
 #include "framework/debug/KVDebugUI.h"
 #include "framework/debug/KVDebugUILogs.h"
 #include "framework/debug/PerformanceDebugUI.h"
+#include "framework/log/KVDebug.h"
 
 namespace KVKit {
 

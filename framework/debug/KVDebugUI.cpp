@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "engine/core/Time.h"
-#include "framework/errors/ArgumentNullException.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/time/DateTime.h"
+#include "framework/debug/DebugOverlay.h"
+#include "framework/errors/ArgumentNullException.h"
 #include "framework/log/LogConfig.h"
 #include "framework/log/LogManagement.h"
-#include "framework/debug/DebugOverlay.h"
+#include "framework/time/DateTime.h"
 
 namespace KVKit {
 namespace {
@@ -35,7 +35,8 @@ std::pair<ImVec4, std::string> SplitColorTag(const std::string& line) {
             const std::string hex = body.substr(open.size(), close - open.size());
             if (hex.size() == 6 && hex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
                 const unsigned long value = std::strtoul(hex.c_str(), nullptr, 16);
-                color = ImVec4(((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f, 1);
+                color =
+                    ImVec4(((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f, 1);
             }
             body.erase(0, close + 1);
         }
@@ -53,17 +54,23 @@ bool Released() { return ImGui::IsItemDeactivated(); }
 
 }  // namespace
 
-const KVDebugUI::ButtonColors KVDebugUI::GreyButton{Engine::ColorFromBytes(160, 160, 160), Engine::ColorFromBytes(160, 160, 160),
-                                                    Engine::ColorFromBytes(100, 100, 100), Engine::ColorFromBytes(160, 160, 160)};
-const KVDebugUI::ButtonColors KVDebugUI::YellowButton{Engine::ColorFromBytes(255, 228, 85), Engine::ColorFromBytes(255, 228, 85),
-                                                      Engine::ColorFromBytes(205, 158, 45), Engine::ColorFromBytes(255, 228, 85)};
+const KVDebugUI::ButtonColors KVDebugUI::GreyButton{
+    Engine::ColorFromBytes(160, 160, 160), Engine::ColorFromBytes(160, 160, 160), Engine::ColorFromBytes(100, 100, 100),
+    Engine::ColorFromBytes(160, 160, 160)};
+const KVDebugUI::ButtonColors KVDebugUI::YellowButton{
+    Engine::ColorFromBytes(255, 228, 85), Engine::ColorFromBytes(255, 228, 85), Engine::ColorFromBytes(205, 158, 45),
+    Engine::ColorFromBytes(255, 228, 85)};
 
 Engine::Vector2 KVDebugUI::AnchorFor(DebugUiPosition position) {
     switch (position) {
-        case DebugUiPosition::TopRight: return {1, 1};
-        case DebugUiPosition::BottomLeft: return {0, 0};
-        case DebugUiPosition::BottomRight: return {1, 0};
-        default: return {0, 1};
+        case DebugUiPosition::TopRight:
+            return {1, 1};
+        case DebugUiPosition::BottomLeft:
+            return {0, 0};
+        case DebugUiPosition::BottomRight:
+            return {1, 0};
+        default:
+            return {0, 1};
     }
 }
 
@@ -228,8 +235,10 @@ void KVDebugUI::OnReleaseCrashButton() {
 
 void KVDebugUI::ForceCrash() {
     LogManagement::Log("KVDebugUI", "Triggering forced crash.", LogLevel::Verbose, SourceTypes::Undefined);
-    if (FatalError) FatalError();
-    else std::abort();
+    if (FatalError)
+        FatalError();
+    else
+        std::abort();
 }
 
 void KVDebugUI::Draw() {
@@ -296,9 +305,15 @@ void KVDebugUI::Draw() {
                 ImGui::PopStyleColor();
             }
             break;
-        case Page::BuildInfo: ImGui::TextUnformatted(BuildInfoText.c_str()); break;
-        case Page::AdsConfig: ImGui::TextWrapped("%s", AdsConfigText.c_str()); break;
-        case Page::AdsConfigParsed: ImGui::TextWrapped("%s", AdsConfigParsedText.c_str()); break;
+        case Page::BuildInfo:
+            ImGui::TextUnformatted(BuildInfoText.c_str());
+            break;
+        case Page::AdsConfig:
+            ImGui::TextWrapped("%s", AdsConfigText.c_str());
+            break;
+        case Page::AdsConfigParsed:
+            ImGui::TextWrapped("%s", AdsConfigParsedText.c_str());
+            break;
         case Page::LogsConfig: {
             static const char* levelNames[] = {"Verbose", "Info", "Warning", "Error", "Critical"};
             for (int i = 0; i < 5; ++i) {

@@ -52,13 +52,13 @@ public:
     std::string AdsConfigText;
     std::string AdsConfigParsedText;
     Page activePage = Page::Logs;
-    bool panelOpen = false;  // a short press of the debug button opens and closes it
+    bool panelOpen = false;                         // a short press of the debug button opens and closes it
     std::array<ButtonColors, 5> logLevelButtons{};  // Verbose … Critical
     bool togShouldSendToRemote = false;
     bool togSrcTypeAll = true;
     std::vector<std::pair<SourceTypes, bool>> srcTypesToggles;  // every type but All, in value order
-    std::vector<SourceTypes> srcTypes;                           // every value, All last
-    Engine::Vector2 debugButtonAnchor{0, 1};                     // canvas corner (x right, y up)
+    std::vector<SourceTypes> srcTypes;                          // every value, All last
+    Engine::Vector2 debugButtonAnchor{0, 1};                    // canvas corner (x right, y up)
     float CrashButtonFill = 0;
 
     DebugLogConfig config;

@@ -2,8 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "framework/util/Event.h"
 #include "framework/debug/DebugUIEventArgs.h"
+#include "framework/util/Event.h"
 
 namespace KVKit {
 

@@ -4,8 +4,8 @@
 #include <malloc.h>
 
 #include "engine/core/Time.h"
-#include "framework/util/TextFormat.h"
 #include "framework/debug/DebugOverlay.h"
+#include "framework/util/TextFormat.h"
 
 namespace KVKit {
 namespace {
@@ -39,7 +39,9 @@ void PerformanceDebugUI::Update() {
 void PerformanceDebugUI::WriteFps() { FpsText = TextFormat::Format(FPS_FORMAT, fps, msec); }
 void PerformanceDebugUI::WriteMemory() { MemoryText = TextFormat::Format(MEMORY_FORMAT, BytesInUse() * MEMORY_TO_MB); }
 
-void PerformanceDebugUI::OnEnable() { panelToken_ = DebugOverlay::AddPanel([this] { Draw(); }); }
+void PerformanceDebugUI::OnEnable() {
+    panelToken_ = DebugOverlay::AddPanel([this] { Draw(); });
+}
 void PerformanceDebugUI::OnDisable() { DebugOverlay::RemovePanel(panelToken_); }
 
 void PerformanceDebugUI::Draw() {

@@ -4,8 +4,7 @@
 
 namespace KVKit {
 
-KVException::KVException(const std::string& message, KVStatusCode code)
-    : std::runtime_error(message), code_(code) {}
+KVException::KVException(const std::string& message, KVStatusCode code) : std::runtime_error(message), code_(code) {}
 
 KVException::KVException(const std::string& message, KVStatusCode code, std::exception_ptr innerException)
     : std::runtime_error(message), code_(code), inner_(std::move(innerException)) {}

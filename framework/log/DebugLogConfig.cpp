@@ -20,7 +20,8 @@ std::unique_ptr<DebugLogConfig> Load() {
         if (auto it = json.find("AnchorPosition"); it != json.end()) {
             static const char* names[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight"};
             for (int i = 0; i < 4; ++i)
-                if ((it->is_string() && it->get<std::string>() == names[i]) || (it->is_number_integer() && it->get<int>() == i))
+                if ((it->is_string() && it->get<std::string>() == names[i]) ||
+                    (it->is_number_integer() && it->get<int>() == i))
                     config->AnchorPosition = static_cast<DebugUiPosition>(i);
         }
         config->LogToDataDog = json.value("LogToDataDog", config->LogToDataDog);
@@ -41,9 +42,9 @@ const DebugLogConfig& DebugLogConfig::Get() {
     if (!cached_) {
         cached_ = Load();
         if (!cached_) {
-            LogManagement::LogWarning("DebugLogConfig",
-                                      "No DebugLog configs were set for this project. Read information at DebugLogConfig",
-                                      SourceTypes::Undefined);
+            LogManagement::LogWarning(
+                "DebugLogConfig", "No DebugLog configs were set for this project. Read information at DebugLogConfig",
+                SourceTypes::Undefined);
             cached_ = std::make_unique<DebugLogConfig>();
         }
     }

@@ -24,7 +24,8 @@ std::string Log::ToString() const {
     }
     std::string body;
     try {
-        body = TextFormat::Format(LogConfig::Template, TextFormat::FormatValue(Time, LogConfig::DateFormat), Source, Message);
+        body = TextFormat::Format(LogConfig::Template, TextFormat::FormatValue(Time, LogConfig::DateFormat), Source,
+                                  Message);
     } catch (const FormatException&) {
         // A template or time format set at run time that cannot be filled must not take the log
         // display down; the record is shown with the built-in template instead.

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "framework/time/DateTime.h"
 #include "framework/log/LogLevel.h"
 #include "framework/log/SourceTypes.h"
+#include "framework/time/DateTime.h"
 
 namespace KVKit {
 

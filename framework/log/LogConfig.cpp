@@ -23,11 +23,26 @@ const std::array<std::string, 5>& LogConfig::logColors() {
 void LogConfig::SetAppName() { ApplicationName = AppIdentifier ? AppIdentifier() : std::string(); }
 void LogConfig::SetShouldSendLogToRemote(bool flag) { ShouldSendToDatadog = flag; }
 
-bool LogConfig::SetCritialLogColor(const std::string& color) { criticalColor = color; return true; }
-bool LogConfig::SetErrorLogColor(const std::string& color) { errorColor = color; return true; }
-bool LogConfig::SetWarningLogColor(const std::string& color) { warningColor = color; return true; }
-bool LogConfig::SetInfoLogColor(const std::string& color) { infoColor = color; return true; }
-bool LogConfig::SetVerboseLogColor(const std::string& color) { verboseColor = color; return true; }
+bool LogConfig::SetCritialLogColor(const std::string& color) {
+    criticalColor = color;
+    return true;
+}
+bool LogConfig::SetErrorLogColor(const std::string& color) {
+    errorColor = color;
+    return true;
+}
+bool LogConfig::SetWarningLogColor(const std::string& color) {
+    warningColor = color;
+    return true;
+}
+bool LogConfig::SetInfoLogColor(const std::string& color) {
+    infoColor = color;
+    return true;
+}
+bool LogConfig::SetVerboseLogColor(const std::string& color) {
+    verboseColor = color;
+    return true;
+}
 
 bool LogConfig::SetNewLogColors(const std::string& critical, const std::string& error, const std::string& warning,
                                 const std::string& info, const std::string& verbose) {
@@ -56,8 +71,10 @@ void LogConfig::SetExternalLogLevel(LogLevel level) { ExternalLogsLevel = level;
 void LogConfig::SetSourceTypeFilter(const std::vector<SourceTypes>& types) { SrcTypesFilter = types; }
 
 void LogConfig::SetSourceTypeFilterFromArray(const std::vector<SourceTypes>& types) {
-    if (Contains(types, SourceTypes::All)) SrcTypesFilter = {SourceTypes::All};
-    else SrcTypesFilter = types;
+    if (Contains(types, SourceTypes::All))
+        SrcTypesFilter = {SourceTypes::All};
+    else
+        SrcTypesFilter = types;
 }
 
 void LogConfig::AddSrcTypeToSourceTypeFilter(const std::vector<SourceTypes>& types) {

@@ -73,9 +73,10 @@ Promise<bool> LogDatadog::PublishLog(Engine::HttpClient& client) const {
             result.Resolve(true);
             return;
         }
-        LogManagement::LogError("LogDatalog",
-                                TextFormat::Format("Response Code: {0} Response: {1}", answer.statusCode, ContentText(answer)),
-                                SourceTypes::Logs);
+        LogManagement::LogError(
+            "LogDatalog",
+            TextFormat::Format("Response Code: {0} Response: {1}", answer.statusCode, ContentText(answer)),
+            SourceTypes::Logs);
         result.Resolve(false);
     };
     client.Send(request);

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/log/Log.h"
 #include "framework/async/Promise.h"
+#include "framework/log/Log.h"
 
 namespace Engine {
 class HttpClient;

@@ -40,11 +40,18 @@ void LogManagement::Log(const KVKit::Log& record) {
     std::string line = "KVLogs:" + record.Message;
     switch (record.Level) {
         case LogLevel::Verbose:
-        case LogLevel::Info: Engine::Debug::Log(line); break;
-        case LogLevel::Warning: Engine::Debug::LogWarning(line); break;
+        case LogLevel::Info:
+            Engine::Debug::Log(line);
+            break;
+        case LogLevel::Warning:
+            Engine::Debug::LogWarning(line);
+            break;
         case LogLevel::Error:
-        case LogLevel::Critical: Engine::Debug::LogError(line); break;
-        default: break;
+        case LogLevel::Critical:
+            Engine::Debug::LogError(line);
+            break;
+        default:
+            break;
     }
     AddLog(record);
 }
@@ -137,11 +144,15 @@ void LogManagement::InitKVKitLogs() {
 
 LogLevel LogManagement::MapEngineTypeToKvLogLevel(int engineLogType) {
     switch (static_cast<Engine::LogType>(engineLogType)) {
-        case Engine::LogType::Warning: return LogLevel::Warning;
-        case Engine::LogType::Log: return LogConfig::ExternalLogsLevel;
+        case Engine::LogType::Warning:
+            return LogLevel::Warning;
+        case Engine::LogType::Log:
+            return LogConfig::ExternalLogsLevel;
         case Engine::LogType::Error:
-        case Engine::LogType::Exception: return LogLevel::Error;
-        default: return LogLevel::Verbose;
+        case Engine::LogType::Exception:
+            return LogLevel::Error;
+        default:
+            return LogLevel::Verbose;
     }
 }
 

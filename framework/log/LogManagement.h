@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/util/CircularBuffer.h"
 #include "framework/log/Log.h"
+#include "framework/util/CircularBuffer.h"
 
 namespace KVKit {
 

@@ -52,9 +52,9 @@ void RemoteLogShipper::Accept(State& state, const Log& record, const std::string
     }
     // Source type Logs: this line is never shipped itself.
     if (warn)
-        LogManagement::LogWarning("LogDatalog",
-                                  "Remote log shipping is on, but no HTTPS intake address and token are set; nothing is sent.",
-                                  SourceTypes::Logs);
+        LogManagement::LogWarning(
+            "LogDatalog", "Remote log shipping is on, but no HTTPS intake address and token are set; nothing is sent.",
+            SourceTypes::Logs);
 }
 
 void RemoteLogShipper::Update() {

@@ -8,9 +8,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "framework/app/KVSettings.h"
 #include "framework/errors/ArgumentException.h"
 #include "framework/log/KVDebug.h"
-#include "framework/app/KVSettings.h"
 
 namespace KVKit {
 namespace {
@@ -31,7 +31,8 @@ bool IsTokenChar(unsigned char c) {
 }
 
 bool IsValidHeaderName(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); });
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); });
 }
 
 bool IsValidHeaderValue(std::string_view value) {

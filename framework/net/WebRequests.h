@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/net/HttpRequest.h"
-#include "framework/net/InternetStatus.h"
 #include "framework/net/IWebRequests.h"
+#include "framework/net/InternetStatus.h"
 
 namespace Engine {
 class HttpClient;

@@ -37,8 +37,7 @@ protected:
 };
 
 template <class T>
-T* IInstanceManager::InstantiateAs(std::string_view templateName, Engine::GameObject* parent,
-                                   bool worldPositionStays) {
+T* IInstanceManager::InstantiateAs(std::string_view templateName, Engine::GameObject* parent, bool worldPositionStays) {
     Engine::GameObject* object = Instantiate(templateName, parent, worldPositionStays);
     T* component = object ? object->GetComponent<T>() : nullptr;
     if (!component) LogMissingComponent();

@@ -13,7 +13,9 @@ KVInstanceManager& KVInstanceManager::Instance() {
     return instance;
 }
 
-std::size_t KVInstanceManager::Key(std::string_view templateName) { return std::hash<std::string_view>{}(templateName); }
+std::size_t KVInstanceManager::Key(std::string_view templateName) {
+    return std::hash<std::string_view>{}(templateName);
+}
 
 KVObjectPool* KVInstanceManager::PoolOf(std::string_view templateName) {
     auto it = poolIndex.find(Key(templateName));

@@ -21,8 +21,10 @@ PoolableObject* KVObjectPool::GetInstance(Engine::GameObject* parent, bool world
     }
     if (instance->activeInstance) return nullptr;
     instance->activeInstance = true;
-    if (parent) instance->Recycle(parent, worldPositionStays);
-    else instance->Recycle();
+    if (parent)
+        instance->Recycle(parent, worldPositionStays);
+    else
+        instance->Recycle();
     if (instance->OnRecycle) instance->OnRecycle();
     return instance;
 }

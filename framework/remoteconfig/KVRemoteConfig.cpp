@@ -5,19 +5,20 @@
 #include <cstdlib>
 #include <memory>
 
-#include "framework/util/Extensions.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppLifecycleManager.h"
 #include "framework/log/KVDebug.h"
-#include "framework/time/KVTimer.h"
 #include "framework/remoteconfig/RemoteConfigFallbackStrategy.h"
+#include "framework/time/KVTimer.h"
+#include "framework/util/Extensions.h"
 
 namespace KVKit {
 
 void LogMissingRemoteConfigRecord(const std::string& key, const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    KVDebug::Assert(false, "Cant get key " + key + " on " + (status == 0 && name ? name.get() : type.name()) + " type!");
+    KVDebug::Assert(false,
+                    "Cant get key " + key + " on " + (status == 0 && name ? name.get() : type.name()) + " type!");
 }
 
 KVRemoteConfig::KVRemoteConfig(std::shared_ptr<IUserPropertyManager> userProperties)
@@ -28,16 +29,15 @@ KVRemoteConfig::~KVRemoteConfig() {
     if (timeoutTimer && timeoutTimer->IsRunning()) timeoutTimer->Stop();
 }
 
-KVRemoteConfig* KVRemoteConfig::Instance() {
-    return KVApp::IsInitialized() ? KVApp::RemoteConfigHandler() : nullptr;
-}
+KVRemoteConfig* KVRemoteConfig::Instance() { return KVApp::IsInitialized() ? KVApp::RemoteConfigHandler() : nullptr; }
 
 void KVRemoteConfig::Initialize() {
     // The time limit only matters while remote sources are awaited; once initialised its
     // callback changes nothing.
     if (timeoutTimer && timeoutTimer->IsRunning()) timeoutTimer->Stop();
     if (KVAppLifecycleManager::Current())
-        timeoutTimer = KVTimer::RunWithDelay(TimeoutSeconds, [this] { FinishInitialization(true); }, 1);
+        timeoutTimer = KVTimer::RunWithDelay(
+            TimeoutSeconds, [this] { FinishInitialization(true); }, 1);
     defaultValues = RemoteConfigSystem::GetDefaultValues();
     for (const auto& error : RemoteConfigSystem::LoadErrors())
         Extensions::LogError(this, "Built-in defaults could not be read: " + error);

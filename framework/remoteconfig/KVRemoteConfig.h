@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/analytics/IUserPropertyManager.h"
 #include "framework/app/IKVAppComponent.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "framework/remoteconfig/IRemoteConfigSystem.h"
-#include "framework/analytics/IUserPropertyManager.h"
-#include "framework/time/KVStopWatch.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
+#include "framework/time/KVStopWatch.h"
 
 namespace KVKit {
 

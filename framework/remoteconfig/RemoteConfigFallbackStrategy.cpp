@@ -32,8 +32,10 @@ Json Merge(Json remote, const Json& fallback) {
     }
     if (!remote.is_object()) return remote;
     for (const auto& [key, value] : fallback.items()) {
-        if (remote.contains(key)) remote[key] = Merge(remote[key], value);
-        else remote[key] = value;
+        if (remote.contains(key))
+            remote[key] = Merge(remote[key], value);
+        else
+            remote[key] = value;
     }
     return remote;
 }

@@ -32,14 +32,29 @@ std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            default:
+                out += c;
         }
     }
     return out + "\"";
@@ -102,7 +117,8 @@ const RemoteConfigSystem::DefaultValues& RemoteConfigSystem::GetDefaultValues() 
             document = Json::parse(*text);
         } catch (const std::exception& e) {
             Errors().push_back(path + ": " + e.what());
-            LogManagement::LogError("", "Remote config: default values asset [" + path + "] is not valid JSON: " + e.what(),
+            LogManagement::LogError("",
+                                    "Remote config: default values asset [" + path + "] is not valid JSON: " + e.what(),
                                     SourceTypes::Undefined);
             continue;
         }

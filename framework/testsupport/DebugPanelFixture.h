@@ -10,10 +10,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/log/DebugLogConfig.h"
-#include "framework/log/KVDebug.h"
 #include "framework/debug/KVDebugCanvasTemplate.h"
 #include "framework/debug/KVDebugUI.h"
+#include "framework/log/DebugLogConfig.h"
+#include "framework/log/KVDebug.h"
 #include "framework/testsupport/LogFixture.h"
 
 // A frame loop, a fresh framework log and a resources folder of the test's own holding the build
@@ -41,7 +41,8 @@ protected:
 
     void WriteConfigs(bool release, bool debugTools, bool logToRemote, bool stopwatch = false) {
         std::ofstream(dir / "BuildConfig.json")
-            << "{\"isRelease\":" << (release ? "true" : "false") << ",\"debugTools\":" << (debugTools ? "true" : "false")
+            << "{\"isRelease\":" << (release ? "true" : "false")
+            << ",\"debugTools\":" << (debugTools ? "true" : "false")
             << ",\"debugStopwatch\":" << (stopwatch ? "true" : "false") << ",\"buildString\":\"dev-42\"}";
         std::ofstream(dir / "DebugLogConfig.json")
             << "{\"AnchorPosition\":\"BottomRight\",\"LogToDataDog\":" << (logToRemote ? "true" : "false") << "}";

@@ -6,8 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "framework/app/KVAppLifecycleManager.h"
-#include "framework/pool/KVInstanceManager.h"
 #include "framework/log/LogManagement.h"
+#include "framework/pool/KVInstanceManager.h"
 #include "framework/testsupport/LogFixture.h"
 
 // A fresh frame loop on the manual clock with the app lifecycle manager, and the framework log.

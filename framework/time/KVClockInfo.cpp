@@ -29,7 +29,8 @@ KVClockInfo::KVClockInfo(std::string id, DateTime startTime, DateTime endTime,
 }
 
 TimeSpan KVClockInfo::SinceEpoch(const DateTime& date) {
-    const std::int64_t days = DaysFromCivil(date.Year, static_cast<unsigned>(date.Month), static_cast<unsigned>(date.Day));
+    const std::int64_t days =
+        DaysFromCivil(date.Year, static_cast<unsigned>(date.Month), static_cast<unsigned>(date.Day));
     std::int64_t seconds = days * 86400 + date.Hour * 3600 + date.Minute * 60 + date.Second;
     if (date.Kind == DateTimeKind::Local) seconds -= static_cast<std::int64_t>(date.OffsetMinutes) * 60;
     return TimeSpan(seconds * 10'000'000 + date.Ticks);

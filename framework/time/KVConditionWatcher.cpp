@@ -67,8 +67,10 @@ Engine::Routine KVConditionWatcher::WaitAndDo() {
         co_await Engine::WaitWhile([this] { return paused_; });
         co_await Engine::WaitUntil(conditionCheck);
     }
-    if (actionToRun) actionToRun();
-    else Error("[KVConditionWatcher] Cant call a null callback action!");
+    if (actionToRun)
+        actionToRun();
+    else
+        Error("[KVConditionWatcher] Cant call a null callback action!");
     routine_ = {};
 }
 

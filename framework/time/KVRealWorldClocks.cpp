@@ -7,8 +7,8 @@
 
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
-#include "framework/util/Extensions.h"
 #include "framework/time/NativeTimeService.h"
+#include "framework/util/Extensions.h"
 
 namespace KVKit {
 namespace {
@@ -95,9 +95,9 @@ std::optional<DateTime> DateFromText(const std::string& text) {
 }
 
 DateTime FromSinceEpoch(TimeSpan sinceEpoch) {
-    return DateTime::FromTimePoint(
-        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch)),
-        DateTimeKind::Utc);
+    return DateTime::FromTimePoint(std::chrono::system_clock::time_point(
+                                       std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch)),
+                                   DateTimeKind::Utc);
 }
 
 }  // namespace
@@ -129,8 +129,7 @@ KVClockInfo KVRealWorldClocks::SetClock(const std::string& id, double offsetInSe
     if (!std::isfinite(offsetInSeconds) || std::fabs(offsetInSeconds) > 1e11)
         throw ArgumentOutOfRangeException("offsetInSeconds");
     const DateTime now = timeService_->UtcNow();
-    const TimeSpan offset =
-        std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(offsetInSeconds));
+    const TimeSpan offset = std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(offsetInSeconds));
     return SetClock(id, now, FromSinceEpoch(KVClockInfo::SinceEpoch(now) + offset));
 }
 
@@ -187,7 +186,8 @@ std::map<std::string, KVClockInfo> KVRealWorldClocks::FromJson(const std::string
             if (idValue != entry.end() && idValue->is_string()) id = idValue->get<std::string>();
             const auto startValue = entry.find("StartTime");
             const auto endValue = entry.find("EndTime");
-            if (startValue != entry.end() && startValue->is_string()) start = DateFromText(startValue->get<std::string>());
+            if (startValue != entry.end() && startValue->is_string())
+                start = DateFromText(startValue->get<std::string>());
             if (endValue != entry.end() && endValue->is_string()) end = DateFromText(endValue->get<std::string>());
         }
         if (!start || !end) {

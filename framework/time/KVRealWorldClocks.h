@@ -5,10 +5,10 @@
 #include <string>
 
 #include "framework/app/IKVAppComponent.h"
-#include "framework/util/IKVJsonStore.h"
 #include "framework/time/IKVRealWorldClocks.h"
 #include "framework/time/ITimeService.h"
 #include "framework/time/KVClockInfo.h"
+#include "framework/util/IKVJsonStore.h"
 
 namespace KVKit {
 

@@ -1,9 +1,9 @@
 #include "framework/time/KVStopWatch.h"
 
 #include "engine/core/Time.h"
-#include "framework/util/Extensions.h"
 #include "framework/app/KVAppLifecycleManager.h"
 #include "framework/time/KVTimer.h"
+#include "framework/util/Extensions.h"
 
 namespace KVKit {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "framework/time/ITimer.h"
 #include "framework/async/KVWait.h"
+#include "framework/time/ITimer.h"
 
 namespace KVKit {
 

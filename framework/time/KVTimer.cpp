@@ -1,7 +1,7 @@
 #include "framework/time/KVTimer.h"
 
-#include "framework/errors/InvalidOperationException.h"
 #include "framework/app/KVAppLifecycleManager.h"
+#include "framework/errors/InvalidOperationException.h"
 
 namespace KVKit {
 
@@ -13,7 +13,8 @@ KVTimer& KVTimer::Instance() {
 Engine::Behaviour& KVTimer::Host() {
     auto* manager = KVAppLifecycleManager::Current();
     if (!manager)
-        throw InvalidOperationException("KVTimer needs the app lifecycle manager, which the framework creates when it initialises");
+        throw InvalidOperationException(
+            "KVTimer needs the app lifecycle manager, which the framework creates when it initialises");
     return *manager;
 }
 
@@ -29,10 +30,10 @@ std::shared_ptr<KVConditionWatcher> KVTimer::RunWhenCondition(ConditionCheckCall
 }
 
 std::shared_ptr<KVConditionWatcher> KVTimer::RunWhenConditionOrTimeout(ConditionCheckCallback condition,
-                                                                       std::function<void()> callback,
-                                                                       float timeout) {
+                                                                       std::function<void()> callback, float timeout) {
     auto timeOver = std::make_shared<bool>(false);
-    RunWithDelay(timeout, [timeOver] { *timeOver = true; }, 1);
+    RunWithDelay(
+        timeout, [timeOver] { *timeOver = true; }, 1);
     ConditionCheckCallback combined;
     if (condition)
         combined = [condition = std::move(condition), timeOver] {

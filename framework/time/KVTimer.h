@@ -25,8 +25,7 @@ public:
     // The callback once, at the first frame in which the condition holds or `timeout` seconds have
     // passed. The condition keeps being evaluated on every poll, also after the timeout.
     static std::shared_ptr<KVConditionWatcher> RunWhenConditionOrTimeout(ConditionCheckCallback condition,
-                                                                         std::function<void()> callback,
-                                                                         float timeout);
+                                                                         std::function<void()> callback, float timeout);
 
     // A paused, endless stopwatch of timeInSeconds on the lifecycle manager; not started.
     std::shared_ptr<ITimer> CreateTimer(float timeInSeconds, std::function<void()> callback) override;

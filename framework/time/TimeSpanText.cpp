@@ -14,7 +14,8 @@ std::string TimeSpanText(long long ticks) {
     char text[64];
     int n = std::snprintf(text, sizeof text, "%s", negative ? "-" : "");
     if (days) n += std::snprintf(text + n, sizeof text - n, "%lld.", days);
-    n += std::snprintf(text + n, sizeof text - n, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    n += std::snprintf(text + n, sizeof text - n, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                       seconds % 60);
     if (fraction) std::snprintf(text + n, sizeof text - n, ".%07lld", fraction);
     return text;
 }

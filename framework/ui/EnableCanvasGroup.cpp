@@ -7,8 +7,10 @@ namespace KVKit {
 void EnableCanvasGroup::Start() { canvasGroup = GetComponent<Engine::CanvasGroup>(); }
 
 void EnableCanvasGroup::SetRenderer(bool active) {
-    if (active) EnableRenderer();
-    else DisableRenderer();
+    if (active)
+        EnableRenderer();
+    else
+        DisableRenderer();
 }
 
 void EnableCanvasGroup::EnableRenderer() {

@@ -82,8 +82,10 @@ void KVBackKeyManager::PerformAction() {
     } else {
         Engine::Debug::LogWarning("KVBackKeyManager: No registered actions");
     }
-    if (defaultBackKeyAction && useDefaultAction) defaultBackKeyAction();
-    else Engine::Debug::LogWarning("KVBackKeyManager: no defaultBackKeyAction registered");
+    if (defaultBackKeyAction && useDefaultAction)
+        defaultBackKeyAction();
+    else
+        Engine::Debug::LogWarning("KVBackKeyManager: no defaultBackKeyAction registered");
 }
 
 void KVBackKeyManager::Update() {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "framework/ui/KVBackKeyAction.h"
 #include "framework/app/KVSingleton.h"
+#include "framework/ui/KVBackKeyAction.h"
 
 namespace KVKit {
 

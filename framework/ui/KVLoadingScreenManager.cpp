@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "framework/ui/KVBackKeyManager.h"
-#include "framework/pool/KVInstanceManager.h"
 #include "framework/log/LogManagement.h"
+#include "framework/pool/KVInstanceManager.h"
+#include "framework/ui/KVBackKeyManager.h"
 #include "framework/util/TextFormat.h"
 
 namespace KVKit {
@@ -16,9 +16,7 @@ Engine::Ref<KVLoadingScreenManager>& Registered() {
     return registered;
 }
 
-void Verbose(const std::string& message) {
-    LogManagement::Log("", message, LogLevel::Verbose, SourceTypes::Undefined);
-}
+void Verbose(const std::string& message) { LogManagement::Log("", message, LogLevel::Verbose, SourceTypes::Undefined); }
 
 void Warning(const std::string& message) { LogManagement::LogWarning("", message, SourceTypes::Undefined); }
 
@@ -92,8 +90,7 @@ void KVLoadingScreenManager::HideScreen() {
     screen->Hide();
 }
 
-Engine::Routine KVLoadingScreenManager::LoadRoutine(std::string bundleName, std::string sceneName,
-                                                    float minWaitTime) {
+Engine::Routine KVLoadingScreenManager::LoadRoutine(std::string bundleName, std::string sceneName, float minWaitTime) {
     forceFinished = false;
     ++totalLoadSceneOps;
     KVBackKeyManager::EnableHandleBackKey(false);
@@ -112,8 +109,10 @@ Engine::Routine KVLoadingScreenManager::LoadRoutine(std::string bundleName, std:
     }
     --totalLoadSceneOps;
     if (totalLoadSceneOps == 0) {
-        if (CurrentScreen()) HideScreen();
-        else KVBackKeyManager::EnableHandleBackKey(true);
+        if (CurrentScreen())
+            HideScreen();
+        else
+            KVBackKeyManager::EnableHandleBackKey(true);
     }
     forceFinished = false;
 }
@@ -123,8 +122,10 @@ Engine::Routine KVLoadingScreenManager::WaitRoutine(float minWaitTime) {
     co_await MinimumTimeWait(minWaitTime, minWaitTime <= 0.0f);
     Verbose("KVLoadingScreenManager: finished loading process");
     if (totalLoadSceneOps == 0) {
-        if (CurrentScreen()) HideScreen();
-        else KVBackKeyManager::EnableHandleBackKey(true);
+        if (CurrentScreen())
+            HideScreen();
+        else
+            KVBackKeyManager::EnableHandleBackKey(true);
     }
     forceFinished = false;
 }
@@ -133,7 +134,8 @@ Engine::Routine KVLoadingScreenManager::MinimumTimeWait(float time, bool waitFor
     if (time <= 0.0f && waitForForceFinish) {
         Verbose("KVLoadingScreenManager: Started loading process - wait for force finish");
         const double deadline = Engine::Time::unscaledTime + ForceFinishWaitLimit;
-        co_await Engine::WaitUntil([this, deadline] { return forceFinished || Engine::Time::unscaledTime >= deadline; });
+        co_await Engine::WaitUntil(
+            [this, deadline] { return forceFinished || Engine::Time::unscaledTime >= deadline; });
         if (!forceFinished)
             Warning(TextFormat::Format("KVLoadingScreenManager: no ForceFinish within {0}s; going on",
                                        ForceFinishWaitLimit));

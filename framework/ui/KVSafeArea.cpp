@@ -4,8 +4,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Screen.h"
-#include "framework/errors/ArgumentNullException.h"
 #include "framework/app/KVApp.h"
+#include "framework/errors/ArgumentNullException.h"
 
 namespace KVKit {
 

@@ -38,7 +38,8 @@ void KVScreenResizeWatcher::OnDestroy() {
 }
 
 void KVScreenResizeWatcher::LateUpdate() {
-    const Engine::Vector2 size{static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())};
+    const Engine::Vector2 size{static_cast<float>(Engine::Screen::width()),
+                               static_cast<float>(Engine::Screen::height())};
     const Engine::Rect safeArea = Engine::Screen::safeArea();
     const bool changed = std::fabs(currentScreenSize.x - size.x) >= 1.0f ||
                          std::fabs(currentScreenSize.y - size.y) >= 1.0f || !SameRect(currentSafeArea, safeArea) ||

@@ -23,7 +23,8 @@ public:
             using value_type = T;
             using difference_type = std::ptrdiff_t;
             Iterator() = default;
-            Iterator(const CircularBuffer* buffer, int position, int end) : buffer_(buffer), position_(position), end_(end) {}
+            Iterator(const CircularBuffer* buffer, int position, int end)
+                : buffer_(buffer), position_(position), end_(end) {}
             const T& operator*() const { return buffer_->At(position_); }
             Iterator& operator++() {
                 ++position_;
@@ -86,9 +87,7 @@ public:
     std::vector<T> ToVector() const { return Range(this, 0, -1).ToVector(); }
 
 private:
-    const T& At(int position) const {
-        return data_[static_cast<size_t>((position + FirstElementIndex()) % capacity_)];
-    }
+    const T& At(int position) const { return data_[static_cast<size_t>((position + FirstElementIndex()) % capacity_)]; }
 
     bool loop_ = false;
     int index_ = 0;

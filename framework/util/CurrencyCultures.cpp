@@ -4,8 +4,8 @@ namespace KVKit {
 
 std::string CurrencyCultures::Format(long long price) {
     const bool negative = price < 0;
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(price)
-                                            : static_cast<unsigned long long>(price);
+    unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(price) : static_cast<unsigned long long>(price);
     std::string digits = std::to_string(magnitude);
     std::string grouped;
     for (size_t i = 0; i < digits.size(); ++i) {

@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "framework/async/Promise.h"
+#include "framework/async/Task.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ExceptionText.h"
-#include "framework/log/KVDebug.h"
 #include "framework/errors/KVException.h"
 #include "framework/errors/KVStatusCode.h"
+#include "framework/log/KVDebug.h"
 #include "framework/log/LogManagement.h"
-#include "framework/async/Promise.h"
 #include "framework/log/SourceTypes.h"
-#include "framework/async/Task.h"
 #include "framework/util/TextFormat.h"
 
 namespace KVKit {
@@ -85,8 +85,10 @@ public:
     // The message unchanged without parameters, else filled with them (a bad format throws FormatException).
     template <class... A>
     static std::string GetFormattedMessage(std::string_view message, const A&... parameters) {
-        if constexpr (sizeof...(A) == 0) return std::string(message);
-        else return TextFormat::Format(message, parameters...);
+        if constexpr (sizeof...(A) == 0)
+            return std::string(message);
+        else
+            return TextFormat::Format(message, parameters...);
     }
 
     // ---- task to promise ----------------------------------------------------------------------
@@ -100,8 +102,10 @@ public:
         task.ContinueWith([promise, taskDescription](const Task<T>& ended) mutable {
             if (TryRejectPromise(ended, taskDescription, promise)) return;
             KVDebug::Log("Task completed. Converting to promise.");
-            if constexpr (std::is_void_v<T>) promise.Resolve();
-            else promise.Resolve(ended.Result());
+            if constexpr (std::is_void_v<T>)
+                promise.Resolve();
+            else
+                promise.Resolve(ended.Result());
         });
         return promise;
     }
@@ -112,7 +116,8 @@ public:
         std::string subject = taskDescription.empty() ? "The task" : "The task [" + taskDescription + "]";
         switch (task.Status()) {
             case TaskStatus::Canceled:
-                equivalentPromise.Reject(KVException(subject + " has been cancelled", KVStatusCode::OPERATION_CANCELLED));
+                equivalentPromise.Reject(
+                    KVException(subject + " has been cancelled", KVStatusCode::OPERATION_CANCELLED));
                 return true;
             case TaskStatus::Faulted:
                 equivalentPromise.Reject(task.Exception());
@@ -194,7 +199,10 @@ public:
         if constexpr (std::is_pointer_v<S>) {
             if (!logSource) throw ArgumentNullException("logSource");
             return ExceptionText::ShortTypeName(typeid(*logSource));
-        } else if constexpr (requires { logSource.get(); *logSource; }) {
+        } else if constexpr (requires {
+                                 logSource.get();
+                                 *logSource;
+                             }) {
             if (!logSource) throw ArgumentNullException("logSource");
             return ExceptionText::ShortTypeName(typeid(*logSource));
         } else {

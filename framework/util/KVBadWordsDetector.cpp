@@ -12,12 +12,11 @@ namespace KVKit {
 KVBadWordsDetector::KVBadWordsDetector() {
     // The blanks inside the brackets belong to the classes: a blank also matches there.
     replace = {
-        {'@', "[a @]"},      {'a', "[a @]"}, {'b', "[b i3]"},   {'c', "([c ( k])"}, {'d', "[d]"},
-        {'e', "[e 3]"},      {'f', "([f ph])"}, {'g', "[g 6]"}, {'h', "[h]"},       {'i', "[i l ! 1]"},
-        {'j', "[j]"},        {'k', "([c ( k])"}, {'l', "[l 1 ! i]"}, {'m', "[m]"},  {'n', "[n]"},
-        {'o', "[o 0]"},      {'p', "[p]"},   {'q', "[q 9]"},    {'r', "[r]"},       {'s', "[s $ 5]"},
-        {'t', "[t 7]"},      {'u', "[u v]"}, {'v', "[v u U]"},  {'w', "[w vv]"},    {'x', "[x]"},
-        {'y', "[y]"},        {'z', "[z 2]"},
+        {'@', "[a @]"},     {'a', "[a @]"},   {'b', "[b i3]"}, {'c', "([c ( k])"}, {'d', "[d]"},     {'e', "[e 3]"},
+        {'f', "([f ph])"},  {'g', "[g 6]"},   {'h', "[h]"},    {'i', "[i l ! 1]"}, {'j', "[j]"},     {'k', "([c ( k])"},
+        {'l', "[l 1 ! i]"}, {'m', "[m]"},     {'n', "[n]"},    {'o', "[o 0]"},     {'p', "[p]"},     {'q', "[q 9]"},
+        {'r', "[r]"},       {'s', "[s $ 5]"}, {'t', "[t 7]"},  {'u', "[u v]"},     {'v', "[v u U]"}, {'w', "[w vv]"},
+        {'x', "[x]"},       {'y', "[y]"},     {'z', "[z 2]"},
     };
 
     const auto text = Engine::Resources::LoadText("BadWordsList");

@@ -67,7 +67,8 @@ std::string RoundTrip(double value, bool isFloat) {
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     if (value == 0) return std::signbit(value) ? "-0" : "0";
     char buffer[64];
-    auto result = isFloat ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value), std::chars_format::scientific)
+    auto result = isFloat ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                                          std::chars_format::scientific)
                           : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     std::string sci(buffer, result.ptr);
     bool negative = sci[0] == '-';
@@ -88,7 +89,8 @@ std::string RoundTrip(double value, bool isFloat) {
         if (digits.size() <= static_cast<size_t>(exponent) + 1) {
             out = digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
         } else {
-            out = digits.substr(0, static_cast<size_t>(exponent) + 1) + "." + digits.substr(static_cast<size_t>(exponent) + 1);
+            out = digits.substr(0, static_cast<size_t>(exponent) + 1) + "." +
+                  digits.substr(static_cast<size_t>(exponent) + 1);
         }
     } else {
         out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
@@ -124,7 +126,8 @@ std::string StandardNumber(const Number& n, char letter, int precision) {
         }
         case 'X': {
             if (!n.isInteger) Fail("Format specifier 'X' needs an integer value.");
-            unsigned long long bits = n.negative ? static_cast<unsigned long long>(-static_cast<long long>(n.magnitude)) : n.magnitude;
+            unsigned long long bits =
+                n.negative ? static_cast<unsigned long long>(-static_cast<long long>(n.magnitude)) : n.magnitude;
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, upper ? "%llX" : "%llx", bits);
             std::string digits(buffer);
@@ -169,7 +172,8 @@ std::string StandardNumber(const Number& n, char letter, int precision) {
             if (e != std::string::npos) {
                 int exponent = std::atoi(s.c_str() + e + 1);
                 char exp[16];
-                std::snprintf(exp, sizeof exp, "%c%c%02d", upper ? 'E' : 'e', exponent < 0 ? '-' : '+', std::abs(exponent));
+                std::snprintf(exp, sizeof exp, "%c%c%02d", upper ? 'E' : 'e', exponent < 0 ? '-' : '+',
+                              std::abs(exponent));
                 s = s.substr(0, e) + exp;
             }
             return WithSign(n.negative, s);
@@ -245,8 +249,10 @@ std::string CustomNumber(const Number& n, std::string_view pattern) {
         for (int k = 0; k < scaleCommas; ++k) magnitude /= 1000.0;
         SplitFixed(Fixed(magnitude, fracPlaces), intPart, fracPart);
     }
-    while (static_cast<int>(fracPart.size()) > minFrac && !fracPart.empty() && fracPart.back() == '0') fracPart.pop_back();
-    if (static_cast<int>(fracPart.size()) < minFrac) fracPart.append(static_cast<size_t>(minFrac) - fracPart.size(), '0');
+    while (static_cast<int>(fracPart.size()) > minFrac && !fracPart.empty() && fracPart.back() == '0')
+        fracPart.pop_back();
+    if (static_cast<int>(fracPart.size()) < minFrac)
+        fracPart.append(static_cast<size_t>(minFrac) - fracPart.size(), '0');
     bool zero = AllZero(intPart) && AllZero(fracPart);
     // Leading zeros beyond the '0' places are dropped ("#.##" of 0.5 is ".5").
     size_t firstNonZero = intPart.find_first_not_of('0');
@@ -329,14 +335,16 @@ std::string CustomDate(const DateTime& d, std::string_view pattern) {
                 out += count <= 2 ? Padded(d.Year % 100, count) : Padded(d.Year, count);
                 break;
             case 'M':
-                if (count <= 2) out += Padded(d.Month, count);
+                if (count <= 2)
+                    out += Padded(d.Month, count);
                 else {
                     std::string name = (d.Month >= 1 && d.Month <= 12) ? kMonthNames[d.Month - 1] : "";
                     out += count == 3 ? name.substr(0, 3) : name;
                 }
                 break;
             case 'd':
-                if (count <= 2) out += Padded(d.Day, count);
+                if (count <= 2)
+                    out += Padded(d.Day, count);
                 else {
                     std::string name = kDayNames[d.DayOfWeek()];
                     out += count == 3 ? name.substr(0, 3) : name;
@@ -347,9 +355,15 @@ std::string CustomDate(const DateTime& d, std::string_view pattern) {
                 out += Padded(hour == 0 ? 12 : hour, count >= 2 ? 2 : 1);
                 break;
             }
-            case 'H': out += Padded(d.Hour, count >= 2 ? 2 : 1); break;
-            case 'm': out += Padded(d.Minute, count >= 2 ? 2 : 1); break;
-            case 's': out += Padded(d.Second, count >= 2 ? 2 : 1); break;
+            case 'H':
+                out += Padded(d.Hour, count >= 2 ? 2 : 1);
+                break;
+            case 'm':
+                out += Padded(d.Minute, count >= 2 ? 2 : 1);
+                break;
+            case 's':
+                out += Padded(d.Second, count >= 2 ? 2 : 1);
+                break;
             case 'f':
             case 'F': {
                 if (count > 7) Fail("Too many fraction digits in date format: " + std::string(pattern));
@@ -374,8 +388,10 @@ std::string CustomDate(const DateTime& d, std::string_view pattern) {
             }
             case 'K':
                 for (int k = 0; k < count; ++k) {
-                    if (d.Kind == DateTimeKind::Utc) out += "Z";
-                    else if (d.Kind == DateTimeKind::Local) out += Offset(d.OffsetMinutes, 3);
+                    if (d.Kind == DateTimeKind::Utc)
+                        out += "Z";
+                    else if (d.Kind == DateTimeKind::Local)
+                        out += Offset(d.OffsetMinutes, 3);
                 }
                 break;
             case '\'':
@@ -408,21 +424,33 @@ std::string FormatDate(const DateTime& d, std::string_view spec) {
     if (spec.empty()) spec = "G";
     if (spec.size() == 1) {
         switch (spec[0]) {
-            case 'd': return CustomDate(d, "MM/dd/yyyy");
-            case 'D': return CustomDate(d, "dddd, dd MMMM yyyy");
-            case 't': return CustomDate(d, "HH:mm");
-            case 'T': return CustomDate(d, "HH:mm:ss");
-            case 'g': return CustomDate(d, "MM/dd/yyyy HH:mm");
-            case 'G': return CustomDate(d, "MM/dd/yyyy HH:mm:ss");
-            case 's': return CustomDate(d, "yyyy'-'MM'-'dd'T'HH':'mm':'ss");
+            case 'd':
+                return CustomDate(d, "MM/dd/yyyy");
+            case 'D':
+                return CustomDate(d, "dddd, dd MMMM yyyy");
+            case 't':
+                return CustomDate(d, "HH:mm");
+            case 'T':
+                return CustomDate(d, "HH:mm:ss");
+            case 'g':
+                return CustomDate(d, "MM/dd/yyyy HH:mm");
+            case 'G':
+                return CustomDate(d, "MM/dd/yyyy HH:mm:ss");
+            case 's':
+                return CustomDate(d, "yyyy'-'MM'-'dd'T'HH':'mm':'ss");
             case 'o':
-            case 'O': return CustomDate(d, "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK");
-            case 'u': return CustomDate(d, "yyyy'-'MM'-'dd HH':'mm':'ss'Z'");
+            case 'O':
+                return CustomDate(d, "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK");
+            case 'u':
+                return CustomDate(d, "yyyy'-'MM'-'dd HH':'mm':'ss'Z'");
             case 'M':
-            case 'm': return CustomDate(d, "MMMM dd");
+            case 'm':
+                return CustomDate(d, "MMMM dd");
             case 'Y':
-            case 'y': return CustomDate(d, "yyyy MMMM");
-            default: Fail(std::string("Unknown date format specifier '") + spec[0] + "'.");
+            case 'y':
+                return CustomDate(d, "yyyy MMMM");
+            default:
+                Fail(std::string("Unknown date format specifier '") + spec[0] + "'.");
         }
     }
     return CustomDate(d, spec);
@@ -515,8 +543,10 @@ std::string TextFormat::Format(std::string_view format, std::span<const FormatAr
         std::string text = FormatArgument(args[static_cast<size_t>(index)].Get(), spec);
         size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
         if (text.size() < width) {
-            if (alignment > 0) text.insert(0, width - text.size(), ' ');
-            else text.append(width - text.size(), ' ');
+            if (alignment > 0)
+                text.insert(0, width - text.size(), ' ');
+            else
+                text.append(width - text.size(), ' ');
         }
         out += text;
     }

@@ -16,29 +16,34 @@ namespace KVKit {
 // Enumerations print their name when a ToString(enum) overload is visible, else their number.
 class FormatArg {
 public:
-    using Value = std::variant<std::monostate, bool, long long, unsigned long long, float, double, std::string, DateTime>;
+    using Value =
+        std::variant<std::monostate, bool, long long, unsigned long long, float, double, std::string, DateTime>;
 
     FormatArg() = default;
     FormatArg(std::nullptr_t) {}
     FormatArg(bool value) : value_(value) {}
     FormatArg(char value) : value_(std::string(1, value)) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-    FormatArg(I value) {
-        if constexpr (std::is_signed_v<I>) value_ = static_cast<long long>(value);
-        else value_ = static_cast<unsigned long long>(value);
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>) FormatArg(I value) {
+        if constexpr (std::is_signed_v<I>)
+            value_ = static_cast<long long>(value);
+        else
+            value_ = static_cast<unsigned long long>(value);
     }
     FormatArg(float value) : value_(value) {}
     FormatArg(double value) : value_(value) {}
-    FormatArg(const char* value) { if (value) value_ = std::string(value); }
+    FormatArg(const char* value) {
+        if (value) value_ = std::string(value);
+    }
     FormatArg(std::string_view value) : value_(std::string(value)) {}
     FormatArg(const std::string& value) : value_(value) {}
     FormatArg(const DateTime& value) : value_(value) {}
     template <class E>
-        requires std::is_enum_v<E>
-    FormatArg(E value) {
-        if constexpr (requires { std::string(ToString(value)); }) value_ = std::string(ToString(value));
-        else value_ = static_cast<long long>(value);
+    requires std::is_enum_v<E> FormatArg(E value) {
+        if constexpr (requires { std::string(ToString(value)); })
+            value_ = std::string(ToString(value));
+        else
+            value_ = static_cast<long long>(value);
     }
 
     const Value& Get() const { return value_; }

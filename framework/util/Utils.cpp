@@ -13,8 +13,8 @@
 
 #include "engine/core/Application.h"
 #include "framework/errors/ArgumentException.h"
-#include "framework/util/Extensions.h"
 #include "framework/log/LogManagement.h"
+#include "framework/util/Extensions.h"
 #include "framework/util/TryParseWithDefault.h"
 
 namespace KVKit {
@@ -70,9 +70,12 @@ std::string Utils::defaultStreamingAssets() { return DataPath() + "/StreamingAss
 
 std::string Utils::TranslateBaseFolder(BaseFolder baseFolder) {
     switch (baseFolder) {
-        case BaseFolder::StreamingAssets: return defaultStreamingAssets();
-        case BaseFolder::PersistentDataPath: return Engine::Application::PersistentDataPath().string();
-        case BaseFolder::DataPath: return DataPath();
+        case BaseFolder::StreamingAssets:
+            return defaultStreamingAssets();
+        case BaseFolder::PersistentDataPath:
+            return Engine::Application::PersistentDataPath().string();
+        case BaseFolder::DataPath:
+            return DataPath();
     }
     return {};
 }
@@ -98,7 +101,8 @@ std::string Utils::GetParentFolder(std::string_view folderPath) {
     size_t start = 0;
     while (true) {
         const size_t slash = folderPath.find('/', start);
-        parts.push_back(folderPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        parts.push_back(
+            folderPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
@@ -131,8 +135,7 @@ void Utils::RestoreFileFromDefault(std::string_view fromFile, std::string_view t
     if (OnFinishedLoading) OnFinishedLoading();
 }
 
-std::string Utils::ReadCachedTextFile(std::string_view relativePath, BaseFolder fallbackPath,
-                                      BaseFolder cachedFolder) {
+std::string Utils::ReadCachedTextFile(std::string_view relativePath, BaseFolder fallbackPath, BaseFolder cachedFolder) {
     const fs::path cached = CombinePath({TranslateBaseFolder(cachedFolder), std::string(relativePath)});
     if (!fs::exists(cached)) WriteWhole(cached, ReadWhole(MergePath(TranslateBaseFolder(fallbackPath), relativePath)));
     return ReadWhole(cached);
@@ -184,8 +187,8 @@ bool Utils::CheckInternetConnection() {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(INTERNET_CONNECTION_TIMEOUT_IN_MS));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
-                     +[](char*, size_t size, size_t count, void*) -> size_t { return size * count; });
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) -> size_t { return size * count; });
     long status = 0;
     if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
@@ -233,8 +236,7 @@ void Utils::SetCommandLineArgs(std::vector<std::string> args) { CommandLine() = 
 
 std::string Utils::GetCmdArg(std::string_view name, std::string defaultValue) {
     const auto& args = CommandLine();
-    for (size_t i = 0; i < args.size(); ++i)
-        Engine::Debug::Log("args[" + std::to_string(i) + "] " + args[i]);
+    for (size_t i = 0; i < args.size(); ++i) Engine::Debug::Log("args[" + std::to_string(i) + "] " + args[i]);
     for (size_t i = 0; i < args.size(); ++i)
         if (args[i] == name) {
             if (i + 1 < args.size()) return args[i + 1];

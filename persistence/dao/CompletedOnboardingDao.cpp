@@ -5,9 +5,9 @@
 namespace Quintara::Persistence {
 
 const TableInfo& CompletedOnboardingDao::Table() {
-    static const auto table =
-        Persistence::Table<CompletedOnboardingDao>("CompletedOnboardingDao", "Quintara::Persistence::CompletedOnboardingDao")
-            .PrimaryKey("Id", &CompletedOnboardingDao::Id);
+    static const auto table = Persistence::Table<CompletedOnboardingDao>(
+                                  "CompletedOnboardingDao", "Quintara::Persistence::CompletedOnboardingDao")
+                                  .PrimaryKey("Id", &CompletedOnboardingDao::Id);
     return table;
 }
 
@@ -24,7 +24,8 @@ void CompletedOnboardingDao::MarkAsCompleted(IDatabase& database, CompletedOnboa
 CompletedOnboarding CompletedOnboardingDao::GetCompletedOnboardingFromLegacy(const std::string& key) {
     if (key == "ExpertUnlockedAlert") return CompletedOnboarding::ExpertUnlockedAlert;
     if (key == "firstPlay") return CompletedOnboarding::FirstPlay;
-    if (key == "First_Steps_PackComplete_ReturnedToLobby") return CompletedOnboarding::FirstStepsPackCompleteReturnedToLobby;
+    if (key == "First_Steps_PackComplete_ReturnedToLobby")
+        return CompletedOnboarding::FirstStepsPackCompleteReturnedToLobby;
     if (key == "seenExplanation") return CompletedOnboarding::SeenDailyExplanation;
     throw std::runtime_error("Cannot convert: " + key);
 }

@@ -6,8 +6,9 @@
 namespace Quintara::Persistence {
 
 const TableInfo& CompletedSurveyDao::Table() {
-    static const auto table = Persistence::Table<CompletedSurveyDao>("CompletedSurveyDao", "Quintara::Persistence::CompletedSurveyDao")
-                                  .PrimaryKey("Id", &CompletedSurveyDao::Id);
+    static const auto table =
+        Persistence::Table<CompletedSurveyDao>("CompletedSurveyDao", "Quintara::Persistence::CompletedSurveyDao")
+            .PrimaryKey("Id", &CompletedSurveyDao::Id);
     return table;
 }
 

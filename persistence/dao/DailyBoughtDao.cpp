@@ -3,8 +3,9 @@
 namespace Quintara::Persistence {
 
 const TableInfo& DailyBoughtDao::Table() {
-    static const auto table = Persistence::Table<DailyBoughtDao>("DailyBoughtDao", "Quintara::Persistence::DailyBoughtDao")
-                                  .PrimaryKey("Id", &DailyBoughtDao::Id);
+    static const auto table =
+        Persistence::Table<DailyBoughtDao>("DailyBoughtDao", "Quintara::Persistence::DailyBoughtDao")
+            .PrimaryKey("Id", &DailyBoughtDao::Id);
     return table;
 }
 

@@ -20,11 +20,11 @@
 namespace Quintara::Persistence {
 
 std::vector<const TableInfo*> GameTables::All() {
-    return {&VipLifetimeOfferDao::Table(),   &NonogramStatisticsDao::Table(), &LevelProgressDao::Table(),
-            &LevelSaveStateDao::Table(),     &PackProgressDao::Table(),       &PersistenceMigratedDao::Table(),
-            &PowerupDao::Table(),            &TriggerConditionDao::Table(),   &CompletedOnboardingDao::Table(),
-            &CompletedSurveyDao::Table(),    &WhatsNewSeenDao::Table(),       &DailyBoughtDao::Table(),
-            &SurpriseLevelsDao::Table(),     &NewsEntryDao::Table(),          &PackVipBundleOfferDao::Table(),
+    return {&VipLifetimeOfferDao::Table(), &NonogramStatisticsDao::Table(), &LevelProgressDao::Table(),
+            &LevelSaveStateDao::Table(),   &PackProgressDao::Table(),       &PersistenceMigratedDao::Table(),
+            &PowerupDao::Table(),          &TriggerConditionDao::Table(),   &CompletedOnboardingDao::Table(),
+            &CompletedSurveyDao::Table(),  &WhatsNewSeenDao::Table(),       &DailyBoughtDao::Table(),
+            &SurpriseLevelsDao::Table(),   &NewsEntryDao::Table(),          &PackVipBundleOfferDao::Table(),
             &PackageRewardDao::Table()};
 }
 

@@ -5,13 +5,14 @@
 namespace Quintara::Persistence {
 
 const TableInfo& LevelProgressDao::Table() {
-    static const auto table = Persistence::Table<LevelProgressDao>("LevelProgressDao", "Quintara::Persistence::LevelProgressDao")
-                                  .PrimaryKey("Id", &LevelProgressDao::Id)
-                                  .Column("Type", &LevelProgressDao::Type)
-                                  .Column("Completed", &LevelProgressDao::Completed)
-                                  .Column("AttemptCount", &LevelProgressDao::AttemptCount)
-                                  .Column("FastestTimeInSeconds", &LevelProgressDao::FastestTimeInSeconds)
-                                  .Column("Bought", &LevelProgressDao::Bought);
+    static const auto table =
+        Persistence::Table<LevelProgressDao>("LevelProgressDao", "Quintara::Persistence::LevelProgressDao")
+            .PrimaryKey("Id", &LevelProgressDao::Id)
+            .Column("Type", &LevelProgressDao::Type)
+            .Column("Completed", &LevelProgressDao::Completed)
+            .Column("AttemptCount", &LevelProgressDao::AttemptCount)
+            .Column("FastestTimeInSeconds", &LevelProgressDao::FastestTimeInSeconds)
+            .Column("Bought", &LevelProgressDao::Bought);
     return table;
 }
 

@@ -3,7 +3,8 @@
 namespace Quintara::Persistence {
 
 const TableInfo& NonogramStatisticsDao::Table() {
-    static const auto table = Persistence::Table<NonogramStatisticsDao>("NonogramStatisticsDao", "Quintara::Persistence::NonogramStatisticsDao")
+    static const auto table = Persistence::Table<NonogramStatisticsDao>("NonogramStatisticsDao",
+                                                                        "Quintara::Persistence::NonogramStatisticsDao")
                                   .PrimaryKey("Id", &NonogramStatisticsDao::Id)
                                   .Column("CrossUsageCounter", &NonogramStatisticsDao::CrossUsageCounter)
                                   .Column("FirstGameDateTimespan", &NonogramStatisticsDao::FirstGameDateTimespan)

@@ -6,11 +6,12 @@
 namespace Quintara::Persistence {
 
 const TableInfo& PackProgressDao::Table() {
-    static const auto table = Persistence::Table<PackProgressDao>("PackProgressDao", "Quintara::Persistence::PackProgressDao")
-                                  .PrimaryKey("Id", &PackProgressDao::Id)
-                                  .Column("Completed", &PackProgressDao::Completed)
-                                  .Column("IsNew", &PackProgressDao::IsNew)
-                                  .Column("Bought", &PackProgressDao::Bought);
+    static const auto table =
+        Persistence::Table<PackProgressDao>("PackProgressDao", "Quintara::Persistence::PackProgressDao")
+            .PrimaryKey("Id", &PackProgressDao::Id)
+            .Column("Completed", &PackProgressDao::Completed)
+            .Column("IsNew", &PackProgressDao::IsNew)
+            .Column("Bought", &PackProgressDao::Bought);
     return table;
 }
 

@@ -21,7 +21,8 @@ public:
     using PackagePredicate = std::function<bool(const std::string& packageId)>;
     // Sets Bought in memory (no save) when either source says the package is owned; never
     // clears it.
-    void UpdateBoughtStatus(const PackagePredicate& packageCreditAboveZero, const PackagePredicate& packBundleInCredits);
+    void UpdateBoughtStatus(const PackagePredicate& packageCreditAboveZero,
+                            const PackagePredicate& packBundleInCredits);
     static int GetCompletedCount(IDatabase& database);
     // Sets Bought and saves the row in the game's registered database.
     void Buy();

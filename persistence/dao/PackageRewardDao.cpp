@@ -3,9 +3,10 @@
 namespace Quintara::Persistence {
 
 const TableInfo& PackageRewardDao::Table() {
-    static const auto table = Persistence::Table<PackageRewardDao>("PackageRewardDao", "Quintara::Persistence::PackageRewardDao")
-                                  .PrimaryKey("PackageId", &PackageRewardDao::PackageId)
-                                  .Column("Claimed", &PackageRewardDao::Claimed);
+    static const auto table =
+        Persistence::Table<PackageRewardDao>("PackageRewardDao", "Quintara::Persistence::PackageRewardDao")
+            .PrimaryKey("PackageId", &PackageRewardDao::PackageId)
+            .Column("Claimed", &PackageRewardDao::Claimed);
     return table;
 }
 

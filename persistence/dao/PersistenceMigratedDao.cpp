@@ -3,7 +3,8 @@
 namespace Quintara::Persistence {
 
 const TableInfo& PersistenceMigratedDao::Table() {
-    static const auto table = Persistence::Table<PersistenceMigratedDao>("PersistenceMigratedDao", "Quintara::Persistence::PersistenceMigratedDao")
+    static const auto table = Persistence::Table<PersistenceMigratedDao>(
+                                  "PersistenceMigratedDao", "Quintara::Persistence::PersistenceMigratedDao")
                                   .Column("Locale", &PersistenceMigratedDao::Locale)
                                   .Column("LocaleFallback", &PersistenceMigratedDao::LocaleFallback)
                                   .Column("PrivacyHasUserConsent", &PersistenceMigratedDao::PrivacyHasUserConsent)

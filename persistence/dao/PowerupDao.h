@@ -1,6 +1,6 @@
 #pragma once
-#include "persistence/sql/IDatabase.h"
 #include "persistence/dao/PowerupType.h"
+#include "persistence/sql/IDatabase.h"
 
 namespace Quintara::Persistence {
 

@@ -5,8 +5,9 @@
 namespace Quintara::Persistence {
 
 const TableInfo& SurpriseLevelsDao::Table() {
-    static const auto table = Persistence::Table<SurpriseLevelsDao>("SurpriseLevelsDao", "Quintara::Persistence::SurpriseLevelsDao")
-                                  .PrimaryKey("Id", &SurpriseLevelsDao::Id);
+    static const auto table =
+        Persistence::Table<SurpriseLevelsDao>("SurpriseLevelsDao", "Quintara::Persistence::SurpriseLevelsDao")
+            .PrimaryKey("Id", &SurpriseLevelsDao::Id);
     return table;
 }
 

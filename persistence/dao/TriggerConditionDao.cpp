@@ -3,8 +3,9 @@
 namespace Quintara::Persistence {
 
 const TableInfo& TriggerConditionDao::Table() {
-    static const auto table = Persistence::Table<TriggerConditionDao>("TriggerConditionDao", "Quintara::Persistence::TriggerConditionDao")
-                                  .PrimaryKey("Id", &TriggerConditionDao::Id);
+    static const auto table =
+        Persistence::Table<TriggerConditionDao>("TriggerConditionDao", "Quintara::Persistence::TriggerConditionDao")
+            .PrimaryKey("Id", &TriggerConditionDao::Id);
     return table;
 }
 

@@ -6,16 +6,17 @@
 namespace Quintara::Persistence {
 
 const TableInfo& WhatsNewSeenDao::Table() {
-    static const auto table = Persistence::Table<WhatsNewSeenDao>("WhatsNewSeenDao", "Quintara::Persistence::WhatsNewSeenDao")
-                                  .PrimaryKey("Id", &WhatsNewSeenDao::Id);
+    static const auto table =
+        Persistence::Table<WhatsNewSeenDao>("WhatsNewSeenDao", "Quintara::Persistence::WhatsNewSeenDao")
+            .PrimaryKey("Id", &WhatsNewSeenDao::Id);
     return table;
 }
 
 std::optional<WhatsNewSeenDao> WhatsNewSeenDao::CreateWhatsNewDao(const std::string& key) {
     static const std::array<const char*, 10> names = {
-        "WhatsNewPuzzles",   "WhatsNewSoftCurrency", "WhatsNewEnergyRemoval", "WhatsNewBoosters",
-        "WhatsNewJune",      "WhatsNewExpertUpdate", "WhatsNewSeptember",     "WhatsNewPackDelivery",
-        "WhatsNewOctober",   "WhatsNewPuzzlesPuzzles"};
+        "WhatsNewPuzzles", "WhatsNewSoftCurrency",  "WhatsNewEnergyRemoval", "WhatsNewBoosters",
+        "WhatsNewJune",    "WhatsNewExpertUpdate",  "WhatsNewSeptember",     "WhatsNewPackDelivery",
+        "WhatsNewOctober", "WhatsNewPuzzlesPuzzles"};
     for (size_t i = 0; i < names.size(); ++i) {
         if (key == names[i]) {
             WhatsNewSeenDao row;

@@ -12,7 +12,8 @@ class ByteFiles {
 public:
     static bool Read(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& problem);
     // Writes the file and flushes it to the disk before returning.
-    static bool WriteDurably(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& problem);
+    static bool WriteDurably(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                             std::string& problem);
     // Writes beside the target, flushes, then renames over it, so that readers see either the
     // old or the new content and never a part of it.
     static bool ReplaceAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,

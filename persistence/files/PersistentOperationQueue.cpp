@@ -62,7 +62,8 @@ void PersistentOperationQueue::Update() {
     });
     // The hook is only needed while a pause is pending.
     if (delays_.empty() && hookToken_ != 0) {
-        if (Engine::Runtime::Current() == hookRuntime_ && hookRuntime_) Engine::Runtime::Current()->RemoveHook(hookToken_);
+        if (Engine::Runtime::Current() == hookRuntime_ && hookRuntime_)
+            Engine::Runtime::Current()->RemoveHook(hookToken_);
         hookToken_ = 0;
         hookRuntime_ = nullptr;
     }

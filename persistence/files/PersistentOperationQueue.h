@@ -20,7 +20,7 @@ namespace Quintara::Persistence {
 // (Engine::Runtime::Current()); without a frame loop the caller calls Update() itself.
 class PersistentOperationQueue {
 public:
-    static constexpr int DelayBetweenInserts = 1;     // milliseconds
+    static constexpr int DelayBetweenInserts = 1;      // milliseconds
     static constexpr int OperationDelayInterval = 50;  // rows
 
     template <class T>

@@ -108,8 +108,7 @@ bool DateTimeText::IsValid(const KVKit::DateTime& d) {
 
 std::string DateTimeText::ToIso(const KVKit::DateTime& d) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.Year, d.Month, d.Day, d.Hour, d.Minute,
-                  d.Second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second);
     std::string out = buf;
     if (d.Ticks != 0) {
         std::snprintf(buf, sizeof buf, "%07d", d.Ticks);
@@ -131,17 +130,16 @@ std::optional<KVKit::DateTime> DateTimeText::ParseIso(std::string_view text) { r
 
 std::string DateTimeText::ToSql(const KVKit::DateTime& d) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day, d.Hour, d.Minute,
-                  d.Second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second);
     return buf;
 }
 
 std::optional<KVKit::DateTime> DateTimeText::ParseSql(std::string_view text) {
     auto parsed = Parse(Trim(text), false);
     if (!parsed) return std::nullopt;
-    const int64_t wall = UnixDays(parsed->Year, static_cast<unsigned>(parsed->Month),
-                                  static_cast<unsigned>(parsed->Day)) * 86400 +
-                         parsed->Hour * 3600 + parsed->Minute * 60 + parsed->Second;
+    const int64_t wall =
+        UnixDays(parsed->Year, static_cast<unsigned>(parsed->Month), static_cast<unsigned>(parsed->Day)) * 86400 +
+        parsed->Hour * 3600 + parsed->Minute * 60 + parsed->Second;
     parsed->Kind = KVKit::DateTimeKind::Local;
     parsed->OffsetMinutes = LocalOffsetMinutesAt(wall);
     return parsed;

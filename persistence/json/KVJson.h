@@ -1,7 +1,7 @@
 #pragma once
-#include <cmath>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -36,7 +36,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::Names;
+};
 
 // One serialized member: its name in JSON (the declared name, or another given in its place)
 // and the member it reads and writes. A class lists its serialized members in order with
@@ -52,32 +54,52 @@ constexpr JsonMemberRef<T, M> JsonField(const char* name, M T::*pointer) {
 }
 
 template <class T>
-concept JsonObject = requires { T::JsonMembers(); };
+concept JsonObject = requires {
+    T::JsonMembers();
+};
 
 namespace JsonDetail {
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsMap : std::false_type {};
-template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsDuration : std::false_type {};
-template <class R, class P> struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsDuration : std::false_type {};
+template <class R, class P>
+struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
 // Time spans are stored as counts of 100-nanosecond ticks.
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class> inline constexpr bool AlwaysFalse = false;
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class>
+inline constexpr bool AlwaysFalse = false;
 
 inline const char* KindName(JsonValue::Kind kind) {
     switch (kind) {
-        case JsonValue::Kind::Null: return "null";
-        case JsonValue::Kind::Bool: return "a boolean";
-        case JsonValue::Kind::Integer: return "an integer";
-        case JsonValue::Kind::Real: return "a real number";
-        case JsonValue::Kind::String: return "a string";
-        case JsonValue::Kind::Array: return "an array";
-        case JsonValue::Kind::Object: return "an object";
+        case JsonValue::Kind::Null:
+            return "null";
+        case JsonValue::Kind::Bool:
+            return "a boolean";
+        case JsonValue::Kind::Integer:
+            return "an integer";
+        case JsonValue::Kind::Real:
+            return "a real number";
+        case JsonValue::Kind::String:
+            return "a string";
+        case JsonValue::Kind::Array:
+            return "an array";
+        case JsonValue::Kind::Object:
+            return "an object";
     }
     return "a value";
 }
@@ -111,8 +133,10 @@ I IntegerFrom(const JsonValue& j) {
         }
     };
     switch (j.GetKind()) {
-        case JsonValue::Kind::Null: return 0;
-        case JsonValue::Kind::Bool: return j.AsBool() ? 1 : 0;
+        case JsonValue::Kind::Null:
+            return 0;
+        case JsonValue::Kind::Bool:
+            return j.AsBool() ? 1 : 0;
         case JsonValue::Kind::Integer:
             if (!fits(j.AsInteger())) throw JsonConversionError("Value was either too large or too small");
             return static_cast<I>(j.AsInteger());
@@ -130,7 +154,8 @@ I IntegerFrom(const JsonValue& j) {
                 throw JsonConversionError("Could not convert string to integer: " + s);
             return static_cast<I>(v);
         }
-        default: Mismatch(j, "an integer");
+        default:
+            Mismatch(j, "an integer");
     }
 }
 }  // namespace JsonDetail
@@ -149,8 +174,10 @@ void WriteJson(JsonWriter& w, const T& v) {
         }
         w.Integer(static_cast<int64_t>(v));  // a value without a name goes as its number
     } else if constexpr (std::is_integral_v<T>) {
-        if constexpr (std::is_signed_v<T>) w.Integer(v);
-        else w.Unsigned(v);
+        if constexpr (std::is_signed_v<T>)
+            w.Integer(v);
+        else
+            w.Unsigned(v);
     } else if constexpr (std::is_floating_point_v<T>) {
         w.Real(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -160,8 +187,10 @@ void WriteJson(JsonWriter& w, const T& v) {
     } else if constexpr (IsDuration<T>::value) {
         w.Integer(std::chrono::duration_cast<Ticks>(v).count());
     } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
-        if (v) WriteJson(w, *v);
-        else w.Null();
+        if (v)
+            WriteJson(w, *v);
+        else
+            w.Null();
     } else if constexpr (IsVector<T>::value) {
         w.BeginArray();
         for (const auto& item : v) WriteJson(w, item);
@@ -198,16 +227,28 @@ void ReadJson(const JsonValue& j, T& v) {
     using Kind = JsonValue::Kind;
     if constexpr (std::is_same_v<T, bool>) {
         switch (j.GetKind()) {
-            case Kind::Null: v = false; break;
-            case Kind::Bool: v = j.AsBool(); break;
-            case Kind::Integer: v = j.AsInteger() != 0; break;
-            case Kind::Real: v = j.AsReal() != 0; break;
-            case Kind::String:
-                if (j.AsString() == "true" || j.AsString() == "True") v = true;
-                else if (j.AsString() == "false" || j.AsString() == "False") v = false;
-                else Mismatch(j, "a boolean");
+            case Kind::Null:
+                v = false;
                 break;
-            default: Mismatch(j, "a boolean");
+            case Kind::Bool:
+                v = j.AsBool();
+                break;
+            case Kind::Integer:
+                v = j.AsInteger() != 0;
+                break;
+            case Kind::Real:
+                v = j.AsReal() != 0;
+                break;
+            case Kind::String:
+                if (j.AsString() == "true" || j.AsString() == "True")
+                    v = true;
+                else if (j.AsString() == "false" || j.AsString() == "False")
+                    v = false;
+                else
+                    Mismatch(j, "a boolean");
+                break;
+            default:
+                Mismatch(j, "a boolean");
         }
     } else if constexpr (std::is_enum_v<T>) {
         if (j.GetKind() == Kind::String) {
@@ -224,25 +265,47 @@ void ReadJson(const JsonValue& j, T& v) {
         v = IntegerFrom<T>(j);
     } else if constexpr (std::is_floating_point_v<T>) {
         switch (j.GetKind()) {
-            case Kind::Null: v = 0; break;
-            case Kind::Integer: v = static_cast<T>(j.AsInteger()); break;
-            case Kind::Real: v = static_cast<T>(j.AsReal()); break;
-            case Kind::Bool: v = j.AsBool() ? 1 : 0; break;
-            case Kind::String:
-                if (j.AsString() == "NaN") v = std::numeric_limits<T>::quiet_NaN();
-                else if (j.AsString() == "Infinity") v = std::numeric_limits<T>::infinity();
-                else if (j.AsString() == "-Infinity") v = -std::numeric_limits<T>::infinity();
-                else Mismatch(j, "a number");
+            case Kind::Null:
+                v = 0;
                 break;
-            default: Mismatch(j, "a number");
+            case Kind::Integer:
+                v = static_cast<T>(j.AsInteger());
+                break;
+            case Kind::Real:
+                v = static_cast<T>(j.AsReal());
+                break;
+            case Kind::Bool:
+                v = j.AsBool() ? 1 : 0;
+                break;
+            case Kind::String:
+                if (j.AsString() == "NaN")
+                    v = std::numeric_limits<T>::quiet_NaN();
+                else if (j.AsString() == "Infinity")
+                    v = std::numeric_limits<T>::infinity();
+                else if (j.AsString() == "-Infinity")
+                    v = -std::numeric_limits<T>::infinity();
+                else
+                    Mismatch(j, "a number");
+                break;
+            default:
+                Mismatch(j, "a number");
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
         switch (j.GetKind()) {
-            case Kind::Null: v.clear(); break;
-            case Kind::String: v = j.AsString(); break;
-            case Kind::Integer: v = std::to_string(j.AsInteger()); break;
-            case Kind::Bool: v = j.AsBool() ? "True" : "False"; break;
-            default: Mismatch(j, "a string");
+            case Kind::Null:
+                v.clear();
+                break;
+            case Kind::String:
+                v = j.AsString();
+                break;
+            case Kind::Integer:
+                v = std::to_string(j.AsInteger());
+                break;
+            case Kind::Bool:
+                v = j.AsBool() ? "True" : "False";
+                break;
+            default:
+                Mismatch(j, "a string");
         }
     } else if constexpr (std::is_same_v<T, DateTime>) {
         if (j.IsNull()) {
@@ -312,18 +375,30 @@ void ReadJson(const JsonValue& j, T& v) {
 // The full type name stored beside a typed preference's value.
 template <class T>
 std::string TypeFullName() {
-    if constexpr (std::is_same_v<T, bool>) return "System.Boolean";
-    else if constexpr (std::is_same_v<T, int32_t>) return "System.Int32";
-    else if constexpr (std::is_same_v<T, int64_t>) return "System.Int64";
-    else if constexpr (std::is_same_v<T, uint32_t>) return "System.UInt32";
-    else if constexpr (std::is_same_v<T, uint64_t>) return "System.UInt64";
-    else if constexpr (std::is_same_v<T, float>) return "System.Single";
-    else if constexpr (std::is_same_v<T, double>) return "System.Double";
-    else if constexpr (std::is_same_v<T, std::string>) return "System.String";
-    else if constexpr (std::is_same_v<T, DateTime>) return "System.DateTime";
-    else if constexpr (NamedEnum<T>) return EnumNames<T>::FullName;
-    else if constexpr (requires { T::FullTypeName; }) return T::FullTypeName;
-    else return "System.Object";
+    if constexpr (std::is_same_v<T, bool>)
+        return "System.Boolean";
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return "System.Int32";
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return "System.Int64";
+    else if constexpr (std::is_same_v<T, uint32_t>)
+        return "System.UInt32";
+    else if constexpr (std::is_same_v<T, uint64_t>)
+        return "System.UInt64";
+    else if constexpr (std::is_same_v<T, float>)
+        return "System.Single";
+    else if constexpr (std::is_same_v<T, double>)
+        return "System.Double";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "System.String";
+    else if constexpr (std::is_same_v<T, DateTime>)
+        return "System.DateTime";
+    else if constexpr (NamedEnum<T>)
+        return EnumNames<T>::FullName;
+    else if constexpr (requires { T::FullTypeName; })
+        return T::FullTypeName;
+    else
+        return "System.Object";
 }
 
 }  // namespace KVKit

@@ -9,7 +9,9 @@ void KVDBPlayerPrefs::DeleteValue(const std::string& id) { LibraryDatabase::Inst
 
 bool KVDBPlayerPrefs::HasKey(const std::string& id) { return LibraryDatabase::Instance()->HasKey<KVUserPrefs>(id); }
 
-std::vector<KVUserPrefs> KVDBPlayerPrefs::GetAllUserPrefs() { return LibraryDatabase::Instance()->GetTable<KVUserPrefs>(); }
+std::vector<KVUserPrefs> KVDBPlayerPrefs::GetAllUserPrefs() {
+    return LibraryDatabase::Instance()->GetTable<KVUserPrefs>();
+}
 
 void KVDBPlayerPrefs::SetRow(const std::string& id, const std::string& json, const std::string& typeName) {
     KVUserPrefs row;

@@ -10,8 +10,6 @@ const Quintara::Persistence::TableInfo& KVUserPrefs::Table() {
     return table;
 }
 
-std::string KVUserPrefs::ToString() const {
-    return "[KVUserPrefs] (" + objectFullNameType + ") " + id + "  = " + data;
-}
+std::string KVUserPrefs::ToString() const { return "[KVUserPrefs] (" + objectFullNameType + ") " + id + "  = " + data; }
 
 }  // namespace KVKit

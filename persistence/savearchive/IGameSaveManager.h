@@ -20,7 +20,7 @@ public:
     virtual std::shared_ptr<std::vector<std::string>> GetFilesPathsToSave() = 0;
     // Used by cloud save to choose between a local and a remote archive.
     virtual Promise<std::shared_ptr<CloudSaveConflictResult>> ResolveSaveConflict(const SaveFile& local,
-                                                                                 const SaveFile& remote) = 0;
+                                                                                  const SaveFile& remote) = 0;
 };
 
 }  // namespace KVKit

@@ -6,8 +6,8 @@
 
 #include "framework/errors/ArgumentException.h"
 #include "framework/errors/ArgumentNullException.h"
-#include "framework/util/Extensions.h"
 #include "framework/log/LogManagement.h"
+#include "framework/util/Extensions.h"
 #include "persistence/files/ByteFiles.h"
 
 namespace KVKit {
@@ -16,7 +16,9 @@ using Quintara::Persistence::ByteFiles;
 
 KVLocalSave::KVLocalSave(std::shared_ptr<ISaveArchive> saveArchive, std::shared_ptr<ISaveFileEncoder> fileEncoder,
                          std::string saveFilesPath)
-    : saveArchive_(std::move(saveArchive)), fileEncoder_(std::move(fileEncoder)), saveFilesPath_(std::move(saveFilesPath)) {
+    : saveArchive_(std::move(saveArchive)),
+      fileEncoder_(std::move(fileEncoder)),
+      saveFilesPath_(std::move(saveFilesPath)) {
     if (!saveArchive_) throw ArgumentNullException("saveArchive");
     if (saveFilesPath_.empty()) throw ArgumentNullException("saveFilesPath");
     if (!fileEncoder_) throw ArgumentNullException("fileEncoder");

@@ -6,12 +6,12 @@
 
 #include "engine/core/Application.h"
 #include "framework/errors/ArgumentNullException.h"
-#include "framework/time/DateTime.h"
 #include "framework/errors/InvalidOperationException.h"
+#include "framework/time/DateTime.h"
 #include "framework/util/TextFormat.h"
 #include "persistence/files/ByteFiles.h"
-#include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/savearchive/SaveFileBuilder.h"
 
 namespace KVKit {
@@ -119,7 +119,8 @@ void KVSaveArchive::RestoreSave(const SaveFile& saveFile) {
         std::vector<uint8_t> check;
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
-        if (!ByteFiles::WriteDurably(side, bytes, problem) || !ByteFiles::Read(side, check, problem) || check != bytes) {
+        if (!ByteFiles::WriteDurably(side, bytes, problem) || !ByteFiles::Read(side, check, problem) ||
+            check != bytes) {
             discardStaged();
             throw std::runtime_error("Cannot restore " + path + (problem.empty() ? "" : ": " + problem));
         }
@@ -142,8 +143,10 @@ void KVSaveArchive::RestoreSave(const SaveFile& saveFile) {
             if (hadOld && std::filesystem::exists(kept, ignored) && !std::filesystem::exists(target, ignored))
                 std::filesystem::rename(kept, target, ignored);
             for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
-                if (it->second.empty()) std::filesystem::remove(it->first, ignored);
-                else std::filesystem::rename(it->second, it->first, ignored);
+                if (it->second.empty())
+                    std::filesystem::remove(it->first, ignored);
+                else
+                    std::filesystem::rename(it->second, it->first, ignored);
             }
             discardStaged();
             throw std::runtime_error("Cannot restore " + target.string() + ": " + message);

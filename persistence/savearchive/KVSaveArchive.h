@@ -8,8 +8,8 @@
 
 #include "framework/app/IKVAppComponent.h"
 #include "persistence/fixtures/IFixtureVersionsProvider.h"
-#include "persistence/savearchive/IGameSaveManager.h"
 #include "persistence/prefs/IPlayerPrefs.h"
+#include "persistence/savearchive/IGameSaveManager.h"
 #include "persistence/savearchive/ISaveArchive.h"
 
 namespace KVKit {

@@ -20,7 +20,8 @@ SaveFile SaveFileBuilder::CreateSaveFile(const std::vector<std::string>& filesPa
     header.CloudSaveID = saveId;
     header.UtcTimestamp = DateTime::UtcNow();
     for (const auto& path : filesPaths) {
-        if (save.FindFile(path)) throw std::invalid_argument("An item with the same key has already been added. Key: " + path);
+        if (save.FindFile(path))
+            throw std::invalid_argument("An item with the same key has already been added. Key: " + path);
         std::vector<uint8_t> bytes;
         std::string problem;
         if (!Quintara::Persistence::ByteFiles::Read(path, bytes, problem)) throw std::runtime_error(problem);

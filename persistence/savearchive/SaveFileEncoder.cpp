@@ -8,10 +8,10 @@
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/FormatException.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "persistence/json/DateTimeText.h"
-#include "persistence/savearchive/EndOfStreamException.h"
-#include "persistence/json/JsonValue.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "persistence/json/DateTimeText.h"
+#include "persistence/json/JsonValue.h"
+#include "persistence/savearchive/EndOfStreamException.h"
 
 namespace KVKit {
 namespace {
@@ -41,7 +41,7 @@ void CheckArchivedPath(const std::string& path) {
         throw FormatException("Unsafe path in save file: absolute path " + path);
     for (const auto& part : p)
         if (part == "..") throw FormatException("Unsafe path in save file: " + path);
-    if (p.lexically_normal() == "." ) throw FormatException("Unsafe path in save file: " + path);
+    if (p.lexically_normal() == ".") throw FormatException("Unsafe path in save file: " + path);
 }
 
 SaveFileHeader ReadHeader(const JsonValue& j) {
@@ -195,7 +195,8 @@ SaveFile SaveFileEncoder::Decode(const std::vector<uint8_t>& contents) {
     const int64_t dataStart = static_cast<int64_t>(contents.size()) - sum;
     if (!header.FilesOrder) throw ArgumentNullException("fileHeader.FilesOrder");
     if (!header.FileSizes) throw ArgumentNullException("fileHeader.FileSizes");
-    if (header.FilesOrder->size() != header.FileSizes->size()) throw FormatException("Inconsistent sizes in file lists");
+    if (header.FilesOrder->size() != header.FileSizes->size())
+        throw FormatException("Inconsistent sizes in file lists");
     std::set<std::string> seen;
     for (const auto& path : *header.FilesOrder) {
         if (!header.SizeOf(path) || !seen.insert(path).second) throw FormatException("Inconsistent files in lists");
@@ -211,8 +212,8 @@ SaveFile SaveFileEncoder::Decode(const std::vector<uint8_t>& contents) {
     for (const auto& path : *header.FilesOrder) {
         const auto size = static_cast<size_t>(*header.SizeOf(path));
         if (offset + size > contents.size()) throw EndOfStreamException("Save file ended unexpectedly");
-        result.FilesInSave.emplace_back(absolute(path), std::vector<uint8_t>(contents.begin() + offset,
-                                                                             contents.begin() + offset + size));
+        result.FilesInSave.emplace_back(
+            absolute(path), std::vector<uint8_t>(contents.begin() + offset, contents.begin() + offset + size));
         offset += size;
     }
     for (auto& path : *header.FilesOrder) path = absolute(path);

@@ -24,5 +24,7 @@ private:
 
 template <>
 struct std::hash<KVKit::SaveFileInfo> {
-    size_t operator()(const KVKit::SaveFileInfo& info) const noexcept { return std::hash<std::string>()(info.ArchivePath()); }
+    size_t operator()(const KVKit::SaveFileInfo& info) const noexcept {
+        return std::hash<std::string>()(info.ArchivePath());
+    }
 };

@@ -5,9 +5,9 @@
 namespace Quintara::Persistence {
 
 const TableInfo& CommonSQLQueries::CompletedCount::Table() {
-    static const auto table = Persistence::Table<CompletedCount>(
-                                  "CompletedCount", "Quintara::Persistence::CommonSQLQueries::CompletedCount")
-                                  .Column("Count", &CompletedCount::Count);
+    static const auto table =
+        Persistence::Table<CompletedCount>("CompletedCount", "Quintara::Persistence::CommonSQLQueries::CompletedCount")
+            .Column("Count", &CompletedCount::Count);
     return table;
 }
 

@@ -28,14 +28,12 @@ std::string DatabaseUtils::GamePersistenceDBPath() {
 
 void DatabaseUtils::SetDatabaseLocator(Locator locator) { StoredLocator() = std::move(locator); }
 
-std::shared_ptr<IDatabase> DatabaseUtils::LocateDatabase() {
-    return StoredLocator() ? StoredLocator()() : nullptr;
-}
+std::shared_ptr<IDatabase> DatabaseUtils::LocateDatabase() { return StoredLocator() ? StoredLocator()() : nullptr; }
 
 std::unique_ptr<SQLDatabase> DatabaseUtils::LoadSaveFileDatabase(const std::string& databaseName,
-                                                                  const KVKit::SaveFile& saveFile,
-                                                                  const std::string& tempName,
-                                                                  std::vector<const TableInfo*> tables) {
+                                                                 const KVKit::SaveFile& saveFile,
+                                                                 const std::string& tempName,
+                                                                 std::vector<const TableInfo*> tables) {
     for (const auto& [path, bytes] : saveFile.FilesInSave) {
         if (path.find(databaseName) == std::string::npos) continue;
         const std::string sidePath = ReplaceAll(path, ".db", "_" + tempName + ".db");

@@ -64,15 +64,16 @@ public:
             LogUnknownColumn(table, key);
             return std::nullopt;
         }
-        auto rows = ReadQuery<T>("SELECT * FROM " + TableInfo::Quote(table.Name()) + " WHERE " +
-                                     TableInfo::Quote(column->Name) + " = ?",
-                                 "{0}", {value});
+        auto rows = ReadQuery<T>(
+            "SELECT * FROM " + TableInfo::Quote(table.Name()) + " WHERE " + TableInfo::Quote(column->Name) + " = ?",
+            "{0}", {value});
         if (rows.empty()) return std::nullopt;
         return std::move(rows.front());
     }
 
     // Runs a statement in its own transaction; the number of rows changed, 0 on failure.
-    virtual int ExecuteQuery(std::string_view query, std::string_view errorFormat, const std::vector<SqlValue>& args) = 0;
+    virtual int ExecuteQuery(std::string_view query, std::string_view errorFormat,
+                             const std::vector<SqlValue>& args) = 0;
     // Replaces the database with the bytes of another database file and keeps the tables in
     // shape; false (and the live file untouched) unless the bytes are a sound SQLite file.
     virtual bool RewriteDatabase(const std::vector<uint8_t>& bytes) = 0;

@@ -69,9 +69,9 @@ bool KVDatabase::InsertRows(const TableInfo& table, const std::vector<const void
         connection.Commit();
         return true;
     } catch (const std::exception& e) {
-        LogManagement::LogError(LogSource(),
-                                TextFormat::Format(ERROR_ON_SAVE_TEMPLATE, DatabaseName(), rowText, std::string(e.what())),
-                                SourceTypes::Undefined);
+        LogManagement::LogError(
+            LogSource(), TextFormat::Format(ERROR_ON_SAVE_TEMPLATE, DatabaseName(), rowText, std::string(e.what())),
+            SourceTypes::Undefined);
         connection.Rollback();
         return false;
     }
@@ -106,10 +106,10 @@ void KVDatabase::CreateTableFor(const TableInfo& table) {
     try {
         ObjectMapper::CreateOrExtendTable(Connection(), table);
     } catch (const std::exception& e) {
-        LogManagement::LogError(LogSource(),
-                                TextFormat::Format(ERROR_ON_CREATE_TEMPLATE, DatabaseName(), table.Name(),
-                                                   std::string(e.what())),
-                                SourceTypes::Undefined);
+        LogManagement::LogError(
+            LogSource(),
+            TextFormat::Format(ERROR_ON_CREATE_TEMPLATE, DatabaseName(), table.Name(), std::string(e.what())),
+            SourceTypes::Undefined);
     }
 }
 

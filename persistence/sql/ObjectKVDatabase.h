@@ -40,7 +40,8 @@ protected:
     std::string LogSource() const override { return "ObjectKVDatabase"; }
 
 private:
-    bool Read(const std::string& query, const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow);
+    bool Read(const std::string& query,
+              const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow);
 
     std::string dbPath_;
     std::string databaseName_;

@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "persistence/files/ByteFiles.h"
-#include "persistence/sql/ObjectMapper.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "persistence/sql/ObjectMapper.h"
 
 namespace Quintara::Persistence {
 namespace {

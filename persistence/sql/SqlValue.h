@@ -18,11 +18,9 @@ public:
     SqlValue() = default;
     SqlValue(bool v) : value_(static_cast<int64_t>(v ? 1 : 0)) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    SqlValue(I v) : value_(static_cast<int64_t>(v)) {}
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) SqlValue(I v) : value_(static_cast<int64_t>(v)) {}
     template <class E>
-        requires std::is_enum_v<E>
-    SqlValue(E v) : value_(static_cast<int64_t>(v)) {}
+    requires std::is_enum_v<E> SqlValue(E v) : value_(static_cast<int64_t>(v)) {}
     SqlValue(double v) : value_(v) {}
     SqlValue(float v) : value_(static_cast<double>(v)) {}
     SqlValue(std::string v) : value_(std::move(v)) {}

@@ -3,9 +3,7 @@
 namespace Quintara::Persistence {
 namespace {
 
-[[noreturn]] void Fail(sqlite3* db, int rc) {
-    throw SqliteError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
-}
+[[noreturn]] void Fail(sqlite3* db, int rc) { throw SqliteError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc); }
 
 }  // namespace
 
@@ -46,9 +44,9 @@ void SqliteStatement::Bind(int index, const SqlValue& value) {
 void SqliteStatement::BindAll(const std::vector<SqlValue>& values) {
     const int expected = sqlite3_bind_parameter_count(stmt_);
     if (static_cast<int>(values.size()) != expected) {
-        throw SqliteError("statement expects " + std::to_string(expected) + " arguments, got " +
-                              std::to_string(values.size()),
-                          SQLITE_RANGE);
+        throw SqliteError(
+            "statement expects " + std::to_string(expected) + " arguments, got " + std::to_string(values.size()),
+            SQLITE_RANGE);
     }
     for (size_t i = 0; i < values.size(); ++i) Bind(static_cast<int>(i) + 1, values[i]);
 }

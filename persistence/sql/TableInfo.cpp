@@ -10,11 +10,16 @@ const ColumnInfo* TableInfo::PrimaryKey() const {
 
 const char* TableInfo::TypeName(ColumnType type) {
     switch (type) {
-        case ColumnType::Integer: return "integer";
-        case ColumnType::BigInt: return "bigint";
-        case ColumnType::Float: return "float";
-        case ColumnType::Varchar: return "varchar";
-        case ColumnType::DateTime: return "datetime";
+        case ColumnType::Integer:
+            return "integer";
+        case ColumnType::BigInt:
+            return "bigint";
+        case ColumnType::Float:
+            return "float";
+        case ColumnType::Varchar:
+            return "varchar";
+        case ColumnType::DateTime:
+            return "datetime";
     }
     return "varchar";
 }

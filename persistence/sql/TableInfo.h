@@ -18,15 +18,13 @@ template <class M>
 struct ColumnCodec;
 
 template <class M>
-    requires(std::is_integral_v<M> && !std::is_same_v<M, bool> && sizeof(M) <= 4)
-struct ColumnCodec<M> {
+requires(std::is_integral_v<M> && !std::is_same_v<M, bool> && sizeof(M) <= 4) struct ColumnCodec<M> {
     static constexpr ColumnType Type = ColumnType::Integer;
     static void Bind(SqliteStatement& s, int i, const M& v) { s.BindInt64(i, static_cast<int64_t>(v)); }
     static void Read(const SqliteStatement& s, int i, M& v) { v = static_cast<M>(s.GetInt64(i)); }
 };
 template <class M>
-    requires(std::is_integral_v<M> && sizeof(M) == 8)
-struct ColumnCodec<M> {
+requires(std::is_integral_v<M> && sizeof(M) == 8) struct ColumnCodec<M> {
     static constexpr ColumnType Type = ColumnType::BigInt;
     static void Bind(SqliteStatement& s, int i, const M& v) { s.BindInt64(i, static_cast<int64_t>(v)); }
     static void Read(const SqliteStatement& s, int i, M& v) { v = static_cast<M>(s.GetInt64(i)); }
@@ -38,14 +36,14 @@ struct ColumnCodec<bool> {
     static void Read(const SqliteStatement& s, int i, bool& v) { v = s.GetInt64(i) != 0; }
 };
 template <class M>
-    requires std::is_enum_v<M>
+requires std::is_enum_v<M>
 struct ColumnCodec<M> {
     static constexpr ColumnType Type = ColumnType::Integer;
     static void Bind(SqliteStatement& s, int i, const M& v) { s.BindInt64(i, static_cast<int64_t>(v)); }
     static void Read(const SqliteStatement& s, int i, M& v) { v = static_cast<M>(s.GetInt64(i)); }
 };
 template <class M>
-    requires std::is_floating_point_v<M>
+requires std::is_floating_point_v<M>
 struct ColumnCodec<M> {
     static constexpr ColumnType Type = ColumnType::Float;
     static void Bind(SqliteStatement& s, int i, const M& v) { s.BindDouble(i, static_cast<double>(v)); }
@@ -121,20 +119,19 @@ public:
 
     // B is T or a base of T, so that members a row type inherits can be columns too.
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    Table& Column(std::string name, M B::*member, bool primaryKey = false) {
+    requires std::is_base_of_v<B, T> Table& Column(std::string name, M B::*member, bool primaryKey = false) {
         using Codec = ColumnCodec<M>;
-        columns_.push_back(ColumnInfo{
-            std::move(name), Codec::Type, primaryKey,
-            [member](const void* row, SqliteStatement& s, int i) {
-                Codec::Bind(s, i, static_cast<const T*>(row)->*member);
-            },
-            [member](void* row, const SqliteStatement& s, int i) { Codec::Read(s, i, static_cast<T*>(row)->*member); }});
+        columns_.push_back(ColumnInfo{std::move(name), Codec::Type, primaryKey,
+                                      [member](const void* row, SqliteStatement& s, int i) {
+                                          Codec::Bind(s, i, static_cast<const T*>(row)->*member);
+                                      },
+                                      [member](void* row, const SqliteStatement& s, int i) {
+                                          Codec::Read(s, i, static_cast<T*>(row)->*member);
+                                      }});
         return *this;
     }
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    Table& PrimaryKey(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> Table& PrimaryKey(std::string name, M B::*member) {
         return Column(std::move(name), member, true);
     }
 };

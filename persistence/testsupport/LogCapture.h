@@ -35,9 +35,8 @@ public:
     }
     bool HasType(Engine::LogType type, const std::string& text) const {
         std::lock_guard lock(mutex_);
-        return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
-            return e.first == type && e.second.find(text) != std::string::npos;
-        });
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](const auto& e) { return e.first == type && e.second.find(text) != std::string::npos; });
     }
     void Clear() {
         std::lock_guard lock(mutex_);

@@ -10,12 +10,12 @@
 #include "analytics/AmplitudeUserProperties.h"
 #include "analytics/KVAnalytics.h"
 #include "engine/core/PlayerPrefs.h"
-#include "framework/remoteconfig/IRemoteConfig.h"
 #include "framework/app/KVApp.h"
+#include "framework/remoteconfig/IRemoteConfig.h"
 #include "framework/util/TextFormat.h"
-#include "persistence/sql/IDatabase.h"
-#include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/dao/LevelProgressDao.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
+#include "persistence/sql/IDatabase.h"
 #include "presentation/localization/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 #include "startup/services/GameServices.h"
@@ -57,10 +57,17 @@ void SetLocalNowProvider(std::function<KVKit::DateTime()> provider) { NowProvide
 
 void CloudSaveState::Send() {
     switch (KVKit::KVPlayerPrefs::Get<int>(Keys::CloudSaveStatus, -1)) {
-        case -1: SetProperty(Properties::CLOUD_SAVE_STATE, Properties::CloudSaveStates::NOT_USED); break;
-        case 0: SetProperty(Properties::CLOUD_SAVE_STATE, Properties::CloudSaveStates::ACTIVE); break;
-        case 1: SetProperty(Properties::CLOUD_SAVE_STATE, Properties::CloudSaveStates::DISCONNECTED); break;
-        default: break;
+        case -1:
+            SetProperty(Properties::CLOUD_SAVE_STATE, Properties::CloudSaveStates::NOT_USED);
+            break;
+        case 0:
+            SetProperty(Properties::CLOUD_SAVE_STATE, Properties::CloudSaveStates::ACTIVE);
+            break;
+        case 1:
+            SetProperty(Properties::CLOUD_SAVE_STATE, Properties::CloudSaveStates::DISCONNECTED);
+            break;
+        default:
+            break;
     }
 }
 

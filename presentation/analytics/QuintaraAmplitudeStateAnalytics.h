@@ -11,12 +11,12 @@ namespace Quintara::Analytics::QuintaraAmplitudeAnalytics {
 
 // Preference keys (typed framework preferences unless noted).
 struct StateAnalyticsKeys {
-    static constexpr const char* CloudSaveStatus = "CloudSaveStatus";                  // int, -1 when absent
+    static constexpr const char* CloudSaveStatus = "CloudSaveStatus";                           // int, -1 when absent
     static constexpr const char* CloudSaveUploadIsFirstTime = "CloudSaveUploadIsFirstTimeKey";  // flag, true
     static constexpr const char* LastCloudSaveUploadDateTime = "LastCloudSaveUploadDateTime";   // ticks
-    static constexpr const char* CreationDate = "kv_creation_date";                    // date-time
-    static constexpr const char* CumulativePurchases = "user_property_cumulative_purchases";  // engine prefs
-    static constexpr const char* LastRegisteredPlayedDay = "LastRegisteredPlayedDay";  // ticks
+    static constexpr const char* CreationDate = "kv_creation_date";                             // date-time
+    static constexpr const char* CumulativePurchases = "user_property_cumulative_purchases";    // engine prefs
+    static constexpr const char* LastRegisteredPlayedDay = "LastRegisteredPlayedDay";           // ticks
     static constexpr const char* DaysPlayed = "DaysPlayed";
     static constexpr const char* PowerUpUsedLifeTimeCount = "PowerUpUsedLifeTimeCount";
 };

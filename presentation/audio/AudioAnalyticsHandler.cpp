@@ -1,7 +1,7 @@
 #include "presentation/audio/AudioAnalyticsHandler.h"
 
-#include "framework/errors/ArgumentNullException.h"
 #include "framework/analytics/IUserPropertyManager.h"
+#include "framework/errors/ArgumentNullException.h"
 #include "presentation/audio/INativeAudio.h"
 #include "presentation/audio/IPlayerAudioConfigProvider.h"
 

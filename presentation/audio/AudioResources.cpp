@@ -81,7 +81,8 @@ std::shared_ptr<Engine::AudioMixer> AudioResources::LoadMixer(std::string_view p
         return nullptr;
     }
     const auto slash = path.rfind('/');
-    auto mixer = Engine::AudioMixer::Parse(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), *text);
+    auto mixer =
+        Engine::AudioMixer::Parse(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), *text);
     if (!mixer) return nullptr;
     auto& cached = cache[std::string(path)];
     cached.mixer = mixer;

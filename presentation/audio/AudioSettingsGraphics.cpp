@@ -1,7 +1,7 @@
 #include "presentation/audio/AudioSettingsGraphics.h"
 
-#include "engine/ui/Toggle.h"
 #include "accounts/ICloudSaveClient.h"
+#include "engine/ui/Toggle.h"
 #include "presentation/audio/IAudioGameService.h"
 #include "startup/services/GameServices.h"
 

@@ -13,8 +13,8 @@
 #include "engine/core/SceneManager.h"
 #include "presentation/audio/IAudioGameService.h"
 #include "presentation/audio/KVAudioConfig.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 #include "startup/signals/OnSceneChangedSignal.h"
 
@@ -74,8 +74,7 @@ void BgmController::Awake() {
     musicList = KVKit::KVAudioConfig::Parse(*text, nullptr, clips);
     if (!musicList) throw std::runtime_error("BgmController: the music list cannot be read");
     for (const auto& entry : musicList->audioEntries) {
-        if (entry.audioClips.empty())
-            throw std::runtime_error("BgmController: no music clip for " + entry.soundName);
+        if (entry.audioClips.empty()) throw std::runtime_error("BgmController: no music clip for " + entry.soundName);
         bgms[entry.soundName] = entry.audioClips.front();
     }
 

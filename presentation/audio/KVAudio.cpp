@@ -13,8 +13,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "framework/app/KVApp.h"
-#include "framework/pool/KVObjectPool.h"
 #include "framework/log/LogManagement.h"
+#include "framework/pool/KVObjectPool.h"
 #include "presentation/audio/AudioResources.h"
 #include "presentation/audio/KVAudioConfig.h"
 #include "presentation/audio/KVAudioPlayer.h"
@@ -194,7 +194,8 @@ bool KVAudio::CanPlaySound(const KVAudioConfigEntry& entry, bool additively) {
     if (live >= std::max(1, entry.simultaneous)) return false;
     if (entry.cooldown > 0) {
         const auto last = activeCooldowns.find(entry.soundName);
-        if (last != activeCooldowns.end() && entry.cooldown > (Engine::Time::time - last->second) * 1000.0) return false;
+        if (last != activeCooldowns.end() && entry.cooldown > (Engine::Time::time - last->second) * 1000.0)
+            return false;
     }
     return true;
 }

@@ -21,7 +21,8 @@ void SoundComponent::PlayAudio(int index) {
 }
 
 void SoundComponent::PlayAudioByName(const std::string& soundName) {
-    if (auto audio = GameServices::GetService<IAudioGameService>()) audioHandle = audio->PlayAudio(soundName, additively);
+    if (auto audio = GameServices::GetService<IAudioGameService>())
+        audioHandle = audio->PlayAudio(soundName, additively);
 }
 
 void SoundComponent::StopAudio() {

@@ -7,8 +7,8 @@ namespace OstrelLocalization::UI {
 BaseLocalize::~BaseLocalize() { Unsubscribe(); }
 
 void BaseLocalize::Awake() {
-    listenerToken_ = Localization::AddLanguageChangeListener(
-        [this](const std::string& oldLanguage, const std::string& newLanguage) {
+    listenerToken_ =
+        Localization::AddLanguageChangeListener([this](const std::string& oldLanguage, const std::string& newLanguage) {
             OnLocalizationLanguageChange(oldLanguage, newLanguage);
         });
 }
@@ -42,8 +42,10 @@ void BaseLocalize::ClearValues() {
 }
 
 void BaseLocalize::OnLocalizationLanguageChange(const std::string&, const std::string&) {
-    if (substitutionValues.empty()) Localize(Localization::Get(key));
-    else Localize(Localization::GetAndFormat(key, substitutionValues));
+    if (substitutionValues.empty())
+        Localize(Localization::Get(key));
+    else
+        Localize(Localization::GetAndFormat(key, substitutionValues));
 }
 
 }  // namespace OstrelLocalization::UI

@@ -12,21 +12,37 @@ namespace Quintara::DailyLevel {
 using OstrelLocalization::UI::Localization;
 using K = DateLocaleKeys;
 
-const std::array<const char*, 13> DateTimeLocalization::MonthLocaleKeysLong = {
-    "",
-    K::JanFullLocaleKey, K::FebFullLocaleKey, K::MarFullLocaleKey, K::AprFullLocaleKey,
-    K::MayFullLocaleKey, K::JunFullLocaleKey, K::JulFullLocaleKey, K::AugFullLocaleKey,
-    K::SepFullLocaleKey, K::OctFullLocaleKey, K::NovFullLocaleKey, K::DecFullLocaleKey};
-const std::array<const char*, 13> DateTimeLocalization::MonthLocaleKeysShort = {
-    "",
-    K::JanShortLocaleKey, K::FebShortLocaleKey, K::MarShortLocaleKey, K::AprShortLocaleKey,
-    K::MayShortLocaleKey, K::JunShortLocaleKey, K::JulShortLocaleKey, K::AugShortLocaleKey,
-    K::SepShortLocaleKey, K::OctShortLocaleKey, K::NovShortLocaleKey, K::DecShortLocaleKey};
+const std::array<const char*, 13> DateTimeLocalization::MonthLocaleKeysLong = {"",
+                                                                               K::JanFullLocaleKey,
+                                                                               K::FebFullLocaleKey,
+                                                                               K::MarFullLocaleKey,
+                                                                               K::AprFullLocaleKey,
+                                                                               K::MayFullLocaleKey,
+                                                                               K::JunFullLocaleKey,
+                                                                               K::JulFullLocaleKey,
+                                                                               K::AugFullLocaleKey,
+                                                                               K::SepFullLocaleKey,
+                                                                               K::OctFullLocaleKey,
+                                                                               K::NovFullLocaleKey,
+                                                                               K::DecFullLocaleKey};
+const std::array<const char*, 13> DateTimeLocalization::MonthLocaleKeysShort = {"",
+                                                                                K::JanShortLocaleKey,
+                                                                                K::FebShortLocaleKey,
+                                                                                K::MarShortLocaleKey,
+                                                                                K::AprShortLocaleKey,
+                                                                                K::MayShortLocaleKey,
+                                                                                K::JunShortLocaleKey,
+                                                                                K::JulShortLocaleKey,
+                                                                                K::AugShortLocaleKey,
+                                                                                K::SepShortLocaleKey,
+                                                                                K::OctShortLocaleKey,
+                                                                                K::NovShortLocaleKey,
+                                                                                K::DecShortLocaleKey};
 const std::array<const char*, 7> DateTimeLocalization::DayOfWeekLong = {
-    K::SundayLocaleKey, K::MondayLocaleKey, K::TuesdayLocaleKey, K::WednesdayLocaleKey,
+    K::SundayLocaleKey,   K::MondayLocaleKey, K::TuesdayLocaleKey, K::WednesdayLocaleKey,
     K::ThursdayLocaleKey, K::FridayLocaleKey, K::SaturdayLocaleKey};
 const std::array<const char*, 7> DateTimeLocalization::DayOfWeekShort = {
-    K::SundayShortLocaleKey, K::MondayShortLocaleKey, K::TuesdayShortLocaleKey, K::WednesdayShortLocaleKey,
+    K::SundayShortLocaleKey,   K::MondayShortLocaleKey, K::TuesdayShortLocaleKey, K::WednesdayShortLocaleKey,
     K::ThursdayShortLocaleKey, K::FridayShortLocaleKey, K::SaturdayShortLocaleKey};
 
 namespace {
@@ -83,8 +99,8 @@ std::optional<std::string> DateTimeLocalization::GetTimestampLabel(const KVKit::
 }
 
 std::optional<std::string> DateTimeLocalization::FormatAndLocalizeDate(const std::string& format,
-                                                                       const KVKit::DateTime& date,
-                                                                       bool shortMonthName, bool shortWeekName) {
+                                                                       const KVKit::DateTime& date, bool shortMonthName,
+                                                                       bool shortWeekName) {
     auto text = Localization::Get(format);
     if (!text) return std::nullopt;
     // Every value is looked up whether or not the template uses it.

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/util/Event.h"
 #include "framework/errors/FormatException.h"
+#include "framework/util/Event.h"
 #include "framework/util/TextFormat.h"
 
 namespace OstrelLocalization::UI {
@@ -97,8 +97,8 @@ void Localization::Init(std::string_view path) {
     const std::string resourcePath = path.empty() ? std::string(DEFAULT_LOCALIZATION_PATH) : std::string(path);
     const auto text = Engine::Resources::LoadText(resourcePath);
     if (!text) {
-        Engine::Debug::LogError(KVKit::TextFormat::Format("Couldn't find default localization file at path: {0}",
-                                                          resourcePath));
+        Engine::Debug::LogError(
+            KVKit::TextFormat::Format("Couldn't find default localization file at path: {0}", resourcePath));
         return;
     }
     AddLocalizationStrings(*text);
@@ -153,7 +153,8 @@ std::optional<std::string> Localization::Get(const std::string& key) {
                 if (const std::string* text = fallback->Find(key)) return *text;
         }
     } else {
-        Engine::Debug::LogError("Language '" + language + "' was not found in localization data. Returning to default.");
+        Engine::Debug::LogError("Language '" + language +
+                                "' was not found in localization data. Returning to default.");
         SetCurrentLanguage(GetDefaultLanguage());
     }
     return GetLocalizationErrorString(key);
@@ -168,8 +169,8 @@ std::string Localization::GetAndFormat(const std::string& key, const std::vector
     } catch (const KVKit::FormatException& e) {
         // Texts come with downloaded content: a text that asks for more values than the screen
         // gives (or is malformed) still shows, with what could not be filled left as written.
-        Engine::Debug::LogWarning("Text of key " + key + " could not be formatted with " +
-                                  std::to_string(args.size()) + " values: " + e.what());
+        Engine::Debug::LogWarning("Text of key " + key + " could not be formatted with " + std::to_string(args.size()) +
+                                  " values: " + e.what());
         return FormatLeniently(*text, formatArgs);
     }
 }

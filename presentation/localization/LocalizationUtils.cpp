@@ -16,8 +16,10 @@ LanguageMap LocalizationUtils::ParseJson(std::string_view text) {
             throw std::runtime_error("The texts of language '" + language + "' must be a JSON object.");
         TextMap map;
         for (const auto& [key, value] : texts.items()) map.Add(key, value.get<std::string>());
-        if (auto* known = result.Find(language)) MergeDictionaries(*known, map);
-        else result.Add(language, std::move(map));
+        if (auto* known = result.Find(language))
+            MergeDictionaries(*known, map);
+        else
+            result.Add(language, std::move(map));
     }
     return result;
 }
@@ -28,8 +30,10 @@ void LocalizationUtils::MergeDictionaries(TextMap& target, const TextMap& source
 
 void LocalizationUtils::MergeDictionaries(LanguageMap& target, const LanguageMap& source) {
     for (const auto& [language, texts] : source) {
-        if (auto* known = target.Find(language)) MergeDictionaries(*known, texts);
-        else target.Add(language, texts);
+        if (auto* known = target.Find(language))
+            MergeDictionaries(*known, texts);
+        else
+            target.Add(language, texts);
     }
 }
 

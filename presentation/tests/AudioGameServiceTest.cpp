@@ -42,7 +42,8 @@ protected:
 
     std::shared_ptr<KVKit::KVAudio> module;
     std::shared_ptr<AudioTesting::MemoryPrefs> prefs = std::make_shared<AudioTesting::MemoryPrefs>();
-    std::shared_ptr<AudioTesting::RecordingProperties> properties = std::make_shared<AudioTesting::RecordingProperties>();
+    std::shared_ptr<AudioTesting::RecordingProperties> properties =
+        std::make_shared<AudioTesting::RecordingProperties>();
 };
 
 TEST_F(AudioGameServiceTest, StoredSwitchesApplyAtCreationAndAgreeWithTheProvider) {
@@ -137,7 +138,8 @@ TEST(AudioGameServiceDiskTest, SoundVolumeFollowsTheSwitchAndTheGroupParameter) 
     std::ofstream(temp / "resources/KVAudio/Master.json") << AudioTesting::kMixer;
     std::ofstream(temp / "resources/KVAudio/Sounds.json") << kSounds;
     const auto wav = AudioTest::SquareWav(2.0, 48000);
-    std::ofstream(temp / "clips/beep.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    std::ofstream(temp / "clips/beep.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
     Engine::Resources::SetRoot(temp / "resources");
     KVKit::AudioResources::ClearCache();
     {

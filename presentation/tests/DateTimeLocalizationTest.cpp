@@ -101,12 +101,8 @@ TEST(DateTimeBeautify, ClockPatternOfTheDurationsLength) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {90s, "HH:mm:ss", "00:01:30"},
-        {-90s, "HH:mm:ss", "- 00:01:30"},
-        {26h, "HH:mm:ss", "02:00:00"},
-        {0s, "HH:mm:ss", "00:00:00"},
-        {3723456ms, "H:mm:ss.fff", "1:02:03.456"},
-        {59min + 59s, "mm:ss", "59:59"},
+        {90s, "HH:mm:ss", "00:01:30"}, {-90s, "HH:mm:ss", "- 00:01:30"},          {26h, "HH:mm:ss", "02:00:00"},
+        {0s, "HH:mm:ss", "00:00:00"},  {3723456ms, "H:mm:ss.fff", "1:02:03.456"}, {59min + 59s, "mm:ss", "59:59"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DateTimeLocalization::Beautify(Span(c.duration), c.pattern), c.expected) << c.duration.count();
@@ -118,20 +114,13 @@ TEST(DateTimeBeautify, TwoUnitCountdownIncludingWholeUnitBoundaries) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {48h + 5h, "02d05h"},
-        {24h * 3 + 7h + 59min, "03d07h"},
-        {90min, "01h30m"},
-        {59s, "59s"},
-        {0s, "00s"},
-        {59999ms, "59s"},
-        {60s, "01m00s"},
-        {61s, "01m01s"},
-        {3599s, "59m59s"},
-        {3600s, "01h00m"},
-        {86399s, "23h59m"},
-        {86400s, "01d00h"},
-        {-90min, "-01h-30m"},
-        {-60s, "-01m00s"},
+        {48h + 5h, "02d05h"}, {24h * 3 + 7h + 59min, "03d07h"},
+        {90min, "01h30m"},    {59s, "59s"},
+        {0s, "00s"},          {59999ms, "59s"},
+        {60s, "01m00s"},      {61s, "01m01s"},
+        {3599s, "59m59s"},    {3600s, "01h00m"},
+        {86399s, "23h59m"},   {86400s, "01d00h"},
+        {-90min, "-01h-30m"}, {-60s, "-01m00s"},
         {-5s, "-05s"},
     };
     for (const auto& c : cases)

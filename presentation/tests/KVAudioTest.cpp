@@ -63,7 +63,8 @@ TEST_F(KVAudioTest, AdmitsPlaysByOverlapLimitAndCooldown) {
         {"limit 1 never overlaps", R"("simultaneous": 1)", {{0, true, true}, {0, true, false}}},
         {"limit 2 overlaps twice", R"("simultaneous": 2)", {{0, true, true}, {0, true, true}, {0, true, false}}},
         {"limit below 1 counts as 1", R"("simultaneous": 0)", {{0, true, true}, {0, true, false}}},
-        {"cooldown holds a replay", R"("simultaneous": 3, "cooldown": 250)",
+        {"cooldown holds a replay",
+         R"("simultaneous": 3, "cooldown": 250)",
          {{0, true, true}, {0.2, true, false}, {0.1, true, true}}},
         {"additive after non-additive", R"("simultaneous": 2)", {{0, false, true}, {0, true, true}, {0, false, false}}},
     };
@@ -105,12 +106,13 @@ TEST_F(KVAudioTest, NonLoopingSoundStopsItselfAndItsPlayerReturnsToThePool) {
 
 TEST_F(KVAudioTest, SoundsPlayOnAcrossSingleSceneLoads) {
     for (const char* scene : {"First", "Second"})
-        Engine::SceneManager::RegisterScene("audio-test", scene, [](Engine::Scene&) { Engine::GameObject::Create("Screen"); });
+        Engine::SceneManager::RegisterScene("audio-test", scene,
+                                            [](Engine::Scene&) { Engine::GameObject::Create("Screen"); });
     Engine::SceneManager::LoadSceneAsync("audio-test", "First");
     Frames(1);
     auto audio = Start({Entry("loop", R"("isLoop": true)"), Entry("short")});
     audio->PlaySound("short");
-    Frames(12, 0.05);  // ends, and its player goes back to the pool
+    Frames(12, 0.05);                        // ends, and its player goes back to the pool
     auto handle = audio->PlaySound("loop");  // on a recycled player
     Engine::SceneManager::LoadSceneAsync("audio-test", "Second");
     Frames(3);
@@ -127,7 +129,10 @@ TEST_F(KVAudioTest, HandleOperationsFollowTheStateMachine) {
     handle->OnPause = [&] { ++pauses; };
     handle->OnResume = [&] { ++resumes; };
     auto deactivate = handle->OnStop;
-    handle->OnStop = [&, deactivate] { ++stops; deactivate(); };
+    handle->OnStop = [&, deactivate] {
+        ++stops;
+        deactivate();
+    };
 
     handle->Pause();
     EXPECT_TRUE(handle->IsPaused());

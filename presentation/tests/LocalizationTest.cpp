@@ -120,14 +120,10 @@ TEST_F(LocalizationTest, GetAndFormatFillsWhatItCanAndNeverThrows) {
         bool warns;
     };
     const std::vector<Case> cases = {
-        {"Two", {"3", "10"}, "3 of 10", false},
-        {"Two", {"3", "10", "extra"}, "3 of 10", false},
-        {"Two", {"3"}, "3 of {1}", true},
-        {"Two", {}, "{0} of {1}", true},
-        {"Pad", {"7"}, "[   7]", false},
-        {"Braces", {"x"}, "{x}", false},
-        {"Broken", {"x"}, "50% {off", true},
-        {"Missing", {"x"}, "", false},
+        {"Two", {"3", "10"}, "3 of 10", false}, {"Two", {"3", "10", "extra"}, "3 of 10", false},
+        {"Two", {"3"}, "3 of {1}", true},       {"Two", {}, "{0} of {1}", true},
+        {"Pad", {"7"}, "[   7]", false},        {"Braces", {"x"}, "{x}", false},
+        {"Broken", {"x"}, "50% {off", true},    {"Missing", {"x"}, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.args.size()) + " values");
@@ -238,8 +234,8 @@ TEST_F(LocalizationTest, PathFormLoadsOnceAndReportsAMissingResource) {
     {
         LogLines logs;
         Localization::Init("Localization/General");
-        EXPECT_TRUE(logs.Contains(LogType::Error,
-                                  "Couldn't find default localization file at path: Localization/General"));
+        EXPECT_TRUE(
+            logs.Contains(LogType::Error, "Couldn't find default localization file at path: Localization/General"));
         EXPECT_FALSE(Localization::IsInit());
     }
     std::filesystem::create_directories(resources / "Localization");
@@ -305,8 +301,8 @@ std::set<std::string> KeysLookedUpByScreens() {
     std::vector<std::filesystem::path> files = {"startup/boot/GameInitializationGraphics.h",
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) /
-                                                                 "screens" / "popups"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / "screens" / "popups"))
         files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
     const std::regex literal(R"re((\+\s*)?"([A-Za-z0-9_]+LocaleKey)")re");
     std::set<std::string> keys, suffixes;
@@ -347,8 +343,8 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             }
             // The progress label is the only one given a value.
             const bool progress = key == "LoadingScreenBarLocaleKey";
-            const std::vector<KVKit::FormatArg> values = progress ? std::vector<KVKit::FormatArg>{"37"}
-                                                                  : std::vector<KVKit::FormatArg>{};
+            const std::vector<KVKit::FormatArg> values =
+                progress ? std::vector<KVKit::FormatArg>{"37"} : std::vector<KVKit::FormatArg>{};
             std::string shown;
             EXPECT_NO_THROW(shown = KVKit::TextFormat::Format(*text, values)) << key << ": " << *text;
             if (progress) {

@@ -77,7 +77,8 @@ TEST_F(LocalizeComponentsTest, FollowsLanguageChangesWithItsValues) {
 TEST_F(LocalizeComponentsTest, EveryMergeRelocalizesEveryLiveComponentOnce) {
     TextLocalize* title = MakeLabel("Title");
     int writes = 0;
-    const int token = Localization::AddLanguageChangeListener([&](const std::string&, const std::string&) { ++writes; });
+    const int token =
+        Localization::AddLanguageChangeListener([&](const std::string&, const std::string&) { ++writes; });
     Localization::Dispose();
     Merge(R"({"en": {"Title": "From the campaign"}})");
     EXPECT_EQ(Shown(title), "From the campaign");
@@ -123,8 +124,10 @@ TEST_F(LocalizeComponentsTest, ImageShowsThePictureOfTheLanguage) {
     std::filesystem::create_directories(resources / "flags");
     // Two 1×1 PNG pictures and one text resource.
     const std::string png(
-        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41"
-        "\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00"
+        "\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41"
+        "\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42"
+        "\x60\x82",
         69);
     std::ofstream(resources / "flags" / "en.png", std::ios::binary) << png;
     std::ofstream(resources / "flags" / "de.png", std::ios::binary) << png;

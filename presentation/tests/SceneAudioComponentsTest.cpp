@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "accounts/ICloudSaveClient.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
@@ -15,7 +16,6 @@
 #include "presentation/audio/KVAudio.h"
 #include "presentation/audio/SoundComponent.h"
 #include "presentation/tests/AudioTestFixture.h"
-#include "accounts/ICloudSaveClient.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST_F(SceneAudioTest, GetMixerFromBundleRoutesBySubPathOrToTheMixerOutput) {
         const char* group;
         const char* expectedPath;  // empty: unchanged (no output group)
     };
-    for (const auto& c : std::vector<Case>{{"", "Master"}, {"BGM", "Master/BGM"}, {"Master/SFX", "Master/SFX"}, {"Voices", ""}}) {
+    for (const auto& c :
+         std::vector<Case>{{"", "Master"}, {"BGM", "Master/BGM"}, {"Master/SFX", "Master/SFX"}, {"Voices", ""}}) {
         SCOPED_TRACE(c.group);
         auto* object = Engine::GameObject::Create("SceneSound");
         auto* source = object->AddComponent<Engine::AudioSource>();
@@ -172,9 +173,12 @@ TEST(AudioAnalyticsHandlerTest, RejectsEachMissingCollaboratorByName) {
         }
         return std::string("no error");
     };
-    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(nullptr, probe, sink); }).find("playerAudioConfigProvider"), std::string::npos);
-    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(provider, nullptr, sink); }).find("nativeAudioHandler"), std::string::npos);
-    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(provider, probe, nullptr); }).find("userPropertyManager"), std::string::npos);
+    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(nullptr, probe, sink); }).find("playerAudioConfigProvider"),
+              std::string::npos);
+    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(provider, nullptr, sink); }).find("nativeAudioHandler"),
+              std::string::npos);
+    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(provider, probe, nullptr); }).find("userPropertyManager"),
+              std::string::npos);
 }
 
 }  // namespace

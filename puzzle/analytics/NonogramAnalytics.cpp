@@ -3,8 +3,8 @@
 #include <random>
 
 #include "analytics/KVAnalytics.h"
-#include "puzzle/board/NonogramBoard.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "puzzle/board/NonogramBoard.h"
 #include "puzzle/powerups/PowerupConfig.h"
 #include "puzzle/powerups/PowerupTypeInfo.h"
 
@@ -12,7 +12,8 @@ namespace Quintara::Analytics {
 
 using KVKit::AnalyticsParameter;
 
-NonogramAnalytics::NonogramAnalytics(std::shared_ptr<Nonogram::NonogramBoard> board, Nonogram::NonogramBoardPersistence*,
+NonogramAnalytics::NonogramAnalytics(std::shared_ptr<Nonogram::NonogramBoard> board,
+                                     Nonogram::NonogramBoardPersistence*,
                                      std::shared_ptr<Campaign::PackageResourcesProvider> package,
                                      std::shared_ptr<Campaign::ICampaignProgression> campaign)
     : board_(std::move(board)), package_(std::move(package)), campaign_(std::move(campaign)) {}
@@ -44,11 +45,10 @@ void NonogramAnalytics::SendGameStartedAnalytics(const std::string& guid, bool i
                            AnalyticsParameter("is_restart", isRestart)});
 }
 
-void NonogramAnalytics::SendGameFinishedAnalytics(Nonogram::NonogramGameMode mode, const std::string& guid,
-                                                  int levelFinishedReward,
-                                                  const std::vector<std::shared_ptr<Nonogram::PowerupConfig>>& powerupUsed,
-                                                  int gotFocusAmount, int rewardedAdWatchedCount, bool levelFinished,
-                                                  bool skipped, bool wasRestart) {
+void NonogramAnalytics::SendGameFinishedAnalytics(
+    Nonogram::NonogramGameMode mode, const std::string& guid, int levelFinishedReward,
+    const std::vector<std::shared_ptr<Nonogram::PowerupConfig>>& powerupUsed, int gotFocusAmount,
+    int rewardedAdWatchedCount, bool levelFinished, bool skipped, bool wasRestart) {
     std::string powerups;
     for (const auto& powerup : powerupUsed) {
         if (!powerup) continue;

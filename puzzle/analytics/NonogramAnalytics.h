@@ -8,12 +8,12 @@
 namespace Quintara::Campaign {
 class ICampaignProgression;
 class PackageResourcesProvider;
-}
+}  // namespace Quintara::Campaign
 namespace Quintara::Nonogram {
 class NonogramBoard;
 class NonogramBoardPersistence;
 class PowerupConfig;
-}
+}  // namespace Quintara::Nonogram
 
 namespace Quintara::Analytics {
 

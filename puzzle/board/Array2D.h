@@ -32,7 +32,9 @@ public:
         return *this;
     }
     Array2D(Array2D&& other) noexcept
-        : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)), data_(std::move(other.data_)) {}
+        : width_(std::exchange(other.width_, 0)),
+          height_(std::exchange(other.height_, 0)),
+          data_(std::move(other.data_)) {}
     Array2D& operator=(Array2D&& other) noexcept {
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
@@ -49,14 +51,15 @@ public:
     const T& operator()(int x, int y) const { return data_[Index(x, y)]; }
 
     friend bool operator==(const Array2D& a, const Array2D& b) {
-        return a.width_ == b.width_ && a.height_ == b.height_ && std::equal(a.data_.get(), a.data_.get() + a.Size(), b.data_.get());
+        return a.width_ == b.width_ && a.height_ == b.height_ &&
+               std::equal(a.data_.get(), a.data_.get() + a.Size(), b.data_.get());
     }
 
 private:
     std::size_t Index(int x, int y) const {
         if (!Contains(x, y)) {
-            throw std::out_of_range("Array2D index [" + std::to_string(x) + ", " + std::to_string(y) +
-                                    "] outside " + std::to_string(width_) + "x" + std::to_string(height_));
+            throw std::out_of_range("Array2D index [" + std::to_string(x) + ", " + std::to_string(y) + "] outside " +
+                                    std::to_string(width_) + "x" + std::to_string(height_));
         }
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y);
     }

@@ -22,8 +22,10 @@ BidimensionalBooleanMatrix::BidimensionalBooleanMatrix(const Array2D<bool>& matr
 std::size_t BidimensionalBooleanMatrix::IndexOf(int x, int y) const {
     if (x < 0 || x >= width) throw KVKit::ArgumentOutOfRangeException("x");
     if (y < 0 || y >= height) throw KVKit::ArgumentOutOfRangeException("y");
-    const std::size_t index = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    if (index >= values.size()) throw KVKit::ArgumentOutOfRangeException("values", "Matrix holds fewer values than its size.");
+    const std::size_t index =
+        static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    if (index >= values.size())
+        throw KVKit::ArgumentOutOfRangeException("values", "Matrix holds fewer values than its size.");
     return index;
 }
 

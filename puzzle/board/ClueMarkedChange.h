@@ -1,6 +1,6 @@
 #pragma once
-#include "puzzle/clues/LineType.h"
 #include "puzzle/board/NonogramChange.h"
+#include "puzzle/clues/LineType.h"
 
 namespace Quintara::Nonogram {
 

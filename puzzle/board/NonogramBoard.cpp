@@ -7,11 +7,11 @@
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "puzzle/clues/ClassicLineClue.h"
-#include "puzzle/levels/ExpertLevelConfig.h"
-#include "puzzle/clues/ExpertLineClue.h"
 #include "puzzle/board/ICrashReporter.h"
 #include "puzzle/board/MatrixLibrary.h"
+#include "puzzle/clues/ClassicLineClue.h"
+#include "puzzle/clues/ExpertLineClue.h"
+#include "puzzle/levels/ExpertLevelConfig.h"
 #include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
@@ -104,7 +104,8 @@ void NonogramBoard::BuildClues() {
         return;
     }
     for (int x = 0; x < width_; ++x) {
-        columnClues_.push_back(std::make_shared<ClassicLineClue>(MatrixLibrary::ColumnToArray(cells_, x), LineType::Column));
+        columnClues_.push_back(
+            std::make_shared<ClassicLineClue>(MatrixLibrary::ColumnToArray(cells_, x), LineType::Column));
     }
     for (int y = 0; y < height_; ++y) {
         rowClues_.push_back(std::make_shared<ClassicLineClue>(MatrixLibrary::RowToArray(cells_, y), LineType::Row));
@@ -139,8 +140,9 @@ void NonogramBoard::BuildExpertClues(LineType type) {
         c += clue.LineCount;
     }
     if (c != lineAmount) {
-        throw KVKit::ArgumentException(std::string("The expert ") + what + " clues of level '" + expert.Id + "' cover " +
-                                           std::to_string(c) + " of " + std::to_string(lineAmount) + " lines.",
+        throw KVKit::ArgumentException(std::string("The expert ") + what + " clues of level '" + expert.Id +
+                                           "' cover " + std::to_string(c) + " of " + std::to_string(lineAmount) +
+                                           " lines.",
                                        "levelConfig");
     }
 }
@@ -276,7 +278,8 @@ std::chrono::milliseconds NonogramBoard::ElapsedTime() const {
 
 void NonogramBoard::CheckIndex(LineType type, int index) const {
     if (index < 0 || index >= GetLineAmount(type)) {
-        throw KVKit::ArgumentOutOfRangeException("index", "Line index " + std::to_string(index) + " is outside the board.");
+        throw KVKit::ArgumentOutOfRangeException("index",
+                                                 "Line index " + std::to_string(index) + " is outside the board.");
     }
 }
 

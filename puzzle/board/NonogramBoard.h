@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "puzzle/board/Array2D.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "puzzle/board/MonotonicStopwatch.h"
+#include "puzzle/board/NonogramCell.h"
 #include "puzzle/clues/Line.h"
 #include "puzzle/clues/LineClue.h"
 #include "puzzle/clues/LineType.h"
-#include "puzzle/board/MonotonicStopwatch.h"
-#include "puzzle/board/NonogramCell.h"
+#include "puzzle/levels/BaseLevelConfig.h"
 #include "startup/signals/SignalListenerToken.h"
 
 namespace Quintara::GameSignals {

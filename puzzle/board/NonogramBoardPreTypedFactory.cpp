@@ -13,7 +13,8 @@ std::unique_ptr<NonogramBoard> NonogramBoardPreTypedFactory::GetBoardPreTyped(
 }
 
 std::unique_ptr<NonogramBoard> NonogramBoardPreTypedFactory::GetBoardPreTyped(
-    std::shared_ptr<const BaseLevelConfig> levelConfig, CellMatrix cells, std::chrono::milliseconds savedTimeOffset) const {
+    std::shared_ptr<const BaseLevelConfig> levelConfig, CellMatrix cells,
+    std::chrono::milliseconds savedTimeOffset) const {
     CheckPowerUpsOnBoard(cells);
     if (nonogramBoardPreType == NonogramBoardType::Painted) {
         return std::make_unique<PaintedNonogramBoard>(std::move(levelConfig), std::move(cells), savedTimeOffset);

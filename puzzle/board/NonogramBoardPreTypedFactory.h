@@ -15,8 +15,8 @@ public:
 
     std::unique_ptr<NonogramBoard> GetBoardPreTyped(std::shared_ptr<const BaseLevelConfig> levelConfig) const;
     // From a saved grid: powerup marks are first made correct (CheckPowerUpsOnBoard).
-    std::unique_ptr<NonogramBoard> GetBoardPreTyped(std::shared_ptr<const BaseLevelConfig> levelConfig, CellMatrix cells,
-                                                    std::chrono::milliseconds savedTimeOffset) const;
+    std::unique_ptr<NonogramBoard> GetBoardPreTyped(std::shared_ptr<const BaseLevelConfig> levelConfig,
+                                                    CellMatrix cells, std::chrono::milliseconds savedTimeOffset) const;
 
     // A powerup mark that contradicts the picture is turned into the correct powerup mark and
     // locked. Dispatches nothing.

@@ -11,25 +11,17 @@ using CS = NonogramCellState;
 NonogramCell::NonogramCell(int x, int y, NonogramCellState state, bool shouldBePainted, bool dontAllowMistakes)
     : state_(state), shouldBePainted_(shouldBePainted), dontAllowMistakes_(dontAllowMistakes), x_(x), y_(y) {}
 
-bool NonogramCell::IsPainted(NonogramCellState state) {
-    return state == CS::Painted || state == CS::PaintedByPowerup;
-}
+bool NonogramCell::IsPainted(NonogramCellState state) { return state == CS::Painted || state == CS::PaintedByPowerup; }
 
-bool NonogramCell::IsCrossed(NonogramCellState state) {
-    return state == CS::Crossed || state == CS::CrossedByPowerup;
-}
+bool NonogramCell::IsCrossed(NonogramCellState state) { return state == CS::Crossed || state == CS::CrossedByPowerup; }
 
-bool NonogramCell::IsPowerupSolved() const {
-    return state_ == CS::PaintedByPowerup || state_ == CS::CrossedByPowerup;
-}
+bool NonogramCell::IsPowerupSolved() const { return state_ == CS::PaintedByPowerup || state_ == CS::CrossedByPowerup; }
 
 bool NonogramCell::IsStateCorrect(NonogramCellState state) const {
     return shouldBePainted_ ? IsPainted(state) : IsCrossed(state);
 }
 
-bool NonogramCell::IsExplicitlyWrong() const {
-    return shouldBePainted_ ? IsCrossed() : IsPainted();
-}
+bool NonogramCell::IsExplicitlyWrong() const { return shouldBePainted_ ? IsCrossed() : IsPainted(); }
 
 // The rule order; the first rule that applies gives the answer.
 CellChangeResult NonogramCell::Decide(NonogramCellState newState) const {

@@ -25,7 +25,8 @@ void CollectRuns(const CellLine& line, IsOn isOn, std::vector<int>& runs) {
 
 ClassicLineClue::ClassicLineClue(CellLine cells, LineType type) : line(std::move(cells)) {
     std::vector<int> solutionRuns;
-    CollectRuns(line, [](const NonogramCell& cell) { return cell.ShouldBePainted(); }, solutionRuns);
+    CollectRuns(
+        line, [](const NonogramCell& cell) { return cell.ShouldBePainted(); }, solutionRuns);
     for (int size : solutionRuns) {
         Segments.push_back(std::make_unique<Segment>(size));
     }
@@ -34,7 +35,8 @@ ClassicLineClue::ClassicLineClue(CellLine cells, LineType type) : line(std::move
 }
 
 void ClassicLineClue::CollectCurrentRuns() {
-    CollectRuns(line, [](const NonogramCell& cell) { return cell.IsPainted(); }, currentRuns_);
+    CollectRuns(
+        line, [](const NonogramCell& cell) { return cell.IsPainted(); }, currentRuns_);
 }
 
 bool ClassicLineClue::RefreshFulfillment() {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/clues/ExpertClue.h"
+#include "puzzle/levels/BaseLevelConfig.h"
 
 namespace Quintara::Nonogram {
 

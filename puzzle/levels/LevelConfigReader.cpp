@@ -98,10 +98,11 @@ std::vector<ExpertClue> ReadExpertClues(const Fields& f, const json& root, const
         for (std::size_t s = 0; s < segments.size(); ++s) {
             const std::string segmentPath = segmentsPath + "[" + std::to_string(s) + "]";
             const json& segment = f.Object(segments[s], segmentPath);
-            const auto count = f.NonNegativeInt(f.Member(segment, "PaintedCellCount", segmentPath + ".PaintedCellCount"),
-                                                segmentPath + ".PaintedCellCount");
-            const auto begin =
-                f.NonNegativeInt(f.Member(segment, "BeginLine", segmentPath + ".BeginLine"), segmentPath + ".BeginLine");
+            const auto count =
+                f.NonNegativeInt(f.Member(segment, "PaintedCellCount", segmentPath + ".PaintedCellCount"),
+                                 segmentPath + ".PaintedCellCount");
+            const auto begin = f.NonNegativeInt(f.Member(segment, "BeginLine", segmentPath + ".BeginLine"),
+                                                segmentPath + ".BeginLine");
             const auto end =
                 f.NonNegativeInt(f.Member(segment, "EndLine", segmentPath + ".EndLine"), segmentPath + ".EndLine");
             clue.Segments.emplace_back(count, begin, end);
@@ -127,7 +128,8 @@ Difficulty ReadDifficulty(const Fields& f, const json& root) {
 
 }  // namespace
 
-std::shared_ptr<BaseLevelConfig> LevelConfigReader::ReadUnchecked(std::string_view text, const std::string& sourceName) {
+std::shared_ptr<BaseLevelConfig> LevelConfigReader::ReadUnchecked(std::string_view text,
+                                                                  const std::string& sourceName) {
     Fields f(sourceName);
     json root;
     try {

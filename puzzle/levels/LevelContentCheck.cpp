@@ -1,7 +1,7 @@
 #include "puzzle/levels/LevelContentCheck.h"
 
-#include "puzzle/levels/ExpertLevelConfig.h"
 #include "puzzle/clues/ExpertLineClue.h"
+#include "puzzle/levels/ExpertLevelConfig.h"
 #include "puzzle/levels/LevelConfigException.h"
 
 namespace Quintara::Nonogram {
@@ -47,8 +47,8 @@ void CheckExpertClues(const BidimensionalBooleanMatrix& solution, const std::vec
         }
         bool segmentsSound = true;
         for (const auto& segment : clue.Segments) {
-            const bool linesValid = segment.BeginLine >= 0 && segment.EndLine <= clue.LineCount - 1 &&
-                                    segment.BeginLine <= segment.EndLine;
+            const bool linesValid =
+                segment.BeginLine >= 0 && segment.EndLine <= clue.LineCount - 1 && segment.BeginLine <= segment.EndLine;
             if (segment.PaintedCellCount() < 1 || !linesValid) {
                 problems.push_back(where + " has an invalid segment " + Describe(segment) + ".");
                 segmentsSound = false;

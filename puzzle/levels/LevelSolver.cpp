@@ -22,7 +22,8 @@ struct Layout {
     bool open = false;
 
     long Key(int maxCount) const {
-        return ((((static_cast<long>(groups) * (maxCount + 1) + count) * 4 + mask) * 4 + previous) * 2) + (open ? 1 : 0);
+        return ((((static_cast<long>(groups) * (maxCount + 1) + count) * 4 + mask) * 4 + previous) * 2) +
+               (open ? 1 : 0);
     }
 };
 
@@ -121,7 +122,8 @@ void LevelSolver::AddUnits(const std::vector<ExpertClue>& clues, LineType type) 
 LevelSolver LevelSolver::ForLevel(const BaseLevelConfig& level) {
     const auto& solution = level.Solution;
     if (solution.width < 1 || solution.height < 1 ||
-        solution.values.size() != static_cast<std::size_t>(solution.width) * static_cast<std::size_t>(solution.height)) {
+        solution.values.size() !=
+            static_cast<std::size_t>(solution.width) * static_cast<std::size_t>(solution.height)) {
         Reject("the level's solution is malformed");
     }
     if (const auto* expert = dynamic_cast<const ExpertLevelConfig*>(&level)) {

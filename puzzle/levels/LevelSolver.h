@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/board/BidimensionalBooleanMatrix.h"
 #include "puzzle/clues/ExpertClue.h"
 #include "puzzle/clues/LineType.h"
+#include "puzzle/levels/BaseLevelConfig.h"
 
 namespace Quintara::Nonogram {
 

@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
-#include "puzzle/screen/INonogramScreen.h"
 #include "puzzle/board/NonogramBoard.h"
+#include "puzzle/screen/INonogramScreen.h"
+#include "puzzle/screen/PopupDefeatedSceneArguments.h"
 #include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
 #include "puzzle/signals/PlayerHealthChanged.h"
-#include "puzzle/screen/PopupDefeatedSceneArguments.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 
 namespace Quintara::Nonogram {
@@ -37,7 +37,8 @@ NonogramHealthController::NonogramHealthController(INonogramScreen& nonogramGrap
     if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) {
         dispatcher->AddListener<NonogramCellChangeAttemptSignal>(
             token_, [this](const NonogramCellChangeAttemptSignal* s) { OnCellChange(s); });
-        dispatcher->AddListener<PlayerHealthChanged>(token_, [this](const PlayerHealthChanged* s) { OnPlayerHealthChanged(s); });
+        dispatcher->AddListener<PlayerHealthChanged>(
+            token_, [this](const PlayerHealthChanged* s) { OnPlayerHealthChanged(s); });
         listening_ = true;
     }
 }
@@ -109,17 +110,18 @@ void NonogramHealthController::CorrectCell(int x, int y) {
     if (cell.IsExplicitlyWrong() && !cell.IsPowerupSolved()) {
         // A wrong player mark cannot turn into the opposite mark in one step, and with mistakes
         // refused it cannot be cleared either: set the correct mark so the cell stays solvable.
-        cell.ForceNewStateAndDispatcher(cell.BlockedByForce(), cell.DontAllowMistakes(),
-                                        cell.ShouldBePainted() ? NonogramCellState::Painted : NonogramCellState::Crossed);
+        cell.ForceNewStateAndDispatcher(
+            cell.BlockedByForce(), cell.DontAllowMistakes(),
+            cell.ShouldBePainted() ? NonogramCellState::Painted : NonogramCellState::Crossed);
     } else {
         cell.RevealWithoutPowerup();
     }
     nonogramGraphics_.ResolveBoardChanges();
 }
 
-Engine::Routine NonogramHealthController::PromptDefeatPopup(std::shared_ptr<Economy::IRewardedAdController> adController,
-                                                            NonogramHealthConfig config,
-                                                            std::shared_ptr<DefeatResolution> answer) {
+Engine::Routine NonogramHealthController::PromptDefeatPopup(
+    std::shared_ptr<Economy::IRewardedAdController> adController, NonogramHealthConfig config,
+    std::shared_ptr<DefeatResolution> answer) {
     *answer = DefeatResolution::Unresolved;
     auto args = PopupDefeatedSceneArguments::Create(std::move(adController), std::move(config),
                                                     [answer](DefeatResolution resolution) { *answer = resolution; });

@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
+#include "economy/IRewardedAdController.h"
 #include "engine/core/Routine.h"
 #include "framework/util/Event.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "puzzle/lives/DefeatResolution.h"
-#include "economy/IRewardedAdController.h"
 #include "puzzle/lives/NonogramHealth.h"
 #include "puzzle/lives/NonogramHealthConfig.h"
 #include "startup/signals/SignalListenerToken.h"

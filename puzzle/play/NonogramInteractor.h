@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "puzzle/play/INonogramInteractor.h"
 #include "puzzle/board/NonogramBoard.h"
+#include "puzzle/play/INonogramInteractor.h"
 
 namespace Quintara::GameSignals {
 class ISignalDispatcher;

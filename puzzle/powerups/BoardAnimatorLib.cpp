@@ -31,8 +31,10 @@ void ColumnAndRowUntilIntersection(BoardGraphics& board, int index, Cell&& cell,
 }
 }  // namespace
 
-void BoardAnimatorLib::HighlightLine(BoardGraphics& board, LineType lineType, int lineIndex, HighlightType highlightType) {
-    ForCellsOfLine(board, lineType, lineIndex, 1 << 30, [&](int x, int y) { board.HighlightCell(x, y, highlightType); });
+void BoardAnimatorLib::HighlightLine(BoardGraphics& board, LineType lineType, int lineIndex,
+                                     HighlightType highlightType) {
+    ForCellsOfLine(board, lineType, lineIndex, 1 << 30,
+                   [&](int x, int y) { board.HighlightCell(x, y, highlightType); });
 }
 
 void BoardAnimatorLib::UnhighlightLine(BoardGraphics& board, LineType lineType, int lineIndex) {

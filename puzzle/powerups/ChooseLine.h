@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "puzzle/clues/LineType.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramChange.h"
+#include "puzzle/clues/LineType.h"
 
 namespace Quintara::Nonogram {
 

@@ -1,11 +1,11 @@
 #include "puzzle/powerups/ChooseLineGraphics.h"
 
-#include "puzzle/screen/BoardGraphics.h"
-#include "puzzle/powerups/ChooseLineInput.h"
-#include "puzzle/screen/CluesGraphics.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCellChange.h"
+#include "puzzle/powerups/ChooseLineInput.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
+#include "puzzle/screen/BoardGraphics.h"
+#include "puzzle/screen/CluesGraphics.h"
 
 namespace Quintara::Nonogram {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "puzzle/powerups/ChooseLine.h"
 #include "puzzle/clues/Line.h"
+#include "puzzle/powerups/ChooseLine.h"
 #include "puzzle/powerups/PowerupGraphics.h"
 
 namespace Quintara::Nonogram {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "puzzle/powerups/BoardAnimatorLib.h"
-#include "puzzle/screen/BoardGraphics.h"
 #include "puzzle/board/ClueMarkedChange.h"
-#include "puzzle/screen/CluesGraphics.h"
+#include "puzzle/powerups/BoardAnimatorLib.h"
 #include "puzzle/powerups/ErrorScan.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
+#include "puzzle/screen/BoardGraphics.h"
+#include "puzzle/screen/CluesGraphics.h"
 
 namespace Quintara::Nonogram {
 

@@ -1,10 +1,10 @@
 #include "puzzle/powerups/PowerupConfig.h"
 
-#include "framework/util/TextFormat.h"
 #include "campaigns/ICampaignProgression.h"
+#include "framework/util/TextFormat.h"
 #include "puzzle/powerups/PowerupTypeInfo.h"
-#include "startup/services/GameServices.h"
 #include "startup/constants/RemoteConfigKeys.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Nonogram {
 
@@ -13,7 +13,8 @@ using ServiceLocator::GameServices;
 void PowerupConfig::LoadRemoteConfig() {
     const std::string key = KVKit::TextFormat::Format(Constants::RemoteConfigKeys::PowerupRemoteConfigKeyFormat,
                                                       PowerupTypeInfo::Names().at(Type));
-    if (auto remote = GameServices::GetService<KVKit::IRemoteConfig>()) remoteConfig = remote->GetValue<PowerupRemoteConfig>(key);
+    if (auto remote = GameServices::GetService<KVKit::IRemoteConfig>())
+        remoteConfig = remote->GetValue<PowerupRemoteConfig>(key);
 }
 
 int PowerupConfig::Price() {

@@ -13,7 +13,8 @@ public:
     static constexpr const char* BundleName = "popup-powerup-offer";
     static constexpr const char* SceneName = "PopupPowerupOffer";
 
-    static std::shared_ptr<PowerupOfferSceneArg> Create(std::function<void(std::shared_ptr<PowerupConfig>)> confirmAction) {
+    static std::shared_ptr<PowerupOfferSceneArg> Create(
+        std::function<void(std::shared_ptr<PowerupConfig>)> confirmAction) {
         auto args = std::make_shared<PowerupOfferSceneArg>();
         args->ConfirmAction = std::move(confirmAction);
         return args;

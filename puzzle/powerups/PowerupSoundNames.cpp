@@ -6,7 +6,8 @@
 namespace Quintara::Nonogram {
 
 void PowerupSoundNames::Play(const char* soundName, bool additively) {
-    if (auto audio = ServiceLocator::GameServices::GetService<Audio::IAudioGameService>()) audio->PlayAudio(soundName, additively);
+    if (auto audio = ServiceLocator::GameServices::GetService<Audio::IAudioGameService>())
+        audio->PlayAudio(soundName, additively);
 }
 
 }  // namespace Quintara::Nonogram

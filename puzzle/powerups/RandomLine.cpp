@@ -34,7 +34,8 @@ Line RandomLine::ChooseLine(LineType lineType, int lineIndex) const {
     return current;
 }
 
-std::vector<std::shared_ptr<NonogramChange>> RandomLine::RevealLine(NonogramBoard& board, LineType lineType, int lineIndex) {
+std::vector<std::shared_ptr<NonogramChange>> RandomLine::RevealLine(NonogramBoard& board, LineType lineType,
+                                                                    int lineIndex) {
     std::vector<std::shared_ptr<NonogramChange>> changes;
     for (const auto& cell : board.GetCellLine(lineType, lineIndex)) {
         if (cell->RevealWithPowerup() == CellChangeResult::Success)

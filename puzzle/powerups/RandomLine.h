@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "puzzle/clues/Line.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramChange.h"
+#include "puzzle/clues/Line.h"
 
 namespace Quintara::Nonogram {
 
@@ -26,7 +26,8 @@ public:
     // The line after the given one in the cycle of a board of the given size.
     static Line NextLine(Line line, int width, int height);
     // Reveals the cells of a line with the powerup and records the ones that changed.
-    static std::vector<std::shared_ptr<NonogramChange>> RevealLine(NonogramBoard& board, LineType lineType, int lineIndex);
+    static std::vector<std::shared_ptr<NonogramChange>> RevealLine(NonogramBoard& board, LineType lineType,
+                                                                   int lineIndex);
 
 private:
     NonogramBoard& board;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
-#include "puzzle/powerups/BoardAnimatorLib.h"
-#include "puzzle/screen/BoardGraphics.h"
-#include "puzzle/screen/INonogramScreen.h"
 #include "puzzle/board/NonogramCellChange.h"
+#include "puzzle/powerups/BoardAnimatorLib.h"
 #include "puzzle/powerups/PowerupSceneEffects.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
 #include "puzzle/powerups/RandomLine.h"
+#include "puzzle/screen/BoardGraphics.h"
+#include "puzzle/screen/INonogramScreen.h"
 
 namespace Quintara::Nonogram {
 

@@ -18,8 +18,8 @@ unsigned ScatterReveal::TimeSeed() {
     return static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
 }
 
-std::vector<std::shared_ptr<NonogramCell>> ScatterReveal::PickRandomCells(std::vector<std::shared_ptr<NonogramCell>>& availableCells,
-                                                                          float percentage, std::mt19937& random) {
+std::vector<std::shared_ptr<NonogramCell>> ScatterReveal::PickRandomCells(
+    std::vector<std::shared_ptr<NonogramCell>>& availableCells, float percentage, std::mt19937& random) {
     const int n = static_cast<int>(availableCells.size());
     const int k = std::min(n, PickCount(n, percentage));
     std::vector<std::shared_ptr<NonogramCell>> picked;

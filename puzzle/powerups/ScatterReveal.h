@@ -24,8 +24,8 @@ public:
 
     // ceil(n × percentage) in single precision distinct cells, drawn without repetition; the
     // array is rearranged and its drawn tail entries emptied.
-    static std::vector<std::shared_ptr<NonogramCell>> PickRandomCells(std::vector<std::shared_ptr<NonogramCell>>& availableCells,
-                                                                      float percentage, std::mt19937& random);
+    static std::vector<std::shared_ptr<NonogramCell>> PickRandomCells(
+        std::vector<std::shared_ptr<NonogramCell>>& availableCells, float percentage, std::mt19937& random);
     // The number of cells picked out of n.
     static int PickCount(int n, float percentage);
     // The seed of an unseeded pick: the millisecond part of the current local time.

@@ -1,9 +1,9 @@
 #include "puzzle/powerups/ScatterRevealGraphics.h"
 
-#include "puzzle/screen/BoardGraphics.h"
 #include "puzzle/board/NonogramCellChange.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
 #include "puzzle/powerups/ScatterReveal.h"
+#include "puzzle/screen/BoardGraphics.h"
 
 namespace Quintara::Nonogram {
 

@@ -4,29 +4,29 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "accounts/CloudSaveClient.h"
 #include "engine/core/Log.h"
 #include "framework/util/TextFormat.h"
 #include "persistence/sql/DatabaseUtils.h"
-#include "accounts/CloudSaveClient.h"
 #include "puzzle/board/GridStateException.h"
-#include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
 #include "puzzle/screen/NonogramSceneArguments.h"
+#include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
 #include "puzzle/signals/PlayerHealthChanged.h"
 #include "puzzle/signals/PowerupUsedSignal.h"
 #include "puzzle/signals/ToolChangedSignal.h"
 #include "puzzle/signals/UndoPerformedSignal.h"
 #include "puzzle/signals/ZoomChangedSignal.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 
 namespace Quintara::Nonogram {
 
+using GameSignals::ISignalDispatcher;
 using Persistence::DatabaseUtils;
 using Persistence::LevelProgressDao;
 using Persistence::LevelSaveStateDao;
 using ServiceLocator::GameServices;
-using GameSignals::ISignalDispatcher;
 
 namespace {
 
@@ -104,8 +104,10 @@ void NonogramBoardPersistence::OnHealthChanged(const PlayerHealthChanged* signal
     if (signal && saveState) saveState->Health = signal->HealthPoints;
 }
 
-std::shared_ptr<NonogramBoard> NonogramBoardPersistence::LoadOrCreate(std::optional<NonogramBoardPreTypedFactory> factory) {
-    const NonogramBoardPreTypedFactory boardFactory = factory.value_or(NonogramBoardPreTypedFactory(NonogramBoardType::Black));
+std::shared_ptr<NonogramBoard> NonogramBoardPersistence::LoadOrCreate(
+    std::optional<NonogramBoardPreTypedFactory> factory) {
+    const NonogramBoardPreTypedFactory boardFactory =
+        factory.value_or(NonogramBoardPreTypedFactory(NonogramBoardType::Black));
     auto database = DatabaseUtils::LocateDatabase();
 
     std::optional<LevelProgressDao> storedProgress;
@@ -114,7 +116,8 @@ std::shared_ptr<NonogramBoard> NonogramBoardPersistence::LoadOrCreate(std::optio
         storedProgress = database->GetObjectOrDefault<LevelProgressDao>("Id", levelConfig->Id);
         storedState = database->GetObjectOrDefault<LevelSaveStateDao>("Id", levelConfig->Id);
     }
-    progress = storedProgress ? *storedProgress : LevelProgressDao::FromLevelId(CampaignTypeOfCurrentPlay(), levelConfig->Id);
+    progress =
+        storedProgress ? *storedProgress : LevelProgressDao::FromLevelId(CampaignTypeOfCurrentPlay(), levelConfig->Id);
 
     std::optional<CellMatrix> savedCells;
     if (storedState && !storedState->GridState.empty()) {
@@ -131,7 +134,8 @@ std::shared_ptr<NonogramBoard> NonogramBoardPersistence::LoadOrCreate(std::optio
         saveState = *storedState;
         const auto savedTime = std::chrono::milliseconds(
             static_cast<long long>(std::llround(static_cast<double>(saveState->PlaytimeInSeconds) * 1000.0)));
-        board = std::shared_ptr<NonogramBoard>(boardFactory.GetBoardPreTyped(levelConfig, std::move(*savedCells), savedTime));
+        board = std::shared_ptr<NonogramBoard>(
+            boardFactory.GetBoardPreTyped(levelConfig, std::move(*savedCells), savedTime));
     } else {
         saveState = LevelSaveStateDao{};
         saveState->Id = levelConfig->Id;
@@ -168,7 +172,8 @@ void NonogramBoardPersistence::MarkAsCompleted(bool recordBestTime) {
     if (!readOnly && board) {
         progress.Completed = true;
         const long long seconds = board->ElapsedTime().count() / 1000;
-        if (recordBestTime && seconds < progress.FastestTimeInSeconds) progress.FastestTimeInSeconds = static_cast<int>(seconds);
+        if (recordBestTime && seconds < progress.FastestTimeInSeconds)
+            progress.FastestTimeInSeconds = static_cast<int>(seconds);
         if (auto database = DatabaseUtils::LocateDatabase()) database->InsertData(progress);
     }
     ClearState();
@@ -220,14 +225,16 @@ std::string NonogramBoardPersistence::SerializeGrid(const CellMatrix& cells) {
     return text;
 }
 
-CellMatrix NonogramBoardPersistence::DeserializeGrid(const std::string& text, const BidimensionalBooleanMatrix& solution) {
+CellMatrix NonogramBoardPersistence::DeserializeGrid(const std::string& text,
+                                                     const BidimensionalBooleanMatrix& solution) {
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array())
         throw GridStateException("The saved grid is not an array of arrays of integers.");
     for (const auto& column : parsed) {
         if (!column.is_array()) throw GridStateException("The saved grid is not an array of arrays of integers.");
         for (const auto& value : column) {
-            if (!value.is_number_integer()) throw GridStateException("The saved grid is not an array of arrays of integers.");
+            if (!value.is_number_integer())
+                throw GridStateException("The saved grid is not an array of arrays of integers.");
         }
     }
     const int width = solution.Width();
@@ -238,15 +245,19 @@ CellMatrix NonogramBoardPersistence::DeserializeGrid(const std::string& text, co
     for (int x = 0; x < width; ++x) {
         const auto& column = parsed[x];
         if (column.size() != static_cast<size_t>(height))
-            throw GridStateException(KVKit::TextFormat::Format(HeightMismatchError, height, static_cast<int>(column.size())));
+            throw GridStateException(
+                KVKit::TextFormat::Format(HeightMismatchError, height, static_cast<int>(column.size())));
         for (int y = 0; y < height; ++y) {
             // Unsigned JSON integers above the signed range are not states either.
-            const long long value = column[y].is_number_unsigned() && column[y].get<unsigned long long>() >
-                                                                          static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            const long long value = column[y].is_number_unsigned() &&
+                                            column[y].get<unsigned long long>() >
+                                                static_cast<unsigned long long>(std::numeric_limits<long long>::max())
                                         ? std::numeric_limits<long long>::max()
                                         : column[y].get<long long>();
-            if (!IsKnownState(value)) throw GridStateException(KVKit::TextFormat::Format(UnknownStateError, column[y].dump()));
-            cells(x, y) = std::make_shared<NonogramCell>(x, y, static_cast<NonogramCellState>(value), solution.Get(x, y), false);
+            if (!IsKnownState(value))
+                throw GridStateException(KVKit::TextFormat::Format(UnknownStateError, column[y].dump()));
+            cells(x, y) =
+                std::make_shared<NonogramCell>(x, y, static_cast<NonogramCellState>(value), solution.Get(x, y), false);
         }
     }
     return cells;
@@ -269,13 +280,20 @@ std::string NonogramBoardPersistence::ConvertLegacyGrid(const std::string& legac
             int state;
             if (element.is_string()) {
                 const auto& s = element.get_ref<const std::string&>();
-                if (s == "XH") state = -2;
-                else if (s == "X") state = -1;
-                else if (s == "0") state = 0;
-                else if (s == "1") state = 1;
-                else if (s == "1H") state = 2;
-                else throw GridStateException(KVKit::TextFormat::Format(UnknownLegacyStateError, s));
-            } else if (element.is_number_integer() && (element.get<long long>() == 0 || element.get<long long>() == 1)) {
+                if (s == "XH")
+                    state = -2;
+                else if (s == "X")
+                    state = -1;
+                else if (s == "0")
+                    state = 0;
+                else if (s == "1")
+                    state = 1;
+                else if (s == "1H")
+                    state = 2;
+                else
+                    throw GridStateException(KVKit::TextFormat::Format(UnknownLegacyStateError, s));
+            } else if (element.is_number_integer() &&
+                       (element.get<long long>() == 0 || element.get<long long>() == 1)) {
                 state = static_cast<int>(element.get<long long>());
             } else {
                 throw GridStateException(KVKit::TextFormat::Format(UnknownLegacyStateError, element.dump()));

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Routine.h"
-#include "puzzle/screen/HighlightType.h"
-#include "puzzle/clues/LineType.h"
 #include "puzzle/board/NonogramCellState.h"
+#include "puzzle/clues/LineType.h"
+#include "puzzle/screen/HighlightType.h"
 
 namespace Quintara::Nonogram {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "puzzle/screen/ClueHolderGraphics.h"
 #include "puzzle/board/ClueMarkedChange.h"
 #include "puzzle/clues/LineType.h"
+#include "puzzle/screen/ClueHolderGraphics.h"
 
 namespace Quintara::Nonogram {
 

@@ -6,7 +6,7 @@
 namespace Quintara::Campaign {
 class ICampaignProgression;
 class PackageResourcesProvider;
-}
+}  // namespace Quintara::Campaign
 
 namespace Quintara::Nonogram {
 

@@ -1,36 +1,36 @@
 #include "puzzle/screen/NonogramGraphics.h"
 
+#include "accounts/CloudSaveClient.h"
+#include "economy/NonogramRewardLib.h"
+#include "economy/SoftCurrencyLib.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "framework/pool/IInstanceManager.h"
 #include "framework/app/KVApp.h"
+#include "framework/pool/IInstanceManager.h"
 #include "persistence/dao/PowerupDao.h"
-#include "puzzle/screen/BoardGraphics.h"
-#include "accounts/CloudSaveClient.h"
 #include "puzzle/analytics/NonogramAnalytics.h"
-#include "puzzle/save/NonogramBoardPersistence.h"
-#include "puzzle/screen/NonogramBottomHudGraphics.h"
-#include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
-#include "puzzle/screen/NonogramEndGameGraphics.h"
-#include "puzzle/signals/NonogramFinishedSignal.h"
+#include "puzzle/analytics/NonogramStatisticsLogger.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/play/NonogramInteractor.h"
-#include "puzzle/signals/NonogramLevelReloadedSignal.h"
-#include "economy/NonogramRewardLib.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
-#include "puzzle/analytics/NonogramStatisticsLogger.h"
-#include "puzzle/screen/NonogramTopHudGraphics.h"
-#include "puzzle/screen/NonogramZoomScrollGraphics.h"
-#include "puzzle/screen/PauseGraphics.h"
 #include "puzzle/powerups/PopupPowerupOffer.h"
 #include "puzzle/powerups/PowerupSelectorGraphics.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
-#include "economy/SoftCurrencyLib.h"
+#include "puzzle/save/NonogramBoardPersistence.h"
+#include "puzzle/screen/BoardGraphics.h"
+#include "puzzle/screen/NonogramBottomHudGraphics.h"
+#include "puzzle/screen/NonogramEndGameGraphics.h"
+#include "puzzle/screen/NonogramSceneArguments.h"
+#include "puzzle/screen/NonogramTopHudGraphics.h"
+#include "puzzle/screen/NonogramZoomScrollGraphics.h"
+#include "puzzle/screen/PauseGraphics.h"
+#include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
+#include "puzzle/signals/NonogramFinishedSignal.h"
+#include "puzzle/signals/NonogramLevelReloadedSignal.h"
 #include "puzzle/signals/ToolChangedSignal.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ILoadingIndicator.h"
 #include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 
 namespace Quintara::Nonogram {
@@ -73,7 +73,8 @@ Engine::Routine NonogramGraphics::StartUp() {
     if (auto indicator = GameServices::GetService<SceneManagement::ILoadingIndicator>()) indicator->Hide();
     if (endGameGraphics) endGameGraphics->SetupNextLevelVideoAd();
     if (powerupSelector)
-        rewardedVideoSubscription_ = powerupSelector->OnRewardedVideoWatched.Subscribe([this] { OnRewardedVideoWatched(); });
+        rewardedVideoSubscription_ =
+            powerupSelector->OnRewardedVideoWatched.Subscribe([this] { OnRewardedVideoWatched(); });
     if (powerupSystem)
         powerupActivatedSubscription_ = powerupSystem->OnPowerUpActivated.Subscribe(
             [this](std::shared_ptr<PowerupConfig> powerup, bool) { powerUpUsed_.push_back(std::move(powerup)); });
@@ -88,13 +89,15 @@ Engine::Routine NonogramGraphics::SetUp() {
     const CampaignType type = campaignProgression_ ? campaignProgression_->Type() : CampaignType::Classic;
     const bool readOnly = type == CampaignType::Surprise || type == CampaignType::Erased;
     persistence_ = std::make_shared<NonogramBoardPersistence>(level, readOnly);
-    board_ = persistence_->LoadOrCreate(NonogramBoardPreTypedFactory(NonogramGameModeExtension::BoardType(nonogramGameMode_)));
+    board_ = persistence_->LoadOrCreate(
+        NonogramBoardPreTypedFactory(NonogramGameModeExtension::BoardType(nonogramGameMode_)));
     interactor_ = std::make_shared<NonogramInteractor>(*board_);
     InitHealthSystem();
     co_await Init(board_, interactor_);
 }
 
-Engine::Routine NonogramGraphics::Init(std::shared_ptr<NonogramBoard> board, std::shared_ptr<INonogramInteractor> interactor) {
+Engine::Routine NonogramGraphics::Init(std::shared_ptr<NonogramBoard> board,
+                                       std::shared_ptr<INonogramInteractor> interactor) {
     auto backKeyLocker = GameServices::GetService<SceneManagement::IBackKeyLocker>();
     if (backKeyLocker) backKeyLocker->PushLock();
     board_ = std::move(board);
@@ -131,13 +134,16 @@ void NonogramGraphics::SetGridSizeInfo() {
     if (board_) gridSizeInfoText = std::to_string(board_->Width()) + "x" + std::to_string(board_->Height());
 }
 
-std::string NonogramGraphics::PackageId() const { return packageResourcesProvider_ ? packageResourcesProvider_->Id : std::string(); }
+std::string NonogramGraphics::PackageId() const {
+    return packageResourcesProvider_ ? packageResourcesProvider_->Id : std::string();
+}
 
 bool NonogramGraphics::PowerupIsRunning() const { return powerupSystem && powerupSystem->IsRunning(); }
 
 void NonogramGraphics::SetSelectedTool(NonogramToolButtons newTool) {
     selectedTool_ = newTool;
-    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) dispatcher->Dispatch(ToolChangedSignal(newTool));
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
+        dispatcher->Dispatch(ToolChangedSignal(newTool));
 }
 
 void NonogramGraphics::SetPauseButtonInteractable(bool interactable) {
@@ -305,7 +311,8 @@ void NonogramGraphics::RunTutorial() {
     if (tutorialGraphics_) Engine::Destroy(tutorialGraphics_->gameObject());
     tutorialGraphics_.Reset();
     if (!board_ || !board_->LevelConfig() || board_->LevelConfig()->Tutorial.empty()) return;
-    Engine::GameObject* object = KVKit::KVApp::InstanceManager().Instantiate(board_->LevelConfig()->Tutorial, gameObject(), false);
+    Engine::GameObject* object =
+        KVKit::KVApp::InstanceManager().Instantiate(board_->LevelConfig()->Tutorial, gameObject(), false);
     auto* tutorial = object ? object->GetComponent<TutorialGraphics>() : nullptr;
     if (!tutorial) return;
     tutorialGraphics_ = Engine::Ref<TutorialGraphics>(tutorial);

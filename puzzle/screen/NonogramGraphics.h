@@ -7,21 +7,21 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/KVBackKeyManager.h"
-#include "puzzle/screen/ApplicationHooks.h"
-#include "puzzle/screen/INonogramScreen.h"
 #include "puzzle/levels/NonogramGameMode.h"
 #include "puzzle/play/NonogramToolButtons.h"
+#include "puzzle/screen/ApplicationHooks.h"
+#include "puzzle/screen/INonogramScreen.h"
 #include "puzzle/screen/TutorialGraphics.h"
 #include "startup/signals/SignalListenerToken.h"
 
 namespace Quintara::Analytics {
 class NonogramAnalytics;
 class NonogramStatisticsLogger;
-}
+}  // namespace Quintara::Analytics
 namespace Quintara::Campaign {
 class ICampaignProgression;
 class PackageResourcesProvider;
-}
+}  // namespace Quintara::Campaign
 
 namespace Quintara::Nonogram {
 

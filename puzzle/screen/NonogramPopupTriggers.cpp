@@ -2,8 +2,8 @@
 
 #include "puzzle/signals/NonogramFinishedSignal.h"
 #include "startup/services/GameServices.h"
-#include "startup/triggers/IGameTriggersService.h"
 #include "startup/signals/ISignalDispatcher.h"
+#include "startup/triggers/IGameTriggersService.h"
 
 namespace Quintara::Nonogram {
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "persistence/dao/CampaignType.h"
 #include "campaigns/ICampaignProgression.h"
-#include "puzzle/levels/NonogramGameMode.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "persistence/dao/CampaignType.h"
+#include "puzzle/levels/NonogramGameMode.h"
 #include "startup/scenes/SceneArguments.h"
 
 namespace Quintara::Nonogram {

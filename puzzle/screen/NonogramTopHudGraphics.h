@@ -4,7 +4,7 @@
 namespace Quintara::Campaign {
 class ICampaignProgression;
 class PackageResourcesProvider;
-}
+}  // namespace Quintara::Campaign
 
 namespace Quintara::Nonogram {
 

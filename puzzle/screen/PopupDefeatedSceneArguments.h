@@ -2,8 +2,8 @@
 #include <functional>
 #include <memory>
 
-#include "puzzle/lives/DefeatResolution.h"
 #include "economy/IRewardedAdController.h"
+#include "puzzle/lives/DefeatResolution.h"
 #include "puzzle/lives/NonogramHealthConfig.h"
 #include "startup/scenes/SceneArguments.h"
 
@@ -15,9 +15,9 @@ public:
     static constexpr const char* BundleName = "popup-defeat-condition";
     static constexpr const char* SceneName = "PopupDefeatCondition";
 
-    static std::shared_ptr<PopupDefeatedSceneArguments> Create(std::shared_ptr<Economy::IRewardedAdController> adController,
-                                                               NonogramHealthConfig remoteConfig,
-                                                               std::function<void(DefeatResolution)> callback) {
+    static std::shared_ptr<PopupDefeatedSceneArguments> Create(
+        std::shared_ptr<Economy::IRewardedAdController> adController, NonogramHealthConfig remoteConfig,
+        std::function<void(DefeatResolution)> callback) {
         auto args = std::make_shared<PopupDefeatedSceneArguments>();
         args->AdController = std::move(adController);
         args->RemoteConfig = std::move(remoteConfig);

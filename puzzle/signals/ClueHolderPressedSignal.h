@@ -7,7 +7,8 @@ namespace Quintara::Nonogram {
 // A pointer down on a clue holder.
 class ClueHolderPressedSignal : public ClueHolderChangedSignal {
 public:
-    ClueHolderPressedSignal(Nonogram::LineType lineType, int lineIndex) : ClueHolderChangedSignal(lineType, lineIndex) {}
+    ClueHolderPressedSignal(Nonogram::LineType lineType, int lineIndex)
+        : ClueHolderChangedSignal(lineType, lineIndex) {}
 };
 
 }  // namespace Quintara::Nonogram

@@ -10,7 +10,8 @@ class NonogramCell;
 // Sent for every cell change attempt (with its result) and every forced change (Success).
 class NonogramCellChangeAttemptSignal : public GameSignals::Signal {
 public:
-    NonogramCellChangeAttemptSignal(NonogramCellChange change, CellChangeResult result, const NonogramCell* sender = nullptr)
+    NonogramCellChangeAttemptSignal(NonogramCellChange change, CellChangeResult result,
+                                    const NonogramCell* sender = nullptr)
         : Change(change), Result(result), Sender(sender) {}
 
     NonogramCellChange Change;  // the cell's position and its state after the attempt

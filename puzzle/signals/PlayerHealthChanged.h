@@ -8,7 +8,8 @@ enum class HealthChangeType { Set = 0, Damage = 1, Heal = 2 };
 // Sent by the lives counter: the lives left and how they changed.
 class PlayerHealthChanged : public GameSignals::Signal {
 public:
-    PlayerHealthChanged(int healthPoints, HealthChangeType changeType) : HealthPoints(healthPoints), ChangeType(changeType) {}
+    PlayerHealthChanged(int healthPoints, HealthChangeType changeType)
+        : HealthPoints(healthPoints), ChangeType(changeType) {}
     int HealthPoints;
     HealthChangeType ChangeType;
 };

@@ -14,20 +14,20 @@
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
-#include "persistence/sql/DatabaseUtils.h"
 #include "persistence/dao/GameTables.h"
+#include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/SQLDatabase.h"
+#include "presentation/audio/IAudioGameService.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/play/INonogramInteractor.h"
+#include "puzzle/powerups/PowerupSceneEffects.h"
 #include "puzzle/screen/BoardGraphics.h"
 #include "puzzle/screen/CluesGraphics.h"
-#include "presentation/audio/IAudioGameService.h"
-#include "puzzle/play/INonogramInteractor.h"
 #include "puzzle/screen/INonogramScreen.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/powerups/PowerupSceneEffects.h"
-#include "startup/scenes/IBackKeyLocker.h"
-#include "startup/scenes/ITouchLocker.h"
 #include "puzzle/testsupport/PuzzleTestSupport.h"
+#include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ISceneLoader.h"
+#include "startup/scenes/ITouchLocker.h"
 
 namespace PlayTesting {
 
@@ -74,8 +74,8 @@ public:
         co_return;
     }
     void UnloadScene(const std::string&, const std::string&) override {}
-    std::shared_ptr<Quintara::SceneManagement::SceneArguments> GetSceneArguments(const std::string& bundle,
-                                                                                 const std::string& scene) const override {
+    std::shared_ptr<Quintara::SceneManagement::SceneArguments> GetSceneArguments(
+        const std::string& bundle, const std::string& scene) const override {
         auto it = arguments.find(bundle + "/" + scene);
         return it == arguments.end() ? nullptr : it->second;
     }
@@ -151,14 +151,18 @@ public:
         locked = false;
         Note("UnlockGrid");
     }
-    void BlockedByAssistAnimation(int x, int y) override { Note("Blocked " + std::to_string(x) + "," + std::to_string(y)); }
+    void BlockedByAssistAnimation(int x, int y) override {
+        Note("Blocked " + std::to_string(x) + "," + std::to_string(y));
+    }
     void HighlightCell(int x, int y, HighlightType) override { highlighted.push_back({x, y}); }
     void UnhighlightCell(int, int) override {}
     int GetLineAmount(LineType type) const override { return type == LineType::Column ? width : height; }
     CluesGraphics& Clues() override { return *this; }
 
     ClueHolderGraphics& GetClueHolder(LineType type, int) override { return type == LineType::Column ? column : row; }
-    void HighlightClue(LineType type, int i) override { Note(std::string("HighlightClue ") + Name(type) + std::to_string(i)); }
+    void HighlightClue(LineType type, int i) override {
+        Note(std::string("HighlightClue ") + Name(type) + std::to_string(i));
+    }
     void UnhighlightClue(LineType, int) override {}
     void DisplayClueAsWrong(const ClueMarkedChange& c) override {
         Note(std::string("Wrong ") + Name(c.LineType) + std::to_string(c.Index));
@@ -208,7 +212,8 @@ protected:
 };
 
 // Counts locks into a shared call log.
-class RecordingLockers : public Quintara::SceneManagement::IBackKeyLocker, public Quintara::SceneManagement::ITouchLocker {
+class RecordingLockers : public Quintara::SceneManagement::IBackKeyLocker,
+                         public Quintara::SceneManagement::ITouchLocker {
 public:
     explicit RecordingLockers(std::vector<std::string>& log) : log(log) {}
     void PushLock() override { log.push_back("PushBackKeyLock"); }

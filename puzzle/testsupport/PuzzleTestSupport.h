@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/board/NonogramBoard.h"
 #include "puzzle/levels/ClassicLevelConfig.h"
 #include "puzzle/levels/ExpertLevelConfig.h"
-#include "puzzle/board/NonogramBoard.h"
 #include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/SignalDispatcher.h"
@@ -41,21 +41,31 @@ inline std::shared_ptr<ClassicLevelConfig> ClassicLevel(const std::vector<std::s
 // State letters: 'P' painted, 'X' crossed, '.' blank, 'p' painted by powerup, 'x' crossed by powerup.
 inline NonogramCellState StateOf(char c) {
     switch (c) {
-        case 'P': return NonogramCellState::Painted;
-        case 'X': return NonogramCellState::Crossed;
-        case 'p': return NonogramCellState::PaintedByPowerup;
-        case 'x': return NonogramCellState::CrossedByPowerup;
-        default: return NonogramCellState::Blank;
+        case 'P':
+            return NonogramCellState::Painted;
+        case 'X':
+            return NonogramCellState::Crossed;
+        case 'p':
+            return NonogramCellState::PaintedByPowerup;
+        case 'x':
+            return NonogramCellState::CrossedByPowerup;
+        default:
+            return NonogramCellState::Blank;
     }
 }
 
 inline char LetterOf(NonogramCellState state) {
     switch (state) {
-        case NonogramCellState::Painted: return 'P';
-        case NonogramCellState::Crossed: return 'X';
-        case NonogramCellState::PaintedByPowerup: return 'p';
-        case NonogramCellState::CrossedByPowerup: return 'x';
-        default: return '.';
+        case NonogramCellState::Painted:
+            return 'P';
+        case NonogramCellState::Crossed:
+            return 'X';
+        case NonogramCellState::PaintedByPowerup:
+            return 'p';
+        case NonogramCellState::CrossedByPowerup:
+            return 'x';
+        default:
+            return '.';
     }
 }
 
@@ -86,9 +96,10 @@ protected:
         GameServices::Clear();
         dispatcher = std::make_shared<SignalDispatcher>();
         GameServices::RegisterService<Quintara::GameSignals::ISignalDispatcher>(dispatcher);
-        dispatcher->AddListener<NonogramCellChangeAttemptSignal>(recorder, [this](const NonogramCellChangeAttemptSignal* s) {
-            signals.push_back({s->Change.X, s->Change.Y, s->Change.State, s->Result});
-        });
+        dispatcher->AddListener<NonogramCellChangeAttemptSignal>(
+            recorder, [this](const NonogramCellChangeAttemptSignal* s) {
+                signals.push_back({s->Change.X, s->Change.Y, s->Change.State, s->Result});
+            });
     }
     void TearDown() override { GameServices::Clear(); }
 

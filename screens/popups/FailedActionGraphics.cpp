@@ -5,9 +5,9 @@
 #include "presentation/localization/Localization.h"
 #include "screens/popups/FailedActionSceneArguments.h"
 #include "startup/constants/AssetBundleNames.h"
-#include "startup/services/GameServices.h"
-#include "startup/scenes/ISceneLoader.h"
 #include "startup/constants/SceneNames.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Popups {
 

@@ -1,8 +1,8 @@
 #include "screens/popups/PopupActionConfirmationGraphics.h"
 
 #include "screens/popups/GenericConfirmationSceneArguments.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Popups {
 

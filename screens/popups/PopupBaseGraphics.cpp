@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "presentation/audio/IAudioGameService.h"
-#include "startup/services/GameServices.h"
 #include "startup/constants/GenericSounds.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/scenes/ITouchLocker.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Popups {
 
@@ -90,7 +90,8 @@ void PopupBaseGraphics::OnDestroy() {
     // Gone mid-animation (its scene replaced): give back what it holds.
     while (locksHeld_ > 0) ReleaseLocks();
     // At shutdown the manager may already be gone, and with it every action.
-    if (KVKit::KVBackKeyManager::HasInstance() && KVKit::KVBackKeyManager::Instance().Count() > 0) RemoveBackKeyAction();
+    if (KVKit::KVBackKeyManager::HasInstance() && KVKit::KVBackKeyManager::Instance().Count() > 0)
+        RemoveBackKeyAction();
     backKeyHandle_ = 0;
 }
 

@@ -88,7 +88,8 @@ Engine::Button& BuildQuestion(Engine::GameObject& panel, PopupBaseGraphics& popu
 void BuildSkipTutorial(Engine::Scene&) {
     auto* root = Engine::GameObject::Create("PopupSkipTutorial");
     auto* popup = root->AddComponent<PopupActionConfirmationGraphics>();
-    auto& panel = PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial);
+    auto& panel =
+        PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial);
     auto& confirm = BuildQuestion(panel, *popup, "SkipTutorial");
     Engine::Ref<PopupActionConfirmationGraphics> ref(popup);
     confirm.onClick.AddPermanentListener([ref] {
@@ -111,7 +112,8 @@ void BuildExitGame(Engine::Scene&) {
 void BuildActionFail(Engine::Scene&) {
     auto* root = Engine::GameObject::Create("PopupActionFail");
     auto* popup = root->AddComponent<FailedActionGraphics>();
-    auto& panel = PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail);
+    auto& panel =
+        PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail);
     popup->titleText = Engine::Ref<Engine::Text>(&AddText(panel, "Title", {0, 230}, {800, 110}, 60));
     popup->messageText = Engine::Ref<Engine::Text>(&AddText(panel, "Message", {0, 40}, {800, 240}, 40));
     auto& button = AddButton(panel, "Button", {0, -230}, kConfirm);
@@ -128,26 +130,33 @@ const std::vector<PopupScenes::Entry>& PopupScenes::Table() {
     static const std::vector<Entry> table = {
         {AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail, "FailedActionGraphics"},
         {AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial, "PopupActionConfirmationGraphics"},
-        {AssetBundleNames::PopupExitGameConfirmation, SceneNames::PopupExitGameConfirmation, "ExitGameConfirmationPopup"},
+        {AssetBundleNames::PopupExitGameConfirmation, SceneNames::PopupExitGameConfirmation,
+         "ExitGameConfirmationPopup"},
         {"settings", "Settings", "SettingsGraphics"},
         {AssetBundleNames::PopupPause, SceneNames::PopupPause, "PauseGraphics"},
         {AssetBundleNames::PopupRating, SceneNames::PopupRating, "RatingGraphics"},
         {AssetBundleNames::PopupPagedTutorial, SceneNames::PopupPagedTutorial, "TutorialPageGraphics"},
         {AssetBundleNames::PopupPagedTutorialExpert, SceneNames::PopupPagedTutorialExpert, "TutorialPageGraphics"},
-        {AssetBundleNames::PopupPagedTutorialExpertLevel1, SceneNames::PopupPagedTutorialExpertLevel1, "TutorialPageGraphics"},
-        {AssetBundleNames::PopupPagedTutorialExpertLevel4, SceneNames::PopupPagedTutorialExpertLevel4, "TutorialPageGraphics"},
-        {AssetBundleNames::PopupTutorialSurpriseLevel, SceneNames::PopupTutorialSurpriseLevel, "UISurpriseLevelTutorialPopup"},
-        {AssetBundleNames::PopupTutorialErasedLevel, SceneNames::PopupTutorialErasedLevel, "UIErasedLevelTutorialPopup"},
+        {AssetBundleNames::PopupPagedTutorialExpertLevel1, SceneNames::PopupPagedTutorialExpertLevel1,
+         "TutorialPageGraphics"},
+        {AssetBundleNames::PopupPagedTutorialExpertLevel4, SceneNames::PopupPagedTutorialExpertLevel4,
+         "TutorialPageGraphics"},
+        {AssetBundleNames::PopupTutorialSurpriseLevel, SceneNames::PopupTutorialSurpriseLevel,
+         "UISurpriseLevelTutorialPopup"},
+        {AssetBundleNames::PopupTutorialErasedLevel, SceneNames::PopupTutorialErasedLevel,
+         "UIErasedLevelTutorialPopup"},
         {AssetBundleNames::PopupTutorialEvent, SceneNames::PopupTutorialEvent, "UIEventTutorialPopup"},
         {AssetBundleNames::PopupPowerupScatterReveal, SceneNames::PopupPowerupScatterReveal, "PowerupInfoGraphics"},
         {AssetBundleNames::PopupPowerupRandomLine, SceneNames::PopupPowerupRandomLine, "PowerupInfoGraphics"},
         {AssetBundleNames::PopupPowerupChooseLine, SceneNames::PopupPowerupChooseLine, "PowerupInfoGraphics"},
         {AssetBundleNames::PopupPowerupErrorScan, SceneNames::PopupPowerupErrorScan, "PowerupInfoGraphics"},
-        {AssetBundleNames::PopupPrivacyPolicyGDPR, SceneNames::PopupPrivacyPolicyGDPR, "PopupPrivacyPolicyGDPRGraphics"},
+        {AssetBundleNames::PopupPrivacyPolicyGDPR, SceneNames::PopupPrivacyPolicyGDPR,
+         "PopupPrivacyPolicyGDPRGraphics"},
         {AssetBundleNames::PopupSurvey, SceneNames::PopupSurvey, "PopupSurveyGraphics"},
         {AssetBundleNames::PopupSurveyReward, SceneNames::PopupSurveyReward, "SurveyRewardsGraphics"},
         {"scene-news", SceneNames::WhatsNew, "NewsGraphics"},
-        {AssetBundleNames::PopupSolveCloudSaveConflict, SceneNames::PopupSolveCloudSaveConflict, "SolveSaveConflictGraphics"},
+        {AssetBundleNames::PopupSolveCloudSaveConflict, SceneNames::PopupSolveCloudSaveConflict,
+         "SolveSaveConflictGraphics"},
         {AssetBundleNames::PopupWantCloudSync, SceneNames::PopupWantCloudSync, "WantCloudSyncGraphics"},
         {AssetBundleNames::PopupWantCloudDesync, SceneNames::PopupWantCloudDesync, "WantCloudDesyncGraphics"},
         {AssetBundleNames::PopupCloudSyncSuccess, SceneNames::PopupCloudSyncSuccess, ""},
@@ -162,7 +171,8 @@ const PopupScenes::Entry* PopupScenes::Find(std::string_view bundleName, std::st
 }
 
 void PopupScenes::RegisterScenes() {
-    Engine::SceneManager::RegisterScene(AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail, &BuildActionFail);
+    Engine::SceneManager::RegisterScene(AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail,
+                                        &BuildActionFail);
     Engine::SceneManager::RegisterScene(AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial,
                                         &BuildSkipTutorial);
     Engine::SceneManager::RegisterScene(AssetBundleNames::PopupExitGameConfirmation,

@@ -16,9 +16,9 @@
 namespace {
 
 using namespace Quintara::Popups;
+using OstrelLocalization::UI::Localization;
 using Quintara::Constants::AssetBundleNames;
 using Quintara::Constants::SceneNames;
-using OstrelLocalization::UI::Localization;
 
 class GenericPopupsTest : public PopupTesting::PopupFixture {
 protected:
@@ -68,13 +68,18 @@ TEST_F(GenericPopupsTest, OnlyTheConfirmControlRunsTheConfirmationAction) {
                 Click(*popup, "ConfirmButton");
                 Click(*popup, "ConfirmButton");  // a second tap while closing changes nothing
                 break;
-            case Answer::Cancel: Click(*popup, "CancelButton"); break;
-            case Answer::BackKey: PressBack(); break;
+            case Answer::Cancel:
+                Click(*popup, "CancelButton");
+                break;
+            case Answer::BackKey:
+                PressBack();
+                break;
         }
         ASSERT_TRUE(WaitClosed(SceneNames::PopupSkipTutorial));
         EXPECT_EQ(runs, c.actionRuns);
         EXPECT_TRUE(Unlocked());
-        EXPECT_EQ(loader->GetSceneArguments(AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial), nullptr);
+        EXPECT_EQ(loader->GetSceneArguments(AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial),
+                  nullptr);
     }
 }
 
@@ -108,8 +113,8 @@ TEST_F(GenericPopupsTest, FailureNoticeShowsTheTextsOfItsTypeAndRunsOnCloseAfter
             unlockedAtClose = Unlocked();
         });
         FailedActionGraphics* popup = nullptr;
-        ASSERT_TRUE(runtime.RunUntil([&] { return (popup = Find<FailedActionGraphics>(SceneNames::PopupActionFail)); }, 5,
-                                     PopupTesting::kFrame));
+        ASSERT_TRUE(runtime.RunUntil([&] { return (popup = Find<FailedActionGraphics>(SceneNames::PopupActionFail)); },
+                                     5, PopupTesting::kFrame));
         ASSERT_TRUE(RunUntilOpen(popup));
         EXPECT_EQ(popup->titleText->text, c.title);
         EXPECT_EQ(popup->messageText->text, c.message);

@@ -77,7 +77,8 @@ TEST_F(PopupBaseGraphicsTest, StackedPopupsCloseTopFirstAndEachRemovesOnlyItsOwn
         }
         ASSERT_TRUE(runtime.RunUntil([&] { return order.size() == 2; }, 60, PopupTesting::kFrame));
         Frames(2);
-        EXPECT_EQ(order, c.closeLowerFirst ? (std::vector<std::string>{"A", "B"}) : (std::vector<std::string>{"B", "A"}));
+        EXPECT_EQ(order,
+                  c.closeLowerFirst ? (std::vector<std::string>{"A", "B"}) : (std::vector<std::string>{"B", "A"}));
         EXPECT_EQ(BackKeyActions(), 0);
         EXPECT_TRUE(Unlocked());
         EXPECT_EQ(loader->SceneStack(), (std::vector<std::string>{"MapClassic"}));
@@ -117,8 +118,8 @@ TEST_F(PopupBaseGraphicsTest, RepeatedOrEarlyClosesStillBalanceTheLocksAndUnload
         int framesBeforeClose;  // 0: during the open animation
         int closeCalls;
     };
-    for (const auto& c : std::vector<Case>{{"close during opening", 0, 1}, {"close twice", 30, 2},
-                                           {"close twice while opening", 0, 2}}) {
+    for (const auto& c : std::vector<Case>{
+             {"close during opening", 0, 1}, {"close twice", 30, 2}, {"close twice while opening", 0, 2}}) {
         SCOPED_TRACE(c.name);
         auto* below = Open("popup-b", "PopupB");
         ASSERT_TRUE(RunUntilOpen(below));
@@ -162,7 +163,8 @@ TEST_F(PopupBaseGraphicsTest, APopupReplacedWithItsScreenGivesBackItsLocks) {
     auto* popup = Open("popup-a", "PopupA");
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(touch->IsLocked());
-    Engine::SceneManager::RegisterScene("nonogram", "Nonogram", [](Engine::Scene&) { Engine::GameObject::Create("Level"); });
+    Engine::SceneManager::RegisterScene("nonogram", "Nonogram",
+                                        [](Engine::Scene&) { Engine::GameObject::Create("Level"); });
     loader->LoadScene("nonogram", "Nonogram", Engine::LoadSceneMode::Single);
     Frames(3);
     EXPECT_FALSE(Engine::SceneManager::IsSceneLoaded("PopupA"));

@@ -59,7 +59,8 @@ TEST(PopupScreenshotTest, ConfirmationPopupDrawsItsTextsInTheCurrentLanguage) {
         auto frame = renderer.ReadPixels();
         renderer.EndFrame();
         std::string error;
-        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, temp / ("PopupSkipTutorial_" + language + ".png"), &error)) << error;
+        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, temp / ("PopupSkipTutorial_" + language + ".png"), &error))
+            << error;
         return frame;
     };
     const auto english = shoot("en");

@@ -10,11 +10,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/testsupport/AudioTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/testsupport/AudioTestSupport.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/KVBackKeyManager.h"
@@ -24,9 +24,9 @@
 #include "screens/popups/PopupBaseGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "startup/scenes/BackKeyLocker.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/SceneLoader.h"
 #include "startup/scenes/TouchLocker.h"
+#include "startup/services/GameServices.h"
 
 namespace PopupTesting {
 
@@ -125,7 +125,9 @@ protected:
         return runtime.RunUntil([&] { return ref && ref->IsOpen(); }, 60, kFrame);
     }
     // Locks left over: none when every sequence gave back what it took.
-    bool Unlocked() const { return !touch->IsLocked() && backKey->Locks() == 0 && KVKit::KVBackKeyManager::IsHandlingBackKey(); }
+    bool Unlocked() const {
+        return !touch->IsLocked() && backKey->Locks() == 0 && KVKit::KVBackKeyManager::IsHandlingBackKey();
+    }
     int BackKeyActions() { return KVKit::KVBackKeyManager::Instance().Count() - baseBackKeyActions; }
 
     Engine::Testing::TempDir temp;

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/remoteconfig/IRemoteConfig.h"
-#include "startup/services/GameServices.h"
 #include "startup/constants/RemoteConfigKeys.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Initialization {
 

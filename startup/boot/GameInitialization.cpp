@@ -40,8 +40,8 @@ Task<void> Guarded(const char* step, std::function<Task<void>()> body) {
         failure = std::current_exception();
     }
     if (failure)
-        Engine::Debug::LogWarning(std::string("[GameInitialization] Step ") + step + " failed and was skipped: " +
-                                  KVKit::ExceptionText::Message(failure));
+        Engine::Debug::LogWarning(std::string("[GameInitialization] Step ") + step +
+                                  " failed and was skipped: " + KVKit::ExceptionText::Message(failure));
 }
 
 }  // namespace
@@ -56,7 +56,8 @@ GameInitialization::GameInitialization() {
     try {
         servicesController = Services::ServicesController::InitializeService(serviceCreators_);
     } catch (const std::exception& e) {
-        Engine::Debug::LogWarning(std::string("[GameInitialization] The services controller was not created: ") + e.what());
+        Engine::Debug::LogWarning(std::string("[GameInitialization] The services controller was not created: ") +
+                                  e.what());
     }
     if (servicesController) {
         // The services registered before a failure stay registered.
@@ -64,7 +65,8 @@ GameInitialization::GameInitialization() {
             servicesController->SynchronousServicesInitialization();
             servicesController->InitializePackVipOffer();
         } catch (const std::exception& e) {
-            Engine::Debug::LogWarning(std::string("[GameInitialization] Registering the game services failed: ") + e.what());
+            Engine::Debug::LogWarning(std::string("[GameInitialization] Registering the game services failed: ") +
+                                      e.what());
         }
     }
     // The campaign content providers and the marketing SDK belong to subsystems not built yet.
@@ -79,7 +81,9 @@ void GameInitialization::SetServiceCreators(Services::ServicesController::Extern
     serviceCreators_ = std::move(creators);
 }
 
-void GameInitialization::SetLocalizationLoader(std::function<void()> loader) { localizationLoader_ = std::move(loader); }
+void GameInitialization::SetLocalizationLoader(std::function<void()> loader) {
+    localizationLoader_ = std::move(loader);
+}
 
 Task<void> GameInitialization::RunLocalization() {
     // The start-up goes on without texts rather than stopping on a missing or broken table.

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/util/Event.h"
 #include "framework/async/Task.h"
+#include "framework/util/Event.h"
 #include "startup/services/ServicesController.h"
 
 namespace Quintara::Services {
@@ -51,14 +51,14 @@ public:
 
 protected:
     // The steps of Run, in order. Each is a seam a test can replace to make it fail.
-    virtual KVKit::Task<void> RunFixtures();                     // 0.1
-    virtual KVKit::Task<void> Migration();                       // 0.2
-    virtual KVKit::Task<void> DLCDownload();                     // 0.3
-    virtual KVKit::Task<void> InitializeCampaignProgressions();  // 0.4
+    virtual KVKit::Task<void> RunFixtures();                         // 0.1
+    virtual KVKit::Task<void> Migration();                           // 0.2
+    virtual KVKit::Task<void> DLCDownload();                         // 0.3
+    virtual KVKit::Task<void> InitializeCampaignProgressions();      // 0.4
     virtual KVKit::Task<void> AsynchronousServicesInitialization();  // 0.5
-    virtual KVKit::Task<void> PostInitializationMigration();     // 0.6
-    virtual void InitializeFirstTimePlayerSettings();            // 0.7
-    virtual KVKit::Task<void> DownloadPriorityPackages();        // 0.8
+    virtual KVKit::Task<void> PostInitializationMigration();         // 0.6
+    virtual void InitializeFirstTimePlayerSettings();                // 0.7
+    virtual KVKit::Task<void> DownloadPriorityPackages();            // 0.8
     virtual KVKit::Task<void> SyncCloudSave();
     virtual KVKit::Task<void> StartExternalServices();
 

@@ -13,13 +13,13 @@
 #include "framework/async/ConditionalAwaiter.h"
 #include "framework/errors/ExceptionText.h"
 #include "startup/boot/AskDLCDownloadConfig.h"
-#include "startup/constants/AssetBundleNames.h"
 #include "startup/boot/GameInitialization.h"
-#include "startup/services/GameServices.h"
-#include "startup/scenes/ISceneLoader.h"
 #include "startup/boot/PopupDownloadDLC.h"
+#include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/constants/TutorialConstants.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Initialization {
 namespace {
@@ -74,8 +74,8 @@ Task<void> GameInitializationGraphics::StartUp(Engine::Ref<GameInitializationGra
     try {
         sequence = CreateSequence ? CreateSequence() : std::make_shared<GameInitialization>();
         screen->gameInitialization = sequence;
-        screen->taskDescriptionToken_ = GameInitialization::OnTaskDescriptionChange.Subscribe(
-            [screen](const std::string& text) {
+        screen->taskDescriptionToken_ =
+            GameInitialization::OnTaskDescriptionChange.Subscribe([screen](const std::string& text) {
                 if (screen) screen->OnTaskDescriptionChange(text);
             });
         co_await sequence->RunLocalization();
@@ -100,7 +100,8 @@ Task<void> GameInitializationGraphics::AskDownload() {
         Engine::Debug::LogWarning("[GameInitializationGraphics] The download prompt is not available; not asking");
         co_return;
     }
-    loader->LoadScene(AssetBundleNames::PopupWantCloudSync, SceneNames::PopupDownloadDLC, Engine::LoadSceneMode::Additive);
+    loader->LoadScene(AssetBundleNames::PopupWantCloudSync, SceneNames::PopupDownloadDLC,
+                      Engine::LoadSceneMode::Additive);
     co_await KVKit::AsyncTools::ConditionalAwaiter([] { return PopupDownloadDLC::ShouldContinue; }, 100);
 }
 
@@ -144,8 +145,10 @@ Task<void> GameInitializationGraphics::GoToNextScene(Engine::Ref<GameInitializat
         Engine::SceneManager::LoadSceneAsync(bundle, scene, Engine::LoadSceneMode::Single);
         co_return;
     }
-    if (firstTime) co_await loader->LoadSceneWithLoading(bundle, scene);
-    else loader->LoadScene(bundle, scene, Engine::LoadSceneMode::Single);
+    if (firstTime)
+        co_await loader->LoadSceneWithLoading(bundle, scene);
+    else
+        loader->LoadScene(bundle, scene, Engine::LoadSceneMode::Single);
 }
 
 }  // namespace Quintara::Initialization

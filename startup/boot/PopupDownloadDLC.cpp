@@ -1,9 +1,9 @@
 #include "startup/boot/PopupDownloadDLC.h"
 
 #include "startup/constants/AssetBundleNames.h"
-#include "startup/services/GameServices.h"
-#include "startup/scenes/ISceneLoader.h"
 #include "startup/constants/SceneNames.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Initialization {
 

@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "startup/constants/AssetBundleNames.h"
-#include "startup/services/GameServices.h"
+#include "startup/constants/SceneNames.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ITouchLocker.h"
 #include "startup/scenes/SceneManagerBundleSource.h"
-#include "startup/constants/SceneNames.h"
 #include "startup/scenes/SceneOperationTask.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::SceneManagement {
 

@@ -10,11 +10,11 @@
 #include "engine/core/SceneManager.h"
 #include "framework/errors/ExceptionText.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/ILoadingIndicator.h"
+#include "startup/scenes/SceneManagerBundleSource.h"
+#include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 #include "startup/signals/OnSceneChangedSignal.h"
-#include "startup/scenes/SceneManagerBundleSource.h"
 
 namespace Quintara::SceneManagement {
 
@@ -111,9 +111,9 @@ KVKit::Task<void> SceneLoader::LoadSceneWithLoading(const std::string& bundleNam
     auto run = RunLoadSceneWithLoading(bundleName, sceneName, std::move(args));
     run.ContinueWith([bundleName, sceneName](const KVKit::Task<void>& ended) {
         if (!ended.IsFaulted()) return;
-        Engine::Debug::LogException("[SceneLoader] Loading " + GetSceneId(bundleName, sceneName) +
-                                    " with the loading transition failed: " +
-                                    KVKit::ExceptionText::Message(ended.Exception()));
+        Engine::Debug::LogException(
+            "[SceneLoader] Loading " + GetSceneId(bundleName, sceneName) +
+            " with the loading transition failed: " + KVKit::ExceptionText::Message(ended.Exception()));
     });
     return run;
 }
@@ -171,10 +171,13 @@ void SceneLoader::SetCurrentSceneAnalytics(long long loadTimeMiliseconds) {
 
     auto& analytics = KVKit::KVAnalytics::Instance();
     analytics.SetUserProperty("current_screen", name);
-    if (sceneHistory_.size() > 1) analytics.SetUserProperty("previous_screen", sceneHistory_[1], kProductAnalyticsPlatform);
-    if (sceneHistory_.size() > 2) analytics.SetUserProperty("previous_screen2", sceneHistory_[2], kProductAnalyticsPlatform);
-    analytics.SendEvent("screen", {KVKit::AnalyticsParameter("screen_name", name),
-                                   KVKit::AnalyticsParameter("time_elapsed", static_cast<double>(loadTimeMiliseconds))});
+    if (sceneHistory_.size() > 1)
+        analytics.SetUserProperty("previous_screen", sceneHistory_[1], kProductAnalyticsPlatform);
+    if (sceneHistory_.size() > 2)
+        analytics.SetUserProperty("previous_screen2", sceneHistory_[2], kProductAnalyticsPlatform);
+    analytics.SendEvent("screen",
+                        {KVKit::AnalyticsParameter("screen_name", name),
+                         KVKit::AnalyticsParameter("time_elapsed", static_cast<double>(loadTimeMiliseconds))});
 }
 
 }  // namespace Quintara::SceneManagement

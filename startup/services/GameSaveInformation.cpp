@@ -26,9 +26,8 @@ std::shared_ptr<std::vector<std::string>> GameSaveInformation::GetFilesPathsToSa
 
 KVKit::Promise<std::shared_ptr<KVKit::CloudSaveConflictResult>> GameSaveInformation::ResolveSaveConflict(
     const KVKit::SaveFile&, const KVKit::SaveFile&) {
-    return KVKit::Promise<std::shared_ptr<KVKit::CloudSaveConflictResult>>::Rejected(
-        KVKit::KVException("Save conflicts are resolved by the cloud save, which is not available",
-                           KVKit::KVStatusCode::ERROR_OPERATION));
+    return KVKit::Promise<std::shared_ptr<KVKit::CloudSaveConflictResult>>::Rejected(KVKit::KVException(
+        "Save conflicts are resolved by the cloud save, which is not available", KVKit::KVStatusCode::ERROR_OPERATION));
 }
 
 }  // namespace Quintara::Initialization

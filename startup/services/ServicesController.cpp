@@ -3,20 +3,20 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "framework/errors/ExceptionText.h"
 #include "framework/app/KVApp.h"
+#include "framework/errors/ExceptionText.h"
 #include "persistence/savearchive/ISaveArchive.h"
 #include "startup/scenes/BackKeyLocker.h"
-#include "startup/services/GameServices.h"
-#include "startup/triggers/GameTriggersService.h"
 #include "startup/scenes/IBackKeyLocker.h"
-#include "startup/triggers/IGameTriggersService.h"
 #include "startup/scenes/ILoadingIndicator.h"
-#include "startup/signals/ISignalDispatcher.h"
 #include "startup/scenes/ITouchLocker.h"
 #include "startup/scenes/LoadingIndicator.h"
-#include "startup/signals/SignalDispatcher.h"
 #include "startup/scenes/TouchLocker.h"
+#include "startup/services/GameServices.h"
+#include "startup/signals/ISignalDispatcher.h"
+#include "startup/signals/SignalDispatcher.h"
+#include "startup/triggers/GameTriggersService.h"
+#include "startup/triggers/IGameTriggersService.h"
 
 namespace Quintara::Services {
 

@@ -22,11 +22,11 @@ public:
     // creators, each of which registers its service and returns it. An absent creator leaves its
     // service unregistered.
     struct ExternalCreators {
-        std::function<DisposableService()> socialLoginProvider;  // ISocialLoginProvider
-        std::function<DisposableService()> cloudSaveClient;      // ICloudSaveClient
-        std::function<DisposableService()> audioGameService;     // IAudioGameService
-        std::function<DisposableService()> vipService;           // IVipService
-        std::function<DisposableService()> packVipOffer;         // IPackVipOfferService
+        std::function<DisposableService()> socialLoginProvider;             // ISocialLoginProvider
+        std::function<DisposableService()> cloudSaveClient;                 // ICloudSaveClient
+        std::function<DisposableService()> audioGameService;                // IAudioGameService
+        std::function<DisposableService()> vipService;                      // IVipService
+        std::function<DisposableService()> packVipOffer;                    // IPackVipOfferService
         std::function<KVKit::Task<DisposableService>()> bgmController;      // IBgmController
         std::function<KVKit::Task<DisposableService>()> currencyAnimation;  // ICurrencyAnimation
         std::function<void()> disposeLocalization;
@@ -37,12 +37,13 @@ public:
 
     // A new controller, registered under ServicesController unless one is registered already
     // (that one stays; the new one is still returned).
-    static std::shared_ptr<ServicesController> InitializeService(ExternalCreators creators = {},
-                                                                 std::shared_ptr<KVKit::ISaveArchive> saveArchive = nullptr);
+    static std::shared_ptr<ServicesController> InitializeService(
+        ExternalCreators creators = {}, std::shared_ptr<KVKit::ISaveArchive> saveArchive = nullptr);
 
     // Subscribes Dispose to the save archive's restore announcement (the framework's module when
     // none is given).
-    explicit ServicesController(ExternalCreators creators = {}, std::shared_ptr<KVKit::ISaveArchive> saveArchive = nullptr);
+    explicit ServicesController(ExternalCreators creators = {},
+                                std::shared_ptr<KVKit::ISaveArchive> saveArchive = nullptr);
     virtual ~ServicesController();
     ServicesController(const ServicesController&) = delete;
     ServicesController& operator=(const ServicesController&) = delete;

@@ -1,14 +1,14 @@
 #include "startup/services/ServicesFactory.h"
 
-#include "framework/remoteconfig/IRemoteConfig.h"
 #include "framework/app/KVApp.h"
+#include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/sql/IDatabase.h"
 #include "persistence/sql/SQLDatabase.h"
-#include "startup/triggers/GameTriggersService.h"
-#include "startup/triggers/IGameTriggersService.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/scenes/SceneLoader.h"
+#include "startup/triggers/GameTriggersService.h"
+#include "startup/triggers/IGameTriggersService.h"
 
 namespace Quintara::Services {
 
@@ -28,11 +28,13 @@ DisposableService ServicesFactory::InitializeGameDatabase() {
 }
 
 DisposableService ServicesFactory::InitializeSceneLoader(const std::string& startingScene) {
-    return InitializeService<SceneManagement::ISceneLoader>(std::make_shared<SceneManagement::SceneLoader>(startingScene));
+    return InitializeService<SceneManagement::ISceneLoader>(
+        std::make_shared<SceneManagement::SceneLoader>(startingScene));
 }
 
 KVKit::Task<DisposableService> ServicesFactory::InitializeTriggerBundles() {
-    DisposableService entry = InitializeService<GameTriggers::IGameTriggersService, GameTriggers::GameTriggersService>();
+    DisposableService entry =
+        InitializeService<GameTriggers::IGameTriggersService, GameTriggers::GameTriggersService>();
     auto service = GameServices::GetService<GameTriggers::IGameTriggersService>();
     if (!service) throw KVKit::InvalidOperationException("No game-triggers service registered");
     co_await service->LoadConditionsFromBundle("game-triggers");

@@ -3,8 +3,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "framework/errors/ExceptionText.h"
 #include "framework/async/Task.h"
+#include "framework/errors/ExceptionText.h"
 #include "startup/services/DisposableService.h"
 #include "startup/services/GameServices.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 
 #include "framework/errors/ArgumentNullException.h"
 #include "startup/signals/Signal.h"
@@ -32,11 +32,10 @@ public:
         if (!listener) {
             throw KVKit::ArgumentNullException("listener");
         }
-        AddListener(std::type_index(typeid(T)), token,
-                    [listener = std::move(listener)](const Signal* signal) {
-                        // Only signals of exactly T reach this wrapper, so the cast is exact.
-                        listener(static_cast<const T*>(signal));
-                    });
+        AddListener(std::type_index(typeid(T)), token, [listener = std::move(listener)](const Signal* signal) {
+            // Only signals of exactly T reach this wrapper, so the cast is exact.
+            listener(static_cast<const T*>(signal));
+        });
     }
 
     template <class T>

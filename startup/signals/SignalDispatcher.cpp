@@ -78,8 +78,7 @@ void SignalDispatcher::Clear() {
 
 void SignalDispatcher::Dispose() { Clear(); }
 
-SignalDispatcher::Slot SignalDispatcher::TryGetInternalDelegate(std::type_index type,
-                                                                SignalListenerToken token) const {
+SignalDispatcher::Slot SignalDispatcher::TryGetInternalDelegate(std::type_index type, SignalListenerToken token) const {
     auto it = delegateCache_.find(token.Value());
     if (it == delegateCache_.end()) {
         return nullptr;
@@ -101,7 +100,8 @@ void SignalDispatcher::RemoveInternalDelegate(std::type_index type, SignalListen
     }
     auto cache = delegateCache_.find(token.Value());
     auto& pairs = cache->second;
-    pairs.erase(std::find_if(pairs.begin(), pairs.end(), [type](const DelegatePair& pair) { return pair.Type == type; }));
+    pairs.erase(
+        std::find_if(pairs.begin(), pairs.end(), [type](const DelegatePair& pair) { return pair.Type == type; }));
     if (pairs.empty()) {
         delegateCache_.erase(cache);
     }

@@ -23,9 +23,15 @@ public:
     std::vector<float> progress;
 
 protected:
-    KVKit::Task<void> RunFixtures() override { return Step("0.1", [this] { return Base::RunFixtures(); }); }
-    KVKit::Task<void> Migration() override { return Step("0.2", [this] { return Base::Migration(); }); }
-    KVKit::Task<void> DLCDownload() override { return Step("0.3", [this] { return Base::DLCDownload(); }); }
+    KVKit::Task<void> RunFixtures() override {
+        return Step("0.1", [this] { return Base::RunFixtures(); });
+    }
+    KVKit::Task<void> Migration() override {
+        return Step("0.2", [this] { return Base::Migration(); });
+    }
+    KVKit::Task<void> DLCDownload() override {
+        return Step("0.3", [this] { return Base::DLCDownload(); });
+    }
     KVKit::Task<void> InitializeCampaignProgressions() override {
         return Step("0.4", [this] { return Base::InitializeCampaignProgressions(); });
     }
@@ -43,7 +49,9 @@ protected:
     KVKit::Task<void> DownloadPriorityPackages() override {
         return Step("0.8", [this] { return Base::DownloadPriorityPackages(); });
     }
-    KVKit::Task<void> SyncCloudSave() override { return Step("sync", [this] { return Base::SyncCloudSave(); }); }
+    KVKit::Task<void> SyncCloudSave() override {
+        return Step("sync", [this] { return Base::SyncCloudSave(); });
+    }
     KVKit::Task<void> StartExternalServices() override {
         return Step("external", [this] { return Base::StartExternalServices(); });
     }

@@ -46,17 +46,16 @@ public:
         Quintara::ServiceLocator::GameServices::Clear();
         recorder = std::make_shared<KVKit::AnalyticsRecorder>();
         KVKit::KVAnalytics::Instance().SetRecorder(recorder);
-        for (const auto& [bundle, scene] : std::vector<std::pair<std::string, std::string>>{
-                 {"boot", "GameInitialization"},
-                 {"map-classic", "MapClassic"},
-                 {"nonogram", "Nonogram"},
-                 {"popup-pause", "PopupPause"},
-                 {"popup-rating", "PopupRating"},
-                 {"loading-scene-transition", "LoadingSceneTransition"},
-                 {"loading-inscene-action", "LoadingInSceneAction"}}) {
-            Engine::SceneManager::RegisterScene(bundle, scene, [scene](Engine::Scene&) {
-                Engine::GameObject::Create(scene + "Root");
-            });
+        for (const auto& [bundle, scene] :
+             std::vector<std::pair<std::string, std::string>>{{"boot", "GameInitialization"},
+                                                              {"map-classic", "MapClassic"},
+                                                              {"nonogram", "Nonogram"},
+                                                              {"popup-pause", "PopupPause"},
+                                                              {"popup-rating", "PopupRating"},
+                                                              {"loading-scene-transition", "LoadingSceneTransition"},
+                                                              {"loading-inscene-action", "LoadingInSceneAction"}}) {
+            Engine::SceneManager::RegisterScene(
+                bundle, scene, [scene](Engine::Scene&) { Engine::GameObject::Create(scene + "Root"); });
         }
     }
     ~StartupFixture() {

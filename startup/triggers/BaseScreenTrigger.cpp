@@ -1,8 +1,8 @@
 #include "startup/triggers/BaseScreenTrigger.h"
 
 #include "engine/core/Log.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::SceneManagement {
 

@@ -58,7 +58,8 @@ KVKit::Promise<std::vector<std::shared_ptr<Engine::Asset>>> LoadRecords(
 }  // namespace
 
 ConditionsProvider::ConditionsProvider(std::filesystem::path bundleFolder, Sources sources)
-    : bundleFolder_(bundleFolder.empty() ? Engine::Application::PackagedDataPath() / "bundles" : std::move(bundleFolder)),
+    : bundleFolder_(bundleFolder.empty() ? Engine::Application::PackagedDataPath() / "bundles"
+                                         : std::move(bundleFolder)),
       sources_(std::move(sources)) {}
 
 std::shared_ptr<TriggerCondition> ConditionsProvider::ReadCondition(const Engine::JsonAsset& record) const {

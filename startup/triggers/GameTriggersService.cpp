@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/sql/IDatabase.h"
-#include "startup/triggers/ConditionsProvider.h"
 #include "startup/services/GameServices.h"
+#include "startup/triggers/ConditionsProvider.h"
 #include "startup/triggers/TriggerConditionStore.h"
 
 namespace Quintara::GameTriggers {
@@ -38,8 +38,8 @@ KVKit::Task<void> GameTriggersService::LoadConditionsFromBundle(const std::strin
     auto loaded = co_await provider->LoadConditionsFromBundle(bundle);
     // The service may have been disposed and dropped while the bundle loaded.
     if (alive.expired()) co_return;
-    auto store = std::make_shared<TriggerConditionStore>(
-        ServiceLocator::GameServices::GetService<Persistence::IDatabase>());
+    auto store =
+        std::make_shared<TriggerConditionStore>(ServiceLocator::GameServices::GetService<Persistence::IDatabase>());
     for (auto& condition : loaded) {
         conditions[condition->Id] = condition;
         condition->Setup(store, remoteValues_);

@@ -38,13 +38,20 @@ bool TriggerCondition::IsConditionMet() const {
     const int current = CurrentProgress();
     const int target = TargetProgress();
     switch (Condition) {
-        case ConditionType::Equals: return current == target;
-        case ConditionType::LessThan: return current < target;
-        case ConditionType::LessOrEquals: return current <= target;
-        case ConditionType::GreaterThan: return current > target;
-        case ConditionType::GreaterOrEquals: return current >= target;
-        case ConditionType::Different: return current != target;
-        case ConditionType::MultipleOf: return target == 0 ? current == 0 : current % target == 0;
+        case ConditionType::Equals:
+            return current == target;
+        case ConditionType::LessThan:
+            return current < target;
+        case ConditionType::LessOrEquals:
+            return current <= target;
+        case ConditionType::GreaterThan:
+            return current > target;
+        case ConditionType::GreaterOrEquals:
+            return current >= target;
+        case ConditionType::Different:
+            return current != target;
+        case ConditionType::MultipleOf:
+            return target == 0 ? current == 0 : current % target == 0;
     }
     return false;
 }

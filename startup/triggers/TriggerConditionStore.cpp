@@ -38,11 +38,11 @@ std::optional<TriggerConditionRow> TriggerConditionStore::Find(const std::string
 
 void TriggerConditionStore::Persist(const TriggerConditionRow& row) {
     if (!EnsureTable()) return;
-    database_->ExecuteQuery("INSERT OR REPLACE INTO " + kQuoted +
-                                " (\"Id\", \"currentProgress\", \"targetProgress\") VALUES (?, ?, ?)",
-                            "[TriggerConditionStore] Could not store a condition: {0}",
-                            {Persistence::SqlValue(row.Id), Persistence::SqlValue(row.currentProgress),
-                             Persistence::SqlValue(row.targetProgress)});
+    database_->ExecuteQuery(
+        "INSERT OR REPLACE INTO " + kQuoted + " (\"Id\", \"currentProgress\", \"targetProgress\") VALUES (?, ?, ?)",
+        "[TriggerConditionStore] Could not store a condition: {0}",
+        {Persistence::SqlValue(row.Id), Persistence::SqlValue(row.currentProgress),
+         Persistence::SqlValue(row.targetProgress)});
 }
 
 }  // namespace Quintara::GameTriggers

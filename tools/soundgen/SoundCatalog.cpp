@@ -23,7 +23,8 @@ SoundSynth Sweep(double seconds, double fromHz, double toHz, Wave wave = Wave::S
 
 SoundSynth Notes(const std::vector<int>& semitones, double step, double ring, Wave wave = Wave::Triangle) {
     SoundSynth s(step * double(semitones.size() - 1) + ring);
-    for (std::size_t i = 0; i < semitones.size(); ++i) s.Tone(step * double(i), ring, Note(semitones[i]), Note(semitones[i]), 0.6f, wave, 4.0);
+    for (std::size_t i = 0; i < semitones.size(); ++i)
+        s.Tone(step * double(i), ring, Note(semitones[i]), Note(semitones[i]), 0.6f, wave, 4.0);
     s.Normalize(0.7f);
     return s;
 }
@@ -41,7 +42,7 @@ SoundSynth Sparkle(std::uint32_t seed) {
     std::uint32_t r = seed;
     for (int i = 0; i < 8; ++i) {
         r = r * 1664525u + 1013904223u;
-        const int semitone = 15 + int(r >> 28);   // high notes, two octaves above A4 and up
+        const int semitone = 15 + int(r >> 28);  // high notes, two octaves above A4 and up
         s.Tone(0.05 * i, 0.25, Note(semitone), Note(semitone), 0.4f, Wave::Sine, 5.0);
     }
     s.Normalize(0.7f);
@@ -68,8 +69,8 @@ SoundSynth Voice(double baseHz, int syllables, std::uint32_t seed) {
 SoundSynth MusicLoop() {
     constexpr double beat = 0.5;
     SoundSynth s(16 * beat);
-    const int roots[4] = {-21, -24, -28, -26};            // C3, A2, F2, G2
-    const int chords[4][3] = {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};   // C4 E4 G4 …
+    const int roots[4] = {-21, -24, -28, -26};                                 // C3, A2, F2, G2
+    const int chords[4][3] = {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};  // C4 E4 G4 …
     for (int bar = 0; bar < 4; ++bar) {
         for (int b = 0; b < 4; ++b) {
             const double t = (bar * 4 + b) * beat;
@@ -93,16 +94,28 @@ const std::vector<SoundCatalog::Entry>& SoundCatalog::Entries() {
         {"snd_cell_pencil", false, [] { return Click(0.06, 660, 3000, 11); }},
         {"snd_cell_cross", false, [] { return Click(0.07, 220, 6000, 12); }},
         {"snd_cell_clean", false, [] { return Sweep(0.05, 520, 360); }},
-        {"snd_booster_present", false, [] { return Notes({3, 7, 10, 15}, 0.08, 0.25); }},
+        {"snd_booster_present", false,
+         [] {
+             return Notes({3, 7, 10, 15}, 0.08, 0.25);
+         }},
         {"snd_booster_tile_highlight", false, [] { return Notes({19}, 0.0, 0.12, Wave::Sine); }},
-        {"snd_booster_selection_close", false, [] { return Notes({10, 3}, 0.08, 0.12); }},
+        {"snd_booster_selection_close", false,
+         [] {
+             return Notes({10, 3}, 0.08, 0.12);
+         }},
         {"snd_booster_selection_rotate", false, [] { return Click(0.05, 1200, 8000, 13); }},
         {"snd_booster_scatteredtiles_use", false, [] { return Sparkle(7); }},
         {"snd_ingame_hint_lottery_seq", false, [] { return Click(0.06, 880, 5000, 14); }},
-        {"snd_ingame_hint_complete", false, [] { return Notes({3, 7, 10, 15}, 0.0, 0.5); }},
+        {"snd_ingame_hint_complete", false,
+         [] {
+             return Notes({3, 7, 10, 15}, 0.0, 0.5);
+         }},
         {"snd_booster_chooseline_button_in", false, [] { return Click(0.08, 500, 4000, 15); }},
         {"snd_booster_chooseline_show", false, [] { return Sweep(0.3, 300, 1200, Wave::Triangle); }},
-        {"snd_booster_errorscan_noerror", false, [] { return Notes({7, 14}, 0.12, 0.2); }},
+        {"snd_booster_errorscan_noerror", false,
+         [] {
+             return Notes({7, 14}, 0.12, 0.2);
+         }},
         {"snd_booster_errorscan_error", false, [] { return Buzz(); }},
         {"loc_zuvo_1_line", false, [] { return Voice(220, 6, 21); }},
         {"loc_zuvo_2_line", false, [] { return Voice(240, 8, 22); }},

@@ -23,10 +23,14 @@ struct Random {
 double Shape(SoundSynth::Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case SoundSynth::Wave::Sine: return std::sin(kTwoPi * p);
-        case SoundSynth::Wave::Square: return p < 0.5 ? 0.7 : -0.7;
-        case SoundSynth::Wave::Triangle: return 4.0 * std::fabs(p - 0.5) - 1.0;
-        case SoundSynth::Wave::Saw: return 2.0 * p - 1.0;
+        case SoundSynth::Wave::Sine:
+            return std::sin(kTwoPi * p);
+        case SoundSynth::Wave::Square:
+            return p < 0.5 ? 0.7 : -0.7;
+        case SoundSynth::Wave::Triangle:
+            return 4.0 * std::fabs(p - 0.5) - 1.0;
+        case SoundSynth::Wave::Saw:
+            return 2.0 * p - 1.0;
     }
     return 0.0;
 }
@@ -74,7 +78,7 @@ void SoundSynth::Babble(double start, double duration, double baseHz, int syllab
     const double syllable = duration / std::max(1, syllables);
     for (int s = 0; s < syllables; ++s) {
         const double pitch = baseHz * (1.0 + 0.15 * random.Next());
-        const double f1 = 500 + 250 * random.Next();    // vowel formants
+        const double f1 = 500 + 250 * random.Next();  // vowel formants
         const double f2 = 1500 + 500 * random.Next();
         const std::size_t first = std::size_t((start + s * syllable) * kRate);
         const std::size_t count = std::size_t(syllable * 0.85 * kRate);

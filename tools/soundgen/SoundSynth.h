@@ -20,8 +20,8 @@ public:
 
     // A note from `start` for `duration` seconds whose frequency glides from `fromHz` to `toHz`,
     // shaped by a short attack and an exponential decay that reaches silence at its end.
-    void Tone(double start, double duration, double fromHz, double toHz, float gain,
-              Wave wave = Wave::Sine, double decay = 4.0);
+    void Tone(double start, double duration, double fromHz, double toHz, float gain, Wave wave = Wave::Sine,
+              double decay = 4.0);
     // Filtered noise (one-pole low pass at `cutoffHz`) with the same envelope.
     void Noise(double start, double duration, double cutoffHz, float gain, std::uint32_t seed);
     // A voice-like babble: a buzzing source through two moving formants, in syllables.

@@ -25,7 +25,7 @@ std::vector<std::uint8_t> WavWriter::Encode(const std::vector<float>& samples, i
     Put(out, "WAVE");
     Put(out, "fmt ");
     Put(out, 16, 4);
-    Put(out, 1, 2);   // PCM
+    Put(out, 1, 2);  // PCM
     Put(out, std::uint32_t(channels), 2);
     Put(out, std::uint32_t(rate), 4);
     Put(out, std::uint32_t(rate * channels * 2), 4);

@@ -41,10 +41,19 @@ struct AnimatorFixture : AnimTest::RuntimeFixture {
 };
 
 TEST(AnimatorHash, IsStableAndTellsTheCellTriggerNamesApart) {
-    const std::vector<std::string> names = {"CellClear",     "CellCross",        "CellCrossPowerup",
-                                            "CellPaint",     "CellPaintPowerup", "CellBlocked",
-                                            "CellHighlight", "CellHighlightRandomSpray", "CellHighlightErrorScan",
-                                            "SkipAnimation", "PopupStart",       "PopupStop", "AddCurrency"};
+    const std::vector<std::string> names = {"CellClear",
+                                            "CellCross",
+                                            "CellCrossPowerup",
+                                            "CellPaint",
+                                            "CellPaintPowerup",
+                                            "CellBlocked",
+                                            "CellHighlight",
+                                            "CellHighlightRandomSpray",
+                                            "CellHighlightErrorScan",
+                                            "SkipAnimation",
+                                            "PopupStart",
+                                            "PopupStop",
+                                            "AddCurrency"};
     std::set<int> ids;
     for (const auto& n : names) ids.insert(Animator::StringToHash(n));
     EXPECT_EQ(ids.size(), names.size());
@@ -93,7 +102,8 @@ TEST_F(AnimatorFixture, BoolConditionsPickTheTransitionAndResetTriggerCancels) {
 TEST_F(AnimatorFixture, NormalizedTimeKeepsCountingAndLoopingClipsWrap) {
     int lastSampleMs = -1;
     auto c = std::make_shared<AnimatorController>();
-    c->AddState("Spin", {"spin", 0.5f, true, [&](GameObject&, float t) { lastSampleMs = static_cast<int>(t * 1000.0f + 0.5f); }});
+    c->AddState("Spin", {"spin", 0.5f, true,
+                         [&](GameObject&, float t) { lastSampleMs = static_cast<int>(t * 1000.0f + 0.5f); }});
     animator->SetController(c);
     Step(0.1, 8);
     const auto info = animator->GetCurrentAnimatorStateInfo(0);

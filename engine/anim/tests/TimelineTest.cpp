@@ -137,9 +137,9 @@ TEST_F(TimelineFixture, PauseAndResumeTellTheActiveClipsAndStopTellsListenersOnc
     EXPECT_DOUBLE_EQ(director->time(), 0.5);
     director->Play();
     Step(0.5);
-    EXPECT_EQ(Take(), (Lines{"A graph-start", "A play t=0.00", "A frame t=0.00 w=1.00 b=-", "A frame t=0.50 w=1.00 b=-",
-                             "A pause t=0.50", "A play t=0.50", "A frame t=0.50 w=1.00 b=-",
-                             "A frame t=1.00 w=1.00 b=-"}));
+    EXPECT_EQ(Take(),
+              (Lines{"A graph-start", "A play t=0.00", "A frame t=0.00 w=1.00 b=-", "A frame t=0.50 w=1.00 b=-",
+                     "A pause t=0.50", "A play t=0.50", "A frame t=0.50 w=1.00 b=-", "A frame t=1.00 w=1.00 b=-"}));
     director->Stop();
     director->Stop();
     EXPECT_EQ(Take(), (Lines{"A pause t=1.00", "A graph-stop", "A destroyed"}));

@@ -72,7 +72,8 @@ TEST_F(TweenFixture, PlaysFromTheFrameAfterItsCreationAndCompletesOnce) {
 }
 
 TEST_F(TweenFixture, DefaultEaseIsOutQuad) {
-    auto tween = Tweens::To<float>([this] { return dial->value; }, [this](const float& v) { dial->value = v; }, 10.0f, 1.0f);
+    auto tween =
+        Tweens::To<float>([this] { return dial->value; }, [this](const float& v) { dial->value = v; }, 10.0f, 1.0f);
     EXPECT_EQ(tween->GetEase(), Ease::OutQuad);
     Step(0.5);
     EXPECT_FLOAT_EQ(dial->value, 7.5f);
@@ -88,8 +89,8 @@ protected:
     void Update() override {
         if (made) return;
         Ref<Dial> ref(dial);
-        made = Tweens::To<float>(Ref<Object>(ref), [ref] { return ref->value; }, [ref](const float& v) { ref->value = v; },
-                                 1.0f, 1.0f);
+        made = Tweens::To<float>(
+            Ref<Object>(ref), [ref] { return ref->value; }, [ref](const float& v) { ref->value = v; }, 1.0f, 1.0f);
         made->SetEase(Ease::Linear);
     }
 };
@@ -185,8 +186,9 @@ TEST_F(TweenFixture, KillStopsWhereItIsOrCompletes) {
 TEST_F(TweenFixture, KillByTargetOnlyTouchesThatTargetsTweensAndMayRunFromACallback) {
     Dial* other = GameObject::Create("other")->AddComponent<Dial>();
     auto mine = DialTo(10.0f, 1.0f);
-    auto theirs = Tweens::To<float>(Ref<Object>(other), [other] { return other->value; },
-                                    [other](const float& v) { other->value = v; }, 10.0f, 1.0f);
+    auto theirs = Tweens::To<float>(
+        Ref<Object>(other), [other] { return other->value; }, [other](const float& v) { other->value = v; }, 10.0f,
+        1.0f);
     // A tween that kills the dial's tweens from its own update.
     auto killer = Tweens::To<float>([] { return 0.0f; }, [](const float&) {}, 1.0f, 1.0f);
     int killedByCallback = -1;
@@ -203,8 +205,9 @@ TEST_F(TweenFixture, KillByTargetOnlyTouchesThatTargetsTweensAndMayRunFromACallb
 TEST_F(TweenFixture, UnscaledTweensMoveWhileTimeScaleIsZero) {
     Dial* other = GameObject::Create("other")->AddComponent<Dial>();
     auto scaled = DialTo(10.0f, 1.0f);
-    auto unscaled = Tweens::To<float>(Ref<Object>(other), [other] { return other->value; },
-                                      [other](const float& v) { other->value = v; }, 10.0f, 1.0f);
+    auto unscaled = Tweens::To<float>(
+        Ref<Object>(other), [other] { return other->value; }, [other](const float& v) { other->value = v; }, 10.0f,
+        1.0f);
     unscaled->SetEase(Ease::Linear).SetUnscaledTime();
     Time::timeScale = 0.0f;
     Step(0.5);
@@ -238,8 +241,9 @@ TEST_F(TweenFixture, ASequenceWithAPartOnADestroyedTargetStopsBeforeItsLaterCall
     bool lateCallback = false;
     auto sequence = Tweens::NewSequence();
     sequence->Append(DialTo(1.0f, 1.0f))
-        .Append(Tweens::To<float>(Ref<Object>(other), [other] { return other->value; },
-                                  [other](const float& v) { other->value = v; }, 1.0f, 1.0f))
+        .Append(Tweens::To<float>(
+            Ref<Object>(other), [other] { return other->value; }, [other](const float& v) { other->value = v; }, 1.0f,
+            1.0f))
         .AppendCallback([&] { lateCallback = true; });
     Step(0.5);
     Destroy(other->gameObject());
@@ -254,21 +258,23 @@ TEST_F(TweenFixture, SequenceTimingOfAppendJoinInsertIntervalAndCallbacks) {
     Dial* c = GameObject::Create("c")->AddComponent<Dial>();
     int bWrites = 0;
     auto linear = [&bWrites, b](Dial* d, float end, float duration) {
-        auto t = Tweens::To<float>(Ref<Object>(d), [d] { return d->value; },
-                                   [&bWrites, b, d](const float& v) {
-                                       d->value = v;
-                                       if (d == b) ++bWrites;
-                                   },
-                                   end, duration);
+        auto t = Tweens::To<float>(
+            Ref<Object>(d), [d] { return d->value; },
+            [&bWrites, b, d](const float& v) {
+                d->value = v;
+                if (d == b) ++bWrites;
+            },
+            end, duration);
         t->SetEase(Ease::Linear);
         return t;
     };
     std::vector<std::string> calls;
     auto sequence = Tweens::NewSequence();
-    sequence->Append(linear(a, 10.0f, 1.0f))                    // a: 0 .. 1
-        .AppendInterval(0.5f)                                   // 1 .. 1.5
-        .Append(linear(b, 10.0f, 1.0f))                         // b: 1.5 .. 2.5
-        .Join(linear(c, 10.0f, 0.5f))                           // c: 1.5 .. 2
+    sequence
+        ->Append(linear(a, 10.0f, 1.0f))  // a: 0 .. 1
+        .AppendInterval(0.5f)             // 1 .. 1.5
+        .Append(linear(b, 10.0f, 1.0f))   // b: 1.5 .. 2.5
+        .Join(linear(c, 10.0f, 0.5f))     // c: 1.5 .. 2
         .InsertCallback(0.25f, [&] { calls.push_back("early"); })
         .AppendCallback([&] { calls.push_back("end"); });
     bool done = false;
@@ -281,12 +287,8 @@ TEST_F(TweenFixture, SequenceTimingOfAppendJoinInsertIntervalAndCallbacks) {
         std::size_t calls;
     };
     const Expect timeline[] = {
-        {0.2, 2.0f, 0.0f, 0.0f, 0},
-        {0.5, 5.0f, 0.0f, 0.0f, 1},
-        {1.25, 10.0f, 0.0f, 0.0f, 1},
-        {1.75, 10.0f, 2.5f, 5.0f, 1},
-        {2.25, 10.0f, 7.5f, 10.0f, 1},
-        {2.75, 10.0f, 10.0f, 10.0f, 2},
+        {0.2, 2.0f, 0.0f, 0.0f, 0},   {0.5, 5.0f, 0.0f, 0.0f, 1},    {1.25, 10.0f, 0.0f, 0.0f, 1},
+        {1.75, 10.0f, 2.5f, 5.0f, 1}, {2.25, 10.0f, 7.5f, 10.0f, 1}, {2.75, 10.0f, 10.0f, 10.0f, 2},
     };
     double now = 0.0;
     for (const auto& e : timeline) {
@@ -397,7 +399,8 @@ TEST_F(TweenFixture, MovePlacesThePivotAtACanvasPointUnderScaledParents) {
     auto pivotOf = [&] {
         const auto space = *RectLayout::SpaceOf(*item);
         const Rect r = space.rect;
-        return space.ToCanvas({r.x + r.width * item->rectTransform.pivot.x, r.y + r.height * item->rectTransform.pivot.y});
+        return space.ToCanvas(
+            {r.x + r.width * item->rectTransform.pivot.x, r.y + r.height * item->rectTransform.pivot.y});
     };
     const Vector2 end = pivotOf();
     EXPECT_NEAR(end.x, 300.0f, 1e-3f);
@@ -457,8 +460,9 @@ TEST_F(TweenFixture, RotationTakesTheShorterWayUnlessAskedForTheFullTurn) {
     };
     for (const auto& c : cases) {
         dial->value = c.start;
-        auto tween = Tweens::RotateTo(Ref<Object>(dial), [this] { return dial->value; },
-                                      [this](const float& v) { dial->value = v; }, c.end, 1.0f, c.mode);
+        auto tween = Tweens::RotateTo(
+            Ref<Object>(dial), [this] { return dial->value; }, [this](const float& v) { dial->value = v; }, c.end, 1.0f,
+            c.mode);
         tween->SetEase(Ease::Linear);
         Step(0.5);
         EXPECT_NEAR(dial->value, c.halfway, 1e-3f);
@@ -482,7 +486,8 @@ private:
 TEST_F(TweenFixture, AScreenMayKillItsTweensWhileTheFrameLoopShutsDown) {
     int killed = -1;
     auto* screen = GameObject::Create("screen")->AddComponent<KillsOnDestroy>(&killed);
-    Tweens::To<float>(Ref<Object>(screen), [] { return 0.0f; }, [](const float&) {}, 1.0f, 5.0f);
+    Tweens::To<float>(
+        Ref<Object>(screen), [] { return 0.0f; }, [](const float&) {}, 1.0f, 5.0f);
     Step(0.1);
     runtime.reset();
     EXPECT_GE(killed, 0);  // whether the runner went first or not, nothing breaks

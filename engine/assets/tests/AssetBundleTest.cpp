@@ -195,4 +195,3 @@ TEST(AssetBundleManifest, ListsFullDependencyListsAndRejectsBadOnes) {
         EXPECT_NE(error.find(part), std::string::npos) << json << ": " << error;
     }
 }
-

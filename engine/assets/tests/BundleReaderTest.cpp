@@ -87,8 +87,7 @@ TEST(BundleReader, FaultsFailTheReadWithAClearError) {
         {"malformed json", ZipBytes({{"a.json", "{\"a\":"}}), 0, "JSON record is malformed"},
         {"broken png", ZipBytes({{"a.png", "\x89PNG but not really"}}), 0, "PNG header is malformed"},
         {"manifest missing dependency",
-         ZipBytes({{"AssetBundleManifest", R"({"bundles":{"a":{"dependencies":["gone"]}}})"}}), 0,
-         "depends on 'gone'"},
+         ZipBytes({{"AssetBundleManifest", R"({"bundles":{"a":{"dependencies":["gone"]}}})"}}), 0, "depends on 'gone'"},
         {"manifest unsafe name", ZipBytes({{"AssetBundleManifest", R"({"bundles":{"../x":{}}})"}}), 0,
          "invalid bundle name"},
     };
@@ -103,15 +102,15 @@ TEST(BundleReader, FaultsFailTheReadWithAClearError) {
 
 TEST(BundleReader, SafeEntryNames) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"a.txt", true},     {"dir/sub/a.png", true}, {"..a", true},        {"a..b/c", true},
-        {"", false},         {"/a", false},           {"a/../b", false},    {"./a", false},
-        {"a//b", false},     {"a/", false},           {"a\\b", false},      {"c:x", false},
-        {"a\nb", false},
+        {"a.txt", true}, {"dir/sub/a.png", true}, {"..a", true},   {"a..b/c", true}, {"", false},
+        {"/a", false},   {"a/../b", false},       {"./a", false},  {"a//b", false},  {"a/", false},
+        {"a\\b", false}, {"c:x", false},          {"a\nb", false},
     };
     for (const auto& [name, safe] : cases) EXPECT_EQ(BundleReader::IsSafeEntryName(name), safe) << name;
 }
 
 TEST(BundleReader, BundleNamesArePlainFileNames) {
     for (const char* ok : {"campaign", "pkg-v3", "a.b"}) EXPECT_TRUE(BundleReader::IsValidBundleName(ok)) << ok;
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/a"}) EXPECT_FALSE(BundleReader::IsValidBundleName(bad)) << bad;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/a"})
+        EXPECT_FALSE(BundleReader::IsValidBundleName(bad)) << bad;
 }

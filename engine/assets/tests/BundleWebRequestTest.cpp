@@ -35,7 +35,8 @@ struct WebFixture : ::testing::Test {
             res.body = bundle;
             res.contentType = "application/octet-stream";
         });
-        server.Get("/missing", [](const Testing::LoopbackRequest&, Testing::LoopbackResponse& res) { res.status = 404; });
+        server.Get("/missing",
+                   [](const Testing::LoopbackRequest&, Testing::LoopbackResponse& res) { res.status = 404; });
         server.Get("/truncated", [this](const Testing::LoopbackRequest&, Testing::LoopbackResponse& res) {
             res.body = bundle.substr(0, bundle.size() - 8);
         });

@@ -6,12 +6,10 @@ using Engine::Hash128;
 
 TEST(Hash128, ParsesExactly32HexDigits) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"0123456789abcdefFEDCBA9876543210", true},
-        {"00000000000000000000000000000001", true},
+        {"0123456789abcdefFEDCBA9876543210", true},   {"00000000000000000000000000000001", true},
         {"0123456789abcdef0123456789abcde", false},    // 31 digits
         {"0123456789abcdef0123456789abcdef0", false},  // 33 digits
-        {"0123456789abcdefg123456789abcdef", false},
-        {"", false},
+        {"0123456789abcdefg123456789abcdef", false},  {"", false},
     };
     for (const auto& [text, ok] : cases) EXPECT_EQ(Hash128::Parse(text).has_value(), ok) << text;
 

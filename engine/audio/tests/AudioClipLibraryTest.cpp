@@ -14,7 +14,8 @@ namespace {
 void WriteWav(const std::filesystem::path& path, double seconds) {
     std::filesystem::create_directories(path.parent_path());
     const auto bytes = AudioTest::SquareWav(seconds);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ TEST(AudioClipLibraryTest, FirstFolderWinsAndClipsAreKept) {
 
 TEST(AudioClipLibraryTest, NamesThatCouldLeaveTheFoldersAreRefused) {
     Engine::Testing::TempDir dir;
-    WriteWav(dir / "secret.wav", 0.1);   // beside the searched folder
+    WriteWav(dir / "secret.wav", 0.1);  // beside the searched folder
     WriteWav(dir / "audio" / "ok.wav", 0.1);
     AudioClipLibrary library({dir / "audio"});
     for (const char* name : {"../secret", "..", ".", "", "sub/ok", "sub\\ok", "/tmp/x", "a\nb"}) {

@@ -10,7 +10,11 @@
 using Engine::AudioClip;
 
 TEST(AudioClipTest, ReadsWavFacts) {
-    struct Case { double seconds; int rate; int channels; };
+    struct Case {
+        double seconds;
+        int rate;
+        int channels;
+    };
     for (const Case c : {Case{0.5, 22050, 1}, Case{1.25, 48000, 2}, Case{0.01, 44100, 1}}) {
         auto clip = AudioClip::LoadFromMemory("c", AudioTest::SquareWav(c.seconds, c.rate, c.channels));
         ASSERT_NE(clip, nullptr);
@@ -24,7 +28,8 @@ TEST(AudioClipTest, ReadsWavFacts) {
 TEST(AudioClipTest, LoadFromFileNamesClipAfterStem) {
     Engine::Testing::TempDir dir;
     const auto bytes = AudioTest::SquareWav(0.2);
-    std::ofstream(dir / "snd_popup_in.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(dir / "snd_popup_in.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     auto clip = AudioClip::LoadFromFile(dir / "snd_popup_in.wav");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), "snd_popup_in");
@@ -63,7 +68,10 @@ TEST(AudioClipTest, RejectsBadInputWithAnError) {
     std::vector<std::uint8_t> truncatedWav(wav.begin(), wav.begin() + 30);
     std::vector<std::uint8_t> notVorbis = {'O', 'g', 'g', 'S'};
     notVorbis.resize(80, 0);
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
     const std::vector<Case> cases = {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},

@@ -34,7 +34,10 @@ float VolumeOf(const AudioMixer& mixer, const char* group) { return mixer.FindMa
 }  // namespace
 
 TEST(AudioMixerTest, DecibelConversions) {
-    struct Case { float db; float linear; };
+    struct Case {
+        float db;
+        float linear;
+    };
     for (const Case c : {Case{0, 1}, Case{-6.0206f, 0.5f}, Case{20, 10}, Case{-80, 0}, Case{-200, 0}, Case{40, 10}}) {
         EXPECT_NEAR(AudioMixerGroup::DecibelsToLinear(c.db), c.linear, 1e-4) << c.db;
     }
@@ -46,13 +49,16 @@ TEST(AudioMixerTest, DecibelConversions) {
 TEST(AudioMixerTest, GroupsFormPathsAndGainsMultiplyDownTheTree) {
     auto mixer = Master();
     EXPECT_EQ(mixer->outputAudioMixerGroup()->path(), "Master");
-    struct Case { const char* subPath; std::vector<std::string> paths; };
+    struct Case {
+        const char* subPath;
+        std::vector<std::string> paths;
+    };
     const std::vector<Case> cases = {
         {"BGM", {"Master/BGM"}},
         {"Master", {"Master"}},
         {"SFX/UI", {"Master/SFX/UI"}},
         {"Master/SFX", {"Master/SFX"}},
-        {"FX", {}},   // only whole names match
+        {"FX", {}},  // only whole names match
         {"", {}},
         {"Missing", {}},
     };
@@ -76,9 +82,9 @@ TEST(AudioMixerTest, ExposedParametersOverrideSnapshotsUntilCleared) {
     EXPECT_FLOAT_EQ(db, 0.1f);
 
     mixer->FindSnapshot("Ducked")->TransitionTo(0);
-    EXPECT_FLOAT_EQ(VolumeOf(*mixer, "BGM"), 0.1f);   // the parameter still rules
+    EXPECT_FLOAT_EQ(VolumeOf(*mixer, "BGM"), 0.1f);  // the parameter still rules
     ASSERT_TRUE(mixer->ClearFloat("BGMVolume"));
-    EXPECT_FLOAT_EQ(VolumeOf(*mixer, "BGM"), -20.0f);   // back to what the snapshots say
+    EXPECT_FLOAT_EQ(VolumeOf(*mixer, "BGM"), -20.0f);  // back to what the snapshots say
 
     // Clamping, and names that are not exposed.
     ASSERT_TRUE(mixer->SetFloat("SFXVolume", -500));
@@ -105,7 +111,7 @@ TEST(AudioMixerTest, SnapshotTransitionsMoveLinearlyOnTheCallersClock) {
     mixer->Update(0.5);
     EXPECT_FLOAT_EQ(VolumeOf(*mixer, "BGM"), -15.0f);
     EXPECT_FLOAT_EQ(VolumeOf(*mixer, "SFX"), -2.5f);
-    mixer->Update(10.0);   // overshooting ends exactly on the target
+    mixer->Update(10.0);  // overshooting ends exactly on the target
     EXPECT_FLOAT_EQ(VolumeOf(*mixer, "BGM"), -20.0f);
     EXPECT_FALSE(mixer->IsTransitioning());
 
@@ -119,16 +125,22 @@ TEST(AudioMixerTest, SnapshotTransitionsMoveLinearlyOnTheCallersClock) {
 }
 
 TEST(AudioMixerTest, InvalidDescriptionsFailWithAnError) {
-    struct Case { const char* why; const char* json; const char* message; };
+    struct Case {
+        const char* why;
+        const char* json;
+        const char* message;
+    };
     const std::vector<Case> cases = {
         {"not json", "{", "parse"},
         {"no groups", R"({"groups": []})", "no groups"},
         {"two roots", R"({"groups": [{"name":"A"},{"name":"B"}]})", "has no parent"},
-        {"parent after child", R"({"groups": [{"name":"A"},{"name":"B","parent":"C"},{"name":"C","parent":"A"}]})", "unknown parent"},
+        {"parent after child", R"({"groups": [{"name":"A"},{"name":"B","parent":"C"},{"name":"C","parent":"A"}]})",
+         "unknown parent"},
         {"duplicate group", R"({"groups": [{"name":"A"},{"name":"A","parent":"A"}]})", "twice"},
         {"slash in name", R"({"groups": [{"name":"A/B"}]})", "bad group name"},
         {"exposed to nothing", R"({"groups": [{"name":"A"}], "exposed": {"V": "Z"}})", "unknown group"},
-        {"snapshot of nothing", R"({"groups": [{"name":"A"}], "snapshots": [{"name":"S","volumes":{"Z":0}}]})", "unknown group"},
+        {"snapshot of nothing", R"({"groups": [{"name":"A"}], "snapshots": [{"name":"S","volumes":{"Z":0}}]})",
+         "unknown group"},
         {"volume not a number", R"({"groups": [{"name":"A","volume":"loud"}]})", "not a number"},
     };
     for (const auto& c : cases) {

@@ -4,11 +4,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/testsupport/AudioTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/testsupport/AudioTestSupport.h"
 
 using namespace Engine;
 
@@ -45,7 +45,10 @@ protected:
 }  // namespace
 
 TEST_F(AudioSourceTest, NonLoopingClipEndsAfterItsLengthOverPitch) {
-    struct Case { float pitch; double endsAfter; };
+    struct Case {
+        float pitch;
+        double endsAfter;
+    };
     for (const Case c : {Case{1.0f, 0.5}, Case{2.0f, 0.25}, Case{0.5f, 1.0}, Case{10.0f, 0.5 / 3.0}}) {
         AudioSource source;
         source.SetClip(AudioTest::SquareClip(0.5));
@@ -76,14 +79,14 @@ TEST_F(AudioSourceTest, LoopPauseRestartAndStop) {
     source.UnPause();
     EXPECT_TRUE(source.isPlaying());
 
-    source.Play();   // restart: one voice, from the start
+    source.Play();  // restart: one voice, from the start
     ASSERT_NE(OnlyVoice(), nullptr);
     EXPECT_DOUBLE_EQ(OnlyVoice()->position, 0.0);
 
     source.Stop();
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(null->VoiceCount(), 0);
-    source.Stop();   // twice is harmless
+    source.Stop();  // twice is harmless
 }
 
 TEST_F(AudioSourceTest, VolumeFollowsGroupChainParametersAndSnapshots) {
@@ -98,7 +101,7 @@ TEST_F(AudioSourceTest, VolumeFollowsGroupChainParametersAndSnapshots) {
     ASSERT_NE(OnlyVoice(), nullptr);
     EXPECT_FLOAT_EQ(OnlyVoice()->volume, 0.5f);
 
-    mixer->SetFloat("MasterVolume", -6.0206f);   // a parent's change reaches the child's sources
+    mixer->SetFloat("MasterVolume", -6.0206f);  // a parent's change reaches the child's sources
     Advance(0.01);
     EXPECT_NEAR(OnlyVoice()->volume, 0.25f, 1e-4);
 
@@ -109,7 +112,7 @@ TEST_F(AudioSourceTest, VolumeFollowsGroupChainParametersAndSnapshots) {
     Advance(0.5);
     EXPECT_FLOAT_EQ(OnlyVoice()->volume, 0.0f);
 
-    mixer->SetFloat("BGMVolume", 0.1f);   // above 0 dB: the device never gets more than full volume
+    mixer->SetFloat("BGMVolume", 0.1f);  // above 0 dB: the device never gets more than full volume
     music.SetVolume(1.0f);
     EXPECT_FLOAT_EQ(OnlyVoice()->volume, 1.0f);
     music.SetVolume(2.0f);
@@ -122,7 +125,7 @@ TEST_F(AudioSourceTest, MixerUpdateModeChoosesScaledOrUnscaledTime) {
         mixer->SetUpdateMode(mode);
         system->AddMixer(mixer);
         mixer->FindSnapshot("Silent")->TransitionTo(1.0f);
-        system->Update(0.0, 0.5);   // the game is paused (time scale 0); real time goes on
+        system->Update(0.0, 0.5);  // the game is paused (time scale 0); real time goes on
         const float expected = mode == AudioMixerUpdateMode::Normal ? 0.0f : -40.0f;
         EXPECT_FLOAT_EQ(mixer->FindMatchingGroups("BGM").at(0)->volumeDb(), expected);
     }

@@ -22,13 +22,13 @@ namespace {
 // What SDL_mixer really outputs, read on the audio thread after mixing.
 struct Capture {
     std::atomic<int> peak{0};
-    std::atomic<long> soundingFrames{0};   // frames with any non-zero sample
+    std::atomic<long> soundingFrames{0};  // frames with any non-zero sample
     std::atomic<long> callbacks{0};
-    std::atomic<long> frame{0};            // frames mixed so far
+    std::atomic<long> frame{0};  // frames mixed so far
     std::atomic<long> firstSounding{-1};
     std::atomic<long> lastSounding{-1};
     int channels = 2;
-    std::mutex lock;   // Reset must not interleave with a callback's update
+    std::mutex lock;  // Reset must not interleave with a callback's update
 
     // From the first sounding frame to the last, inclusive.
     long SoundingSpan() const { return firstSounding < 0 ? 0 : lastSounding - firstSounding + 1; }
@@ -99,7 +99,7 @@ protected:
     }
     void WaitForEnd(AudioSource& source) {
         ASSERT_TRUE(WaitFor([&] { return !source.isPlaying(); }));
-        const long after = capture.callbacks + 2;   // let the last buffers go through the tap
+        const long after = capture.callbacks + 2;  // let the last buffers go through the tap
         ASSERT_TRUE(WaitFor([&] { return capture.callbacks >= after; }));
     }
 
@@ -111,8 +111,13 @@ protected:
 }  // namespace
 
 TEST_F(SdlAudioDeviceTest, OutputLevelIsSourceVolumeTimesGroupGain) {
-    auto mixer = AudioMixer::Parse("Master", R"({"groups":[{"name":"Master"},{"name":"SFX","parent":"Master","volume":-6.0206}]})");
-    struct Case { float volume; bool routed; int peak; };
+    auto mixer = AudioMixer::Parse(
+        "Master", R"({"groups":[{"name":"Master"},{"name":"SFX","parent":"Master","volume":-6.0206}]})");
+    struct Case {
+        float volume;
+        bool routed;
+        int peak;
+    };
     for (const Case c : {Case{1.0f, false, 16000}, Case{0.5f, true, 4000}, Case{0.0f, false, 0}}) {
         capture.Reset();
         AudioSource source;
@@ -127,7 +132,10 @@ TEST_F(SdlAudioDeviceTest, OutputLevelIsSourceVolumeTimesGroupGain) {
 
 TEST_F(SdlAudioDeviceTest, PitchChangesHowLongTheClipSounds) {
     ASSERT_TRUE(sdl->SupportsPitch());
-    struct Case { float pitch; long frames; };
+    struct Case {
+        float pitch;
+        long frames;
+    };
     for (const Case c : {Case{1.0f, 4800}, Case{2.0f, 2400}, Case{0.5f, 9600}}) {
         capture.Reset();
         AudioSource source;

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/core/Application.h"
-#include "engine/testsupport/TempDir.h"
 #include "engine/testsupport/CoreTestSupport.h"
+#include "engine/testsupport/TempDir.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -90,11 +90,16 @@ TEST(Application, LanguageComesFromTheLocale) {
         const char* code;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", SystemLanguage::German, "de"},     {"pt_BR", SystemLanguage::Portuguese, "pt"},
-        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional, "zh"}, {"zh_CN", SystemLanguage::ChineseSimplified, "zh"},
-        {"nb_NO.UTF-8", SystemLanguage::Norwegian, "nb"},  {"sr_RS@latin", SystemLanguage::SerboCroatian, "sr"},
-        {"C.UTF-8", SystemLanguage::English, "en"},        {"POSIX", SystemLanguage::English, "en"},
-        {"xx_YY", SystemLanguage::Unknown, "xx"},          {"", SystemLanguage::Unknown, ""},
+        {"de_DE.UTF-8", SystemLanguage::German, "de"},
+        {"pt_BR", SystemLanguage::Portuguese, "pt"},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional, "zh"},
+        {"zh_CN", SystemLanguage::ChineseSimplified, "zh"},
+        {"nb_NO.UTF-8", SystemLanguage::Norwegian, "nb"},
+        {"sr_RS@latin", SystemLanguage::SerboCroatian, "sr"},
+        {"C.UTF-8", SystemLanguage::English, "en"},
+        {"POSIX", SystemLanguage::English, "en"},
+        {"xx_YY", SystemLanguage::Unknown, "xx"},
+        {"", SystemLanguage::Unknown, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -104,7 +109,8 @@ TEST(Application, LanguageComesFromTheLocale) {
     EXPECT_EQ(Application::LanguageName(SystemLanguage::German), "German");
 
     // LC_ALL over LC_MESSAGES over LANG.
-    EnvVar all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::string("fr_FR.UTF-8")), lang("LANG", std::string("de_DE"));
+    EnvVar all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::string("fr_FR.UTF-8")),
+        lang("LANG", std::string("de_DE"));
     EXPECT_EQ(Application::GetSystemLanguage(), SystemLanguage::French);
     EnvVar all2("LC_ALL", std::string("it_IT"));
     EXPECT_EQ(Application::SystemLanguageCode(), "it");
@@ -145,9 +151,15 @@ TEST(Application, OpenUrlPassesOnlyWebAndMailAddresses) {
         bool accepted;
     };
     const Case cases[] = {
-        {"https://example.org/privacy", true}, {"HTTP://example.org", true}, {"mailto:help@example.org", true},
-        {"file:///etc/passwd", false},         {"javascript:alert(1)", false}, {"https://", false},
-        {"https://a.org/ x", false},           {"https://a.org/\n--x", false}, {"", false},
+        {"https://example.org/privacy", true},
+        {"HTTP://example.org", true},
+        {"mailto:help@example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://a.org/ x", false},
+        {"https://a.org/\n--x", false},
+        {"", false},
         {"no-scheme", false},
     };
     for (const Case& c : cases) {

@@ -81,7 +81,8 @@ TEST(Routine, ScaledAndUnscaledWaitsFollowTheirClocks) {
         {0.0f, true, 1.0f, 10},  {2.0f, true, 1.0f, 10}, {1.0f, false, 0.0f, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "scale " << c.timeScale << (c.realtime ? " realtime " : " scaled ") << c.seconds);
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.timeScale << (c.realtime ? " realtime " : " scaled ") << c.seconds);
         Runtime runtime;
         auto* host = GameObject::Create("host")->AddComponent<Host>();
         Time::timeScale = c.timeScale;
@@ -145,17 +146,17 @@ TEST_F(RoutineFixture, NestedRoutinesHandlesAndOperationsCanBeAwaited) {
         co_await WaitForSeconds(0.25f);
         j.push_back("other done");
     }(j));
-    host->StartRoutine([](Journal& j, auto child, auto instant, RoutineHandle other,
-                          std::shared_ptr<Flag> flag) -> Routine {
-        co_await child(j);
-        j.push_back("after child");
-        co_await instant(j);
-        j.push_back("after instant");
-        co_await other;
-        j.push_back("after other");
-        co_await flag;
-        j.push_back("after flag");
-    }(j, child, instant, other, flag));
+    host->StartRoutine(
+        [](Journal& j, auto child, auto instant, RoutineHandle other, std::shared_ptr<Flag> flag) -> Routine {
+            co_await child(j);
+            j.push_back("after child");
+            co_await instant(j);
+            j.push_back("after instant");
+            co_await other;
+            j.push_back("after other");
+            co_await flag;
+            j.push_back("after flag");
+        }(j, child, instant, other, flag));
     EXPECT_EQ(StepTo(0), (Journal{"child begin"}));
     EXPECT_EQ(StepTo(1), (Journal{"Update", "child end", "after child", "instant", "after instant", "LateUpdate"}));
     EXPECT_EQ(StepTo(3), (Journal{"Update", "LateUpdate", "Update", "other done", "after other", "LateUpdate"}));

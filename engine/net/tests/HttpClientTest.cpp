@@ -69,11 +69,22 @@ TEST_F(HttpClientTest, AnswersCarryStatusHeadersAndBody) {
     };
     const std::vector<Case> cases = {
         {"get json", HttpMethod::Get, "/json", "", {}, 200, R"({"level":7})", {{"content-type", "application/json"}}},
-        {"post echo", HttpMethod::Post, "/echo", R"({"a":"é"})",
-         {{"X-Token", "abc 123"}, {"Content-Type", "application/json"}}, 200, R"({"a":"é"})",
+        {"post echo",
+         HttpMethod::Post,
+         "/echo",
+         R"({"a":"é"})",
+         {{"X-Token", "abc 123"}, {"Content-Type", "application/json"}},
+         200,
+         R"({"a":"é"})",
          {{"X-Echo-Token", "abc 123"}, {"X-Echo-Content-Type", "application/json"}}},
         // A raw body goes without an invented content type.
-        {"post without content type", HttpMethod::Post, "/echo", "raw", {}, 200, "raw",
+        {"post without content type",
+         HttpMethod::Post,
+         "/echo",
+         "raw",
+         {},
+         200,
+         "raw",
          {{"X-Echo-Token", "<none>"}, {"X-Echo-Content-Type", "<none>"}}},
         {"empty post", HttpMethod::Post, "/echo", "", {}, 200, "", {}},
         {"missing path", HttpMethod::Get, "/nowhere", "", {}, 404, "not found", {}},
@@ -116,8 +127,8 @@ TEST_F(HttpClientTest, RefusedPortIsAConnectionError) {
         LoopbackServer gone;
         closedPort = gone.Port();
     }
-    auto request = std::make_shared<HttpRequest>(HttpMethod::Get,
-                                                 "http://127.0.0.1:" + std::to_string(closedPort) + "/json");
+    auto request =
+        std::make_shared<HttpRequest>(HttpMethod::Get, "http://127.0.0.1:" + std::to_string(closedPort) + "/json");
     request->totalTimeout = 5s;
     client.Send(request);
     ASSERT_TRUE(RunUntilDone(*request));
@@ -187,7 +198,10 @@ TEST_F(HttpClientTest, CompletionIsNeverDeliveredInsideSend) {
     };
     const std::vector<Case> cases = {
         {"answered", server.Url("/json"), {}, false, HttpErrorKind::None},
-        {"header with a line break", server.Url("/json"), {{"X-Bad", "a\r\nX-Injected: b"}}, false,
+        {"header with a line break",
+         server.Url("/json"),
+         {{"X-Bad", "a\r\nX-Injected: b"}},
+         false,
          HttpErrorKind::Other},
         {"header name with a colon", server.Url("/json"), {{"X-Bad:", "a"}}, false, HttpErrorKind::Other},
         {"file address", "file:///etc/hostname", {}, false, HttpErrorKind::Other},

@@ -79,12 +79,15 @@ TEST_F(SdlRendererTest, FilledRectsReadBackWithTheirColourAndBlendOverWhatIsBelo
     renderer.EndFrame();
 
     ASSERT_EQ(frame.width, 540);
-    struct Probe { int x, y; std::uint32_t argb; };
+    struct Probe {
+        int x, y;
+        std::uint32_t argb;
+    };
     const std::vector<Probe> probes = {
-        {10, 20, 0xFF00C800},   // top-left corner is inside
-        {109, 69, 0xFF00C800},  // bottom-right corner is inside
-        {110, 69, kBackground}, // one past the right edge
-        {109, 70, kBackground}, // one past the bottom edge
+        {10, 20, 0xFF00C800},    // top-left corner is inside
+        {109, 69, 0xFF00C800},   // bottom-right corner is inside
+        {110, 69, kBackground},  // one past the right edge
+        {109, 70, kBackground},  // one past the bottom edge
         {5, 5, kBackground},
     };
     for (const auto& p : probes) {
@@ -97,7 +100,11 @@ TEST_F(SdlRendererTest, FilledRectsReadBackWithTheirColourAndBlendOverWhatIsBelo
 
 TEST_F(SdlRendererTest, TextProducesBrightPixelsPlacedByItsAlignment) {
     const ScreenRect box{20, 100, 500, 300};
-    struct Case { TextAnchor anchor; int column; int row; };
+    struct Case {
+        TextAnchor anchor;
+        int column;
+        int row;
+    };
     const std::vector<Case> cases = {
         {TextAnchor::UpperLeft, 0, 0},
         {TextAnchor::MiddleCenter, 1, 1},
@@ -126,7 +133,8 @@ TEST_F(SdlRendererTest, TextProducesBrightPixelsPlacedByItsAlignment) {
 TEST_F(SdlRendererTest, TextTakesItsColourAndWrapsAtTheBoxWidth) {
     const ScreenRect narrow{0, 0, 160, 400};
     renderer.BeginFrame(Color::black());
-    renderer.DrawText("one two three four", narrow, {Engine::Font::DefaultPath(), 32, Color{0, 0, 1, 1}, TextAnchor::UpperLeft, true});
+    renderer.DrawText("one two three four", narrow,
+                      {Engine::Font::DefaultPath(), 32, Color{0, 0, 1, 1}, TextAnchor::UpperLeft, true});
     const auto frame = renderer.ReadPixels();
     renderer.EndFrame();
 
@@ -134,7 +142,11 @@ TEST_F(SdlRendererTest, TextTakesItsColourAndWrapsAtTheBoxWidth) {
     Bounds blue;
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x)
-            if ((frame.At(x, y) & 0xFF) > 0x80) { ++blue.count; blue.maxX = std::max(blue.maxX, x); blue.maxY = std::max(blue.maxY, y); }
+            if ((frame.At(x, y) & 0xFF) > 0x80) {
+                ++blue.count;
+                blue.maxX = std::max(blue.maxX, x);
+                blue.maxY = std::max(blue.maxY, y);
+            }
     EXPECT_GT(blue.count, 200);
     EXPECT_LT(blue.maxX, 160);
     EXPECT_GT(blue.maxY, 2 * 32) << "four words in 160 px take several lines";
@@ -189,7 +201,11 @@ TEST(FontTest, OpeningMissingOrInvalidFontThrowsNamingTheFile) {
     Engine::SdlRenderer renderer{{"font", 64, 64, true}};  // starts SDL_ttf
     Engine::Testing::TempDir dir;
     const auto notAFont = dir / "notafont.ttf";
-    { std::FILE* f = std::fopen(notAFont.c_str(), "w"); std::fputs("not a font", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(notAFont.c_str(), "w");
+        std::fputs("not a font", f);
+        std::fclose(f);
+    }
 
     for (const auto& file : {std::filesystem::path("/nonexistent/Missing.ttf"), notAFont}) {
         try {

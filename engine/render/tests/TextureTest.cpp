@@ -25,7 +25,8 @@ TEST(TextureTest, EditsShowOnlyAfterApplyAndRowsCountFromTheBottom) {
     t.Apply();
     EXPECT_GT(t.Version(), version);
     // Applied rows go top to bottom: the top row first.
-    EXPECT_EQ(t.AppliedPixels(), (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFFFFFFFF, 0xFF0000FF, 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFFFF}));
+    EXPECT_EQ(t.AppliedPixels(),
+              (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFFFFFFFF, 0xFF0000FF, 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFFFF}));
     EXPECT_NE(Texture(1, 1).Id(), Texture(1, 1).Id());
 }
 
@@ -41,9 +42,7 @@ TEST(TextureTest, PngFilesLoadAndBadOnesFailWithAReason) {
     std::string error;
     EXPECT_FALSE(Texture::LoadPng(dir / "missing.png", &error));
     EXPECT_NE(error.find("missing.png"), std::string::npos);
-    {
-        std::ofstream(dir / "bad.png") << "not a picture";
-    }
+    { std::ofstream(dir / "bad.png") << "not a picture"; }
     EXPECT_FALSE(Texture::LoadPng(dir / "bad.png", &error));
     EXPECT_NE(error.find("bad.png"), std::string::npos);
 }

@@ -26,9 +26,9 @@ protected:
 
 TEST_F(EventSystemTest, RaycastFindsTheTopMostTargetFirst) {
     auto* back = Box("Back", root, 100, 100, 400, 400);
-    auto* front = Box("Front", root, 200, 200, 400, 400);     // later sibling: drawn over Back
-    auto* child = Box("Child", back, 0, 0, 50, 50);           // drawn after Back, before Front
-    auto* glass = Box("Glass", root, 0, 0, 1080, 1920);       // on top of all, but lets pointers through
+    auto* front = Box("Front", root, 200, 200, 400, 400);  // later sibling: drawn over Back
+    auto* child = Box("Child", back, 0, 0, 50, 50);        // drawn after Back, before Front
+    auto* glass = Box("Glass", root, 0, 0, 1080, 1920);    // on top of all, but lets pointers through
     glass->GetComponent<Engine::Image>()->raycastTarget = false;
     auto* hidden = Box("Hidden", root, 0, 0, 1080, 1920);
     hidden->SetActive(false);
@@ -48,7 +48,9 @@ TEST_F(EventSystemTest, RaycastFindsTheTopMostTargetFirst) {
     EXPECT_EQ(namesAt({120, 120}), (Strings{"Child", "Back", "Under"}));
     EXPECT_EQ(namesAt({550, 550}), (Strings{"Front", "Under"}));
     EXPECT_EQ(namesAt({1000, 1800}), (Strings{"Under"}));
-    (void)front; (void)child; (void)under;
+    (void)front;
+    (void)child;
+    (void)under;
 }
 
 TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOverTheSameButton) {
@@ -58,7 +60,12 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOverTheSameButton) {
     int clicks = 0;
     auto sub = button->onClick.Subscribe([&] { ++clicks; });
 
-    struct Case { const char* name; Vector2 down, up; bool interactable; int clicks; };
+    struct Case {
+        const char* name;
+        Vector2 down, up;
+        bool interactable;
+        int clicks;
+    };
     const std::vector<Case> cases = {
         {"tap on the button", {150, 150}, {160, 160}, true, 1},
         {"tap on its child", {115, 115}, {120, 120}, true, 1},
@@ -101,14 +108,15 @@ TEST_F(EventSystemTest, EnterAndExitFollowTheMouseThroughTheHierarchy) {
     inner->AddComponent<Recorder>(log);
     Box("B", root, 600, 0, 400, 500)->AddComponent<Recorder>(log);
 
-    struct Step { Vector2 to; Strings events; };
+    struct Step {
+        Vector2 to;
+        Strings events;
+    };
     const std::vector<Step> steps = {
-        {{50, 50}, {"A:enter"}},
-        {{60, 60}, {}},                      // still over A
-        {{150, 150}, {"Inner:enter"}},       // into a child: the parent stays entered
-        {{50, 50}, {"Inner:exit"}},
-        {{700, 100}, {"A:exit", "B:enter"}},
-        {{700, 1500}, {"B:exit"}},           // over nothing
+        {{50, 50}, {"A:enter"}},       {{60, 60}, {}},  // still over A
+        {{150, 150}, {"Inner:enter"}},                  // into a child: the parent stays entered
+        {{50, 50}, {"Inner:exit"}},    {{700, 100}, {"A:exit", "B:enter"}},
+        {{700, 1500}, {"B:exit"}},  // over nothing
     };
     for (const auto& s : steps) {
         log.clear();
@@ -120,14 +128,15 @@ TEST_F(EventSystemTest, EnterAndExitFollowTheMouseThroughTheHierarchy) {
 
 TEST_F(EventSystemTest, APressedFingerEntersOtherTargetsAndReleasesToThePressedOne) {
     // Cells in a row: a finger goes down on the first and slides across.
-    for (int i = 0; i < 3; ++i) Box("Cell" + std::to_string(i), root, 100.0f + i * 100, 100, 100, 100)->AddComponent<Recorder>(log);
+    for (int i = 0; i < 3; ++i)
+        Box("Cell" + std::to_string(i), root, 100.0f + i * 100, 100, 100, 100)->AddComponent<Recorder>(log);
     Input().InjectPointerDown(*canvas, {150, 150});
     Input().InjectPointerMove(*canvas, {250, 150});
     Input().InjectPointerMove(*canvas, {350, 150});
     Input().InjectPointerUp(*canvas, {350, 150});
     Frame();
-    EXPECT_EQ(log, (Strings{"Cell0:enter", "Cell0:down", "Cell0:exit", "Cell1:enter", "Cell1:exit",
-                            "Cell2:enter", "Cell0:up", "Cell2:exit"}));
+    EXPECT_EQ(log, (Strings{"Cell0:enter", "Cell0:down", "Cell0:exit", "Cell1:enter", "Cell1:exit", "Cell2:enter",
+                            "Cell0:up", "Cell2:exit"}));
     EXPECT_FALSE(ui.Events().IsPressed(0));
 }
 
@@ -200,14 +209,24 @@ TEST(InputSystemTest, SdlMouseAndTouchBecomePointerSamplesAndEscapeTheBackKey) {
     auto mouse = [&](Uint32 type, int x, int y, Uint32 which = 0) {
         e = {};
         e.type = type;
-        if (type == SDL_MOUSEMOTION) { e.motion.x = x; e.motion.y = y; e.motion.which = which; }
-        else { e.button.x = x; e.button.y = y; e.button.which = which; e.button.button = SDL_BUTTON_LEFT; }
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+        }
         input.HandleSdlEvent(e);
     };
     auto finger = [&](Uint32 type, float x, float y, SDL_FingerID id) {
         e = {};
         e.type = type;
-        e.tfinger.x = x; e.tfinger.y = y; e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.fingerId = id;
         input.HandleSdlEvent(e);
     };
     auto key = [&](SDL_Keycode sym, int repeat) {
@@ -233,9 +252,13 @@ TEST(InputSystemTest, SdlMouseAndTouchBecomePointerSamplesAndEscapeTheBackKey) {
     EXPECT_FALSE(input.BackKeyPressedThisFrame());
 
     using A = Engine::PointerAction;
-    struct Expected { std::int64_t id; A action; Vector2 at; };
+    struct Expected {
+        std::int64_t id;
+        A action;
+        Vector2 at;
+    };
     const std::vector<Expected> expected = {
-        {-1, A::Move, {20, 40}}, {-1, A::Down, {20, 40}}, {-1, A::Up, {24, 44}},
+        {-1, A::Move, {20, 40}},  {-1, A::Down, {20, 40}},  {-1, A::Up, {24, 44}},
         {0, A::Down, {270, 240}}, {0, A::Move, {270, 480}}, {0, A::Up, {270, 480}},
     };
     const auto& samples = input.PointerSamples();
@@ -273,14 +296,24 @@ TEST(InputSystemTest, ThePointerCaptureTakesWholeStrokesDecidedAtThePress) {
         std::vector<std::size_t> delivered;  // indices of the steps the UI receives
     };
     const std::vector<Case> cases = {
-        {"press on the overlay, released on the UI", {{PointerAction::Down, 50}, {PointerAction::Move, 300}, {PointerAction::Up, 300}}, {}},
-        {"press on the UI, dragged onto the overlay", {{PointerAction::Down, 300}, {PointerAction::Move, 50}, {PointerAction::Up, 50}}, {0, 1, 2}},
+        {"press on the overlay, released on the UI",
+         {{PointerAction::Down, 50}, {PointerAction::Move, 300}, {PointerAction::Up, 300}},
+         {}},
+        {"press on the UI, dragged onto the overlay",
+         {{PointerAction::Down, 300}, {PointerAction::Move, 50}, {PointerAction::Up, 50}},
+         {0, 1, 2}},
         {"hovering moves", {{PointerAction::Move, 50}, {PointerAction::Move, 300}}, {1}},
         {"a release with no press", {{PointerAction::Up, 50}}, {0}},
-        {"the next press decides again", {{PointerAction::Down, 50}, {PointerAction::Up, 50}, {PointerAction::Down, 300}, {PointerAction::Up, 300}}, {2, 3}},
+        {"the next press decides again",
+         {{PointerAction::Down, 50}, {PointerAction::Up, 50}, {PointerAction::Down, 300}, {PointerAction::Up, 300}},
+         {2, 3}},
         {"fingers each keep their own stroke",
-         {{PointerAction::Down, 50, 1}, {PointerAction::Down, 300, 2}, {PointerAction::Move, 300, 1}, {PointerAction::Move, 50, 2},
-          {PointerAction::Up, 300, 1}, {PointerAction::Up, 50, 2}},
+         {{PointerAction::Down, 50, 1},
+          {PointerAction::Down, 300, 2},
+          {PointerAction::Move, 300, 1},
+          {PointerAction::Move, 50, 2},
+          {PointerAction::Up, 300, 1},
+          {PointerAction::Up, 50, 2}},
          {1, 3, 5}},
     };
     for (const Case& c : cases) {
@@ -291,9 +324,12 @@ TEST(InputSystemTest, ThePointerCaptureTakesWholeStrokesDecidedAtThePress) {
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& st = c.steps[i];
             const Vector2 at{st.x, 400};
-            if (st.action == PointerAction::Down) input.InjectPointerDown(at, st.id);
-            else if (st.action == PointerAction::Move) input.InjectPointerMove(at, st.id);
-            else input.InjectPointerUp(at, st.id);
+            if (st.action == PointerAction::Down)
+                input.InjectPointerDown(at, st.id);
+            else if (st.action == PointerAction::Move)
+                input.InjectPointerMove(at, st.id);
+            else
+                input.InjectPointerUp(at, st.id);
             input.BeginFrame();
             ASSERT_LE(input.PointerSamples().size(), 1u);
             if (!input.PointerSamples().empty()) delivered.push_back(i);

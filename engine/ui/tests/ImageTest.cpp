@@ -44,8 +44,8 @@ TEST_F(ImageTest, FilledImagesShowTheirFillAmountFromTheirOrigin) {
     const std::vector<Case> cases = {
         {M::Horizontal, O::Start, 0.25f, {0, 0, 25, 50}, {0, 1820, 50, 100}},
         {M::Horizontal, O::End, 0.25f, {75, 0, 25, 50}, {150, 1820, 50, 100}},
-        {M::Vertical, O::Start, 0.5f, {0, 25, 100, 25}, {0, 1870, 200, 50}},   // the bottom half
-        {M::Vertical, O::End, 0.5f, {0, 0, 100, 25}, {0, 1820, 200, 50}},      // the top half
+        {M::Vertical, O::Start, 0.5f, {0, 25, 100, 25}, {0, 1870, 200, 50}},  // the bottom half
+        {M::Vertical, O::End, 0.5f, {0, 0, 100, 25}, {0, 1820, 200, 50}},     // the top half
         {M::Horizontal, O::Start, 1.0f, {0, 0, 100, 50}, {0, 1820, 200, 100}},
     };
     for (const auto& c : cases) {
@@ -72,7 +72,8 @@ TEST_F(ImageTest, SlicedImagesKeepTheirBordersAndPreserveAspectFits) {
     const auto drawn = Drawn();
     ASSERT_EQ(drawn.size(), 9u);
     EXPECT_EQ(drawn[0], std::make_pair(ScreenRect{0, 20, 10, 10}, ScreenRect{0, 1910, 10, 10})) << "bottom-left corner";
-    EXPECT_EQ(drawn[4], std::make_pair(ScreenRect{10, 10, 10, 10}, ScreenRect{10, 1830, 180, 80})) << "the middle stretches";
+    EXPECT_EQ(drawn[4], std::make_pair(ScreenRect{10, 10, 10, 10}, ScreenRect{10, 1830, 180, 80}))
+        << "the middle stretches";
     EXPECT_EQ(drawn[8], std::make_pair(ScreenRect{20, 0, 10, 10}, ScreenRect{190, 1820, 10, 10})) << "top-right corner";
 
     image->type = Image::Type::Simple;

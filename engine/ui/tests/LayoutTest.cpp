@@ -51,10 +51,31 @@ TEST_F(LayoutTest, AnchorsAndPivotsGiveScreenRectanglesAtTwoScreenSizes) {
         ScreenRect square;    // 1080x1080: the canvas is 1920x1920 at 0.5625
     };
     const std::vector<Case> cases = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {220, 455, 100, 50}, {483.75f, 511.875f, 112.5f, 56.25f}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {220, 455, 100, 50},
+         {483.75f, 511.875f, 112.5f, 56.25f}},
         {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 160}, {0, 0, 540, 80}, {0, 0, 1080, 90}},
-        {"bottom right", {1, 0}, {1, 0}, {1, 0}, {-20, 40}, {100, 100}, {480, 890, 50, 50}, {1012.5f, 1001.25f, 56.25f, 56.25f}},
-        {"stretched, inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {25, 50, 490, 860}, {28.125f, 56.25f, 1023.75f, 967.5f}},
+        {"bottom right",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-20, 40},
+         {100, 100},
+         {480, 890, 50, 50},
+         {1012.5f, 1001.25f, 56.25f, 56.25f}},
+        {"stretched, inset",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-100, -200},
+         {25, 50, 490, 860},
+         {28.125f, 56.25f, 1023.75f, 967.5f}},
     };
     for (const auto& c : cases) {
         auto* o = Element(c.name, root, c.aMin, c.aMax, c.pivot, c.pos, c.size);
@@ -82,7 +103,9 @@ TEST_F(LayoutTest, LayoutGroupsPlaceChildrenWithPaddingSpacingAndAlignment) {
     auto* panel = Element("Panel", root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 300});
     auto addChildren = [&](int n, Vector2 size) {
         std::vector<GameObject*> out;
-        for (int i = 0; i < n; ++i) out.push_back(Element("C" + std::to_string(i), panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size));
+        for (int i = 0; i < n; ++i)
+            out.push_back(
+                Element("C" + std::to_string(i), panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size));
         return out;
     };
 
@@ -187,11 +210,11 @@ TEST_F(LayoutTest, AutoSizeChoosesTheLargestSizeThatFits) {
     };
     // Fixed metrics: a code point is half the size wide, a line 1.25 sizes high.
     const std::vector<Case> cases = {
-        {"Quintara", {400, 100}, 10, 72, 72},   // the maximum fits
-        {"Quintara", {200, 100}, 10, 72, 50},   // the width decides
-        {"Quintara", {400, 50}, 10, 72, 40},    // the height decides
-        {"aa bb", {100, 200}, 10, 100, 80},     // wrapped onto two lines
-        {"Quintara", {10, 10}, 12, 72, 12},     // nothing fits: the minimum
+        {"Quintara", {400, 100}, 10, 72, 72},  // the maximum fits
+        {"Quintara", {200, 100}, 10, 72, 50},  // the width decides
+        {"Quintara", {400, 50}, 10, 72, 40},   // the height decides
+        {"aa bb", {100, 200}, 10, 100, 80},    // wrapped onto two lines
+        {"Quintara", {10, 10}, 12, 72, 12},    // nothing fits: the minimum
     };
     for (const auto& c : cases) {
         auto* o = Element(c.text, root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, c.box);

@@ -19,7 +19,8 @@ struct LayoutCase {
     Rect expected;  // in canvas units
 };
 
-RectTransform Make(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size, Vector2 scale = {1, 1}) {
+RectTransform Make(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size,
+                   Vector2 scale = {1, 1}) {
     RectTransform t;
     t.anchorMin = anchorMin;
     t.anchorMax = anchorMax;
@@ -48,8 +49,12 @@ TEST(RectLayoutTest, AnchorsPivotPositionSizeAndScaleUnderAParent) {
         {"top-right", Make({1, 1}, {1, 1}, {1, 1}, {-10, -20}, {50, 60}), {940, 1920, 50, 60}},
         {"pivot top-left at centre", Make({.5f, .5f}, {.5f, .5f}, {0, 1}, {0, 0}, {100, 100}), {500, 900, 100, 100}},
         {"stretched across the top", Make({0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 200}), {0, 1800, 1000, 200}},
-        {"scaled about a centred pivot", Make({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}, {2, 2}), {400, 900, 200, 200}},
-        {"scaled about a corner pivot", Make({0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200}, {.5f, .5f}), {100, 100, 100, 100}},
+        {"scaled about a centred pivot",
+         Make({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}, {2, 2}),
+         {400, 900, 200, 200}},
+        {"scaled about a corner pivot",
+         Make({0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200}, {.5f, .5f}),
+         {100, 100, 100, 100}},
         {"mirrored", Make({0, 0}, {0, 0}, {0, 0}, {100, 0}, {50, 10}, {-1, 1}), {50, 0, 50, 10}},
     };
     for (const auto& c : cases) ExpectRect(RectLayout::Child(parent, c.t).CanvasRect(), c.expected, c.name);
@@ -87,12 +92,16 @@ TEST(RectLayoutTest, ChildrenFollowTheirParentsScaleAndPosition) {
 TEST(CanvasTest, ScalesTheReferenceResolutionToShowAllOfIt) {
     Engine::Runtime runtime;
     auto* canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::Canvas>();
-    struct Case { int w, h; float scale; Vector2 size; };
+    struct Case {
+        int w, h;
+        float scale;
+        Vector2 size;
+    };
     const std::vector<Case> cases = {
-        {540, 960, 0.5f, {1080, 1920}},     // the default window: exactly half
+        {540, 960, 0.5f, {1080, 1920}},  // the default window: exactly half
         {1080, 1920, 1.0f, {1080, 1920}},
-        {1080, 1080, 0.5625f, {1920, 1920}}, // square: the height decides, the width gets room
-        {2160, 1920, 1.0f, {2160, 1920}},    // wide
+        {1080, 1080, 0.5625f, {1920, 1920}},  // square: the height decides, the width gets room
+        {2160, 1920, 1.0f, {2160, 1920}},     // wide
     };
     for (const auto& c : cases) {
         Engine::Canvas::SetScreenSize(c.w, c.h);

@@ -43,11 +43,15 @@ TEST(TextMarkupTest, UpperCaseAndCountsWorkOnCodePoints) {
         {"level 12", "LEVEL 12", 8},
         {"ÉTÉ à l'œuf", "ÉTÉ À L'ŒUF", 11},  // œ (U+0153) has its capital in Latin Extended-A
         {"ąćęłńśźż", "ĄĆĘŁŃŚŹŻ", 8},
-        {"straße ÿ", "STRAßE Ÿ", 8},        // ß has no single capital and stays
+        {"straße ÿ", "STRAßE Ÿ", 8},  // ß has no single capital and stays
         {"αβγ ως", "ΑΒΓ ΩΣ", 6},
         {"привет ёж", "ПРИВЕТ ЁЖ", 9},
         {"✓ 5x5", "✓ 5X5", 5},
-        {"\xff" "a", "\xff" "A", 2},        // an invalid byte is kept and counts as one
+        {"\xff"
+         "a",
+         "\xff"
+         "A",
+         2},  // an invalid byte is kept and counts as one
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextMarkup::ToUpper(c.in), c.upper) << c.in;

@@ -44,7 +44,10 @@ class DragRecorder : public Recorder,
 public:
     using Recorder::Recorder;
     void OnBeginDrag(Engine::PointerEventData&) override { Add("begin-drag"); }
-    void OnDrag(Engine::PointerEventData& e) override { Add("drag"); moved += e.delta; }
+    void OnDrag(Engine::PointerEventData& e) override {
+        Add("drag");
+        moved += e.delta;
+    }
     void OnEndDrag(Engine::PointerEventData&) override { Add("end-drag"); }
     Engine::Vector2 moved;
 };

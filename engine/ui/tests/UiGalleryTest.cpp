@@ -104,7 +104,8 @@ void BuildGallery(GameObject* root, const std::filesystem::path& folder) {
     Label(root, "Quintara widgets", 40, 1790, 1000, 110, 64, Engine::TextAnchor::MiddleCenter);
 
     // Images: plain, a sprite from a PNG file, sliced, filled.
-    ASSERT_TRUE(Engine::Screenshot::SavePng({4, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}}, folder / "stripes.png"));
+    ASSERT_TRUE(
+        Engine::Screenshot::SavePng({4, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}}, folder / "stripes.png"));
     auto stripes = Engine::Sprite::LoadPng(folder / "stripes.png");
     ASSERT_TRUE(stripes);
     stripes->GetTexture()->filterMode = Engine::FilterMode::Point;
@@ -121,8 +122,8 @@ void BuildGallery(GameObject* root, const std::filesystem::path& folder) {
 
     // A raw image over a writable texture; text with colour tags and wrapping; auto-sized text.
     Place("Raw", root, 40, 1320, 200, 200)->AddComponent<Engine::RawImage>()->texture = CheckerTexture();
-    Label(root, "Fill the <color=#00B4FF>blue</color> cells and cross the <color=#FF9628>orange</color> ones.",
-          280, 1320, 520, 200, 40, Engine::TextAnchor::UpperLeft);
+    Label(root, "Fill the <color=#00B4FF>blue</color> cells and cross the <color=#FF9628>orange</color> ones.", 280,
+          1320, 520, 200, 40, Engine::TextAnchor::UpperLeft);
     auto* fitBox = Panel(root, 840, 1320, 200, 200);
     auto* fitted = Label(fitBox, "AUTO", 10, 10, 180, 180, 200, Engine::TextAnchor::MiddleCenter);
     fitted->autoSize = true;
@@ -190,7 +191,12 @@ void BuildGallery(GameObject* root, const std::filesystem::path& folder) {
     cells->spacing = {6, 6};
     cells->constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
     cells->constraintCount = 5;
-    const char* picture = "..#.."".###.""#####"".#.#."".#.#.";
+    const char* picture =
+        "..#.."
+        ".###."
+        "#####"
+        ".#.#."
+        ".#.#.";
     for (int i = 0; i < 25; ++i) Fill(GameObject::Create("Cell", grid), picture[i] == '#' ? Color::black() : kLight);
 
     auto* swatches = Panel(root, 40, 340, 1000, 200);
@@ -235,7 +241,8 @@ int CountDifferences(const Engine::Texture& a, const Engine::Texture& b, int tol
 }
 
 TEST(UiGalleryTest, EveryWidgetRendersLikeTheReferencePicture) {
-    const std::filesystem::path reference = std::filesystem::path(QUINTARA_SOURCE_DIR) / "engine/ui/tests/data/ui_gallery.png";
+    const std::filesystem::path reference =
+        std::filesystem::path(QUINTARA_SOURCE_DIR) / "engine/ui/tests/data/ui_gallery.png";
     Engine::Testing::TempDir dir;
     Engine::Runtime runtime;
     Engine::SdlRenderer renderer{{"gallery", 540, 960, true}};
@@ -245,7 +252,8 @@ TEST(UiGalleryTest, EveryWidgetRendersLikeTheReferencePicture) {
     auto* root = GameObject::Create("Canvas");
     root->AddComponent<Engine::Canvas>();
     BuildGallery(root, dir.Path());
-    BuildWorld(Engine::Sprite::Create(std::make_shared<Engine::Texture>(75, 75, Color::white()), {0, 0, 75, 75}, {}, 50));
+    BuildWorld(
+        Engine::Sprite::Create(std::make_shared<Engine::Texture>(75, 75, Color::white()), {0, 0, 75, 75}, {}, 50));
     runtime.Step(1.0 / 60.0);
     // Scrolled part way once the column has its size.
     for (auto* s : root->GetComponentsInChildren<Engine::ScrollRect>()) s->SetVerticalNormalizedPosition(0.45f);

@@ -30,7 +30,8 @@ protected:
     }
     Strings NamesAt(Vector2 p) {
         Strings names;
-        for (const auto& hit : Engine::EventSystem::RaycastAll(canvas->CanvasToScreen(p))) names.push_back(hit.gameObject->name);
+        for (const auto& hit : Engine::EventSystem::RaycastAll(canvas->CanvasToScreen(p)))
+            names.push_back(hit.gameObject->name);
         return names;
     }
 };
@@ -88,7 +89,8 @@ TEST_F(WidgetTest, TogglesOfAGroupKeepOneOnUnlessSwitchingOffIsAllowed) {
         auto* t = o->AddComponent<Engine::Toggle>();
         t->graphic = check;
         t->SetGroup(group);
-        subs.push_back(t->onValueChanged.Subscribe([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); }));
+        subs.push_back(t->onValueChanged.Subscribe(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); }));
         toggles.push_back(t);
     }
     toggles[0]->SetIsOn(true);
@@ -292,7 +294,8 @@ TEST_F(WidgetTest, AnInvertedMaskCutsAHoleThatShowsAndPassesWhatIsBelow) {
     ASSERT_EQ(c.size(), 5u) << "the button, then the shade once beside each side of the hole";
     std::vector<Engine::ScreenRect> clips;
     for (std::size_t i = 1; i < c.size(); ++i) clips.push_back(*c[i].clip);
-    EXPECT_EQ(clips, (std::vector<Engine::ScreenRect>{{0, 0, 40, 960}, {160, 0, 380, 960}, {40, 920, 120, 40}, {40, 0, 120, 850}}));
+    EXPECT_EQ(clips, (std::vector<Engine::ScreenRect>{
+                         {0, 0, 40, 960}, {160, 0, 380, 960}, {40, 920, 120, 40}, {40, 0, 120, 850}}));
 
     EXPECT_EQ(NamesAt({150, 150}), (Strings{"Button"})) << "through the hole";
     EXPECT_EQ(NamesAt({500, 500}), (Strings{"Shade"}));
@@ -301,7 +304,8 @@ TEST_F(WidgetTest, AnInvertedMaskCutsAHoleThatShowsAndPassesWhatIsBelow) {
 }
 
 TEST_F(WidgetTest, ADragAcrossCellsEntersThemInOrderWhileTheFirstKeepsThePress) {
-    for (int i = 0; i < 4; ++i) Box("Cell" + std::to_string(i), root, 100.0f * i, 0, 100, 100)->AddComponent<UiTest::Recorder>(log);
+    for (int i = 0; i < 4; ++i)
+        Box("Cell" + std::to_string(i), root, 100.0f * i, 0, 100, 100)->AddComponent<UiTest::Recorder>(log);
     Input().InjectPointerDown(*canvas, {50, 50});
     Frame();
     for (float x : {150.0f, 160.0f, 250.0f, 350.0f}) {

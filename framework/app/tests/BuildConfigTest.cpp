@@ -39,7 +39,8 @@ TEST_F(BuildConfigTest, MissingOrDoubledResourceFailsEveryCall) {
             try {
                 BuildConfig::Get();
             } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "Could not find any BuildConfig. Create a config asset at the resources folder.");
+                EXPECT_STREQ(e.what(),
+                             "Could not find any BuildConfig. Create a config asset at the resources folder.");
                 throw;
             }
         },

@@ -35,11 +35,15 @@ protected:
         s.RetryableLogin = [this] { calls.push_back("retry"); };
         s.AddTry = [this] { calls.push_back("addTry"); };
         s.ResetTries = [this] { calls.push_back("resetTries"); };
-        s.SetUserProperty = [this](const std::string& n, const std::string& v) { calls.push_back("property " + n + "=" + v); };
+        s.SetUserProperty = [this](const std::string& n, const std::string& v) {
+            calls.push_back("property " + n + "=" + v);
+        };
         s.SetAnalyticsUserId = [this](const std::string& id) { calls.push_back("analytics " + id); };
         s.SetCrashReportUserId = [this](const std::string& id) { calls.push_back("crash " + id); };
         s.SetMarketingUserId = [this](const std::string& id) { calls.push_back("marketing " + id); };
-        s.SetCrashReportCustomKey = [this](const std::string& k, const std::string& v) { calls.push_back("key " + k + "=" + v); };
+        s.SetCrashReportCustomKey = [this](const std::string& k, const std::string& v) {
+            calls.push_back("key " + k + "=" + v);
+        };
         return s;
     }
 
@@ -60,10 +64,18 @@ TEST_F(InfoSetterTest, HandsAKnownIdToEverySinkAndCountsMissingOnes) {
     const std::vector<Case> cases = {
         {"", false, false, InfoSetter::NO_USER_ID_MESSAGE, {"addTry", "key LoggedInFB=False"}},
         {"", true, false, InfoSetter::NO_USER_ID_MESSAGE, {"addTry", "key LoggedInFB=True"}},
-        {"u-42", false, true, InfoSetter::USER_ID_MESSAGE,
-         {"property user_id=u-42", "analytics u-42", "crash u-42", "marketing u-42", "resetTries", "key LoggedInFB=False"}},
-        {"u-42", true, true, InfoSetter::USER_ID_MESSAGE,
-         {"property user_id=u-42", "analytics u-42", "crash u-42", "marketing u-42", "resetTries", "key LoggedInFB=True"}},
+        {"u-42",
+         false,
+         true,
+         InfoSetter::USER_ID_MESSAGE,
+         {"property user_id=u-42", "analytics u-42", "crash u-42", "marketing u-42", "resetTries",
+          "key LoggedInFB=False"}},
+        {"u-42",
+         true,
+         true,
+         InfoSetter::USER_ID_MESSAGE,
+         {"property user_id=u-42", "analytics u-42", "crash u-42", "marketing u-42", "resetTries",
+          "key LoggedInFB=True"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.userId + (c.social ? " social" : ""));

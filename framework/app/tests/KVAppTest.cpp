@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,7 +31,8 @@ using Journal = std::vector<std::string>;
 // A module that writes its calls into a shared journal and reports itself ready when told.
 class FakeModule : public KVKit::IKVAppComponent {
 public:
-    FakeModule(std::string name, std::shared_ptr<Journal> journal) : name(std::move(name)), journal(std::move(journal)) {}
+    FakeModule(std::string name, std::shared_ptr<Journal> journal)
+        : name(std::move(name)), journal(std::move(journal)) {}
     void Initialize() override {
         journal->push_back(name + ".Initialize");
         ++initializeCalls;
@@ -58,8 +59,9 @@ public:
 };
 
 const std::vector<std::string> kModuleOrder = {
-    "DLCManager", "PrivacyPolicy", "KVRemoteConfig", "Session", "AudioAnalyticsHandler", "KVAuth", "KVSaveArchive",
-    "KVLocalSave", "KVAudio", "KVRealWorldClocks", "KVSocial", "KVLogin", "Rating", "CreditManager"};
+    "DLCManager", "PrivacyPolicy", "KVRemoteConfig", "Session",      "AudioAnalyticsHandler",
+    "KVAuth",     "KVSaveArchive", "KVLocalSave",    "KVAudio",      "KVRealWorldClocks",
+    "KVSocial",   "KVLogin",       "Rating",         "CreditManager"};
 
 constexpr const char* kFirstScenePath = KVKit::KVInitialization::firstScenePath;
 
@@ -140,14 +142,18 @@ protected:
     std::vector<std::string> RegisteredNames() const {
         std::vector<std::string> names;
         for (const auto& module : manager->Modules()) {
-            if (auto* fake = dynamic_cast<FakeModule*>(module.get())) names.push_back(fake->name);
-            else if (dynamic_cast<KVKit::KVRemoteConfig*>(module.get())) names.push_back("KVRemoteConfig");
+            if (auto* fake = dynamic_cast<FakeModule*>(module.get()))
+                names.push_back(fake->name);
+            else if (dynamic_cast<KVKit::KVRemoteConfig*>(module.get()))
+                names.push_back("KVRemoteConfig");
             else if (auto* placeholder = dynamic_cast<KVKit::KVPlaceholderModule*>(module.get()))
                 names.push_back(placeholder->Name());
         }
         return names;
     }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(journal->begin(), journal->end(), entry)); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(journal->begin(), journal->end(), entry));
+    }
 
     Engine::Testing::TempDir resources;
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();

@@ -50,7 +50,8 @@ protected:
         return module;
     }
     void ListenToEvents() {
-        manager->PauseEvent.Subscribe([this](bool p) { journal.push_back(p ? "PauseEvent(true)" : "PauseEvent(false)"); });
+        manager->PauseEvent.Subscribe(
+            [this](bool p) { journal.push_back(p ? "PauseEvent(true)" : "PauseEvent(false)"); });
         manager->ShutdownEvent.Subscribe([this] { journal.push_back("ShutdownEvent"); });
     }
     Journal journal;
@@ -63,17 +64,26 @@ TEST_F(LifecycleManagerTest, EngineCallbacksReachModulesInTheirWalkOrder) {
         Journal expected;
     };
     const std::vector<Case> cases = {
-        {"pause", [](Engine::Runtime& r, auto&) { r.SendApplicationPause(true); },
+        {"pause",
+         [](Engine::Runtime& r, auto&) { r.SendApplicationPause(true); },
          {"c.Pause", "b.Pause", "a.Pause", "PauseEvent(true)"}},
-        {"resume", [](Engine::Runtime& r, auto&) { r.SendApplicationPause(false); },
+        {"resume",
+         [](Engine::Runtime& r, auto&) { r.SendApplicationPause(false); },
          {"a.Resume", "b.Resume", "c.Resume", "PauseEvent(false)"}},
-        {"focus gained", [](Engine::Runtime& r, auto&) { r.SendApplicationFocus(true); },
+        {"focus gained",
+         [](Engine::Runtime& r, auto&) { r.SendApplicationFocus(true); },
          {"a.GotFocus", "b.GotFocus", "c.GotFocus"}},
-        {"focus lost", [](Engine::Runtime& r, auto&) { r.SendApplicationFocus(false); },
+        {"focus lost",
+         [](Engine::Runtime& r, auto&) { r.SendApplicationFocus(false); },
          {"c.LostFocus", "b.LostFocus", "a.LostFocus"}},
-        {"force persist", [](auto&, KVKit::KVAppLifecycleManager& m) { m.ForcePersist(); },
+        {"force persist",
+         [](auto&, KVKit::KVAppLifecycleManager& m) { m.ForcePersist(); },
          {"a.ForcePersist", "b.ForcePersist", "c.ForcePersist"}},
-        {"quit", [](Engine::Runtime& r, auto&) { r.RequestQuit(); r.Step(0.01); },
+        {"quit",
+         [](Engine::Runtime& r, auto&) {
+             r.RequestQuit();
+             r.Step(0.01);
+         },
          {"ShutdownEvent", "c.Shutdown", "b.Shutdown", "a.Shutdown"}},
     };
     Add("a");

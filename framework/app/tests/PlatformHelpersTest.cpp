@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/testsupport/LogFixture.h"
 #include "framework/app/AndroidUtils.h"
 #include "framework/app/KVFirebase.h"
+#include "framework/testsupport/LogFixture.h"
 #include "framework/util/MathExtensions.h"
 #include "platform/HostedBackendApp.h"
 
@@ -19,12 +19,9 @@ TEST(MathExtensionsTest, ApproximatelyInDoubleAndSinglePrecision) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {1.0, 1.0000005, true},  // relative tolerance 1e-6
-        {1.0, 1.000002, false},
-        {0.0, 1e-30, false},     // the absolute floor is tiny
-        {0.0, 0.0, true},
-        {-1e6, -1e6 - 0.5, true},
-        {5.0, -5.0, false},
+        {1.0, 1.0000005, true},                       // relative tolerance 1e-6
+        {1.0, 1.000002, false}, {0.0, 1e-30, false},  // the absolute floor is tiny
+        {0.0, 0.0, true},       {-1e6, -1e6 - 0.5, true}, {5.0, -5.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));

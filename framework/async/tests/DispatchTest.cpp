@@ -9,10 +9,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "framework/errors/InvalidOperationException.h"
 #include "framework/async/MainLoopDispatcher.h"
 #include "framework/async/MainLoopQueue.h"
 #include "framework/async/MainThread.h"
+#include "framework/errors/InvalidOperationException.h"
 #include "framework/testsupport/LogFixture.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "framework/util/Extensions.h"
-#include "framework/errors/KVException.h"
 #include "framework/async/MainThread.h"
 #include "framework/async/Promise.h"
 #include "framework/async/Task.h"
 #include "framework/async/UnhandledRejections.h"
+#include "framework/errors/KVException.h"
 #include "framework/testsupport/LogFixture.h"
+#include "framework/util/Extensions.h"
 
 using namespace KVKit;
 
@@ -25,7 +25,8 @@ class PromiseFixture : public LogFixture {
 protected:
     void SetUp() override {
         LogFixture::SetUp();
-        UnhandledRejections::SetHandler([this](std::exception_ptr e) { unhandled.push_back(ExceptionText::Describe(e)); });
+        UnhandledRejections::SetHandler(
+            [this](std::exception_ptr e) { unhandled.push_back(ExceptionText::Describe(e)); });
     }
     void TearDown() override {
         MainThread::SetPoster(nullptr);
@@ -127,7 +128,9 @@ TEST_F(Promises, UnhandledRejectionIsReportedOnceAtTheEndOfTheChain) {
     ASSERT_EQ(unhandled.size(), 1u);
     EXPECT_NE(unhandled[0].find("nobody listens"), std::string::npos);
 
-    { Promise<void>::Rejected(std::runtime_error("caught")).Catch([](std::exception_ptr) {}); }
+    {
+        Promise<void>::Rejected(std::runtime_error("caught")).Catch([](std::exception_ptr) {});
+    }
     { Promise<int>::Resolved(1); }
     EXPECT_EQ(unhandled.size(), 1u);
 }
@@ -265,9 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
         ToPromiseCase{"storage error kept as is",
                       [] { return FailsWith(std::make_exception_ptr(std::ios_base::failure("disk full"))); }, "save",
                       false, KVStatusCode::UNDEFINED, "disk full: iostream error"},
-        ToPromiseCase{"KVException kept with its code",
-                      [] { return FailsWith(std::make_exception_ptr(KVException("no net", KVStatusCode::ERROR_NO_INTERNET))); },
-                      "", false, KVStatusCode::ERROR_NO_INTERNET, "no net"}));
+        ToPromiseCase{
+            "KVException kept with its code",
+            [] { return FailsWith(std::make_exception_ptr(KVException("no net", KVStatusCode::ERROR_NO_INTERNET))); },
+            "", false, KVStatusCode::ERROR_NO_INTERNET, "no net"}));
 
 TEST_F(Tasks, ToPromiseWaitsForARunningTask) {
     Promise<int> gate;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "framework/remoteconfig/IRemoteConfig.h"
-#include "framework/log/LogManagement.h"
 #include "framework/debug/BuildInfoUI.h"
 #include "framework/debug/DebugStopWatch.h"
 #include "framework/debug/KVDebugUILogs.h"
 #include "framework/debug/PerformanceDebugUI.h"
+#include "framework/log/LogManagement.h"
+#include "framework/remoteconfig/IRemoteConfig.h"
 #include "framework/testsupport/DebugPanelFixture.h"
 
 namespace {

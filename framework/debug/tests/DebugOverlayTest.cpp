@@ -15,8 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/log/LogManagement.h"
 #include "framework/debug/DebugOverlay.h"
+#include "framework/log/LogManagement.h"
 #include "framework/testsupport/DebugPanelFixture.h"
 
 namespace {
@@ -36,14 +36,16 @@ Engine::PixelBuffer LoadPng(const std::filesystem::path& file) {
     frame.height = argb->h;
     frame.pixels.resize(static_cast<std::size_t>(argb->w) * argb->h);
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
         std::copy(row, row + argb->w, frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
     }
     SDL_FreeSurface(argb);
     return frame;
 }
 
-int CountIn(const Engine::PixelBuffer& frame, int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) {
+int CountIn(const Engine::PixelBuffer& frame, int x0, int y0, int x1, int y1,
+            const std::function<bool(int, int, int)>& test) {
     int count = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -85,8 +87,9 @@ protected:
         overlay->RequestScreenshot(file);
         Frame();
         EXPECT_TRUE(overlay->ScreenshotWritten());
-        if (const char* keep = std::getenv("QUINTARA_KEEP_SCREENSHOTS")) std::filesystem::copy_file(
-            file, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+        if (const char* keep = std::getenv("QUINTARA_KEEP_SCREENSHOTS"))
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
         return LoadPng(file);
     }
     void Click(ImVec2 at) {
@@ -139,11 +142,14 @@ TEST_F(DebugOverlayTest, PanelOpensFromItsButtonAndShowsTheLastRecordsOverTheGam
     const auto open = Screenshot("overlay-open.png");
     EXPECT_EQ(open.At(270, 900), kGame) << "the game canvas shows below the panel";
     const int panelTop = 64, panelBottom = 64 + 576;
-    EXPECT_LT(CountIn(open, 8, panelTop, 532, panelBottom, [](int r, int g, int b) { return r == 0 && g == 120 && b == 40; }),
-              100)
+    EXPECT_LT(
+        CountIn(open, 8, panelTop, 532, panelBottom, [](int r, int g, int b) { return r == 0 && g == 120 && b == 40; }),
+        100)
         << "the panel covers the canvas";
-    const int red = CountIn(open, 8, panelTop, 532, panelBottom, [](int r, int g, int b) { return r > 200 && g < 90 && b < 90; });
-    const int white = CountIn(open, 8, panelTop, 532, panelBottom, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
+    const int red =
+        CountIn(open, 8, panelTop, 532, panelBottom, [](int r, int g, int b) { return r > 200 && g < 90 && b < 90; });
+    const int white =
+        CountIn(open, 8, panelTop, 532, panelBottom, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
     EXPECT_GT(red, 40) << "the error line in its level colour";
     EXPECT_GT(white, 40) << "the verbose line in white";
     // Newest first: the error line sits above the earlier verbose line (rows start below the page buttons).
@@ -160,7 +166,8 @@ TEST_F(DebugOverlayTest, PanelOpensFromItsButtonAndShowsTheLastRecordsOverTheGam
     // The config page shows the level buttons in their colours: all yellow at the Verbose level.
     panel->OnPressConfigLogs();
     const auto config = Screenshot("overlay-config.png");
-    EXPECT_GT(CountIn(config, 8, panelTop, 532, panelBottom, [](int r, int g, int b) { return r == 255 && g == 228 && b == 85; }),
+    EXPECT_GT(CountIn(config, 8, panelTop, 532, panelBottom,
+                      [](int r, int g, int b) { return r == 255 && g == 228 && b == 85; }),
               500);
 
     // Hiding the canvas with a long press takes every panel off the screen.
@@ -220,10 +227,8 @@ TEST_F(DebugOverlayTest, TapsOnTheOpenPanelDoNotReachTheGameButtonUnderIt) {
         int clicks;  // game clicks it causes
     };
     const Case cases[] = {
-        {"mouse on the panel", {270, 300}, kMouse, 0},
-        {"finger on the panel", {270, 300}, 4, 0},
-        {"mouse on the debug button", {510, 942}, kMouse, 0},
-        {"mouse below the panel", {270, 900}, kMouse, 1},
+        {"mouse on the panel", {270, 300}, kMouse, 0},        {"finger on the panel", {270, 300}, 4, 0},
+        {"mouse on the debug button", {510, 942}, kMouse, 0}, {"mouse below the panel", {270, 900}, kMouse, 1},
         {"finger below the panel", {270, 900}, 4, 1},
     };
     for (const Case& c : cases) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/debug/KVDebugUI.h"
 #include "framework/log/KVDebug.h"
 #include "framework/log/LogConfig.h"
 #include "framework/log/LogManagement.h"
-#include "framework/debug/KVDebugUI.h"
 #include "framework/testsupport/DebugPanelFixture.h"
 
 namespace {
@@ -41,7 +41,8 @@ TEST_F(KVDebugUITest, RowsHoldTheNewestDisplayLinesAtTheBottomAndRefreshOnlyWhen
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(panel->debugLogsText.end() - 3, panel->debugLogsText.end()), lines);
     EXPECT_TRUE(panel->debugLogsText[196].empty());
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(<color=#ff0000>\[\d\d:\d\d:\d\d\.\d{3}\] \[KVApp\]: third</color>\n)")))
+    EXPECT_TRUE(std::regex_match(lines[2],
+                                 std::regex(R"(<color=#ff0000>\[\d\d:\d\d:\d\d\.\d{3}\] \[KVApp\]: third</color>\n)")))
         << lines[2];
 
     LogManagement::LogInfo("Board", "fourth", SourceTypes::Game);
@@ -62,8 +63,8 @@ TEST_F(KVDebugUITest, RowsHoldTheNewestDisplayLinesAtTheBottomAndRefreshOnlyWhen
     EXPECT_NE(panel->debugLogsText[199].find("third"), std::string::npos);
     const std::vector<KVDebugUI::ButtonColors> colors(panel->logLevelButtons.begin(), panel->logLevelButtons.end());
     EXPECT_EQ(colors, (std::vector<KVDebugUI::ButtonColors>{KVDebugUI::GreyButton, KVDebugUI::GreyButton,
-                                                             KVDebugUI::YellowButton, KVDebugUI::YellowButton,
-                                                             KVDebugUI::YellowButton}));
+                                                            KVDebugUI::YellowButton, KVDebugUI::YellowButton,
+                                                            KVDebugUI::YellowButton}));
 
     panel->OnPressClearLogs();
     EXPECT_TRUE(NonEmptyRows(*panel).empty());
@@ -88,20 +89,33 @@ TEST_F(KVDebugUITest, SourceTogglesDriveTheFilter) {
         bool allToggle;
     };
     const std::vector<Step> steps = {
-        {"game off", SourceTypes::Game, false, {SourceTypes::Undefined, SourceTypes::Build, SourceTypes::Ads,
-                                                SourceTypes::External, SourceTypes::Logs, SourceTypes::TimerAds}, false},
-        {"ads off", SourceTypes::Ads, false, {SourceTypes::Undefined, SourceTypes::Build, SourceTypes::External,
-                                              SourceTypes::Logs, SourceTypes::TimerAds}, false},
+        {"game off",
+         SourceTypes::Game,
+         false,
+         {SourceTypes::Undefined, SourceTypes::Build, SourceTypes::Ads, SourceTypes::External, SourceTypes::Logs,
+          SourceTypes::TimerAds},
+         false},
+        {"ads off",
+         SourceTypes::Ads,
+         false,
+         {SourceTypes::Undefined, SourceTypes::Build, SourceTypes::External, SourceTypes::Logs, SourceTypes::TimerAds},
+         false},
         {"all on", SourceTypes::All, true, {SourceTypes::All}, true},
-        {"logs off", SourceTypes::Logs, false, {SourceTypes::Undefined, SourceTypes::Build, SourceTypes::Ads,
-                                                SourceTypes::External, SourceTypes::Game, SourceTypes::TimerAds}, false},
+        {"logs off",
+         SourceTypes::Logs,
+         false,
+         {SourceTypes::Undefined, SourceTypes::Build, SourceTypes::Ads, SourceTypes::External, SourceTypes::Game,
+          SourceTypes::TimerAds},
+         false},
         {"logs back on", SourceTypes::Logs, true, {SourceTypes::All}, false},
         {"all off", SourceTypes::All, false, {}, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action);
-        if (step.type == SourceTypes::All) panel->OnChangeToggleSrcTypeAll(step.on);
-        else panel->OnChangeToggleSrcType(step.type, step.on);
+        if (step.type == SourceTypes::All)
+            panel->OnChangeToggleSrcTypeAll(step.on);
+        else
+            panel->OnChangeToggleSrcType(step.type, step.on);
         EXPECT_EQ(LogConfig::SrcTypesFilter, step.filter);
         EXPECT_EQ(panel->togSrcTypeAll, step.allToggle);
     }
@@ -216,9 +230,9 @@ TEST_F(KVDebugUITest, StartShowsBuildAndAdsTextsAndPlacesTheButtonAtTheConfigure
         KVKit::DebugUiPosition position;
         Engine::Vector2 anchor;
     };
-    for (const Corner& c : {Corner{KVKit::DebugUiPosition::TopLeft, {0, 1}}, Corner{KVKit::DebugUiPosition::TopRight, {1, 1}},
-                            Corner{KVKit::DebugUiPosition::BottomLeft, {0, 0}},
-                            Corner{static_cast<KVKit::DebugUiPosition>(9), {0, 1}}})
+    for (const Corner& c :
+         {Corner{KVKit::DebugUiPosition::TopLeft, {0, 1}}, Corner{KVKit::DebugUiPosition::TopRight, {1, 1}},
+          Corner{KVKit::DebugUiPosition::BottomLeft, {0, 0}}, Corner{static_cast<KVKit::DebugUiPosition>(9), {0, 1}}})
         EXPECT_EQ(KVDebugUI::AnchorFor(c.position), c.anchor) << static_cast<int>(c.position);
 }
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/async/ActionResultListener.h"
 #include "framework/app/KVArguments.h"
-#include "framework/util/CircularBuffer.h"
+#include "framework/async/ActionResultListener.h"
 #include "framework/errors/CustomStackException.h"
 #include "framework/errors/ErrorEventArgs.h"
 #include "framework/errors/KVException.h"
 #include "framework/errors/StackTraceSanitizer.h"
+#include "framework/util/CircularBuffer.h"
 #include "framework/util/WeightedRandom.h"
 
 using namespace KVKit;
@@ -113,8 +113,9 @@ TEST(WeightedRandomTest, SeedRepeatsTheDrawAndZeroWeightsGiveNothing) {
 TEST(ActionResultListenerTest, ForwardsAndRefusesMissingCallbacks) {
     int value = 0;
     std::string failure;
-    ActionResultListener<int> listener([&](int v) { value = v; },
-                                       [&](KVStatusCode c, const std::string& m) { failure = std::string(ToString(c)) + m; });
+    ActionResultListener<int> listener(
+        [&](int v) { value = v; },
+        [&](KVStatusCode c, const std::string& m) { failure = std::string(ToString(c)) + m; });
     listener.OnSuccess(3);
     listener.OnFail(KVStatusCode::ERROR_NO_INTERNET, "!");
     EXPECT_EQ(value, 3);

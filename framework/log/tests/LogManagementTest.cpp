@@ -10,15 +10,15 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/testsupport/TempDir.h"
-#include "framework/errors/ArgumentNullException.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/log/DebugLogConfig.h"
-#include "framework/util/Extensions.h"
+#include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/FormatException.h"
+#include "framework/log/DebugLogConfig.h"
 #include "framework/log/KVDebug.h"
 #include "framework/log/LogConfig.h"
 #include "framework/log/LogManagement.h"
 #include "framework/testsupport/LogFixture.h"
+#include "framework/util/Extensions.h"
 
 using namespace KVKit;
 
@@ -92,14 +92,18 @@ TEST_F(LogHistory, FiltersHideRecordsButKeepThem) {
         {"level Error", [] { LogConfig::SetLevelOfLog(LogLevel::Error); }, 1},
         {"empty filter", [] { LogConfig::CleanSrcTypeFilter(); }, 0},
         {"only Ads", [] { LogConfig::SetSourceTypeFilterFromArray({SourceTypes::Ads}); }, 1},
-        {"Ads then All", [] {
+        {"Ads then All",
+         [] {
              LogConfig::SetSourceTypeFilterFromArray({SourceTypes::Ads});
              LogConfig::AddSrcTypeToSourceTypeFilter({SourceTypes::All});
-         }, 3},
-        {"Game removed", [] {
+         },
+         3},
+        {"Game removed",
+         [] {
              LogConfig::SetSourceTypeFilter({SourceTypes::Game, SourceTypes::Ads});
              LogConfig::RemoveSrcTypeToSourceTypeFilter({SourceTypes::Game});
-         }, 1},
+         },
+         1},
     };
     for (const auto& c : cases) {
         LogConfig::ResetToDefaults();
@@ -240,12 +244,14 @@ TEST_F(LogExtensions, LevelsSourceTypesAndTexts) {
          SourceTypes::Undefined, "a x b 03"},
         {"Log with source type", [&] { Extensions::Log(probe, "t {0}", SourceTypes::Game, 1); }, LogLevel::Verbose,
          SourceTypes::Game, "t 1"},
-        {"LogInfo", [&] { Extensions::LogInfo(probe, "i", SourceTypes::Build); }, LogLevel::Info, SourceTypes::Build, "i"},
+        {"LogInfo", [&] { Extensions::LogInfo(probe, "i", SourceTypes::Build); }, LogLevel::Info, SourceTypes::Build,
+         "i"},
         {"LogWarning", [&] { Extensions::LogWarning(probe, "w {0}", 2.5); }, LogLevel::Warning, SourceTypes::Undefined,
          "w 2.5"},
         {"LogWarning with type", [&] { Extensions::LogWarning(probe, "w", SourceTypes::Ads); }, LogLevel::Warning,
          SourceTypes::Ads, "w"},
-        {"LogError", [&] { Extensions::LogError(probe, "e {0}", "x"); }, LogLevel::Error, SourceTypes::Undefined, "e x"},
+        {"LogError", [&] { Extensions::LogError(probe, "e {0}", "x"); }, LogLevel::Error, SourceTypes::Undefined,
+         "e x"},
         {"LogError with code", [&] { Extensions::LogError(probe, "failed", KVStatusCode::FILE_NOT_FOUND); },
          LogLevel::Error, SourceTypes::Undefined, "Error: FILE_NOT_FOUND. failed"},
         {"LogError with UNDEFINED", [&] { Extensions::LogError(probe, "failed", KVStatusCode::UNDEFINED); },
@@ -253,8 +259,9 @@ TEST_F(LogExtensions, LevelsSourceTypesAndTexts) {
         {"LogError code and type",
          [&] { Extensions::LogError(probe, "x{0}", KVStatusCode::ERROR_NO_INTERNET, SourceTypes::Game, 1); },
          LogLevel::Error, SourceTypes::Game, "Error: ERROR_NO_INTERNET. x1"},
-        {"LogError UNDEFINED and type", [&] { Extensions::LogError(probe, "x", KVStatusCode::UNDEFINED, SourceTypes::Game); },
-         LogLevel::Error, SourceTypes::Game, " x"},
+        {"LogError UNDEFINED and type",
+         [&] { Extensions::LogError(probe, "x", KVStatusCode::UNDEFINED, SourceTypes::Game); }, LogLevel::Error,
+         SourceTypes::Game, " x"},
         {"LogCritical", [&] { Extensions::LogCritical(probe, "c", KVStatusCode::ERROR_OPERATION, SourceTypes::Logs); },
          LogLevel::Critical, SourceTypes::Logs, "Error: ERROR_OPERATION. c"},
         {"LogColor not formatted", [&] { Extensions::LogColor(probe, "{0}", "#123456"); }, LogLevel::Verbose,
@@ -330,7 +337,8 @@ TEST_F(DebugLogConfigTest, MissingAssetWarnsAndUsesDefaults) {
     const auto& config = KVKit::DebugLogConfig::Get();
     EXPECT_FALSE(config.LogToDataDog);
     EXPECT_EQ(LastRecord().Level, KVKit::LogLevel::Warning);
-    EXPECT_EQ(LastRecord().Message, "No DebugLog configs were set for this project. Read information at DebugLogConfig");
+    EXPECT_EQ(LastRecord().Message,
+              "No DebugLog configs were set for this project. Read information at DebugLogConfig");
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console.back().second, "=====INITIALIZING DEBUG LOG CONFIG=======");
 }

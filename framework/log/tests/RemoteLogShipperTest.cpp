@@ -26,19 +26,20 @@
 namespace {
 
 using namespace std::chrono_literals;
-using KVKit::LogManagement;
-using KVKit::RemoteLogShipper;
-using KVKit::SourceTypes;
 using Engine::Testing::LoopbackRequest;
 using Engine::Testing::LoopbackResponse;
 using Engine::Testing::LoopbackServer;
+using KVKit::LogManagement;
+using KVKit::RemoteLogShipper;
+using KVKit::SourceTypes;
 
 constexpr const char* kToken = "pub0123456789abcdef0123456789abcdef";
 
 bool MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-                                " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                                key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "framework/testsupport/LogFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
@@ -17,6 +16,7 @@
 #include "engine/testsupport/TempDir.h"
 #include "framework/errors/ArgumentException.h"
 #include "framework/net/WebRequests.h"
+#include "framework/testsupport/LogFixture.h"
 
 namespace KVKit {
 namespace {
@@ -27,9 +27,10 @@ using Engine::Testing::LoopbackServer;
 
 // A throw-away self-signed certificate for 127.0.0.1, made with the openssl command.
 bool MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-                                " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                                key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -123,12 +124,17 @@ TEST_F(WebRequestsTest, MissingOrPlainHttpBaseAddressIsRefused) {
         const char* name;
         const char* value;  // null: unset
     };
-    const Case cases[] = {{"unset", nullptr}, {"empty", ""}, {"plain http", "http://dev.example.test"},
-                          {"no host", "https://"}, {"other scheme", "ftp://dev.example.test"}};
+    const Case cases[] = {{"unset", nullptr},
+                          {"empty", ""},
+                          {"plain http", "http://dev.example.test"},
+                          {"no host", "https://"},
+                          {"other scheme", "ftp://dev.example.test"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.value) setenv(WebRequests::DevServerUrlSetting, c.value, 1);
-        else unsetenv(WebRequests::DevServerUrlSetting);
+        if (c.value)
+            setenv(WebRequests::DevServerUrlSetting, c.value, 1);
+        else
+            unsetenv(WebRequests::DevServerUrlSetting);
         EXPECT_EQ(WebRequests::GenerateKVServerUrl("/auth/v3/users", true), "/auth/v3/users");
         const Log last = LastRecord();
         EXPECT_EQ(last.Level, LogLevel::Warning);
@@ -205,13 +211,14 @@ TEST_F(WebRequestsTest, TimeoutEndsTheRequestAndCallsBackOnce) {
     int calls = 0;
     Engine::HttpErrorKind error = Engine::HttpErrorKind::None;
     const auto started = std::chrono::steady_clock::now();
-    auto request = WebRequests::GetRequest(server.Url("/slow"), WebRequests::baseHeader,
-                                           [&](Engine::HttpRequest& r) {
-                                               ++calls;
-                                               error = r.Result().error;
-                                               EXPECT_TRUE(WebRequests::HasError(r));
-                                           },
-                                           1);
+    auto request = WebRequests::GetRequest(
+        server.Url("/slow"), WebRequests::baseHeader,
+        [&](Engine::HttpRequest& r) {
+            ++calls;
+            error = r.Result().error;
+            EXPECT_TRUE(WebRequests::HasError(r));
+        },
+        1);
     Finish(request);
     server.ReleaseStalls();
     const auto waited = std::chrono::steady_clock::now() - started;
@@ -268,8 +275,9 @@ TEST_F(WebRequestsTest, BackendGetWithoutCallbackStillRuns) {
     Seen seen;
     // The server decodes the escaped segment back to the caller's value.
     server.Get("/dlc/v1/dlcs/pack 1/x", [&](const LoopbackRequest& r, LoopbackResponse&) { seen.Keep(r); });
-    auto request = WebRequests::GetRequest(server.Url("/dlc/v1/dlcs/" + WebRequests::EscapePathSegment("pack 1") + "/x"),
-                                           WebRequests::baseHeader, nullptr, 5);
+    auto request =
+        WebRequests::GetRequest(server.Url("/dlc/v1/dlcs/" + WebRequests::EscapePathSegment("pack 1") + "/x"),
+                                WebRequests::baseHeader, nullptr, 5);
     Finish(request);
     EXPECT_FALSE(WebRequests::HasError(*request));
     EXPECT_EQ(request->Result().statusCode, 200);
@@ -298,7 +306,8 @@ TEST_F(WebRequestsTest, HeaderTheTransportCannotCarryIsRefusedBeforeSending) {
         header.emplace_back(c.headerName, c.value);
         bool called = false;
         try {
-            WebRequests::PostRequest(server.Url("/x"), "{}", header, [&](Engine::HttpRequest&) { called = true; }, 5);
+            WebRequests::PostRequest(
+                server.Url("/x"), "{}", header, [&](Engine::HttpRequest&) { called = true; }, 5);
             ADD_FAILURE() << "no error";
         } catch (const ArgumentException& e) {
             EXPECT_EQ(e.ParamName(), "requestHeader");
@@ -366,8 +375,8 @@ TEST_F(WebRequestsTest, WithoutAnInstalledClientTheFrameLoopDrivesRequests) {
     server.Get("/ping", [](const LoopbackRequest&, LoopbackResponse& r) { r.body = "pong"; });
     Engine::Runtime runtime;
     std::string answer;
-    auto request = WebRequests::GetRequest(server.Url("/ping"), {},
-                                           [&](Engine::HttpRequest& r) { answer = r.Result().body; }, 5);
+    auto request = WebRequests::GetRequest(
+        server.Url("/ping"), {}, [&](Engine::HttpRequest& r) { answer = r.Result().body; }, 5);
     EXPECT_TRUE(runtime.RunUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

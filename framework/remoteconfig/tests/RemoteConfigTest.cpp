@@ -97,7 +97,8 @@ TEST_F(RemoteConfigTest, DefaultsKeepTheirJsonTextAndScalarsTurnIntoQuotedText) 
 
 TEST_F(RemoteConfigTest, TheFirstAssetLoadedWinsADuplicatedKey) {
     Asset("a_first", R"({"SkipLevelRemoteConfig": {"IsEnabled": true, "TimeToTriggerPopupInSeconds": 600}})");
-    Asset("b_second", R"({"SkipLevelRemoteConfig": {"IsEnabled": false, "TimeToTriggerPopupInSeconds": 1}, "Other": 1})");
+    Asset("b_second",
+          R"({"SkipLevelRemoteConfig": {"IsEnabled": false, "TimeToTriggerPopupInSeconds": 1}, "Other": 1})");
     auto config = Started();
     const auto record = config->GetValue<SkipRecord>("SkipLevelRemoteConfig");
     ASSERT_TRUE(record.has_value());
@@ -187,16 +188,36 @@ TEST_F(RemoteConfigTest, EveryKeyTheGameReadsHasAShippedDefaultThatParses) {
     KVKit::RemoteConfigSystem::ResetCache();
     const auto& defaults = KVKit::RemoteConfigSystem::GetDefaultValues();
     EXPECT_TRUE(KVKit::RemoteConfigSystem::LoadErrors().empty());
-    const std::vector<std::string> keys = {
-        "SoftCurrencyRemoteConfig", "ShopRemoteConfig", "DefaultCreditsRemoteConfig", "PopupRatingRemoteConfig",
-        "ExpertRemoteConfig", "SurveyRemoteConfig", "DailyPurchaseRemoteConfig", "VIPOfferFullRemoteConfig",
-        "VipLifetimeOfferRemoteConfig", "SurpriseLevelRemoteConfig", "EndGameRemoteConfig",
-        "FeatureToggleRemoteConfig", "PackOfferTestRemoteConfig", "VipGiverRemoteConfig", "AdvertisementRemoteConfig",
-        "DailyRewardedAdRemoteConfig", "ProgressionAdLockRemoteConfig", "PackVipOfferRemoteConfig",
-        "SpecialCampaignOffersRemoteConfig", "PackCostRemoteConfig", "PackReleaseDateRemoteConfig",
-        "UserSupportRemoteConfig", "SkipLevelRemoteConfig", "ErasedLevelRemoteConfig", "AskDLCDownloadRemoteConfig",
-        "ScatterRevealRemoteConfig", "RandomLineRemoteConfig", "ChooseLineRemoteConfig", "ErrorScanRemoteConfig",
-        "DefeatConditionRemoteConfig"};
+    const std::vector<std::string> keys = {"SoftCurrencyRemoteConfig",
+                                           "ShopRemoteConfig",
+                                           "DefaultCreditsRemoteConfig",
+                                           "PopupRatingRemoteConfig",
+                                           "ExpertRemoteConfig",
+                                           "SurveyRemoteConfig",
+                                           "DailyPurchaseRemoteConfig",
+                                           "VIPOfferFullRemoteConfig",
+                                           "VipLifetimeOfferRemoteConfig",
+                                           "SurpriseLevelRemoteConfig",
+                                           "EndGameRemoteConfig",
+                                           "FeatureToggleRemoteConfig",
+                                           "PackOfferTestRemoteConfig",
+                                           "VipGiverRemoteConfig",
+                                           "AdvertisementRemoteConfig",
+                                           "DailyRewardedAdRemoteConfig",
+                                           "ProgressionAdLockRemoteConfig",
+                                           "PackVipOfferRemoteConfig",
+                                           "SpecialCampaignOffersRemoteConfig",
+                                           "PackCostRemoteConfig",
+                                           "PackReleaseDateRemoteConfig",
+                                           "UserSupportRemoteConfig",
+                                           "SkipLevelRemoteConfig",
+                                           "ErasedLevelRemoteConfig",
+                                           "AskDLCDownloadRemoteConfig",
+                                           "ScatterRevealRemoteConfig",
+                                           "RandomLineRemoteConfig",
+                                           "ChooseLineRemoteConfig",
+                                           "ErrorScanRemoteConfig",
+                                           "DefeatConditionRemoteConfig"};
     for (const auto& key : keys) {
         const auto found = defaults.find(key);
         ASSERT_NE(found, defaults.end()) << key;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "framework/testsupport/LogFixture.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
+#include "framework/testsupport/LogFixture.h"
 #include "framework/time/KVRealWorldClocks.h"
 #include "framework/time/NativeTimeService.h"
 
@@ -30,8 +30,8 @@ public:
     DateTime UtcNow() const override { return now; }
     void Advance(std::chrono::seconds by) {
         const auto since = KVClockInfo::SinceEpoch(now) + by;
-        now = DateTime::FromTimePoint(
-            std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since)));
+        now = DateTime::FromTimePoint(std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(since)));
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(KVRealWorldClocksTest, ClockRepeatsItsCycleAfterTheEnd) {
     };
     const Case cases[] = {
         {30, 1800, 1800, 0.5},
-        {60, 0, 3600, 1.0},   // exactly at the end a new cycle begins
+        {60, 0, 3600, 1.0},  // exactly at the end a new cycle begins
         {90, 1800, 1800, 1.5},
         {150, 1800, 1800, 2.5},
     };
@@ -145,12 +145,14 @@ TEST_F(KVRealWorldClocksTest, UnreadableStoredClocksAreDroppedNotFatal) {
         std::string stored;
         bool keepsGood;
     };
-    const std::string good = R"("good":{"Id":"good","StartTime":"2026-01-02T03:04:05Z","EndTime":"2026-01-03T03:04:05Z"})";
+    const std::string good =
+        R"("good":{"Id":"good","StartTime":"2026-01-02T03:04:05Z","EndTime":"2026-01-03T03:04:05Z"})";
     const Case cases[] = {
         {"not json", "{not json", false},
         {"not an object", "[1,2]", false},
         {"null", "null", false},
-        {"bad date beside a good clock", "{" + good + R"(,"bad":{"Id":"bad","StartTime":"2026-02-30T00:00:00Z","EndTime":"x"}})", true},
+        {"bad date beside a good clock",
+         "{" + good + R"(,"bad":{"Id":"bad","StartTime":"2026-02-30T00:00:00Z","EndTime":"x"}})", true},
         {"entry not an object", "{" + good + R"(,"bad":7})", true},
     };
     for (const Case& c : cases) {

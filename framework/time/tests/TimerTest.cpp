@@ -10,9 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "framework/util/KVStateMachine.h"
-#include "framework/time/KVTimer.h"
 #include "framework/testsupport/FrameFixture.h"
+#include "framework/time/KVTimer.h"
+#include "framework/util/KVStateMachine.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(TimerTest, StopwatchesFireOnUnscaledTimeAndSkipPausedTime) {
         float period;
         int repetitions;
         float timeScale;
-        int pauseAfterFrame;   // -1: never
+        int pauseAfterFrame;  // -1: never
         int resumeAfterFrame;
         // Frames of 0.5 s. The count is tested at the end of the frame after each subtraction, so
         // the first period ends one frame after its time and later ones every time / 0.5 frames.
@@ -91,7 +91,8 @@ TEST_F(TimerTest, RunAsyncCallsOnceAtTheEndOfTheCurrentFrame) {
 TEST_F(TimerTest, TheLastRepetitionRunsWhileStillActive) {
     std::shared_ptr<KVKit::KVStopWatch> watch;
     std::vector<bool> activeInCallback;
-    watch = KVTimer::RunWithDelay(1.0f, [&] { activeInCallback.push_back(watch->IsActive()); }, 2);
+    watch = KVTimer::RunWithDelay(
+        1.0f, [&] { activeInCallback.push_back(watch->IsActive()); }, 2);
     Frames(5, 0.5);
     EXPECT_EQ(activeInCallback, (std::vector<bool>{true, true}));
     EXPECT_FALSE(watch->IsActive());
@@ -138,7 +139,8 @@ TEST_F(TimerTest, MisuseOfAnIdleStopwatchIsLoggedWithItsClassName) {
     watch->Stop();
     watch->Pause();
     watch->Resume();
-    for (const char* message : {"Cant stop a null coroutine!", "Cant pause a null coroutine!", "Cant resume a null coroutine!"}) {
+    for (const char* message :
+         {"Cant stop a null coroutine!", "Cant pause a null coroutine!", "Cant resume a null coroutine!"}) {
         SCOPED_TRACE(message);
         EXPECT_TRUE(Logged(KVKit::LogLevel::Error, message));
     }
@@ -203,7 +205,8 @@ TEST_F(TimerTest, ConditionOrTimeoutFiresOnceAfterTheTimeoutAndKeepsTestingTheCo
 TEST_F(TimerTest, WatchersWithoutConditionOrCallbackStayIdle) {
     auto* host = manager;
     auto noCondition = KVKit::KVConditionWatcher::Create(host, nullptr, [] {});
-    auto noCallback = KVKit::KVConditionWatcher::Create(host, [] { return true; }, nullptr);
+    auto noCallback = KVKit::KVConditionWatcher::Create(
+        host, [] { return true; }, nullptr);
     EXPECT_FALSE(noCondition->IsRunning());
     EXPECT_FALSE(noCallback->IsRunning());
     EXPECT_TRUE(Logged(KVKit::LogLevel::Error, "[KVConditionWatcher] Cant wait a null condition..."));
@@ -212,7 +215,8 @@ TEST_F(TimerTest, WatchersWithoutConditionOrCallbackStayIdle) {
 
 TEST_F(TimerTest, TimersOutliveTheirReturnedHandleAndEndWithTheirHost) {
     int calls = 0;
-    KVTimer::RunWithDelay(0.5f, [&] { ++calls; }, -1);  // handle dropped at once
+    KVTimer::RunWithDelay(
+        0.5f, [&] { ++calls; }, -1);  // handle dropped at once
     Frames(4, 0.5);
     EXPECT_EQ(calls, 3);
     Engine::Destroy(manager->gameObject());

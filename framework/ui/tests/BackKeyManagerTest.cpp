@@ -5,12 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/SceneManager.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "framework/ui/KVBackKeyManager.h"
 #include "framework/testsupport/LogFixture.h"
+#include "framework/ui/KVBackKeyManager.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "framework/testsupport/FrameFixture.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "framework/ui/KVLoadingScreenManager.h"
-#include "framework/testsupport/FrameFixture.h"
 
 namespace {
 

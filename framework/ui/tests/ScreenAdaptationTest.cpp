@@ -4,11 +4,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/errors/ArgumentNullException.h"
 #include "framework/app/KVApp.h"
+#include "framework/errors/ArgumentNullException.h"
+#include "framework/testsupport/FrameFixture.h"
 #include "framework/ui/KVSafeArea.h"
 #include "framework/ui/KVScreenResizeWatcher.h"
-#include "framework/testsupport/FrameFixture.h"
 
 namespace {
 

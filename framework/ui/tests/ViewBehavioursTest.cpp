@@ -4,22 +4,22 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/ui/EnableCanvasGroup.h"
 #include "framework/debug/KVDebugTools.h"
 #include "framework/debug/KVDebugUI.h"
+#include "framework/testsupport/FrameFixture.h"
+#include "framework/ui/EnableCanvasGroup.h"
 #include "framework/ui/KVGenericScrollableMenu.h"
 #include "framework/ui/KVInteractionLib.h"
 #include "framework/ui/KVToggleButton.h"
-#include "framework/testsupport/FrameFixture.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST_F(ViewBehavioursTest, ATouchIsFollowedToItsEndAndToldApartFromADrag) {
         ASSERT_TRUE(interaction.has_value());
         int moves = 0;
         bool ended = false;
-        interaction->MonitorTouch(*host, [&](KVKit::Interaction&) { ++moves; }, [&](KVKit::Interaction&) { ended = true; });
+        interaction->MonitorTouch(
+            *host, [&](KVKit::Interaction&) { ++moves; }, [&](KVKit::Interaction&) { ended = true; });
         // While one interaction is followed no other starts.
         EXPECT_FALSE(KVKit::KVInteractionLib::GetSingleTouchInteraction().has_value());
         ui.Input().InjectPointerMove({500 + c.moveX, 800}, 1);

@@ -32,22 +32,22 @@ TEST_F(BadWordsFixture, DetectsListedWordsWithLookAlikesAnywhereInEitherCase) {
     };
     const std::vector<Case> cases = {
         {"beast", true},
-        {"b3@$7", true},               // look-alikes from the table
-        {"BeAsT", true},               // either case
-        {"the beastly one", true},     // not anchored
-        {"b4ast", false},              // 4 is no look-alike of a
-        {"bea st", false},             // a blank is no look-alike of s here: "st" still has to follow
+        {"b3@$7", true},            // look-alikes from the table
+        {"BeAsT", true},            // either case
+        {"the beastly one", true},  // not anchored
+        {"b4ast", false},           // 4 is no look-alike of a
+        {"bea st", false},          // a blank is no look-alike of s here: "st" still has to follow
         {"fog", true},
-        {"pog", true},                 // p and h each stand for f, one character each
+        {"pog", true},  // p and h each stand for f, one character each
         {"f0g", true},
-        {"a.b(c", true},               // signs outside the table stand for themselves
-        {"axb(c", false},              // "." is not a wildcard
+        {"a.b(c", true},   // signs outside the table stand for themselves
+        {"axb(c", false},  // "." is not a wildcard
         {"", false},
         {"friendly text", false},
         // False positives the table's blanks give: a blank matches inside most classes.
-        {"be st", true},               // a blank in place of the a
-        {"hog", true},                 // h alone stands for f
-        {"the  ast", true},            // two blanks in place of b and e
+        {"be st", true},     // a blank in place of the a
+        {"hog", true},       // h alone stands for f
+        {"the  ast", true},  // two blanks in place of b and e
     };
     for (const Case& c : cases) EXPECT_EQ(detector.IsBadWord(c.text), c.bad) << '"' << c.text << '"';
 }

@@ -12,11 +12,11 @@
 #include "engine/testsupport/LoopbackServer.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/errors/ArgumentException.h"
+#include "framework/testsupport/LogFixture.h"
 #include "framework/util/CurrencyCultures.h"
 #include "framework/util/FloatRange.h"
 #include "framework/util/TryParseWithDefault.h"
 #include "framework/util/Utils.h"
-#include "framework/testsupport/LogFixture.h"
 
 namespace {
 

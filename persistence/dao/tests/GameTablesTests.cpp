@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/testsupport/TempDir.h"
-#include "persistence/sql/CommonSQLQueries.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/dao/CompletedSurveyDao.h"
-#include "persistence/sql/DatabaseUtils.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/PackProgressDao.h"
 #include "persistence/dao/PackageRewardDao.h"
 #include "persistence/dao/PowerupDao.h"
-#include "persistence/savearchive/SaveFile.h"
 #include "persistence/dao/SurpriseLevelsDao.h"
 #include "persistence/dao/WhatsNewSeenDao.h"
+#include "persistence/savearchive/SaveFile.h"
+#include "persistence/sql/CommonSQLQueries.h"
+#include "persistence/sql/DatabaseUtils.h"
 #include "persistence/testsupport/LogCapture.h"
 
 namespace Quintara::Persistence {
@@ -21,7 +21,8 @@ namespace {
 class GameTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_ = std::make_shared<SQLDatabase>("GamePersistence", (dir_ / "GamePersistence.db").string(), GameTables::All());
+        db_ =
+            std::make_shared<SQLDatabase>("GamePersistence", (dir_ / "GamePersistence.db").string(), GameTables::All());
         DatabaseUtils::SetDatabaseLocator([db = db_] { return db; });
     }
     void TearDown() override { DatabaseUtils::SetDatabaseLocator(nullptr); }
@@ -157,9 +158,13 @@ TEST_F(GameTablesTest, LegacyKeyConversions) {
         std::string key;
         std::optional<int> id;
     };
-    const std::vector<WhatsNewCase> whatsNew = {
-        {"WhatsNewJune", 4}, {"WhatsNewPuzzlesPuzzles", 9}, {"June", std::nullopt},
-        {"whatsnewjune", std::nullopt}, {"7", 7}, {"7x", std::nullopt}, {"", std::nullopt}};
+    const std::vector<WhatsNewCase> whatsNew = {{"WhatsNewJune", 4},
+                                                {"WhatsNewPuzzlesPuzzles", 9},
+                                                {"June", std::nullopt},
+                                                {"whatsnewjune", std::nullopt},
+                                                {"7", 7},
+                                                {"7x", std::nullopt},
+                                                {"", std::nullopt}};
     for (const auto& c : whatsNew) {
         auto row = WhatsNewSeenDao::CreateWhatsNewDao(c.key);
         ASSERT_EQ(row.has_value(), c.id.has_value()) << c.key;

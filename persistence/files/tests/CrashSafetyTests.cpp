@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/GameTables.h"
-#include "persistence/prefs/KVDBPlayerPrefs.h"
 #include "persistence/dao/LevelSaveStateDao.h"
+#include "persistence/prefs/KVDBPlayerPrefs.h"
 #include "persistence/sql/LibraryDatabase.h"
 #include "persistence/sql/SQLDatabase.h"
 
@@ -97,7 +97,8 @@ TEST(CrashSafety, KilledWritersNeverLoseAcknowledgedRowsOrCorruptTheFiles) {
     }
     Engine::Debug::SetEcho(false);
     SQLDatabase game("GamePersistence", (dir.Path() / "GamePersistence.db").string(), GameTables::All());
-    KVKit::LibraryDatabase::SetInstance(std::make_shared<KVKit::LibraryDatabase>((dir.Path() / "KVDatabase.db").string()));
+    KVKit::LibraryDatabase::SetInstance(
+        std::make_shared<KVKit::LibraryDatabase>((dir.Path() / "KVDatabase.db").string()));
     KVKit::KVDBPlayerPrefs prefs;
     std::set<std::string> stored;
     for (const auto& row : game.GetTable<LevelSaveStateDao>()) stored.insert(row.Id);

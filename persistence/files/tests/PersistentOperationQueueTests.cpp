@@ -7,8 +7,8 @@
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/NewsEntryDao.h"
-#include "persistence/files/PersistentOperationQueue.h"
 #include "persistence/dao/PowerupDao.h"
+#include "persistence/files/PersistentOperationQueue.h"
 #include "persistence/sql/SQLDatabase.h"
 #include "persistence/testsupport/LogCapture.h"
 
@@ -22,8 +22,8 @@ protected:
 
     void EnqueueLevels(int count) {
         for (int i = 0; i < count; ++i)
-            PersistentOperationQueue::Enqueue(db_, LevelProgressDao::FromLevelId(Campaign::CampaignType::Classic,
-                                                                                 "lvl-" + std::to_string(i)));
+            PersistentOperationQueue::Enqueue(
+                db_, LevelProgressDao::FromLevelId(Campaign::CampaignType::Classic, "lvl-" + std::to_string(i)));
     }
     size_t Rows() { return db_->GetTable<LevelProgressDao>().size(); }
     // One frame after the pause has had its millisecond.

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "engine/testsupport/TempDir.h"
-#include "persistence/json/KVObjectSerializer.h"
 #include "persistence/files/KVObjectToDisk.h"
+#include "persistence/json/KVObjectSerializer.h"
 #include "persistence/sql/LibraryDatabase.h"
 #include "persistence/testsupport/LogCapture.h"
 
@@ -16,7 +16,9 @@ enum class Mood { Calm = 0, Bold = 1, Sly = 2 };
 struct Badge {
     std::string Title;
     int Level = 0;
-    static auto JsonMembers() { return std::make_tuple(KVKit::JsonField("Title", &Badge::Title), KVKit::JsonField("Level", &Badge::Level)); }
+    static auto JsonMembers() {
+        return std::make_tuple(KVKit::JsonField("Title", &Badge::Title), KVKit::JsonField("Level", &Badge::Level));
+    }
 };
 
 struct Profile {
@@ -41,8 +43,9 @@ struct Profile {
 template <>
 struct KVKit::EnumNames<SerializerSample::Mood> {
     static constexpr const char* FullName = "SerializerSample.Mood";
-    static constexpr std::pair<SerializerSample::Mood, const char*> Names[] = {
-        {SerializerSample::Mood::Calm, "Calm"}, {SerializerSample::Mood::Bold, "Bold"}, {SerializerSample::Mood::Sly, "Sly"}};
+    static constexpr std::pair<SerializerSample::Mood, const char*> Names[] = {{SerializerSample::Mood::Calm, "Calm"},
+                                                                               {SerializerSample::Mood::Bold, "Bold"},
+                                                                               {SerializerSample::Mood::Sly, "Sly"}};
 };
 
 namespace KVKit {
@@ -76,11 +79,15 @@ TEST(ObjectSerializerText, ScalarsAndTextAreWrittenInTheStoredForm) {
         {S().SerializeToJson(Mood::Sly), "\"Sly\""},
         {S().SerializeToJson(std::chrono::seconds(90)), "900000000"},
         {S().SerializeToJson(DateTime{2020, 7, 31, 10, 0, 0, 0, DateTimeKind::Utc}), "\"2020-07-31T10:00:00Z\""},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 10, 0, 0, 5000000, DateTimeKind::Utc}), "\"2020-07-31T10:00:00.5Z\""},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 10, 0, 0, 1, DateTimeKind::Unspecified}), "\"2020-07-31T10:00:00.0000001\""},
+        {S().SerializeToJson(DateTime{2020, 7, 31, 10, 0, 0, 5000000, DateTimeKind::Utc}),
+         "\"2020-07-31T10:00:00.5Z\""},
+        {S().SerializeToJson(DateTime{2020, 7, 31, 10, 0, 0, 1, DateTimeKind::Unspecified}),
+         "\"2020-07-31T10:00:00.0000001\""},
         {S().SerializeToJson(DateTime{}), "\"0001-01-01T00:00:00\""},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 12, 0, 0, 0, DateTimeKind::Local, 120}), "\"2020-07-31T12:00:00+02:00\""},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 12, 0, 0, 0, DateTimeKind::Local, -210}), "\"2020-07-31T12:00:00-03:30\""},
+        {S().SerializeToJson(DateTime{2020, 7, 31, 12, 0, 0, 0, DateTimeKind::Local, 120}),
+         "\"2020-07-31T12:00:00+02:00\""},
+        {S().SerializeToJson(DateTime{2020, 7, 31, 12, 0, 0, 0, DateTimeKind::Local, -210}),
+         "\"2020-07-31T12:00:00-03:30\""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
@@ -96,8 +103,9 @@ TEST(ObjectSerializerText, ObjectsKeepMemberOrderAndGivenNames) {
     p.Ratio = 1.5;
     p.hiddenCount = 9;
     const std::string json = S().SerializeToJson(p);
-    EXPECT_EQ(json,
-              R"({"name":"Ann","Feeling":"Bold","Scores":[3,1],"Flags":{"a":true,"b":false},"Best":{"Title":"Top","Level":2},"Joined":"2021-01-02T03:04:05Z","Ratio":1.5})");
+    EXPECT_EQ(
+        json,
+        R"({"name":"Ann","Feeling":"Bold","Scores":[3,1],"Flags":{"a":true,"b":false},"Best":{"Title":"Top","Level":2},"Joined":"2021-01-02T03:04:05Z","Ratio":1.5})");
 
     const Profile back = S().DeserializeFromJson<Profile>(json);
     EXPECT_EQ(back.Name, "Ann");
@@ -110,8 +118,9 @@ TEST(ObjectSerializerText, ObjectsKeepMemberOrderAndGivenNames) {
     EXPECT_EQ(back.hiddenCount, 0);
 
     Profile empty;
-    EXPECT_EQ(S().SerializeToJson(empty),
-              R"({"name":"","Feeling":"Calm","Scores":[],"Flags":{},"Best":null,"Joined":"0001-01-01T00:00:00","Ratio":0})");
+    EXPECT_EQ(
+        S().SerializeToJson(empty),
+        R"({"name":"","Feeling":"Calm","Scores":[],"Flags":{},"Best":null,"Joined":"0001-01-01T00:00:00","Ratio":0})");
 }
 
 TEST(ObjectSerializerText, ReadingConvertsLikeTheStoredDataNeeds) {
@@ -153,7 +162,9 @@ TEST(ObjectSerializerText, ReadingConvertsLikeTheStoredDataNeeds) {
 
 class ObjectStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { LibraryDatabase::SetInstance(std::make_shared<LibraryDatabase>((dir_ / "KVDatabase.db").string())); }
+    void SetUp() override {
+        LibraryDatabase::SetInstance(std::make_shared<LibraryDatabase>((dir_ / "KVDatabase.db").string()));
+    }
     void TearDown() override { LibraryDatabase::SetInstance(nullptr); }
     Engine::Testing::TempDir dir_;
     Quintara::Persistence::Testing::LogCapture log_;

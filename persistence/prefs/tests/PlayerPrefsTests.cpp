@@ -18,7 +18,9 @@ protected:
     }
     void TearDown() override { LibraryDatabase::SetInstance(nullptr); }
     std::string Path() const { return (dir_ / "data" / "KVDatabase.db").string(); }
-    std::optional<KVUserPrefs> Row(const std::string& id) { return LibraryDatabase::Instance()->LoadById<KVUserPrefs>(id); }
+    std::optional<KVUserPrefs> Row(const std::string& id) {
+        return LibraryDatabase::Instance()->LoadById<KVUserPrefs>(id);
+    }
 
     Engine::Testing::TempDir dir_;
     Quintara::Persistence::Testing::LogCapture log_;

@@ -10,8 +10,8 @@
 #include "persistence/prefs/KVDBPlayerPrefs.h"
 #include "persistence/savearchive/KVLocalSave.h"
 #include "persistence/savearchive/KVSaveArchive.h"
-#include "persistence/sql/LibraryDatabase.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
+#include "persistence/sql/LibraryDatabase.h"
 #include "persistence/testsupport/LogCapture.h"
 
 namespace KVKit {
@@ -61,11 +61,9 @@ protected:
         gameFile_ = (dir_ / "GamePersistence.db").string();
         WriteText(gameFile_, "game-v1");
         manager_->paths = std::make_shared<std::vector<std::string>>(std::vector<std::string>{gameFile_});
-        archive_ = std::make_shared<KVSaveArchive>(manager_, versions_,
-                                                   std::make_shared<std::vector<std::string>>(
-                                                       std::vector<std::string>{LibraryPath()}),
-                                                   std::make_shared<KVDBPlayerPrefs>(), dir_.Path(),
-                                                   [this] { return "save-" + std::to_string(++ids_); });
+        archive_ = std::make_shared<KVSaveArchive>(
+            manager_, versions_, std::make_shared<std::vector<std::string>>(std::vector<std::string>{LibraryPath()}),
+            std::make_shared<KVDBPlayerPrefs>(), dir_.Path(), [this] { return "save-" + std::to_string(++ids_); });
     }
     void TearDown() override { LibraryDatabase::SetInstance(nullptr); }
     std::string LibraryPath() const { return (dir_ / "KVDatabase.db").string(); }

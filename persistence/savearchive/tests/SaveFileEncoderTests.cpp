@@ -7,8 +7,8 @@
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/FormatException.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "persistence/savearchive/EndOfStreamException.h"
 #include "persistence/json/JsonValue.h"
+#include "persistence/savearchive/EndOfStreamException.h"
 #include "persistence/savearchive/SaveFileBuilder.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
 
@@ -25,8 +25,8 @@ protected:
         return path.string();
     }
     SaveFile Small() {
-        SaveFile save = SaveFileBuilder::CreateSaveFile({Write("GamePersistence.db", "abc"), Write("KVDatabase.db", "de")},
-                                                        0, 1, "info", "id-1");
+        SaveFile save = SaveFileBuilder::CreateSaveFile(
+            {Write("GamePersistence.db", "abc"), Write("KVDatabase.db", "de")}, 0, 1, "info", "id-1");
         save.Header->UtcTimestamp = DateTime{2020, 7, 31, 10, 0, 0, 0, DateTimeKind::Utc};
         return save;
     }
@@ -99,7 +99,8 @@ TEST_F(SaveFileEncoderTest, RefusesUntrustedArchivesBeforeReturningAnything) {
         {"sum beyond 2 GiB", header(R"(["a","b"])", R"({"a":2147483647,"b":2147483647})"), Error::Format,
          "File sizes exceed"},
         {"absolute path", header(R"(["/etc/passwd"])", R"({"/etc/passwd":3})") + "abc", Error::Format, "Unsafe path"},
-        {"climbing path", header(R"(["../outside.db"])", R"({"../outside.db":3})") + "abc", Error::Format, "Unsafe path"},
+        {"climbing path", header(R"(["../outside.db"])", R"({"../outside.db":3})") + "abc", Error::Format,
+         "Unsafe path"},
         {"climbing inner path", header(R"(["a/../../b"])", R"({"a/../../b":3})") + "abc", Error::Format, "Unsafe path"},
         {"empty path", header(R"([""])", R"({"":3})") + "abc", Error::Format, "Unsafe path"},
         {"not json", "PK\x03\x04 binary junk", Error::Format, "The header is not in a valid json format"},
@@ -108,12 +109,15 @@ TEST_F(SaveFileEncoderTest, RefusesUntrustedArchivesBeforeReturningAnything) {
         {"null header", "null", Error::ArgumentNull, "fileHeader"},
         {"missing order", R"({"sizes":{"a":1}}a)", Error::ArgumentNull, "fileHeader.FilesOrder"},
         {"missing sizes", R"({"order":["a"]}a)", Error::ArgumentNull, "fileHeader.FileSizes"},
-        {"counts differ", header(R"(["a","b"])", R"({"a":3})") + "abc", Error::Format, "Inconsistent sizes in file lists"},
+        {"counts differ", header(R"(["a","b"])", R"({"a":3})") + "abc", Error::Format,
+         "Inconsistent sizes in file lists"},
         {"file without size", header(R"(["a","b"])", R"({"a":1,"c":2})") + "abc", Error::Format,
          "Inconsistent files in lists"},
-        {"path twice", header(R"(["a","a"])", R"({"a":1,"b":2})") + "abc", Error::Format, "Inconsistent files in lists"},
+        {"path twice", header(R"(["a","a"])", R"({"a":1,"b":2})") + "abc", Error::Format,
+         "Inconsistent files in lists"},
         {"no sizes", header(R"([])", R"({})"), Error::InvalidOperation, "lists no file sizes"},
-        {"order of numbers", header(R"([1])", R"({"a":1})") + "a", Error::Format, "The header is not in a valid json format"},
+        {"order of numbers", header(R"([1])", R"({"a":1})") + "a", Error::Format,
+         "The header is not in a valid json format"},
     };
     for (const auto& c : cases) {
         try {
@@ -158,7 +162,8 @@ TEST_F(SaveFileEncoderTest, RefusesToEncodeUnfitArchives) {
         {"no save id", [](SaveFile& s) { s.Header->CloudSaveID.clear(); }, "Save file must have a CloudSaveId"},
         {"no order", [](SaveFile& s) { s.Header->FilesOrder.reset(); }, "Inconsistent files lists"},
         {"size that lies", [](SaveFile& s) { s.Header->FileSizes->front().second = 300; }, "Inconsistent files lists"},
-        {"bytes that differ", [](SaveFile& s) { s.FilesInSave.front().second.push_back('!'); }, "Inconsistent files lists"},
+        {"bytes that differ", [](SaveFile& s) { s.FilesInSave.front().second.push_back('!'); },
+         "Inconsistent files lists"},
         {"outside the root",
          [](SaveFile& s) {
              const std::string outside = "/tmp/elsewhere.db";

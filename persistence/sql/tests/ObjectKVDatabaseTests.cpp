@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "engine/testsupport/TempDir.h"
-#include "persistence/sql/ObjectKVDatabase.h"
 #include "persistence/dao/PersistenceDao.h"
-#include "persistence/sql/SqliteConnection.h"
 #include "persistence/dao/TableToDBDao.h"
+#include "persistence/sql/ObjectKVDatabase.h"
+#include "persistence/sql/SqliteConnection.h"
 #include "persistence/testsupport/LogCapture.h"
 
 namespace KVKit {
@@ -21,7 +21,8 @@ TEST(ObjectKVDatabase, ReadsThePreviousGenerationsTablesByColumnName) {
     const std::string path = (dir / "legacy.db").string();
     {
         Quintara::Persistence::SqliteConnection legacy(path);
-        legacy.Execute(R"(CREATE TABLE FileFields(content TEXT, id INTEGER PRIMARY KEY, field_name TEXT, file_name TEXT);
+        legacy.Execute(
+            R"(CREATE TABLE FileFields(content TEXT, id INTEGER PRIMARY KEY, field_name TEXT, file_name TEXT);
                           INSERT INTO FileFields VALUES ('{"a":1}', 7, 'coins', 'wallet.json');
                           CREATE TABLE tabletodb(id INTEGER PRIMARY KEY, file TEXT, content TEXT, extra BLOB);
                           INSERT INTO tabletodb VALUES (1, 'settings.json', '{}', x'00');)");

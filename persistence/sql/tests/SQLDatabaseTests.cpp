@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "engine/testsupport/TempDir.h"
-#include "persistence/sql/CommonSQLQueries.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/dao/PackVipBundleOfferDao.h"
 #include "persistence/dao/PersistenceMigratedDao.h"
+#include "persistence/sql/CommonSQLQueries.h"
 #include "persistence/sql/SQLDatabase.h"
 #include "persistence/testsupport/LogCapture.h"
 
@@ -124,7 +124,8 @@ TEST_F(SQLDatabaseTest, InsertReplacesByKeyButAddsForTablesWithoutKey) {
     EXPECT_EQ(db->GetTable<PersistenceMigratedDao>().size(), 2u);
     // Without a primary key a row cannot be deleted by its key: logged, false.
     EXPECT_FALSE(db->DeleteData(migrated));
-    EXPECT_TRUE(log_.Contains("Failed to delete Quintara::Persistence::PersistenceMigratedDao from DB GamePersistence"));
+    EXPECT_TRUE(
+        log_.Contains("Failed to delete Quintara::Persistence::PersistenceMigratedDao from DB GamePersistence"));
 
     EXPECT_TRUE(db->DeleteData(level));
     EXPECT_TRUE(db->GetTable<LevelProgressDao>().empty());
@@ -212,10 +213,8 @@ TEST_F(SQLDatabaseTest, RewriteAcceptsOnlyASoundDatabase) {
         const char* name;
         std::vector<uint8_t> bytes;
     };
-    const std::vector<Case> refused = {{"empty", {}},
-                                       {"foreign", std::vector<uint8_t>(4096, 'x')},
-                                       {"cut", corrupt},
-                                       {"scrambled", scrambled}};
+    const std::vector<Case> refused = {
+        {"empty", {}}, {"foreign", std::vector<uint8_t>(4096, 'x')}, {"cut", corrupt}, {"scrambled", scrambled}};
     for (const auto& c : refused) {
         EXPECT_FALSE(db->RewriteDatabase(c.bytes)) << c.name;
         EXPECT_TRUE(db->GetObjectOrDefault<LevelProgressDao>("Id", "live")) << c.name;

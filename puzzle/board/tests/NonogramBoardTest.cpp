@@ -2,11 +2,11 @@
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "puzzle/clues/ExpertLineClue.h"
 #include "puzzle/board/ICrashReporter.h"
 #include "puzzle/board/NonogramBoardPreTypedFactory.h"
-#include "puzzle/levels/NonogramGameMode.h"
 #include "puzzle/board/PaintedNonogramBoard.h"
+#include "puzzle/clues/ExpertLineClue.h"
+#include "puzzle/levels/NonogramGameMode.h"
 #include "puzzle/testsupport/PuzzleTestSupport.h"
 
 namespace {
@@ -85,7 +85,8 @@ TEST_F(NonogramBoardTest, AnotherSolutionStillWinsAndIsReportedOnceNamingTheLeve
     board.Cell(0, 0).Cross();  // still won: no second report
     ASSERT_EQ(reporter->messages.size(), 1u);
     EXPECT_EQ(reporter->messages[0],
-              "All clues were satisfied with an unexpected solution. \u00AF\\_(\u30C4)_/\u00AF\nLevel Id = 'levelId_diagonal'");
+              "All clues were satisfied with an unexpected solution. \u00AF\\_(\u30C4)_/\u00AF\nLevel Id = "
+              "'levelId_diagonal'");
 }
 
 TEST_F(NonogramBoardTest, SoftResetKeepsPowerupCellsAndAnnouncesEveryClearedCell) {
@@ -98,8 +99,10 @@ TEST_F(NonogramBoardTest, SoftResetKeepsPowerupCellsAndAnnouncesEveryClearedCell
     EXPECT_EQ(board.AttemptNumber(), attempt + 1);
     EXPECT_TRUE(board.IsTimerRunning());
     // Column by column, top to bottom, skipping the powerup cells.
-    const std::vector<Seen> expected = {{0, 1, S::Blank, R::Success}, {1, 0, S::Blank, R::Success},
-                                        {1, 1, S::Blank, R::Success}, {2, 0, S::Blank, R::Success}};
+    const std::vector<Seen> expected = {{0, 1, S::Blank, R::Success},
+                                        {1, 0, S::Blank, R::Success},
+                                        {1, 1, S::Blank, R::Success},
+                                        {2, 0, S::Blank, R::Success}};
     EXPECT_EQ(signals, expected);
     for (int x = 0; x < 3; ++x) {
         for (int y = 0; y < 2; ++y) EXPECT_FALSE(board.Cell(x, y).DontAllowMistakes());
@@ -148,7 +151,7 @@ TEST_F(NonogramBoardTest, LoadedPowerupMarksAreMadeCorrectAndLocked) {
 
 TEST_F(NonogramBoardTest, QueriesReadLinesCellsAndClues) {
     NonogramBoard board(level, Grid(*level, {"PX.", "..P"}), std::chrono::milliseconds(0));
-    EXPECT_EQ(board.GetPaintedCells().size(), 3u);  // crossed cells count
+    EXPECT_EQ(board.GetPaintedCells().size(), 3u);   // crossed cells count
     EXPECT_EQ(board.GetUnsolvedCells().size(), 3u);  // blank cells are not explicitly solved
     EXPECT_FALSE(board.IsBlank());
     EXPECT_EQ(board.GetLineAmount(LineType::Column), 3);
@@ -158,8 +161,8 @@ TEST_F(NonogramBoardTest, QueriesReadLinesCellsAndClues) {
     EXPECT_FALSE(board.IsLineSolved(LineType::Column, 0, true));
     EXPECT_FALSE(board.IsLineSolved(LineType::Column, 1, false));  // a blank picture cell
     const auto unsolved = board.GetUnsolvedLines();
-    const std::vector<Line> expectedUnsolved = {{LineType::Column, 1}, {LineType::Column, 2}, {LineType::Row, 0},
-                                                {LineType::Row, 1}};
+    const std::vector<Line> expectedUnsolved = {
+        {LineType::Column, 1}, {LineType::Column, 2}, {LineType::Row, 0}, {LineType::Row, 1}};
     EXPECT_EQ(unsolved, expectedUnsolved);
     const auto column = board.GetCellLine(LineType::Column, 2);
     ASSERT_EQ(column.size(), 2u);
@@ -231,7 +234,8 @@ TEST_F(NonogramBoardTest, BoardsOnlyFollowTheirOwnCellsAndStopWhenDisposed) {
 
 TEST_F(NonogramBoardTest, RejectsCellsThatDoNotFitAndAMissingDispatcher) {
     auto other = ClassicLevel({"##", "##"});
-    EXPECT_THROW(NonogramBoard(level, Grid(*other, {"..", ".."}), std::chrono::milliseconds(0)), KVKit::ArgumentException);
+    EXPECT_THROW(NonogramBoard(level, Grid(*other, {"..", ".."}), std::chrono::milliseconds(0)),
+                 KVKit::ArgumentException);
     EXPECT_THROW(NonogramBoard(nullptr, CellMatrix(0, 0), std::chrono::milliseconds(0)), KVKit::ArgumentException);
     CellMatrix swapped = Grid(*other, {"..", ".."});
     std::swap(swapped(0, 0), swapped(1, 1));

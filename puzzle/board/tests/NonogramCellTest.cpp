@@ -26,7 +26,8 @@ R Ask(NonogramCell& cell, S state) { return cell.SetState(state); }
 TEST_F(NonogramCellTest, RuleOrderDecidesEveryAttemptAndEveryAttemptIsAnnounced) {
     const std::vector<RuleCase> cases = {
         // 1. same state
-        {"paint on painted is redundant", true, false, false, S::Painted, &NonogramCell::Paint, R::Redundant, S::Painted},
+        {"paint on painted is redundant", true, false, false, S::Painted, &NonogramCell::Paint, R::Redundant,
+         S::Painted},
         // 2. powerup-owned
         {"any change of a powerup paint is refused", true, false, false, S::PaintedByPowerup, &NonogramCell::Clear,
          R::BlockedByPowerup, S::PaintedByPowerup},
@@ -35,23 +36,28 @@ TEST_F(NonogramCellTest, RuleOrderDecidesEveryAttemptAndEveryAttemptIsAnnounced)
         // 3. painted and crossed never swap in one step; a powerup may cross anything it does not own
         {"toggle paint on crossed asks for painted", true, false, false, S::Crossed, &NonogramCell::TogglePaint,
          R::BlockedByState, S::Crossed},
-        {"cross on painted is refused", false, false, false, S::Painted, &NonogramCell::Cross, R::BlockedByState, S::Painted},
-        {"powerup crosses a wrong paint through every lock", false, true, true, S::Painted, &NonogramCell::RevealWithPowerup,
-         R::Success, S::CrossedByPowerup},
+        {"cross on painted is refused", false, false, false, S::Painted, &NonogramCell::Cross, R::BlockedByState,
+         S::Painted},
+        {"powerup crosses a wrong paint through every lock", false, true, true, S::Painted,
+         &NonogramCell::RevealWithPowerup, R::Success, S::CrossedByPowerup},
         {"powerup crosses a blank locked cell", true, true, true, S::Blank,
          [](NonogramCell& c) { return Ask(c, S::CrossedByPowerup); }, R::Success, S::CrossedByPowerup},
         // 4. powerup paint
         {"powerup paints a locked cell", true, true, true, S::Crossed, &NonogramCell::RevealWithPowerup, R::Success,
          S::PaintedByPowerup},
         // 5. locked by force
-        {"a locked cell refuses the player", true, false, true, S::Blank, &NonogramCell::Paint, R::BlockedByMistake, S::Blank},
+        {"a locked cell refuses the player", true, false, true, S::Blank, &NonogramCell::Paint, R::BlockedByMistake,
+         S::Blank},
         // 6. mistakes allowed
-        {"a wrong paint is allowed with mistakes allowed", false, false, false, S::Blank, &NonogramCell::Paint, R::Success,
-         S::Painted},
-        {"toggle cross on crossed clears", false, false, false, S::Crossed, &NonogramCell::ToggleCross, R::Success, S::Blank},
+        {"a wrong paint is allowed with mistakes allowed", false, false, false, S::Blank, &NonogramCell::Paint,
+         R::Success, S::Painted},
+        {"toggle cross on crossed clears", false, false, false, S::Crossed, &NonogramCell::ToggleCross, R::Success,
+         S::Blank},
         // 7.-9. no mistakes
-        {"no mistakes: blank to correct paint", true, true, false, S::Blank, &NonogramCell::Paint, R::Success, S::Painted},
-        {"no mistakes: blank to wrong cross", true, true, false, S::Blank, &NonogramCell::Cross, R::BlockedByMistake, S::Blank},
+        {"no mistakes: blank to correct paint", true, true, false, S::Blank, &NonogramCell::Paint, R::Success,
+         S::Painted},
+        {"no mistakes: blank to wrong cross", true, true, false, S::Blank, &NonogramCell::Cross, R::BlockedByMistake,
+         S::Blank},
         {"no mistakes: a correct cell stays", true, true, false, S::Painted, &NonogramCell::Clear, R::BlockedByState,
          S::Painted},
         {"no mistakes: clearing a wrong paint is a mistake", false, true, false, S::Painted, &NonogramCell::Clear,

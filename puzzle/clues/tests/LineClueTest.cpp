@@ -12,7 +12,8 @@ using namespace PuzzleTesting;
 CellLine MakeLine(const std::string& picture, const std::string& states) {
     CellLine line;
     for (std::size_t i = 0; i < picture.size(); ++i) {
-        line.push_back(std::make_shared<NonogramCell>(static_cast<int>(i), 0, StateOf(states[i]), picture[i] == '#', false));
+        line.push_back(
+            std::make_shared<NonogramCell>(static_cast<int>(i), 0, StateOf(states[i]), picture[i] == '#', false));
     }
     return line;
 }
@@ -76,8 +77,11 @@ TEST(ExpertLineClueTest, GroupsConnectAlongAndAcrossTheTwoLinesButNotDiagonally)
         {"groups in one line each", {"P.X.", "XXP."}, {{1, 0, 0}, {1, 1, 1}}, true, "11"},
         {"the lines of a group matter for the whole clue", {"P.X.", "XXP."}, {{1, 1, 1}, {1, 0, 0}}, false, "10"},
         {"one-line clue", {"XPP.X"}, {{2, 0, 0}}, true, "1"},
-        {"first group paired from the start, last open at a blank", {"PX..", "XX.P"}, {{1, 0, 0}, {1, 0, 0}, {1, 1, 1}},
-         false, "100"},
+        {"first group paired from the start, last open at a blank",
+         {"PX..", "XX.P"},
+         {{1, 0, 0}, {1, 0, 0}, {1, 1, 1}},
+         false,
+         "100"},
         {"last group matched from a filled end", {"..XP", "..XX"}, {{1, 0, 0}, {1, 0, 0}}, false, "01"},
     };
     for (const auto& c : cases) {

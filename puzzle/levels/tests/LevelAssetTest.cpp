@@ -6,12 +6,12 @@
 
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "puzzle/board/BidimensionalBooleanMatrix.h"
+#include "puzzle/board/MatrixLibrary.h"
 #include "puzzle/levels/ClassicLevelConfig.h"
 #include "puzzle/levels/ExpertLevelConfig.h"
 #include "puzzle/levels/LevelConfigException.h"
 #include "puzzle/levels/LevelConfigReader.h"
 #include "puzzle/levels/LevelContentCheck.h"
-#include "puzzle/board/MatrixLibrary.h"
 
 namespace {
 
@@ -86,26 +86,32 @@ TEST(LevelConfigReaderTest, RejectsMalformedAssetsWithAnErrorNamingTheLevel) {
         {"fewer values than the size", [](json& j) { j["Solution"]["values"].erase(0); },
          "Level 'levelId_classic_3x2': the solution holds 5 values, 3x2 needs 6."},
         {"more values than the size", [](json& j) { j["Solution"]["values"].push_back(true); }, "holds 7 values"},
-        {"empty solution", [](json& j) { j["Solution"] = {{"width", 0}, {"height", 0}, {"values", json::array()}}; },
+        {"empty solution",
+         [](json& j) {
+             j["Solution"] = {{"width", 0}, {"height", 0}, {"values", json::array()}};
+         },
          "it needs at least one cell"},
         {"negative width", [](json& j) { j["Solution"]["width"] = -3; }, "\"Solution.width\" must not be negative"},
         {"negative price", [](json& j) { j["Price"] = -5; }, "\"Price\" must not be negative"},
-        {"fractional size", [](json& j) { j["Solution"]["height"] = 2.5; }, "\"Solution.height\" must be a whole number"},
+        {"fractional size", [](json& j) { j["Solution"]["height"] = 2.5; },
+         "\"Solution.height\" must be a whole number"},
         {"huge size", [](json& j) { j["Solution"]["height"] = 1LL << 40; }, "out of range"},
         {"values that are not booleans", [](json& j) { j["Solution"]["values"][1] = 1; }, "only true and false"},
         {"missing solution", [](json& j) { j.erase("Solution"); }, "\"Solution\" is missing"},
-        {"id without prefix", [](json& j) { j["Id"] = "heart"; }, "Level 'heart': the id does not begin with \"levelId_\""},
+        {"id without prefix", [](json& j) { j["Id"] = "heart"; },
+         "Level 'heart': the id does not begin with \"levelId_\""},
         {"unknown kind", [](json& j) { j["Kind"] = "Daily"; }, "\"Kind\" must be"},
         {"unknown difficulty", [](json& j) { j["Difficulty"] = "Medium"; }, "\"Difficulty\" must be"},
     };
     const std::vector<BadLevelCase> expert = {
-        {"clues contradicting the solution",
-         [](json& j) { j["RowClues"][0]["Segments"][0]["PaintedCellCount"] = 2; },
+        {"clues contradicting the solution", [](json& j) { j["RowClues"][0]["Segments"][0]["PaintedCellCount"] = 2; },
          "Level 'levelId_expert_3x2': row clue 0 says [(2, 0, 1)] but the solution gives [(3, 0, 1)]."},
-        {"clue lines that do not add up", [](json& j) { j["ColumnClues"].erase(1); }, "the column clues cover 1 of 3 columns"},
-        {"three lines in one clue", [](json& j) { j["RowClues"][0]["LineCount"] = 3; }, "covers 3 lines; 1 or 2 are allowed"},
-        {"a one-line segment in the second line",
-         [](json& j) { j["ColumnClues"][0]["Segments"][0]["EndLine"] = 1; }, "invalid segment (1, 0, 1)"},
+        {"clue lines that do not add up", [](json& j) { j["ColumnClues"].erase(1); },
+         "the column clues cover 1 of 3 columns"},
+        {"three lines in one clue", [](json& j) { j["RowClues"][0]["LineCount"] = 3; },
+         "covers 3 lines; 1 or 2 are allowed"},
+        {"a one-line segment in the second line", [](json& j) { j["ColumnClues"][0]["Segments"][0]["EndLine"] = 1; },
+         "invalid segment (1, 0, 1)"},
         {"negative segment count", [](json& j) { j["ColumnClues"][0]["Segments"][0]["PaintedCellCount"] = -1; },
          "must not be negative"},
         {"missing row clues", [](json& j) { j.erase("RowClues"); }, "\"RowClues\" is missing"},

@@ -1,6 +1,6 @@
 #include "puzzle/lives/NonogramHealthController.h"
-#include "puzzle/signals/PlayerHealthChanged.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
+#include "puzzle/signals/PlayerHealthChanged.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 
 namespace {
@@ -15,8 +15,9 @@ protected:
         screen = Engine::GameObject::Create("screen")->AddComponent<FakeScreen>();
         board = std::make_unique<NonogramBoard>(level);
         screen->board = board.get();
-        dispatcher->AddListener<PlayerHealthChanged>(
-            healthToken, [this](const PlayerHealthChanged* s) { health.push_back({s->HealthPoints, s->ChangeType}); });
+        dispatcher->AddListener<PlayerHealthChanged>(healthToken, [this](const PlayerHealthChanged* s) {
+            health.push_back({s->HealthPoints, s->ChangeType});
+        });
     }
     void TearDown() override {
         controller.reset();

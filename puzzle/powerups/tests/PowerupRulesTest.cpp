@@ -1,9 +1,9 @@
 #include <set>
 
-#include "puzzle/powerups/ChooseLine.h"
 #include "puzzle/board/ClueMarkedChange.h"
-#include "puzzle/powerups/ErrorScan.h"
 #include "puzzle/board/NonogramCellChange.h"
+#include "puzzle/powerups/ChooseLine.h"
+#include "puzzle/powerups/ErrorScan.h"
 #include "puzzle/powerups/RandomLine.h"
 #include "puzzle/powerups/ScatterReveal.h"
 #include "puzzle/testsupport/PuzzleTestSupport.h"
@@ -12,7 +12,9 @@ namespace {
 
 using namespace PuzzleTesting;
 
-std::vector<std::string> Rows(int width, int height, char c) { return std::vector<std::string>(height, std::string(width, c)); }
+std::vector<std::string> Rows(int width, int height, char c) {
+    return std::vector<std::string>(height, std::string(width, c));
+}
 
 std::vector<std::tuple<int, int, char>> CellChanges(const std::vector<std::shared_ptr<NonogramChange>>& changes) {
     std::vector<std::tuple<int, int, char>> out;
@@ -50,7 +52,8 @@ TEST_F(PowerupRulesTest, ScatterRevealDrawsDistinctUnsolvedCellsAndRevealsThemCo
         NonogramBoard fresh(level, Grid(*level, states), std::chrono::milliseconds(0));
         const auto changes = CellChanges(ScatterReveal(fresh, seed).SolveRandomCells());
         ASSERT_EQ(changes.size(), 2u) << seed;  // ceil(72 / 40)
-        EXPECT_NE(std::get<0>(changes[0]) * 9 + std::get<1>(changes[0]), std::get<0>(changes[1]) * 9 + std::get<1>(changes[1]));
+        EXPECT_NE(std::get<0>(changes[0]) * 9 + std::get<1>(changes[0]),
+                  std::get<0>(changes[1]) * 9 + std::get<1>(changes[1]));
         for (const auto& [x, y, state] : changes) {
             EXPECT_NE(x, 8) << "a solved cell was picked";
             EXPECT_EQ(state, level->Solution.Get(x, y) ? 'p' : 'x');
@@ -128,7 +131,8 @@ TEST_F(PowerupRulesTest, LineRevealsRecordOnlyTheCellsThatChange) {
         const auto changes = useChooseLine ? ChooseLine(board).SolveLine(LineType::Column, 1)
                                            : RandomLine(board).Run(LineType::Column, 1);
         // (1,0) painted right, (1,1) a powerup cell, (1,2) wrongly crossed, (1,3) blank.
-        EXPECT_EQ(CellChanges(changes), (std::vector<std::tuple<int, int, char>>{{1, 0, 'p'}, {1, 2, 'p'}, {1, 3, 'x'}}));
+        EXPECT_EQ(CellChanges(changes),
+                  (std::vector<std::tuple<int, int, char>>{{1, 0, 'p'}, {1, 2, 'p'}, {1, 3, 'x'}}));
         EXPECT_EQ(States(board), (std::vector<std::string>{".p.", ".p.", ".p.", ".x."}));
         EXPECT_EQ(signals.size(), 4u);  // every attempt is announced
     }

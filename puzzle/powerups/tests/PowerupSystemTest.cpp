@@ -1,14 +1,14 @@
+#include "economy/SoftCurrencyLib.h"
+#include "persistence/dao/PowerupDao.h"
+#include "puzzle/powerups/PowerupSystemGraphics.h"
+#include "puzzle/powerups/RandomLineGraphics.h"
+#include "puzzle/powerups/ScatterRevealGraphics.h"
+#include "puzzle/powerups/TutorialRandomLineGraphics.h"
 #include "puzzle/signals/ClueHolderPressedSignal.h"
 #include "puzzle/signals/ClueHolderReleasedInSignal.h"
 #include "puzzle/signals/ClueHolderReleasedOutSignal.h"
 #include "puzzle/signals/PowerupFinishedSignal.h"
-#include "puzzle/powerups/PowerupSystemGraphics.h"
 #include "puzzle/signals/PowerupUsedSignal.h"
-#include "puzzle/powerups/RandomLineGraphics.h"
-#include "puzzle/powerups/ScatterRevealGraphics.h"
-#include "puzzle/powerups/TutorialRandomLineGraphics.h"
-#include "economy/SoftCurrencyLib.h"
-#include "persistence/dao/PowerupDao.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 
 namespace {
@@ -43,10 +43,10 @@ protected:
         system = object->AddComponent<PowerupSystemGraphics>();
         system->SceneEffects = &effects;
         Use(level);
-        dispatcher->AddListener<PowerupUsedSignal>(token, [this](const PowerupUsedSignal*) {
-            view.Note("UsedSignal board=" + States(*board)[0]);
-        });
-        dispatcher->AddListener<PowerupFinishedSignal>(token, [this](const PowerupFinishedSignal*) { view.Note("FinishedSignal"); });
+        dispatcher->AddListener<PowerupUsedSignal>(
+            token, [this](const PowerupUsedSignal*) { view.Note("UsedSignal board=" + States(*board)[0]); });
+        dispatcher->AddListener<PowerupFinishedSignal>(
+            token, [this](const PowerupFinishedSignal*) { view.Note("FinishedSignal"); });
     }
     void Use(std::shared_ptr<ClassicLevelConfig> l) {
         board = std::make_unique<NonogramBoard>(l);
@@ -57,7 +57,8 @@ protected:
     }
     bool Run(PowerupType type, bool free, int maxFrames = 600) {
         system->StartRoutine(system->Run(*board, std::make_shared<PowerupConfig>(type), nullptr, free));
-        return runtime.RunUntil([&] { return !system->IsRunning() && view.Count("FinishedSignal") > 0; }, maxFrames, 0.02);
+        return runtime.RunUntil([&] { return !system->IsRunning() && view.Count("FinishedSignal") > 0; }, maxFrames,
+                                0.02);
     }
     std::vector<std::string> Without(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -89,9 +90,9 @@ TEST_F(PowerupSystemTest, APaidRunLocksPaysPlaysAndUnlocksInOrder) {
     // used signal, the animation shows it afterwards, and the level screen resolves only then.
     const auto calls = Without("Push ");
     const std::vector<std::string> expected = {
-        "LockGrid", "PushBackKeyLock", "LockTouch", "Coins 100", "ReleaseTouch", "Splash ScatterReveal",
+        "LockGrid",     "PushBackKeyLock", "LockTouch",      "Coins 100",  "ReleaseTouch",   "Splash ScatterReveal",
         calls[6],  // the used signal, with the changed board
-        "ResolveCells", "ResolveClues", "Screen.Resolve", "UnlockGrid", "PopBackKeyLock", "FinishedSignal"};
+        "ResolveCells", "ResolveClues",    "Screen.Resolve", "UnlockGrid", "PopBackKeyLock", "FinishedSignal"};
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(calls[6] == "UsedSignal board=p" || calls[6] == "UsedSignal board=.") << calls[6];
     EXPECT_NE(States(*board), (std::vector<std::string>{".", "."}));
@@ -108,13 +109,14 @@ TEST_F(PowerupSystemTest, AFreeRunSpendsNothingAndASecondRunWhileRunningDoesNoth
     EXPECT_FALSE(screen->pauseInteractable);
     int activations = 0;
     system->OnPowerUpActivated.Subscribe([&](std::shared_ptr<PowerupConfig>, bool) { ++activations; });
-    system->StartRoutine(system->Run(*board, std::make_shared<PowerupConfig>(PowerupType::ScatterReveal), nullptr, false));
+    system->StartRoutine(
+        system->Run(*board, std::make_shared<PowerupConfig>(PowerupType::ScatterReveal), nullptr, false));
     EXPECT_EQ(activations, 0);
     ASSERT_TRUE(runtime.RunUntil([&] { return view.Count("FinishedSignal") > 0; }, 600, 0.02));
     EXPECT_EQ(credit->Balance, 1000);
     EXPECT_EQ(view.Count("LockGrid"), 1);
     EXPECT_EQ(States(*board), (std::vector<std::string>{".", "."}));  // a scan changes nothing
-    EXPECT_EQ(view.Count("AllNotWrong"), 3);                            // no errors: three flashes
+    EXPECT_EQ(view.Count("AllNotWrong"), 3);                          // no errors: three flashes
 }
 
 TEST_F(PowerupSystemTest, RandomLineSolvesTheLineTenStepsAfterTheOneLitAtTheTouch) {

@@ -1,6 +1,6 @@
+#include "accounts/CloudSaveClient.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
-#include "accounts/CloudSaveClient.h"
 #include "puzzle/board/GridStateException.h"
 #include "puzzle/save/NonogramBoardPersistence.h"
 #include "puzzle/signals/PlayerHealthChanged.h"
@@ -44,8 +44,10 @@ TEST(SavedGridFormat, RejectsTextThatDoesNotFitTheLevel) {
         const char* message;  // empty: any message
     } cases[] = {
         {"[[0,0,0]]", "State matrix extracted from JSON doesn't match this level's width. Expected 2, received 1."},
-        {"[[0,0,0],[0,0,0],[0,0,0]]", "State matrix extracted from JSON doesn't match this level's width. Expected 2, received 3."},
-        {"[[0,0,0],[0,0]]", "State matrix extracted from JSON doesn't match this level's height. Expected 3, received 2."},
+        {"[[0,0,0],[0,0,0],[0,0,0]]",
+         "State matrix extracted from JSON doesn't match this level's width. Expected 2, received 3."},
+        {"[[0,0,0],[0,0]]",
+         "State matrix extracted from JSON doesn't match this level's height. Expected 3, received 2."},
         {"[[0,0,0],[0,3,0]]", "Tried to deserialize unknown cell state 3."},
         {"[[0,0,0],[0,-3,0]]", "Tried to deserialize unknown cell state -3."},
         {"[[0,0,0],[0,99999999999999999999,0]]", ""},
@@ -78,7 +80,8 @@ TEST(SavedGridFormat, ConvertsPreviousGenerationGrids) {
         {"[]", "[]"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(NonogramBoardPersistence::ConvertLegacyGrid(c.legacy), c.converted) << c.legacy;
+    for (const auto& c : cases)
+        EXPECT_EQ(NonogramBoardPersistence::ConvertLegacyGrid(c.legacy), c.converted) << c.legacy;
 
     const struct {
         const char* legacy;
@@ -119,8 +122,12 @@ protected:
         PlayTest::SetUp();
         GameServices::RegisterService<ICloudSaveClient>(cloud);
     }
-    std::optional<LevelProgressDao> Progress() { return database->GetObjectOrDefault<LevelProgressDao>("Id", level->Id); }
-    std::optional<LevelSaveStateDao> State() { return database->GetObjectOrDefault<LevelSaveStateDao>("Id", level->Id); }
+    std::optional<LevelProgressDao> Progress() {
+        return database->GetObjectOrDefault<LevelProgressDao>("Id", level->Id);
+    }
+    std::optional<LevelSaveStateDao> State() {
+        return database->GetObjectOrDefault<LevelSaveStateDao>("Id", level->Id);
+    }
 
     std::shared_ptr<ClassicLevelConfig> level = ClassicLevel({"#.", ".#", ".#"}, "levelId_persist");
     std::shared_ptr<CloudSaveClient> cloud = std::make_shared<CloudSaveClient>();
@@ -134,10 +141,10 @@ TEST_F(BoardPersistenceTest, NewAttemptWritesNothingUntilSavedAndASaveRestoresTh
         EXPECT_FALSE(Progress());
         EXPECT_FALSE(State());
 
-        board->Cell(0, 0).Paint();                                   // right
-        board->Cell(1, 0).Paint();                                   // wrong: a mistake
-        board->Cell(0, 1).Cross();                                   // right
-        board->Cell(1, 2).RevealWithPowerup();                       // powerup: not a painted tile
+        board->Cell(0, 0).Paint();              // right
+        board->Cell(1, 0).Paint();              // wrong: a mistake
+        board->Cell(0, 1).Cross();              // right
+        board->Cell(1, 2).RevealWithPowerup();  // powerup: not a painted tile
         dispatcher->Dispatch<UndoPerformedSignal>();
         dispatcher->Dispatch(PowerupUsedSignal(Quintara::Nonogram::PowerupType::ChooseLine));
         dispatcher->Dispatch(PlayerHealthChanged(2, HealthChangeType::Damage));

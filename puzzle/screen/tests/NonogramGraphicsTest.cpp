@@ -1,28 +1,28 @@
+#include "accounts/CloudSaveClient.h"
 #include "analytics/KVAnalytics.h"
+#include "economy/SoftCurrencyLib.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/dao/PowerupDao.h"
-#include "accounts/CloudSaveClient.h"
-#include "puzzle/screen/NonogramBottomHudGraphics.h"
-#include "puzzle/screen/NonogramEndGameGraphics.h"
-#include "puzzle/signals/NonogramFinishedSignal.h"
-#include "puzzle/screen/NonogramGraphics.h"
-#include "puzzle/save/NonogramBoardPersistence.h"
 #include "puzzle/lives/NonogramHealthController.h"
-#include "puzzle/screen/NonogramPopupTriggers.h"
-#include "startup/triggers/IGameTriggersService.h"
-#include "puzzle/screen/PauseGraphics.h"
-#include "puzzle/screen/PopupDefeatedSceneArguments.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
 #include "puzzle/play/NonogramToggleCrossMove.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
-#include "puzzle/screen/NonogramTopHudGraphics.h"
-#include "puzzle/screen/NonogramZoomScrollGraphics.h"
 #include "puzzle/powerups/PowerupOfferSceneArg.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
 #include "puzzle/powerups/ScatterRevealGraphics.h"
-#include "economy/SoftCurrencyLib.h"
+#include "puzzle/save/NonogramBoardPersistence.h"
+#include "puzzle/screen/NonogramBottomHudGraphics.h"
+#include "puzzle/screen/NonogramEndGameGraphics.h"
+#include "puzzle/screen/NonogramGraphics.h"
+#include "puzzle/screen/NonogramPopupTriggers.h"
+#include "puzzle/screen/NonogramSceneArguments.h"
+#include "puzzle/screen/NonogramTopHudGraphics.h"
+#include "puzzle/screen/NonogramZoomScrollGraphics.h"
+#include "puzzle/screen/PauseGraphics.h"
+#include "puzzle/screen/PopupDefeatedSceneArguments.h"
+#include "puzzle/signals/NonogramFinishedSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
+#include "startup/triggers/IGameTriggersService.h"
 
 namespace {
 
@@ -41,17 +41,22 @@ public:
         log.push_back("MarkLevelAsCompleted " + levelId + " " + packageId);
     }
     void GoToLevelSelectScene(std::shared_ptr<PackageResourcesProvider>) override { log.push_back("GoToLevelSelect"); }
-    void GoToCampaignScene(std::shared_ptr<Quintara::SceneManagement::SceneArguments>) override { log.push_back("GoToCampaign"); }
+    void GoToCampaignScene(std::shared_ptr<Quintara::SceneManagement::SceneArguments>) override {
+        log.push_back("GoToCampaign");
+    }
     void OpenCampaignPagedTutorial() override {}
     CampaignType type = CampaignType::Classic;
     std::vector<std::string>& log;
 };
 
-class Huds : public NonogramTopHudGraphics, public NonogramBottomHudGraphics, public NonogramZoomScrollGraphics,
+class Huds : public NonogramTopHudGraphics,
+             public NonogramBottomHudGraphics,
+             public NonogramZoomScrollGraphics,
              public NonogramEndGameGraphics {
 public:
     explicit Huds(std::vector<std::string>& log) : log(log) {}
-    void Init(INonogramScreen&, std::shared_ptr<ICampaignProgression>, std::shared_ptr<PackageResourcesProvider>) override {
+    void Init(INonogramScreen&, std::shared_ptr<ICampaignProgression>,
+              std::shared_ptr<PackageResourcesProvider>) override {
         log.push_back("TopHud.Init");
     }
     void OpenPauseScene() override { log.push_back("OpenPause"); }
@@ -129,7 +134,8 @@ protected:
     // Opens the scene and plays frames until the set-up has finished.
     Scene OpenAndSetUp() {
         Scene scene = Open();
-        EXPECT_TRUE(runtime.RunUntil([&] { return scene.graphics->Board() && scene.graphics->Board()->IsTimerRunning(); }, 200));
+        EXPECT_TRUE(runtime.RunUntil(
+            [&] { return scene.graphics->Board() && scene.graphics->Board()->IsTimerRunning(); }, 200));
         return scene;
     }
     void Close(Scene& scene) {
@@ -144,8 +150,12 @@ protected:
         view.interactor->StartMove<NonogramToggleCrossMove>(x, y);
         view.interactor->FinishMove();
     }
-    std::optional<LevelProgressDao> Progress() { return database->GetObjectOrDefault<LevelProgressDao>("Id", level->Id); }
-    std::optional<LevelSaveStateDao> State() { return database->GetObjectOrDefault<LevelSaveStateDao>("Id", level->Id); }
+    std::optional<LevelProgressDao> Progress() {
+        return database->GetObjectOrDefault<LevelProgressDao>("Id", level->Id);
+    }
+    std::optional<LevelSaveStateDao> State() {
+        return database->GetObjectOrDefault<LevelSaveStateDao>("Id", level->Id);
+    }
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
         for (const auto& r : analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event)) names.push_back(r.name);
@@ -164,8 +174,10 @@ protected:
     Huds huds{log};
     FakeEffects effects{log};
     std::shared_ptr<RecordingLockers> lockers = std::make_shared<RecordingLockers>(log);
-    std::shared_ptr<Quintara::CloudSave::CloudSaveClient> cloud = std::make_shared<Quintara::CloudSave::CloudSaveClient>();
-    std::shared_ptr<Quintara::Economy::SoftCurrencyCredit> credit = std::make_shared<Quintara::Economy::SoftCurrencyCredit>();
+    std::shared_ptr<Quintara::CloudSave::CloudSaveClient> cloud =
+        std::make_shared<Quintara::CloudSave::CloudSaveClient>();
+    std::shared_ptr<Quintara::Economy::SoftCurrencyCredit> credit =
+        std::make_shared<Quintara::Economy::SoftCurrencyCredit>();
     std::shared_ptr<KVKit::AnalyticsRecorder> analytics = std::make_shared<KVKit::AnalyticsRecorder>();
     std::shared_ptr<RecordingCampaign> campaign = std::make_shared<RecordingCampaign>(log);
     std::shared_ptr<PackageResourcesProvider> package = std::make_shared<PackageResourcesProvider>();
@@ -190,7 +202,8 @@ TEST_F(NonogramGraphicsTest, EndToEndPlaySaveRestoreAndWin) {
     ASSERT_TRUE(first.graphics->HealthController()->IsActive());
 
     // The offer: never used before, so it is paid; the seeded scatter reveals one cell.
-    auto offer = std::dynamic_pointer_cast<PowerupOfferSceneArg>(sceneLoader->GetSceneArguments("popup-powerup-offer", "PopupPowerupOffer"));
+    auto offer = std::dynamic_pointer_cast<PowerupOfferSceneArg>(
+        sceneLoader->GetSceneArguments("popup-powerup-offer", "PopupPowerupOffer"));
     ASSERT_TRUE(offer);
     dynamic_cast<ScatterRevealGraphics*>(first.powerups->Strategy(PowerupType::ScatterReveal))->Seed = 7;
     offer->ConfirmAction(std::make_shared<PowerupConfig>(PowerupType::ScatterReveal));
@@ -210,7 +223,8 @@ TEST_F(NonogramGraphicsTest, EndToEndPlaySaveRestoreAndWin) {
     const bool revealedAt11 = board.Cell(1, 1).IsPowerupSolved();
     Cross(1, 1);
     view.interactor->UndoLastMove();
-    EXPECT_EQ(board.Cell(1, 1).State(), revealedAt11 ? NonogramCellState::CrossedByPowerup : NonogramCellState::Crossed);
+    EXPECT_EQ(board.Cell(1, 1).State(),
+              revealedAt11 ? NonogramCellState::CrossedByPowerup : NonogramCellState::Crossed);
     EXPECT_EQ(first.graphics->HealthController()->HealthState().GetHealth(), 3);
     ASSERT_FALSE(board.Cell(2, 0).IsPowerupSolved()) << "choose another seed";
     Paint(2, 0);
@@ -266,9 +280,10 @@ TEST_F(NonogramGraphicsTest, EndToEndPlaySaveRestoreAndWin) {
         if (line.rfind("Zoom", 0) == 0 || line.rfind("Mark", 0) == 0 || line.rfind("Finished", 0) == 0 ||
             line.rfind("EndScreen", 0) == 0)
             ending.push_back(line);
-    EXPECT_EQ(ending, (std::vector<std::string>{"Zoom 1", "MarkLevelAsCompleted levelId_play Pack_1",
-                                                "Finished GotStar=1 events=" + std::to_string(analytics->Records().size()),
-                                                "EndScreen.Play"}));
+    EXPECT_EQ(ending,
+              (std::vector<std::string>{"Zoom 1", "MarkLevelAsCompleted levelId_play Pack_1",
+                                        "Finished GotStar=1 events=" + std::to_string(analytics->Records().size()),
+                                        "EndScreen.Play"}));
     EXPECT_TRUE(view.locked);
     EXPECT_GE(cloud->UploadRequests, 3);
     Close(second);
@@ -315,8 +330,8 @@ TEST_F(NonogramGraphicsTest, PauseAndFocusSaveOnlyWhileThePlayRuns) {
 
 TEST_F(NonogramGraphicsTest, RestartReportsTheAbandonedAttemptAndStartsANewOne) {
     Scene scene = OpenAndSetUp();
-    scene.powerups->StartRoutine(scene.powerups->Run(*scene.graphics->Board(),
-                                                     std::make_shared<PowerupConfig>(PowerupType::ErrorScan), nullptr, true));
+    scene.powerups->StartRoutine(scene.powerups->Run(
+        *scene.graphics->Board(), std::make_shared<PowerupConfig>(PowerupType::ErrorScan), nullptr, true));
     ASSERT_TRUE(runtime.RunUntil([&] { return !scene.powerups->IsRunning(); }, 200));
     Paint(0, 0);
     Paint(2, 0);  // wrong: one life lost

@@ -14,14 +14,14 @@
 #include "engine/testsupport/TempDir.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
-#include "persistence/sql/IDatabase.h"
 #include "persistence/files/PersistentDataFolder.h"
-#include "startup/services/DlcRequestSizeService.h"
+#include "persistence/sql/IDatabase.h"
 #include "startup/boot/GameInitialization.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/services/DlcRequestSizeService.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IDlcRequestService.h"
-#include "startup/scenes/ISceneLoader.h"
 #include "startup/services/ServicesController.h"
 #include "startup/testsupport/ScriptedInitialization.h"
 #include "startup/testsupport/StartupTestSupport.h"
@@ -29,12 +29,12 @@
 namespace {
 
 using KVKit::Task;
-using StartupTest::ScriptedInitialization;
 using Quintara::Initialization::GameInitialization;
 using Quintara::Persistence::CompletedOnboarding;
 using Quintara::Persistence::CompletedOnboardingDao;
 using Quintara::Persistence::IDatabase;
 using Quintara::ServiceLocator::GameServices;
+using StartupTest::ScriptedInitialization;
 
 class GameInitializationTest : public testing::Test {
 protected:
@@ -210,17 +210,14 @@ TEST_F(GameInitializationTest, TheSaveManagerCreatesTheEmptyDatabaseFileOnlyWhen
 }
 
 TEST(DlcRequestSizeServiceTest, ShowsTheBytesReceivedBeforeTheFirstBundleAsMegabytes) {
-    using Quintara::Initialization::DlcRequestSizeService;
     using Quintara::Initialization::DLCMetadata;
+    using Quintara::Initialization::DlcRequestSizeService;
     struct Case {
         std::vector<float> sizes;
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {{}, "0MB"},
-        {{1048576.0f}, "1MB"},
-        {{1048576.0f, 524288.0f}, "1.5MB"},
-        {{1234567.0f}, "1.18MB"},
+        {{}, "0MB"},        {{1048576.0f}, "1MB"}, {{1048576.0f, 524288.0f}, "1.5MB"}, {{1234567.0f}, "1.18MB"},
         {{5000.0f}, "0MB"},
     };
     for (const auto& c : cases) {

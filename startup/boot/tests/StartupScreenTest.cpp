@@ -3,8 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +22,8 @@
 #include "startup/boot/GameInitialization.h"
 #include "startup/boot/GameInitializationGraphics.h"
 #include "startup/boot/GameInitializationScene.h"
-#include "startup/services/GameServices.h"
 #include "startup/boot/PopupDownloadDLC.h"
+#include "startup/services/GameServices.h"
 #include "startup/testsupport/ScriptedInitialization.h"
 #include "startup/testsupport/StartupTestSupport.h"
 
@@ -48,12 +48,12 @@ protected:
         Engine::Application::Configure({data.Path(), std::nullopt, std::nullopt});
         KVKit::PersistentDataFolder::Set({});
         GameInitializationScene::Register();
-        for (const auto& [bundle, scene] : std::vector<std::pair<std::string, std::string>>{
-                 {"map-classic", "MapClassic"},
-                 {"nonogram", "Nonogram"},
-                 {"loading-scene-transition", "LoadingSceneTransition"}})
-            Engine::SceneManager::RegisterScene(bundle, scene,
-                                                [scene](Engine::Scene&) { Engine::GameObject::Create(scene + "Root"); });
+        for (const auto& [bundle, scene] :
+             std::vector<std::pair<std::string, std::string>>{{"map-classic", "MapClassic"},
+                                                              {"nonogram", "Nonogram"},
+                                                              {"loading-scene-transition", "LoadingSceneTransition"}})
+            Engine::SceneManager::RegisterScene(
+                bundle, scene, [scene](Engine::Scene&) { Engine::GameObject::Create(scene + "Root"); });
         Quintara::Initialization::PopupDownloadDLC::ShouldContinue = false;
     }
     void TearDown() override {
@@ -101,8 +101,8 @@ TEST(StartupScreenLabelTest, ShowsTheRoundedPercentageWithHalvesToEven) {
     screen->progressText = label;
     screen->progressSlider = slider;
     const std::vector<std::pair<float, std::string>> cases = {
-        {0.0f, "Loading 0%"},     {100.0f / 3.0f, "Loading 33%"}, {36.67f, "Loading 37%"}, {72.5f, "Loading 72%"},
-        {73.5f, "Loading 74%"},   {99.5f, "Loading 100%"},        {100.0f, "Loading 100%"},
+        {0.0f, "Loading 0%"},   {100.0f / 3.0f, "Loading 33%"}, {36.67f, "Loading 37%"},  {72.5f, "Loading 72%"},
+        {73.5f, "Loading 74%"}, {99.5f, "Loading 100%"},        {100.0f, "Loading 100%"},
     };
     for (const auto& [progress, text] : cases) {
         screen->SetProgressVisuals(progress);
@@ -143,8 +143,12 @@ TEST_F(StartupScreenTest, ShowsProgressAndTheVersionWhileTheSequenceRuns) {
 TEST(AskDLCDownloadConfigTest, ReadsTheFlagAsTheConfigurationWritesIt) {
     using Reader = KVKit::RemoteConfigRecordReader<Quintara::Initialization::AskDLCDownloadConfig>;
     const std::vector<std::pair<std::string, std::optional<bool>>> cases = {
-        {R"({"IsEnabled":"false"})", false}, {R"({"IsEnabled":"true"})", true}, {R"({"IsEnabled":true})", true},
-        {R"({})", false},                    {R"({"IsEnabled":"yes"})", std::nullopt}, {"[1]", std::nullopt},
+        {R"({"IsEnabled":"false"})", false},
+        {R"({"IsEnabled":"true"})", true},
+        {R"({"IsEnabled":true})", true},
+        {R"({})", false},
+        {R"({"IsEnabled":"yes"})", std::nullopt},
+        {"[1]", std::nullopt},
         {"not json", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {

@@ -7,11 +7,11 @@
 #include "engine/core/SceneManager.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "startup/scenes/BackKeyLocker.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ITouchLocker.h"
 #include "startup/scenes/LoadingIndicator.h"
 #include "startup/scenes/TouchLocker.h"
+#include "startup/services/GameServices.h"
 #include "startup/testsupport/StartupTestSupport.h"
 
 namespace {

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
-#include "framework/ui/KVBackKeyManager.h"
 #include "engine/ui/Button.h"
+#include "framework/ui/KVBackKeyManager.h"
 #include "startup/scenes/BackKeyLocker.h"
-#include "startup/triggers/BaseScreenTrigger.h"
-#include "startup/services/GameServices.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ILoadingIndicator.h"
-#include "startup/signals/ISignalDispatcher.h"
 #include "startup/scenes/ITouchLocker.h"
 #include "startup/scenes/LoadingIndicator.h"
-#include "startup/signals/OnSceneChangedSignal.h"
 #include "startup/scenes/SceneLoader.h"
-#include "startup/signals/SignalDispatcher.h"
 #include "startup/scenes/TouchLocker.h"
+#include "startup/services/GameServices.h"
+#include "startup/signals/ISignalDispatcher.h"
+#include "startup/signals/OnSceneChangedSignal.h"
+#include "startup/signals/SignalDispatcher.h"
 #include "startup/testsupport/StartupTestSupport.h"
+#include "startup/triggers/BaseScreenTrigger.h"
 
 namespace {
 
@@ -47,9 +47,10 @@ protected:
         Frames(1);
         dispatcher = std::make_shared<SignalDispatcher>();
         GameServices::RegisterService<ISignalDispatcher>(dispatcher);
-        dispatcher->AddListener<OnSceneChangedSignal>(SignalListenerToken::New(), [this](const OnSceneChangedSignal* s) {
-            signals.push_back(s->SceneName + (SceneManager::IsSceneLoaded(s->SceneName) ? ":loaded" : ":loading"));
-        });
+        dispatcher->AddListener<OnSceneChangedSignal>(
+            SignalListenerToken::New(), [this](const OnSceneChangedSignal* s) {
+                signals.push_back(s->SceneName + (SceneManager::IsSceneLoaded(s->SceneName) ? ":loaded" : ":loading"));
+            });
         if (touch) touch->Dispose();
         touch = std::make_shared<TouchLocker>();
         backKey = std::make_shared<BackKeyLocker>();
@@ -91,33 +92,45 @@ TEST_F(SceneLoaderTest, StackFollowsTheLoadsAndUnloads) {
     const std::vector<StackCase> cases = {
         {"single load replaces the whole stack",
          {{Step::Additive, "popup-pause", "PopupPause"}, {Step::Single, "map-classic", "MapClassic"}},
-         {"MapClassic"}, "MapClassic", 2},
+         {"MapClassic"},
+         "MapClassic",
+         2},
         {"a name on the stack is refused, in single mode and from another bundle",
          {{Step::Single, "map-classic", "MapClassic"},
           {Step::Single, "map-classic", "MapClassic"},
           {Step::Additive, "other-bundle", "MapClassic"}},
-         {"MapClassic"}, "MapClassic", 1},
+         {"MapClassic"},
+         "MapClassic",
+         1},
         {"a scene still loading is refused too",
          {{Step::Additive, "popup-pause", "PopupPause"}},
-         {"GameInitialization", "PopupPause"}, "PopupPause", 1},
+         {"GameInitialization", "PopupPause"},
+         "PopupPause",
+         1},
         {"popups close last in first out",
          {{Step::Single, "map-classic", "MapClassic"},
           {Step::Additive, "popup-pause", "PopupPause"},
           {Step::Additive, "popup-rating", "PopupRating"},
           {Step::Unload, "popup-rating", "PopupRating"},
           {Step::Unload, "popup-pause", "PopupPause"}},
-         {"MapClassic"}, "PopupRating", 3},
+         {"MapClassic"},
+         "PopupRating",
+         3},
         {"closing the lower popup first keeps the upper one named",
          {{Step::Single, "map-classic", "MapClassic"},
           {Step::Additive, "popup-pause", "PopupPause"},
           {Step::Additive, "popup-rating", "PopupRating"},
           {Step::Unload, "popup-pause", "PopupPause"}},
-         {"MapClassic", "PopupRating"}, "PopupRating", 3},
+         {"MapClassic", "PopupRating"},
+         "PopupRating",
+         3},
         {"a name whose scene was unloaded past the loader is not refused",
          {{Step::Additive, "popup-pause", "PopupPause"},
           {Step::EngineUnload, "", "PopupPause"},
           {Step::Additive, "popup-pause", "PopupPause"}},
-         {"GameInitialization", "PopupPause"}, "PopupPause", 2},
+         {"GameInitialization", "PopupPause"},
+         "PopupPause",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,10 +138,18 @@ TEST_F(SceneLoaderTest, StackFollowsTheLoadsAndUnloads) {
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
             switch (s.kind) {
-                case Step::Single: loader->LoadScene(s.bundle, s.scene, LoadSceneMode::Single); break;
-                case Step::Additive: loader->LoadScene(s.bundle, s.scene, LoadSceneMode::Additive); break;
-                case Step::Unload: loader->UnloadScene(s.bundle, s.scene); break;
-                case Step::EngineUnload: SceneManager::UnloadSceneAsync(s.scene); break;
+                case Step::Single:
+                    loader->LoadScene(s.bundle, s.scene, LoadSceneMode::Single);
+                    break;
+                case Step::Additive:
+                    loader->LoadScene(s.bundle, s.scene, LoadSceneMode::Additive);
+                    break;
+                case Step::Unload:
+                    loader->UnloadScene(s.bundle, s.scene);
+                    break;
+                case Step::EngineUnload:
+                    SceneManager::UnloadSceneAsync(s.scene);
+                    break;
             }
             // The last step of the "still loading" case is checked before its frame runs.
             if (i + 1 < c.steps.size()) Frames();
@@ -311,8 +332,7 @@ TEST_F(SceneLoaderTest, ScreensAreReportedToAnalyticsWhenLoadsAndUnloadsComplete
     for (const auto& r : recorder->OfKind(KVKit::AnalyticsRecorder::Kind::UserProperty))
         properties.push_back(r.name + "=" + r.value + (r.platforms.empty() ? "" : "@" + r.platforms[0]));
     EXPECT_EQ(properties, (std::vector<std::string>{"current_screen=MapClassic", "current_screen=PopupPause",
-                                                    "previous_screen=MapClassic@Amplitude",
-                                                    "current_screen=MapClassic",
+                                                    "previous_screen=MapClassic@Amplitude", "current_screen=MapClassic",
                                                     "previous_screen=PopupPause@Amplitude",
                                                     "previous_screen2=MapClassic@Amplitude"}));
 }

@@ -27,8 +27,8 @@ Task<void> Waiter(std::function<Task<void>()> wait, std::shared_ptr<int> alive) 
 TEST(SceneOperationTaskTest, CompletesOnceTheSceneHasLoaded) {
     StartupTest::StartupFixture fixture;
     auto done = std::make_shared<int>(0);
-    auto task = Waiter([] { return AwaitSceneOperation(Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic")); },
-                       done);
+    auto task = Waiter(
+        [] { return AwaitSceneOperation(Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic")); }, done);
     EXPECT_FALSE(task.IsCompleted());
     ASSERT_TRUE(fixture.runtime.RunUntil([&] { return task.IsCompleted(); }, 10));
     EXPECT_TRUE(task.IsCompletedSuccessfully());

@@ -10,18 +10,18 @@
 #include "engine/core/Application.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/util/Event.h"
-#include "persistence/sql/IDatabase.h"
-#include "persistence/savearchive/ISaveArchive.h"
 #include "persistence/files/PersistentDataFolder.h"
-#include "startup/services/GameServices.h"
+#include "persistence/savearchive/ISaveArchive.h"
+#include "persistence/sql/IDatabase.h"
 #include "startup/scenes/IBackKeyLocker.h"
-#include "startup/triggers/IGameTriggersService.h"
 #include "startup/scenes/ILoadingIndicator.h"
 #include "startup/scenes/ISceneLoader.h"
-#include "startup/signals/ISignalDispatcher.h"
 #include "startup/scenes/ITouchLocker.h"
+#include "startup/services/GameServices.h"
 #include "startup/services/ServicesController.h"
+#include "startup/signals/ISignalDispatcher.h"
 #include "startup/testsupport/StartupTestSupport.h"
+#include "startup/triggers/IGameTriggersService.h"
 
 namespace {
 
@@ -124,9 +124,9 @@ TEST_F(ServicesControllerTest, RegistersInStartUpOrderAndDisposesEverythingOnRes
     ASSERT_TRUE(Wait(later));
 
     const std::vector<std::string> order = {
-        "IDatabase",     "ISceneLoader",   "IGameTriggersService", "ISignalDispatcher", "ISocialLoginProvider",
-        "ICloudSaveClient", "ITouchLocker", "ILoadingIndicator",   "IAudioGameService", "IBackKeyLocker",
-        "IVipService",   "IPackVipOfferService", "IGameTriggersService"};
+        "IDatabase",        "ISceneLoader",         "IGameTriggersService", "ISignalDispatcher", "ISocialLoginProvider",
+        "ICloudSaveClient", "ITouchLocker",         "ILoadingIndicator",    "IAudioGameService", "IBackKeyLocker",
+        "IVipService",      "IPackVipOfferService", "IGameTriggersService"};
     EXPECT_EQ(Names(controller->DisposableServices()), order);
     EXPECT_TRUE(std::filesystem::exists(data / "GamePersistence.db"));
     auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,15 +10,15 @@
 #include "engine/assets/BundleWriter.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
+#include "persistence/dao/TriggerConditionDao.h"
 #include "persistence/sql/IDatabase.h"
 #include "persistence/sql/SQLDatabase.h"
-#include "persistence/dao/TriggerConditionDao.h"
+#include "startup/services/GameServices.h"
+#include "startup/testsupport/StartupTestSupport.h"
 #include "startup/triggers/ClassicStarsCondition.h"
 #include "startup/triggers/ConditionsProvider.h"
-#include "startup/services/GameServices.h"
 #include "startup/triggers/GameTriggersService.h"
 #include "startup/triggers/TrackedCondition.h"
-#include "startup/testsupport/StartupTestSupport.h"
 
 namespace {
 
@@ -45,14 +44,14 @@ TEST(TriggerConditionTest, ComparesCurrentWithTarget) {
         bool met;
     };
     const std::vector<Case> cases = {
-        {ConditionType::Equals, 3, 3, true},           {ConditionType::Equals, 2, 3, false},
-        {ConditionType::LessThan, 2, 3, true},         {ConditionType::LessThan, 3, 3, false},
-        {ConditionType::LessOrEquals, 3, 3, true},     {ConditionType::LessOrEquals, 4, 3, false},
-        {ConditionType::GreaterThan, 4, 3, true},      {ConditionType::GreaterThan, 3, 3, false},
-        {ConditionType::GreaterOrEquals, 3, 3, true},  {ConditionType::GreaterOrEquals, 2, 3, false},
-        {ConditionType::Different, 3, 3, false},       {ConditionType::Different, 2, 3, true},
-        {ConditionType::MultipleOf, 6, 3, true},       {ConditionType::MultipleOf, 7, 3, false},
-        {ConditionType::MultipleOf, 0, 0, true},       {ConditionType::MultipleOf, 3, 0, false},
+        {ConditionType::Equals, 3, 3, true},          {ConditionType::Equals, 2, 3, false},
+        {ConditionType::LessThan, 2, 3, true},        {ConditionType::LessThan, 3, 3, false},
+        {ConditionType::LessOrEquals, 3, 3, true},    {ConditionType::LessOrEquals, 4, 3, false},
+        {ConditionType::GreaterThan, 4, 3, true},     {ConditionType::GreaterThan, 3, 3, false},
+        {ConditionType::GreaterOrEquals, 3, 3, true}, {ConditionType::GreaterOrEquals, 2, 3, false},
+        {ConditionType::Different, 3, 3, false},      {ConditionType::Different, 2, 3, true},
+        {ConditionType::MultipleOf, 6, 3, true},      {ConditionType::MultipleOf, 7, 3, false},
+        {ConditionType::MultipleOf, 0, 0, true},      {ConditionType::MultipleOf, 3, 0, false},
         {static_cast<ConditionType>(9), 3, 3, false},
     };
     for (const auto& c : cases) {
@@ -143,10 +142,11 @@ protected:
 };
 
 TEST_F(GameTriggersTest, TrackedProgressIsCountedStoredAndReadBackAfterARestart) {
-    WriteBundle("game-triggers",
-                {{"Stars.json", Record("TrackedCondition", "Stars", R"("Condition":"GreaterOrEquals","targetProgress":5)")},
-                 {"Rated.json", Record("TrackedCondition", "Rated", R"("Condition":0,"targetProgress":1)")},
-                 {"Rating.json", R"({"$type":"GameTrigger","NecessaryConditions":["Stars"]})"}});
+    WriteBundle(
+        "game-triggers",
+        {{"Stars.json", Record("TrackedCondition", "Stars", R"("Condition":"GreaterOrEquals","targetProgress":5)")},
+         {"Rated.json", Record("TrackedCondition", "Rated", R"("Condition":0,"targetProgress":1)")},
+         {"Rating.json", R"({"$type":"GameTrigger","NecessaryConditions":["Stars"]})"}});
     {
         GameTriggersService service(std::make_shared<ConditionsProvider>(dir / "bundles"));
         ASSERT_TRUE(Load(service, "game-triggers")) << lastError;
@@ -188,10 +188,8 @@ TEST_F(GameTriggersTest, UnknownIdsAreLoggedAndIgnored) {
         bool triggered;
         int logged;  // unknown ids reached
     };
-    for (const Case& c : std::vector<Case>{{{}, true, 0},
-                                           {{"Met"}, true, 0},
-                                           {{"Met", "Missing"}, false, 1},
-                                           {{"Missing", "Met"}, false, 1}}) {
+    for (const Case& c : std::vector<Case>{
+             {{}, true, 0}, {{"Met"}, true, 0}, {{"Met", "Missing"}, false, 1}, {{"Missing", "Met"}, false, 1}}) {
         StartupTest::LogCapture trace;
         EXPECT_EQ(service.IsTriggered(GameTrigger{c.ids}), c.triggered);
         EXPECT_EQ(trace.Count("\"Missing\""), c.logged);
@@ -326,7 +324,8 @@ TEST(ConditionsProviderTest, EndingTheFrameLoopMidLoadFreesTheWaitingCoroutine) 
     std::filesystem::create_directories(dir / "bundles");
     std::string error;
     ASSERT_TRUE(Engine::BundleWriter::Write(dir / "bundles" / "game-triggers",
-                                            {{"Stars.json", Record("TrackedCondition", "Stars", R"("Condition":0)")}}, error))
+                                            {{"Stars.json", Record("TrackedCondition", "Stars", R"("Condition":0)")}},
+                                            error))
         << error;
     std::weak_ptr<int> watch;
     {

@@ -18,8 +18,8 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 }
 
 std::string Classic(const std::string& id, const std::string& values, int width = 2, int height = 2) {
-    return R"({ "Id": ")" + id + R"(", "Solution": { "width": )" + std::to_string(width) +
-           R"(, "height": )" + std::to_string(height) + R"(, "values": [)" + values + "] } }";
+    return R"({ "Id": ")" + id + R"(", "Solution": { "width": )" + std::to_string(width) + R"(, "height": )" +
+           std::to_string(height) + R"(, "values": [)" + values + "] } }";
 }
 
 TEST(LevelFolderCheckTest, SoundLevelsInSubfoldersPass) {
@@ -49,8 +49,8 @@ TEST(LevelFolderCheckTest, ReportsEveryFaultWithItsFileAndLevel) {
     const auto report = LevelFolderCheck::Run(dir.Path());
     EXPECT_EQ(report.LevelFiles, 4);
     ASSERT_EQ(report.Faults.size(), 5u);
-    EXPECT_EQ(report.Faults[0],
-              (Fault{"a/diagonal.json", "levelId_diagonal", "its clues have more than one solution; another is .#/#.."}));
+    EXPECT_EQ(report.Faults[0], (Fault{"a/diagonal.json", "levelId_diagonal",
+                                       "its clues have more than one solution; another is .#/#.."}));
     EXPECT_EQ(report.Faults[1].File, "b/broken.json");
     EXPECT_EQ(report.Faults[1].Level, "broken.json");
     EXPECT_THAT(report.Faults[1].Problem, HasSubstr("not valid JSON"));

@@ -12,7 +12,7 @@ namespace {
 using Quintara::Nonogram::LevelConfigReader;
 using Quintara::Nonogram::LevelSolver;
 using Quintara::Nonogram::LineType;
-using Cell = std::pair<int, int>;  // (column, row)
+using Cell = std::pair<int, int>;                     // (column, row)
 using ColumnRuns = std::pair<int, std::vector<int>>;  // a column and the numbers of its clue
 
 // The guided tutorials of the first package address lines and cells by index: each level's

@@ -25,14 +25,25 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
 
 // The names the game's code and configurations play; each must have its clip.
 TEST(SoundCatalogTest, EveryNameTheGamePlaysHasOneClip) {
-    const std::set<std::string> expected = {
-        "snd_popup_in", "snd_popup_out",
-        "snd_booster_present", "snd_booster_tile_highlight", "snd_booster_selection_close",
-        "snd_booster_selection_rotate", "snd_booster_scatteredtiles_use", "snd_ingame_hint_lottery_seq",
-        "snd_ingame_hint_complete", "snd_booster_chooseline_button_in", "snd_booster_chooseline_show",
-        "snd_booster_errorscan_noerror", "snd_booster_errorscan_error",
-        "loc_zuvo_1_line", "loc_zuvo_2_line",
-        "snd_cell_pencil", "snd_cell_cross", "snd_cell_clean", "bgm_main"};
+    const std::set<std::string> expected = {"snd_popup_in",
+                                            "snd_popup_out",
+                                            "snd_booster_present",
+                                            "snd_booster_tile_highlight",
+                                            "snd_booster_selection_close",
+                                            "snd_booster_selection_rotate",
+                                            "snd_booster_scatteredtiles_use",
+                                            "snd_ingame_hint_lottery_seq",
+                                            "snd_ingame_hint_complete",
+                                            "snd_booster_chooseline_button_in",
+                                            "snd_booster_chooseline_show",
+                                            "snd_booster_errorscan_noerror",
+                                            "snd_booster_errorscan_error",
+                                            "loc_zuvo_1_line",
+                                            "loc_zuvo_2_line",
+                                            "snd_cell_pencil",
+                                            "snd_cell_cross",
+                                            "snd_cell_clean",
+                                            "bgm_main"};
     std::set<std::string> names;
     for (const auto& e : SoundCatalog::Entries()) EXPECT_TRUE(names.insert(e.name).second) << "twice: " << e.name;
     EXPECT_EQ(names, expected);
@@ -58,15 +69,18 @@ TEST(SoundCatalogTest, GeneratedFilesLoadAsClipsOfSensibleShape) {
         EXPECT_EQ(clip->name(), name);
         EXPECT_EQ(clip->frequency(), SoundSynth::kRate);
         EXPECT_NEAR(clip->length(), seconds, 1e-3) << name;
-        if (music) EXPECT_GE(clip->length(), 4.0) << name;
-        else EXPECT_TRUE(clip->length() > 0.02 && clip->length() < 2.0) << name;
+        if (music)
+            EXPECT_GE(clip->length(), 4.0) << name;
+        else
+            EXPECT_TRUE(clip->length() > 0.02 && clip->length() < 2.0) << name;
 
         // 16-bit mono samples after the 44-byte header: loud enough, never clipped, and
         // starting and ending on silence (so effects do not click and the music loops cleanly).
         const auto bytes = ReadAll(dir / "out" / file);
         int peak = 0;
         std::vector<int> samples;
-        for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) samples.push_back(std::int16_t(bytes[i] | bytes[i + 1] << 8));
+        for (std::size_t i = 44; i + 1 < bytes.size(); i += 2)
+            samples.push_back(std::int16_t(bytes[i] | bytes[i + 1] << 8));
         for (int s : samples) peak = std::max(peak, std::abs(s));
         EXPECT_GT(peak, 32767 / 4) << name;
         EXPECT_LT(peak, 32767) << name;
