@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/remoteconfig/IRemoteConfig.h"
-#include "puzzle/levels/BaseLevelConfig.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Economy {
@@ -13,7 +12,7 @@ namespace {
 float Number(const nlohmann::json& v) { return v.is_string() ? std::stof(v.get<std::string>()) : v.get<float>(); }
 }  // namespace
 
-int NonogramRewardLib::GetLevelReward(const Nonogram::BaseLevelConfig& level) {
+int NonogramRewardLib::GetLevelReward(int cellCount) {
     auto remote = ServiceLocator::GameServices::GetService<KVKit::IRemoteConfig>();
     if (!remote) return 0;
     const auto json = nlohmann::json::parse(remote->GetValue("SoftCurrencyRemoteConfig"), nullptr, false);
@@ -22,7 +21,7 @@ int NonogramRewardLib::GetLevelReward(const Nonogram::BaseLevelConfig& level) {
         const auto& source = json.at("EndGameSource");
         const float perPixel = Number(source.at("AmountPerPixel"));
         const float minimum = Number(source.at("MinimumAmount"));
-        return static_cast<int>(std::max(static_cast<float>(level.CellCount()) * perPixel, minimum));
+        return static_cast<int>(std::max(static_cast<float>(cellCount) * perPixel, minimum));
     } catch (const std::exception&) {
         return 0;
     }

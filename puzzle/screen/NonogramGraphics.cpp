@@ -210,7 +210,7 @@ void NonogramGraphics::EndLevel(bool skipped) {
             surprise->LevelFinished(packageResourcesProvider_, level);
     } else if (!completedBefore) {
         if (campaignProgression_ && level) campaignProgression_->MarkLevelAsCompleted(level->Id, PackageId());
-        if (level) reward = Economy::NonogramRewardLib::GetLevelReward(*level);
+        if (level) reward = Economy::NonogramRewardLib::GetLevelReward(level->CellCount());
         Economy::SoftCurrencyLib::AwardSoftCurrency(reward, Economy::CreditsReasons::LevelFinished);
     }
 
@@ -224,7 +224,7 @@ void NonogramGraphics::EndLevel(bool skipped) {
         dispatcher->Dispatch(NonogramFinishedSignal(!completedBefore));
     if (nonogramGameMode_ == NonogramGameMode::Erase && level) {
         if (auto erased = std::dynamic_pointer_cast<Campaign::IErasedLevelCampaignProgression>(campaignProgression_))
-            erased->UpdateScore(Economy::NonogramRewardLib::GetLevelReward(*level));
+            erased->UpdateScore(Economy::NonogramRewardLib::GetLevelReward(level->CellCount()));
     }
     if (endGameGraphics) {
         endGameGraphics->SetupLevelCompletion(bestTimeBefore);
