@@ -19,6 +19,7 @@
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVInitialization.h"
+#include "framework/debug/KVDebugTools.h"
 #include "framework/time/KVRealWorldClocks.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
@@ -95,6 +96,7 @@ KVAppModuleFactories ModuleFactories() {
         KVKit::FixtureManagerFactory::Create(a.GameFixturesProvider)->RunFixtures();
     };
     f.UserProperties = KVKit::KVAnalytics::SharedInstance();
+    f.DebugTools = KVKit::KVDebugTools::InstantiateKVCanvas;
     return f;
 }
 

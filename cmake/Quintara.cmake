@@ -1,15 +1,20 @@
 # Helpers shared by every folder's CMakeLists.
 
-# quintara_library(NAME DIR <dir> [DEPS ...])
-# One static library from every .cpp under DIR except those in tests/ folders.
+# quintara_library(NAME DIR <dir> [EXCLUDE <subfolder> ...] [DEPS ...])
+# One static library from every .cpp under DIR except those in tests/ folders and in the
+# EXCLUDE subfolders of DIR (libraries of their own).
 function(quintara_library name)
-  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   if(NOT Q_DIR)
     set(Q_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${Q_DIR}/*.cpp")
   list(FILTER srcs EXCLUDE REGEX "/tests/")
   list(FILTER srcs EXCLUDE REGEX "/fuzz/")
+  foreach(sub IN LISTS Q_EXCLUDE)
+    file(GLOB_RECURSE excluded "${Q_DIR}/${sub}/*.cpp")
+    list(REMOVE_ITEM srcs ${excluded})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
@@ -21,11 +26,11 @@ function(quintara_library name)
   endif()
 endfunction()
 
-# quintara_tests(NAME DIR <dir> [DEPS ...])
+# quintara_tests(NAME DIR <dir> [EXCLUDE <subfolder> ...] [DEPS ...])
 # One test program from every .cpp in a tests/ folder under DIR (DIR/tests and each topic's
-# DIR/<topic>/tests), run through CTest.
+# DIR/<topic>/tests) outside the EXCLUDE subfolders, run through CTest.
 function(quintara_tests name)
-  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   if(NOT QUINTARA_TESTS)
     return()
   endif()
@@ -34,6 +39,10 @@ function(quintara_tests name)
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${Q_DIR}/*.cpp")
   list(FILTER srcs INCLUDE REGEX "/tests/[^/]+\\.cpp$")
+  foreach(sub IN LISTS Q_EXCLUDE)
+    file(GLOB_RECURSE excluded "${Q_DIR}/${sub}/*.cpp")
+    list(REMOVE_ITEM srcs ${excluded})
+  endforeach()
   if(NOT srcs)
     return()
   endif()

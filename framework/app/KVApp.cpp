@@ -7,7 +7,6 @@
 #include "framework/app/KVPlaceholderModule.h"
 #include "framework/async/MainLoopDispatcher.h"
 #include "framework/async/MainLoopQueue.h"
-#include "framework/debug/KVDebugTools.h"
 #include "framework/log/KVDebug.h"
 #include "framework/log/LogManagement.h"
 #include "framework/pool/KVInstanceManager.h"
@@ -209,7 +208,7 @@ void KVApp::FinishInitialization(const KVArguments& arguments, const std::functi
         LogManagement::LogWarning(Source, std::string("[KVApp] No build configuration: ") + e.what(),
                                   SourceTypes::Undefined);
     }
-    if (debugTools) KVDebugTools::InstantiateKVCanvas(InstanceManager());
+    if (debugTools && factories_.DebugTools) factories_.DebugTools(InstanceManager());
     LogManagement::LogColor(Source, "[KVApp] initialization time = " + TimeSpanText(Ticks(GetInitializationTime())),
                             "#31ce3e", LogLevel::Verbose, SourceTypes::Undefined);
     if (factories_.LogInstall) {

@@ -7,6 +7,7 @@
 #include "framework/analytics/IUserPropertyManager.h"
 #include "framework/app/IKVAppComponent.h"
 #include "framework/app/KVArguments.h"
+#include "framework/pool/IInstanceManager.h"
 
 namespace KVKit {
 
@@ -50,6 +51,10 @@ struct KVAppModuleFactories {
     // The install event of the first session of an installation, with the start-up duration;
     // it decides itself whether this is such a session.
     std::function<void(std::chrono::steady_clock::duration loadingTime)> LogInstall;
+    // Puts the developer overlays on screen once start-up is done, when the build configuration
+    // asks for debug tools (the debug library, above the framework, is handed in by the game); may
+    // be empty.
+    std::function<void(IInstanceManager&)> DebugTools;
 };
 
 }  // namespace KVKit

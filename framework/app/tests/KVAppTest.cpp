@@ -18,6 +18,7 @@
 #include "framework/app/KVFirebase.h"
 #include "framework/app/KVInitialization.h"
 #include "framework/app/KVPlaceholderModule.h"
+#include "framework/debug/KVDebugTools.h"
 #include "framework/remoteconfig/KVRemoteConfig.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
 #include "framework/testsupport/FrameFixture.h"
@@ -312,6 +313,7 @@ TEST_F(KVAppTest, TheGameHooksRunInTheirPlacesAndAFailingFixtureDoesNotStopStart
 TEST_F(KVAppTest, StartUpOverTheShippedResourcesReachesTheFirstSceneWithoutErrors) {
     Engine::Resources::SetRoot(std::filesystem::path(QUINTARA_TEST_ASSETS) / "resources");
     factories = {};
+    factories.DebugTools = KVKit::KVDebugTools::InstantiateKVCanvas;  // as the game hands it in
     Start();
     ASSERT_TRUE(RunToFirstScene());
     // The only errors are the reads of keys that deliberately have no default: the experiments
@@ -324,6 +326,30 @@ TEST_F(KVAppTest, StartUpOverTheShippedResourcesReachesTheFirstSceneWithoutError
     ASSERT_NE(KVApp::RemoteConfig(), nullptr);
     EXPECT_FALSE(KVApp::RemoteConfig()->GetValue("SkipLevelRemoteConfig").empty());
 }
+
+// The debug tools are the game's to hand in; KVApp runs them once start-up is done, over its
+// instance manager, and only in a build whose configuration asks for them.
+class KVAppDebugToolsTest : public KVAppTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(KVAppDebugToolsTest, RunAfterTheLastModuleOnlyInABuildWithDebugTools) {
+    const bool debugTools = GetParam();
+    std::ofstream(resources / "BuildConfig.json") << "{\"debugTools\":" << (debugTools ? "true" : "false") << "}";
+    KVKit::BuildConfig::ResetCache();
+    KVKit::IInstanceManager* given = nullptr;
+    factories.DebugTools = [&](KVKit::IInstanceManager& instances) {
+        given = &instances;
+        journal->push_back("DebugTools");
+    };
+    Start();
+    ASSERT_TRUE(RunToFirstScene());
+    EXPECT_EQ(Count("DebugTools"), debugTools ? 1 : 0);
+    if (debugTools) {
+        EXPECT_EQ(given, &KVApp::InstanceManager());
+        EXPECT_EQ(journal->back(), "DebugTools");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildConfig, KVAppDebugToolsTest, testing::Bool());
 
 TEST_F(KVAppTest, AFailedDependencyCheckDoesNotHoldStartUp) {
     Platform::HostedBackendApp::SetDependencyCheckResult(Platform::DependencyStatus::UnavailableOther);

@@ -9,9 +9,9 @@
 #include "framework/debug/DebugStopWatch.h"
 #include "framework/debug/KVDebugUILogs.h"
 #include "framework/debug/PerformanceDebugUI.h"
+#include "framework/debug/testsupport/DebugPanelFixture.h"
 #include "framework/log/LogManagement.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
-#include "framework/testsupport/DebugPanelFixture.h"
 
 namespace {
 

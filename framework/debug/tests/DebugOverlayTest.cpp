@@ -16,8 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/debug/DebugOverlay.h"
+#include "framework/debug/testsupport/DebugPanelFixture.h"
 #include "framework/log/LogManagement.h"
-#include "framework/testsupport/DebugPanelFixture.h"
 
 namespace {
 

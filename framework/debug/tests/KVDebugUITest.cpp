@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "framework/debug/KVDebugUI.h"
+#include "framework/debug/testsupport/DebugPanelFixture.h"
 #include "framework/log/KVDebug.h"
 #include "framework/log/LogConfig.h"
 #include "framework/log/LogManagement.h"
-#include "framework/testsupport/DebugPanelFixture.h"
 
 namespace {
 

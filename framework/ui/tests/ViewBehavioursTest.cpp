@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "engine/assets/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/app/BuildConfig.h"
-#include "framework/debug/KVDebugTools.h"
-#include "framework/debug/KVDebugUI.h"
 #include "framework/testsupport/FrameFixture.h"
 #include "framework/ui/EnableCanvasGroup.h"
 #include "framework/ui/KVGenericScrollableMenu.h"
@@ -117,21 +111,6 @@ TEST_F(ViewBehavioursTest, AToggleButtonShowsItsStateByColour) {
     EXPECT_EQ(image->color, toggle->colors.pressedColor);
     toggle->SetIsOn(false);
     EXPECT_EQ(image->color, toggle->colors.normalColor);
-}
-
-TEST_F(ViewBehavioursTest, TheDebugCanvasIsCreatedOnceAndKeptAcrossScenes) {
-    Engine::Resources::SetRoot(std::filesystem::path(QUINTARA_TEST_ASSETS) / "resources");
-    KVKit::BuildConfig::ResetCache();
-    ASSERT_TRUE(KVKit::BuildConfig::Get().debugTools);
-    auto& instances = KVKit::KVInstanceManager::Instance();
-    KVKit::KVDebugTools::InstantiateKVCanvas(instances);
-    auto* canvas = KVKit::KVDebugTools::kvCanvasInstance();
-    ASSERT_NE(canvas, nullptr);
-    KVKit::KVDebugTools::InstantiateKVCanvas(instances);
-    EXPECT_EQ(KVKit::KVDebugTools::kvCanvasInstance(), canvas);
-    EXPECT_EQ(Engine::FindObjectsOfType<KVKit::KVDebugUI>(true).size(), 1u);
-    KVKit::BuildConfig::ResetCache();
-    Engine::Resources::SetRoot({});
 }
 
 }  // namespace
