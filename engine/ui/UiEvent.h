@@ -4,33 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Subscription.h"
+
 namespace Engine {
-
-// Ends a subscription to a UiEvent when it ends (or on Unsubscribe). Safe to outlive the event.
-class UiSubscription {
-public:
-    UiSubscription() = default;
-    explicit UiSubscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-    UiSubscription(UiSubscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
-    UiSubscription& operator=(UiSubscription&& other) noexcept {
-        if (this != &other) {
-            Unsubscribe();
-            cancel_ = std::exchange(other.cancel_, nullptr);
-        }
-        return *this;
-    }
-    UiSubscription(const UiSubscription&) = delete;
-    UiSubscription& operator=(const UiSubscription&) = delete;
-    ~UiSubscription() { Unsubscribe(); }
-
-    void Unsubscribe() {
-        if (cancel_) std::exchange(cancel_, nullptr)();
-    }
-    bool Active() const { return static_cast<bool>(cancel_); }
-
-private:
-    std::function<void()> cancel_;
-};
 
 // An event of a UI element (a button's click): listeners run in the order they subscribed.
 // A listener that unsubscribes itself or others while the event runs is safe; one added during a
@@ -41,12 +17,12 @@ public:
     using Listener = std::function<void(Args...)>;
 
     // Keep the returned subscription for as long as the listener should run.
-    [[nodiscard]] UiSubscription Subscribe(Listener listener) {
+    [[nodiscard]] Subscription Subscribe(Listener listener) {
         auto entry = std::make_shared<Entry>(Entry{std::move(listener), true});
         state_->entries.push_back(entry);
         std::weak_ptr<State> weakState = state_;
         std::weak_ptr<Entry> weakEntry = entry;
-        return UiSubscription([weakState, weakEntry] {
+        return Subscription([weakState, weakEntry] {
             auto state = weakState.lock();
             auto e = weakEntry.lock();
             if (!state || !e) return;

@@ -21,7 +21,7 @@ protected:
 private:
     void ShowState();
 
-    Engine::UiSubscription changed_;
+    Engine::Subscription changed_;
 };
 
 }  // namespace KVKit

@@ -29,8 +29,8 @@ private:
     void Changed(bool music, bool value);
 
     std::shared_ptr<IAudioGameService> audioService;
-    Engine::UiSubscription musicChanged_;
-    Engine::UiSubscription sfxChanged_;
+    Engine::Subscription musicChanged_;
+    Engine::Subscription sfxChanged_;
 };
 
 }  // namespace Quintara::Audio

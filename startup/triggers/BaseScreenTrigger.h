@@ -27,7 +27,7 @@ protected:
 private:
     void OnClick();
 
-    Engine::UiSubscription clicked_;
+    Engine::Subscription clicked_;
 };
 
 }  // namespace Quintara::SceneManagement

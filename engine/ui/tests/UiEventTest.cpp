@@ -10,7 +10,7 @@ namespace {
 TEST(UiEventTest, ListenersRunInOrderAndMayUnsubscribeWhileItRuns) {
     Engine::UiEvent<int> event;
     std::vector<std::string> calls;
-    Engine::UiSubscription second;
+    Engine::Subscription second;
     auto first = event.Subscribe([&](int v) {
         calls.push_back("first " + std::to_string(v));
         second.Unsubscribe();  // a later listener removed mid-run is not called
@@ -24,7 +24,7 @@ TEST(UiEventTest, ListenersRunInOrderAndMayUnsubscribeWhileItRuns) {
     // A subscription ends with its token, and moving the token keeps it.
     calls.clear();
     {
-        Engine::UiSubscription moved = std::move(third);
+        Engine::Subscription moved = std::move(third);
         EXPECT_FALSE(third.Active());
         event.Invoke(1);
     }
@@ -33,7 +33,7 @@ TEST(UiEventTest, ListenersRunInOrderAndMayUnsubscribeWhileItRuns) {
 }
 
 TEST(UiEventTest, ASubscriptionMayOutliveItsEvent) {
-    Engine::UiSubscription token;
+    Engine::Subscription token;
     {
         auto event = std::make_unique<Engine::UiEvent<>>();
         token = event->Subscribe([] {});

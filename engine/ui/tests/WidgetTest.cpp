@@ -81,7 +81,7 @@ TEST_F(WidgetTest, TogglesOfAGroupKeepOneOnUnlessSwitchingOffIsAllowed) {
     auto* group = root->AddComponent<Engine::ToggleGroup>();
     std::vector<Engine::Toggle*> toggles;
     Strings changes;
-    std::vector<Engine::UiSubscription> subs;
+    std::vector<Engine::Subscription> subs;
     for (int i = 0; i < 3; ++i) {
         auto* o = Box("T" + std::to_string(i), root, 100.0f + 200 * i, 100, 100, 100);
         auto* check = Box("Check", o, 25, 25, 50, 50)->GetComponent<Engine::Image>();
