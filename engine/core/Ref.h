@@ -1,25 +1,30 @@
 #pragma once
+#include <concepts>
+#include <cstddef>
 #include <memory>
-#include <type_traits>
 
 #include "engine/core/Object.h"
 
 namespace Engine {
 
-// A weak handle to a game object or component. It turns empty when its object is destroyed
-// (at the end of the frame in which Destroy was asked for), so code that outlives an object
-// (routines, callbacks, tweens) reads null instead of a dangling pointer. Copying is cheap.
+// A weak handle to a game object or component, seen as T: its own type, a base, or an interface
+// it implements (a scene's view seen through the port its controller drives). It turns empty
+// when its object is destroyed (at the end of the frame in which Destroy was asked for), so code
+// that outlives an object (routines, callbacks, tweens) reads null instead of a dangling pointer.
+// Copying is cheap.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : object_(object) {
+    template <class U>
+    requires std::derived_from<U, Object> && std::convertible_to<U*, T*> Ref(U* object) : object_(object) {
         if (object) life_ = static_cast<const Object*>(object)->Life();
     }
-    Ref(T& object) : Ref(&object) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : object_(other.Get()) {
+    template <class U>
+    requires std::derived_from<U, Object> && std::convertible_to<U*, T*> Ref(U& object) : Ref(&object) {}
+    template <class U>
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : object_(other.Get()) {
         if (object_) life_ = other.life_;
     }
 
