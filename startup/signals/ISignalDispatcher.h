@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <typeindex>
 
+#include "engine/core/Subscription.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "startup/signals/Signal.h"
 #include "startup/signals/SignalListenerToken.h"
@@ -43,6 +45,18 @@ public:
         RemoveListener(std::type_index(typeid(T)), token);
     }
 
+    // Registers the listener under a token of its own for as long as the returned subscription
+    // is held. The subscription may outlive the dispatcher; ending it after Clear or Dispose
+    // does nothing. An empty listener throws ArgumentNullException.
+    template <class T>
+    [[nodiscard]] Engine::Subscription AddScopedListener(SignalDelegate<T> listener) {
+        const SignalListenerToken token = SignalListenerToken::New();
+        AddListener<T>(token, std::move(listener));
+        return Engine::Subscription([this, alive = std::weak_ptr<const bool>(alive_), token] {
+            if (!alive.expired()) RemoveListener<T>(token);
+        });
+    }
+
     // Delivers the signal to the listeners of its exact run-time type.
     void Dispatch(const Signal& signal) { Dispatch(std::type_index(typeid(signal)), &signal); }
 
@@ -61,6 +75,10 @@ protected:
     virtual void AddListener(std::type_index type, SignalListenerToken token, SignalWrapper wrapper) = 0;
     virtual void RemoveListener(std::type_index type, SignalListenerToken token) = 0;
     virtual void Dispatch(std::type_index type, const Signal* signal) = 0;
+
+private:
+    // Expires with the dispatcher, so its scoped subscriptions know not to reach it.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace Quintara::GameSignals

@@ -1,6 +1,7 @@
 #include "startup/signals/SignalDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Quintara::GameSignals {
 
@@ -71,8 +72,10 @@ void SignalDispatcher::Dispatch(std::type_index type, const Signal* signal) {
 }
 
 void SignalDispatcher::Clear() {
-    delegates_.clear();
-    delegateCache_.clear();
+    // Emptied before the registrations are freed: a listener's captures may end subscriptions
+    // to this dispatcher as they go, and those find nothing left to remove.
+    auto delegates = std::exchange(delegates_, {});
+    auto delegateCache = std::exchange(delegateCache_, {});
     ++generation_;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ struct Bus {
     // Registers a Ping listener that logs "name<N>" (or "name:null") and then runs extra.
     void OnPing(SignalListenerToken token, std::string name, std::function<void(const Ping*)> extra = {}) {
         dispatcher.AddListener<Ping>(token, [this, name, extra](const Ping* s) {
+            log.push_back(s ? name + std::to_string(s->N) : name + ":null");
+            if (extra) extra(s);
+        });
+    }
+    // The same listener, registered for as long as the returned subscription is held.
+    Engine::Subscription ScopedPing(std::string name, std::function<void(const Ping*)> extra = {}) {
+        return dispatcher.AddScopedListener<Ping>([this, name, extra](const Ping* s) {
             log.push_back(s ? name + std::to_string(s->N) : name + ":null");
             if (extra) extra(s);
         });
@@ -168,6 +176,95 @@ TEST(SignalDispatcherTest, AnEmptyListenerIsRefused) {
     EXPECT_THROW(dispatcher.AddListener<Ping>(Quintara::GameSignals::SignalListenerToken::New(), {}),
                  KVKit::ArgumentNullException);
     dispatcher.Dispatch(Ping(1));  // nothing registered, nothing called
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SignalDispatcherTest, ScopedListenerRules) {
+    const std::vector<DispatchCase> cases = {
+        {"a scoped listener ends with its holder and leaves the token listeners alone",
+         [](Bus& bus) {
+             bus.OnPing(bus.a, "token");
+             {
+                 Engine::Subscription scoped = bus.ScopedPing("scoped");
+                 bus.dispatcher.Dispatch(Ping(1));
+             }
+             bus.dispatcher.Dispatch(Ping(2));
+             bus.dispatcher.RemoveListener<Ping>(bus.a);
+             if (bus.dispatcher.HasEntry(typeid(Ping))) bus.log.push_back("entry left");
+         },
+         {"token1", "scoped1", "token2"}},
+        {"each scoped listener has a token of its own, so two of one type both run",
+         [](Bus& bus) {
+             Engine::Subscription first = bus.ScopedPing("first");
+             Engine::Subscription second = bus.ScopedPing("second");
+             bus.dispatcher.Dispatch(Ping(1));
+             first.Unsubscribe();
+             bus.dispatcher.Dispatch(Ping(2));
+         },
+         {"first1", "second1", "second2"}},
+        {"a subscription ended during a dispatch is not called later in it",
+         [](Bus& bus) {
+             Engine::Subscription later;
+             Engine::Subscription self;
+             self = bus.ScopedPing("self", [&](const Ping*) {
+                 later.Unsubscribe();
+                 self.Unsubscribe();  // ends itself while it runs
+             });
+             later = bus.ScopedPing("later");
+             Engine::Subscription last = bus.ScopedPing("last");
+             bus.dispatcher.Dispatch(Ping(1));
+             bus.dispatcher.Dispatch(Ping(2));
+         },
+         {"self1", "last1", "last2"}},
+        {"after Dispose, ending a subscription does nothing and new listeners run",
+         [](Bus& bus) {
+             Engine::Subscription old = bus.ScopedPing("old");
+             bus.dispatcher.Dispose();
+             Engine::Subscription fresh = bus.ScopedPing("fresh");
+             old.Unsubscribe();
+             bus.dispatcher.Dispatch(Ping(1));
+         },
+         {"fresh1"}},
+        {"Clear frees listeners whose captures end other subscriptions to the dispatcher",
+         [](Bus& bus) {
+             // The Pong listener, registered first, holds a Ping subscription made after it, so
+             // Clear frees the Ping registration before the holder ends it.
+             auto holder = std::make_shared<Engine::Subscription>();
+             bus.dispatcher.AddListener<Pong>(bus.a, [holder](const Pong*) {});
+             *holder = bus.ScopedPing("held");
+             holder.reset();
+             bus.dispatcher.Clear();  // freeing the Pong listener ends the Ping subscription inside Clear
+             Engine::Subscription after = bus.ScopedPing("after");
+             bus.dispatcher.Dispatch(Ping(1));
+         },
+         {"after1"}},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bus bus;
+        c.run(bus);
+        EXPECT_EQ(bus.log, c.expected);
+    }
+}
+
+TEST(SignalDispatcherTest, AScopedSubscriptionMayOutliveItsDispatcher) {
+    int calls = 0;
+    auto dispatcher = std::make_unique<SignalDispatcher>();
+    Engine::Subscription held = dispatcher->AddScopedListener<Ping>([&](const Ping*) { ++calls; });
+    // A listener holding a subscription to the same dispatcher is freed while it is destroyed.
+    auto captured =
+        std::make_shared<Engine::Subscription>(dispatcher->AddScopedListener<Pong>([&](const Pong*) { ++calls; }));
+    dispatcher->AddListener<Ping>(SignalListenerToken::New(), [captured](const Ping*) {});
+    dispatcher->Dispatch(Ping(1));
+    captured.reset();
+    dispatcher.reset();
+    held.Unsubscribe();  // must not touch the freed dispatcher
+    EXPECT_EQ(calls, 1);
+    EXPECT_THROW((void)SignalDispatcher().AddScopedListener<Ping>({}), KVKit::ArgumentNullException);
 }
 
 }  // namespace
