@@ -17,28 +17,22 @@ using ServiceLocator::GameServices;
 
 void ChooseLineInput::StartListening() {
     auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>();
-    if (!dispatcher || listening_) return;
-    listening_ = true;
-    dispatcher->AddListener<ClueHolderPressedSignal>(token_, [this](const ClueHolderPressedSignal* s) {
-        if (s) OnPressed({s->LineType, s->LineIndex});
-    });
-    dispatcher->AddListener<ClueHolderReleasedInSignal>(token_, [this](const ClueHolderReleasedInSignal* s) {
-        if (s) OnReleasedIn({s->LineType, s->LineIndex});
-    });
-    dispatcher->AddListener<ClueHolderReleasedOutSignal>(token_, [this](const ClueHolderReleasedOutSignal* s) {
-        if (s) OnReleasedOut({s->LineType, s->LineIndex});
-    });
+    if (!dispatcher || !listeners_.empty()) return;
+    listeners_.push_back(
+        dispatcher->AddScopedListener<ClueHolderPressedSignal>([this](const ClueHolderPressedSignal* s) {
+            if (s) OnPressed({s->LineType, s->LineIndex});
+        }));
+    listeners_.push_back(
+        dispatcher->AddScopedListener<ClueHolderReleasedInSignal>([this](const ClueHolderReleasedInSignal* s) {
+            if (s) OnReleasedIn({s->LineType, s->LineIndex});
+        }));
+    listeners_.push_back(
+        dispatcher->AddScopedListener<ClueHolderReleasedOutSignal>([this](const ClueHolderReleasedOutSignal* s) {
+            if (s) OnReleasedOut({s->LineType, s->LineIndex});
+        }));
 }
 
-void ChooseLineInput::StopListening() {
-    if (!listening_) return;
-    listening_ = false;
-    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) {
-        dispatcher->RemoveListener<ClueHolderPressedSignal>(token_);
-        dispatcher->RemoveListener<ClueHolderReleasedInSignal>(token_);
-        dispatcher->RemoveListener<ClueHolderReleasedOutSignal>(token_);
-    }
-}
+void ChooseLineInput::StopListening() { listeners_.clear(); }
 
 Engine::Routine ChooseLineInput::WaitForChoice() {
     while (!chosenLine_) co_await Engine::NextFrame();

@@ -1,9 +1,10 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/Subscription.h"
 #include "puzzle/clues/Line.h"
-#include "startup/signals/SignalListenerToken.h"
 
 namespace Quintara::Nonogram {
 
@@ -15,7 +16,6 @@ class ChooseLineInput {
 public:
     ChooseLineInput(BoardGraphics& boardGraphics, NonogramBoard& nonogramBoard)
         : boardGraphics(boardGraphics), nonogramBoard(nonogramBoard) {}
-    ~ChooseLineInput() { StopListening(); }
     ChooseLineInput(const ChooseLineInput&) = delete;
     ChooseLineInput& operator=(const ChooseLineInput&) = delete;
 
@@ -33,8 +33,8 @@ private:
     std::optional<Line> chosenLine_;
     BoardGraphics& boardGraphics;
     NonogramBoard& nonogramBoard;
-    bool listening_ = false;
-    GameSignals::SignalListenerToken token_ = GameSignals::SignalListenerToken::New();
+    // The three signal listeners while listening; they end with this object at the latest.
+    std::vector<Engine::Subscription> listeners_;
 };
 
 }  // namespace Quintara::Nonogram

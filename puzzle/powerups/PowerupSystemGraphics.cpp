@@ -48,7 +48,7 @@ PowerupGraphics* PowerupSystemGraphics::Strategy(PowerupType type) const {
 }
 
 Engine::Routine PowerupSystemGraphics::Run(NonogramBoard& board, std::shared_ptr<PowerupConfig> powerupConfig,
-                                           PowerupSelectorGraphics* selectorGraphics, bool freePowerup) {
+                                           Engine::Ref<PowerupSelectorGraphics> selectorGraphics, bool freePowerup) {
     if (isRunning_) {
         Engine::Debug::LogError(AlreadyRunningError);
         co_return;
@@ -107,7 +107,8 @@ Engine::Routine PowerupSystemGraphics::PlaySplash(PowerupType type) {
     SceneEffects->SetSplashTrigger(PowerupTypeInfo::Names().at(type));
     co_await Engine::NextFrame();
     PowerupSoundNames::Play(PowerupSoundNames::PowerupUsageSound, false);
-    Engine::WaitUntil splashEnded([effects = SceneEffects] { return effects->IsSplashDisabled(); });
+    // A splash whose effects are gone has nothing left to wait for.
+    Engine::WaitUntil splashEnded([effects = SceneEffects] { return !effects || effects->IsSplashDisabled(); });
     co_await splashEnded;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "framework/util/Event.h"
 #include "persistence/dao/PowerupType.h"
 #include "puzzle/powerups/IPowerupAnalyticsLogger.h"
@@ -27,7 +28,7 @@ public:
     static constexpr const char* DisableSplashState = "DisableSplash";
 
     // Scene-supplied: the splash, the pointing hand, the pointer and the coin animation.
-    PowerupSceneEffects* SceneEffects = nullptr;
+    Engine::Ref<PowerupSceneEffects> SceneEffects;
     // Exists only while the carousel is open.
     std::shared_ptr<IPowerupAnalyticsLogger> AnalyticsLogger;
 
@@ -35,9 +36,10 @@ public:
     KVKit::Event<std::shared_ptr<PowerupConfig>, bool> OnPowerUpActivated;
 
     void Init(INonogramScreen& nonogramGraphics, BoardGraphics& boardGraphics);
-    // A frame routine; the caller starts it on its own scene object. selectorGraphics may be null.
+    // A frame routine; the caller starts it on its own scene object. selectorGraphics may be
+    // empty, or turn empty during the run.
     Engine::Routine Run(NonogramBoard& board, std::shared_ptr<PowerupConfig> powerupConfig,
-                        PowerupSelectorGraphics* selectorGraphics, bool freePowerup);
+                        Engine::Ref<PowerupSelectorGraphics> selectorGraphics, bool freePowerup);
     void SwitchRandomLinePowerup(std::shared_ptr<RandomLineGraphics> randomLineGraphics);
     PowerupGraphics* Strategy(PowerupType type) const;
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+
+#include "engine/core/Ref.h"
 #include "puzzle/clues/Line.h"
 #include "puzzle/powerups/PowerupGraphics.h"
 
@@ -16,8 +19,8 @@ public:
     static constexpr int MinStepCount = 10;
     static constexpr float RevealStepTime = 0.01f;
 
-    explicit RandomLineGraphics(PowerupSceneEffects* effects = nullptr) : effects_(effects) {}
-    void SetSceneEffects(PowerupSceneEffects* effects) { effects_ = effects; }
+    explicit RandomLineGraphics(Engine::Ref<PowerupSceneEffects> effects = nullptr) : effects_(std::move(effects)) {}
+    void SetSceneEffects(Engine::Ref<PowerupSceneEffects> effects) { effects_ = std::move(effects); }
 
     Engine::Routine PlayBoardAnimation() override;
     Engine::Routine WaitForPlayerInput() override;
@@ -46,7 +49,7 @@ private:
     void SelectNextLine();
     int GetIndexDistanceToTarget(Line current, Line target) const;
 
-    PowerupSceneEffects* effects_;
+    Engine::Ref<PowerupSceneEffects> effects_;
     bool lineChosen = false;
     bool animatingBoard = false;
     LineType currentLineType = LineType::Column;

@@ -73,10 +73,10 @@ Engine::Routine NonogramGraphics::StartUp() {
     if (auto indicator = GameServices::GetService<SceneManagement::ILoadingIndicator>()) indicator->Hide();
     if (endGameGraphics) endGameGraphics->SetupNextLevelVideoAd();
     if (powerupSelector)
-        rewardedVideoSubscription_ =
-            powerupSelector->OnRewardedVideoWatched.Subscribe([this] { OnRewardedVideoWatched(); });
+        rewardedVideoWatched_ =
+            powerupSelector->OnRewardedVideoWatched.SubscribeScoped([this] { OnRewardedVideoWatched(); });
     if (powerupSystem)
-        powerupActivatedSubscription_ = powerupSystem->OnPowerUpActivated.Subscribe(
+        powerUpActivated_ = powerupSystem->OnPowerUpActivated.SubscribeScoped(
             [this](std::shared_ptr<PowerupConfig> powerup, bool) { powerUpUsed_.push_back(std::move(powerup)); });
 }
 
@@ -106,7 +106,7 @@ Engine::Routine NonogramGraphics::Init(std::shared_ptr<NonogramBoard> board,
     if (boardGraphics) co_await boardGraphics->Init(*this, *interactor_);
 
     if (powerupSystem && boardGraphics) powerupSystem->Init(*this, *boardGraphics);
-    if (bottomHud) bottomHud->Init(*this, *interactor_, zoomScrollGraphics, nonogramGameMode_);
+    if (bottomHud) bottomHud->Init(*this, *interactor_, zoomScrollGraphics.Get(), nonogramGameMode_);
     if (topHud) topHud->Init(*this, campaignProgression_, packageResourcesProvider_);
     co_await WaitForKVKitToLoad();
     if (disposed_) co_return;
@@ -117,9 +117,8 @@ Engine::Routine NonogramGraphics::Init(std::shared_ptr<NonogramBoard> board,
         endGameGraphics->Initialize(campaignProgression_, packageResourcesProvider_, nonogramGameMode_, board_);
     }
     if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) {
-        dispatcher->AddListener<NonogramCellChangeAttemptSignal>(
-            token_, [this](const NonogramCellChangeAttemptSignal* s) { OnCellChangeAttempt(s); });
-        cellListenerRegistered_ = true;
+        cellChangeAttempt_ = dispatcher->AddScopedListener<NonogramCellChangeAttemptSignal>(
+            [this](const NonogramCellChangeAttemptSignal* s) { OnCellChangeAttempt(s); });
     }
     if (backKeyLocker) backKeyLocker->PopLock();
     board_->ResumeTimer();
@@ -287,7 +286,7 @@ void NonogramGraphics::GoToCampaignPagedTutorial() {
 
 void NonogramGraphics::DisposeHealthController() {
     if (!healthController_) return;
-    healthController_->OnAdSuccessfullyWatched.Unsubscribe(healthAdSubscription_);
+    healthAdWatched_.Unsubscribe();
     healthController_->Dispose();
     Retire(healthController_);
 }
@@ -304,7 +303,7 @@ void NonogramGraphics::InitHealthSystem() {
         }
         if (nonogramGameMode_ != NonogramGameMode::Erase) board_->DontAllowMistakes();
     }
-    healthAdSubscription_ = healthController_->OnAdSuccessfullyWatched.Subscribe([this] { OnRewardedVideoWatched(); });
+    healthAdWatched_ = healthController_->OnAdSuccessfullyWatched.SubscribeScoped([this] { OnRewardedVideoWatched(); });
 }
 
 void NonogramGraphics::RunTutorial() {
@@ -372,8 +371,8 @@ void NonogramGraphics::Dispose() {
         else
             persistence_->Save();
     }
-    if (powerupSystem) powerupSystem->OnPowerUpActivated.Unsubscribe(powerupActivatedSubscription_);
-    if (powerupSelector) powerupSelector->OnRewardedVideoWatched.Unsubscribe(rewardedVideoSubscription_);
+    powerUpActivated_.Unsubscribe();
+    rewardedVideoWatched_.Unsubscribe();
     rewardedVideoWatchedCount_ = 0;
     powerUpUsed_.clear();
     if (persistence_) persistence_->Dispose();
@@ -387,11 +386,7 @@ void NonogramGraphics::Dispose() {
     Retire(analytics_);
     if (backKeyHandle_) KVKit::KVBackKeyManager::DeRegisterBackKeyEvent(backKeyHandle_);
     backKeyHandle_ = 0;
-    if (cellListenerRegistered_) {
-        if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
-            dispatcher->RemoveListener<NonogramCellChangeAttemptSignal>(token_);
-        cellListenerRegistered_ = false;
-    }
+    cellChangeAttempt_.Unsubscribe();
 }
 
 }  // namespace Quintara::Nonogram

@@ -6,13 +6,13 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "puzzle/levels/NonogramGameMode.h"
 #include "puzzle/play/NonogramToolButtons.h"
 #include "puzzle/screen/ApplicationHooks.h"
 #include "puzzle/screen/INonogramScreen.h"
 #include "puzzle/screen/TutorialGraphics.h"
-#include "startup/signals/SignalListenerToken.h"
 
 namespace Quintara::Analytics {
 class NonogramAnalytics;
@@ -47,14 +47,15 @@ public:
     NonogramGraphics();
     ~NonogramGraphics() override;
 
-    // Scene-supplied references; the scene owns them and outlives this screen's play.
-    BoardGraphics* boardGraphics = nullptr;
+    // Scene-supplied references: weak handles to the scene's views (engine objects implementing the
+    // ports), set by the scene builder; each reads null once its object is destroyed.
+    Engine::Ref<BoardGraphics> boardGraphics;
     Engine::Ref<PowerupSystemGraphics> powerupSystem;
-    NonogramEndGameGraphics* endGameGraphics = nullptr;
-    NonogramZoomScrollGraphics* zoomScrollGraphics = nullptr;
-    NonogramTopHudGraphics* topHud = nullptr;
-    NonogramBottomHudGraphics* bottomHud = nullptr;
-    PowerupSelectorGraphics* powerupSelector = nullptr;
+    Engine::Ref<NonogramEndGameGraphics> endGameGraphics;
+    Engine::Ref<NonogramZoomScrollGraphics> zoomScrollGraphics;
+    Engine::Ref<NonogramTopHudGraphics> topHud;
+    Engine::Ref<NonogramBottomHudGraphics> bottomHud;
+    Engine::Ref<PowerupSelectorGraphics> powerupSelector;
     Engine::Ref<Analytics::ApplicationHooks> applicationHooks;
     // The board-size label's text.
     std::string gridSizeInfoText;
@@ -150,11 +151,11 @@ private:
     std::vector<std::shared_ptr<PowerupConfig>> powerUpUsed_;
 
     KVKit::KVBackKeyManager::Handle backKeyHandle_ = 0;
-    int powerupActivatedSubscription_ = 0;
-    int rewardedVideoSubscription_ = 0;
-    int healthAdSubscription_ = 0;
-    bool cellListenerRegistered_ = false;
-    GameSignals::SignalListenerToken token_ = GameSignals::SignalListenerToken::New();
+    // Listeners that end at the dispose, or with this screen if it never comes.
+    Engine::Subscription powerUpActivated_;
+    Engine::Subscription rewardedVideoWatched_;
+    Engine::Subscription healthAdWatched_;
+    Engine::Subscription cellChangeAttempt_;
     std::vector<std::shared_ptr<void>> retired_;
 };
 

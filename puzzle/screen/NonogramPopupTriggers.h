@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "startup/signals/SignalListenerToken.h"
+#include "engine/core/Subscription.h"
 
 namespace Quintara::Nonogram {
 
@@ -13,10 +13,9 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    GameSignals::SignalListenerToken token_ = GameSignals::SignalListenerToken::New();
+    Engine::Subscription finished_;
 };
 
 }  // namespace Quintara::Nonogram

@@ -113,8 +113,9 @@ public:
     std::vector<std::pair<std::string, bool>> played;
 };
 
-// Records every call as one line of text, in call order.
-class RecordingBoardView : public BoardGraphics, public CluesGraphics {
+// Records every call as one line of text, in call order. An engine object, as a scene's view is,
+// so the screen's weak handles can follow it.
+class RecordingBoardView : public Engine::Object, public BoardGraphics, public CluesGraphics {
 public:
     struct Holder : ClueHolderGraphics {
         Holder(RecordingBoardView& owner, const char* name) : owner(owner), name(name) {}
@@ -225,8 +226,8 @@ public:
 };
 
 // The splash ends one frame after its trigger; the coins arrive at once; the pointer goes down
-// when a test says so, for one frame.
-class FakeEffects : public PowerupSceneEffects {
+// when a test says so, for one frame. An engine object, as the scene's effects are.
+class FakeEffects : public Engine::Object, public PowerupSceneEffects {
 public:
     explicit FakeEffects(std::vector<std::string>& log) : log(log) {}
     void SetSplashTrigger(const std::string& trigger) override { log.push_back("Splash " + trigger); }

@@ -49,7 +49,9 @@ public:
     std::vector<std::string>& log;
 };
 
-class Huds : public NonogramTopHudGraphics,
+// The scene's huds and end screen in one engine object, which the screen holds by weak handles.
+class Huds : public Engine::Object,
+             public NonogramTopHudGraphics,
              public NonogramBottomHudGraphics,
              public NonogramZoomScrollGraphics,
              public NonogramEndGameGraphics {
@@ -325,6 +327,23 @@ TEST_F(NonogramGraphicsTest, PauseAndFocusSaveOnlyWhileThePlayRuns) {
     huds.started = true;  // the end screen runs
     runtime.SendApplicationPause(true);
     EXPECT_FALSE(State());
+    Close(scene);
+}
+
+TEST_F(NonogramGraphicsTest, AViewDestroyedBeforeTheScreenIsNoLongerReached) {
+    Scene scene = OpenAndSetUp();
+    {
+        Huds gone(log);  // a hud the scene tears down first
+        scene.graphics->topHud = &gone;
+        scene.graphics->endGameGraphics = &gone;
+    }
+    EXPECT_FALSE(scene.graphics->topHud);
+    EXPECT_FALSE(scene.graphics->endGameGraphics);
+    log.clear();
+    Paint(0, 0);
+    runtime.SendApplicationFocus(false);  // saves, and would open the pause screen on the hud
+    EXPECT_TRUE(State());
+    EXPECT_EQ(log, std::vector<std::string>{});
     Close(scene);
 }
 
