@@ -4,6 +4,7 @@
 
 namespace Quintara::Nonogram {
 
+// View port: the scene implements it.
 // The powerup carousel as the level screen and the powerup runner drive it.
 class PowerupSelectorGraphics {
 public:

@@ -10,6 +10,7 @@ class CluesGraphics;
 class INonogramInteractor;
 class INonogramScreen;
 
+// View port: the scene implements it.
 // The board view as the level screen and the powerups drive it.
 class BoardGraphics {
 public:

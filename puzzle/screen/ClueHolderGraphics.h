@@ -2,6 +2,7 @@
 
 namespace Quintara::Nonogram {
 
+// View port: the scene implements it.
 // The view of one line's clue; the choose-line powerup raises and sinks it.
 class ClueHolderGraphics {
 public:

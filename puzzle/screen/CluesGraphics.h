@@ -5,6 +5,7 @@
 
 namespace Quintara::Nonogram {
 
+// View port: the scene implements it.
 // The clue holders of every column and row, as the level screen and the powerups drive them.
 class CluesGraphics {
 public:

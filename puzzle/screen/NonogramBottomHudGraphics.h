@@ -7,6 +7,7 @@ class INonogramInteractor;
 class INonogramScreen;
 class NonogramZoomScrollGraphics;
 
+// View port: the scene implements it.
 // The level's tool bar as the level screen drives it.
 class NonogramBottomHudGraphics {
 public:

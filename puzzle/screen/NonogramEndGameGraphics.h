@@ -12,6 +12,7 @@ namespace Quintara::Nonogram {
 
 class NonogramBoard;
 
+// View port: the scene implements it.
 // The end-of-level screen as the level screen drives it.
 class NonogramEndGameGraphics {
 public:

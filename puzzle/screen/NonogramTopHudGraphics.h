@@ -10,6 +10,7 @@ namespace Quintara::Nonogram {
 
 class INonogramScreen;
 
+// View port: the scene implements it.
 // The level's top bar (timer, lives, pause button) as the level screen drives it.
 class NonogramTopHudGraphics {
 public:

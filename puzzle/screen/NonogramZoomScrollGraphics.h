@@ -2,6 +2,7 @@
 
 namespace Quintara::Nonogram {
 
+// View port: the scene implements it.
 // The board's zoom view as the level screen drives it.
 class NonogramZoomScrollGraphics {
 public:

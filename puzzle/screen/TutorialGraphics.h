@@ -3,6 +3,7 @@
 
 namespace Quintara::Nonogram {
 
+// View port: the scene implements it, in the tutorial template a level names.
 // A level's scripted tutorial; Run starts it and destroying its object ends it.
 class TutorialGraphics : public Engine::Behaviour {
 public:
