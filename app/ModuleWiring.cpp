@@ -54,10 +54,10 @@ using KVKit::KVArguments;
 class SerializerJsonStore : public KVKit::IKVJsonStore {
 public:
     void SaveJson(const std::string& key, const std::string& json) override {
-        KVKit::KVObjectSerializer::Instance().SaveJson(key, json);
+        Persistence::KVObjectSerializer::Instance().SaveJson(key, json);
     }
     std::optional<std::string> LoadJson(const std::string& key) override {
-        return KVKit::KVObjectSerializer::Instance().LoadJson(key);
+        return Persistence::KVObjectSerializer::Instance().LoadJson(key);
     }
 };
 
@@ -70,18 +70,19 @@ KVAppModuleFactories ModuleFactories() {
     f.SaveArchive = [](const KVArguments& a, const KVAppModuleFactories::SaveArchiveHandlers& handlers) {
         // The framework's own database travels in every archive beside the game's files.
         auto libraryPaths = std::make_shared<std::vector<std::string>>(
-            std::vector<std::string>{KVKit::LibraryDatabase::Instance()->DBPath()});
-        auto archive = KVKit::KVSaveArchiveFactory::Create(
-            a.GameSaveManager, KVKit::FixtureManagerFactory::Create(a.GameFixturesProvider), std::move(libraryPaths));
+            std::vector<std::string>{Persistence::LibraryDatabase::Instance()->DBPath()});
+        auto archive = Persistence::KVSaveArchiveFactory::Create(
+            a.GameSaveManager, Persistence::FixtureManagerFactory::Create(a.GameFixturesProvider),
+            std::move(libraryPaths));
         if (handlers.SaveRestoring) archive->SubscribeSaveRestoring(handlers.SaveRestoring);
         if (handlers.SaveRestored) archive->SubscribeSaveRestored(handlers.SaveRestored);
         if (handlers.ArchiveStarting) archive->SubscribeArchiveStarting(handlers.ArchiveStarting);
         return archive;
     };
     f.LocalSave = [](const KVArguments&) -> std::shared_ptr<KVKit::IKVAppComponent> {
-        auto archive = KVKit::KVApp::ModuleAs<KVKit::ISaveArchive>(KVKit::KVApp::SaveArchive);
-        return std::make_shared<KVKit::KVLocalSave>(archive, std::make_shared<KVKit::SaveFileEncoder>(),
-                                                    KVKit::KVApp::LOCAL_SAVE_FILE_PATH());
+        auto archive = KVKit::KVApp::ModuleAs<Persistence::ISaveArchive>(KVKit::KVApp::SaveArchive);
+        return std::make_shared<Persistence::KVLocalSave>(archive, std::make_shared<Persistence::SaveFileEncoder>(),
+                                                          KVKit::KVApp::LOCAL_SAVE_FILE_PATH());
     };
     f.Audio = [](const KVArguments&) { return std::make_shared<KVKit::KVAudio>(); };
     f.AudioAnalyticsHandler = [](const KVArguments& a) {
@@ -93,7 +94,7 @@ KVAppModuleFactories ModuleFactories() {
         return KVKit::KVRealWorldClocks::Create(ModuleWiring::SerializerStore());
     };
     f.RunFixtures = [](const KVArguments& a) {
-        KVKit::FixtureManagerFactory::Create(a.GameFixturesProvider)->RunFixtures();
+        Persistence::FixtureManagerFactory::Create(a.GameFixturesProvider)->RunFixtures();
     };
     f.UserProperties = KVKit::KVAnalytics::SharedInstance();
     f.DebugTools = KVKit::KVDebugTools::InstantiateKVCanvas;
@@ -103,8 +104,9 @@ KVAppModuleFactories ModuleFactories() {
 Services::ServicesController::ExternalCreators ServiceCreators() {
     Services::ServicesController::ExternalCreators creators;
     creators.audioGameService = [] {
-        auto service = std::make_shared<Audio::AudioGameService>(
-            KVKit::KVAudio::FromApp(), KVKit::KVPlayerPrefs::SharedInstance(), KVKit::KVAnalytics::SharedInstance());
+        auto service = std::make_shared<Audio::AudioGameService>(KVKit::KVAudio::FromApp(),
+                                                                 Persistence::KVPlayerPrefs::SharedInstance(),
+                                                                 KVKit::KVAnalytics::SharedInstance());
         std::shared_ptr<Audio::IAudioGameService> asInterface = service;
         ServiceLocator::GameServices::RegisterService<Audio::IAudioGameService>(asInterface);
         return Services::DisposableService::Of("IAudioGameService", asInterface);
@@ -147,7 +149,7 @@ void ModuleWiring::Install() {
             arguments.GameSaveManager = std::make_shared<Initialization::GameSaveInformation>();
             arguments.GameFixturesProvider = std::make_shared<Persistence::DataMigrationMethods>();
             arguments.PlayerAudioConfigProvider =
-                std::make_shared<Audio::AudioGameProvider>(KVKit::KVPlayerPrefs::SharedInstance());
+                std::make_shared<Audio::AudioGameProvider>(Persistence::KVPlayerPrefs::SharedInstance());
         },
         [](KVKit::KVAppLifecycleManager& manager) { KVKit::KVShop::Initialize(manager); });
     Initialization::GameInitialization::SetServiceCreators(ServiceCreators());

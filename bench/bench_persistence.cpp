@@ -115,14 +115,14 @@ void BM_SaveStateRowRaw(benchmark::State& state) {
 BENCHMARK(BM_SaveStateRowRaw)->Unit(benchmark::kMicrosecond);
 
 // A 1 MiB archive: a 768 KiB game database and a 256 KiB framework database.
-KVKit::SaveFile MegabyteArchive(const std::filesystem::path& root) {
+Quintara::Persistence::SaveFile MegabyteArchive(const std::filesystem::path& root) {
     std::mt19937 random(7);
     auto bytes = [&random](size_t size) {
         std::vector<uint8_t> out(size);
         for (auto& b : out) b = static_cast<uint8_t>(random());
         return out;
     };
-    KVKit::SaveFile save;
+    Quintara::Persistence::SaveFile save;
     save.Header.emplace();
     save.Header->GameEngine = "brask";
     save.Header->CloudSaveID = "bench-save";
@@ -137,11 +137,11 @@ KVKit::SaveFile MegabyteArchive(const std::filesystem::path& root) {
 
 void BM_ArchiveEncode(benchmark::State& state) {
     const std::filesystem::path root = "/data/quintara";
-    KVKit::SaveFileEncoder encoder(root);
-    const KVKit::SaveFile original = MegabyteArchive(root);
+    Quintara::Persistence::SaveFileEncoder encoder(root);
+    const Quintara::Persistence::SaveFile original = MegabyteArchive(root);
     for (auto _ : state) {
         state.PauseTiming();
-        KVKit::SaveFile save = original;  // encoding rewrites the archive it is given
+        Quintara::Persistence::SaveFile save = original;  // encoding rewrites the archive it is given
         state.ResumeTiming();
         benchmark::DoNotOptimize(encoder.Encode(save));
     }
@@ -151,8 +151,8 @@ BENCHMARK(BM_ArchiveEncode)->Unit(benchmark::kMicrosecond);
 
 void BM_ArchiveDecode(benchmark::State& state) {
     const std::filesystem::path root = "/data/quintara";
-    KVKit::SaveFileEncoder encoder(root);
-    KVKit::SaveFile save = MegabyteArchive(root);
+    Quintara::Persistence::SaveFileEncoder encoder(root);
+    Quintara::Persistence::SaveFile save = MegabyteArchive(root);
     const std::vector<uint8_t> bytes = encoder.Encode(save);
     for (auto _ : state) benchmark::DoNotOptimize(encoder.Decode(bytes));
     state.SetBytesProcessed(state.iterations() * 1024 * 1024);

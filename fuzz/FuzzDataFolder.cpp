@@ -2,9 +2,9 @@
 // the default data folder is a fixed path that is never written.
 #include "persistence/files/PersistentDataFolder.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 std::filesystem::path PersistentDataFolder::Get() { return "/data/quintara"; }
 void PersistentDataFolder::Set(const std::filesystem::path&) {}
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -24,16 +24,20 @@ struct Record {
     std::map<std::string, int> Credits;
     std::optional<std::vector<double>> Values;
     static auto JsonMembers() {
-        return std::make_tuple(KVKit::JsonField("name", &Record::Name), KVKit::JsonField("Count", &Record::Count),
-                               KVKit::JsonField("Big", &Record::Big), KVKit::JsonField("Ratio", &Record::Ratio),
-                               KVKit::JsonField("Flag", &Record::Flag), KVKit::JsonField("When", &Record::When),
-                               KVKit::JsonField("Tags", &Record::Tags), KVKit::JsonField("Credits", &Record::Credits),
-                               KVKit::JsonField("Values", &Record::Values));
+        return std::make_tuple(Quintara::Persistence::JsonField("name", &Record::Name),
+                               Quintara::Persistence::JsonField("Count", &Record::Count),
+                               Quintara::Persistence::JsonField("Big", &Record::Big),
+                               Quintara::Persistence::JsonField("Ratio", &Record::Ratio),
+                               Quintara::Persistence::JsonField("Flag", &Record::Flag),
+                               Quintara::Persistence::JsonField("When", &Record::When),
+                               Quintara::Persistence::JsonField("Tags", &Record::Tags),
+                               Quintara::Persistence::JsonField("Credits", &Record::Credits),
+                               Quintara::Persistence::JsonField("Values", &Record::Values));
     }
 };
 
 // The serializer's codec without a store behind it.
-class Codec : public KVKit::IKVObjectSerializer {
+class Codec : public Quintara::Persistence::IKVObjectSerializer {
 public:
     void SaveJson(const std::string&, const std::string&) override {}
     std::optional<std::string> LoadJson(const std::string&) override { return std::nullopt; }

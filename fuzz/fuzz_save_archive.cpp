@@ -22,9 +22,9 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    KVKit::SaveFileEncoder encoder(kRoot);
+    Quintara::Persistence::SaveFileEncoder encoder(kRoot);
     const std::vector<uint8_t> input(data, data + size);
-    KVKit::SaveFile decoded;
+    Quintara::Persistence::SaveFile decoded;
     try {
         decoded = encoder.Decode(input);
     } catch (const std::exception&) {
@@ -37,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (total > size) std::abort();
     if (decoded.Header->CloudSaveID.empty() || decoded.Header->GameEngine.empty()) return 0;  // not encodable
-    KVKit::SaveFile copy = decoded;
+    Quintara::Persistence::SaveFile copy = decoded;
     std::vector<uint8_t> again;
     try {
         again = encoder.Encode(copy);
     } catch (const std::exception&) {
         return 0;
     }
-    const KVKit::SaveFile back = encoder.Decode(again);
+    const Quintara::Persistence::SaveFile back = encoder.Decode(again);
     if (back.FilesInSave != decoded.FilesInSave) std::abort();
     return 0;
 }

@@ -62,7 +62,7 @@ void ResetProcessState() {
 BootRun Boot(const std::filesystem::path& dataDir) {
     ResetProcessState();
     Engine::Application::Configure({dataDir, std::filesystem::path(QUINTARA_TEST_ASSETS), std::string("1.2.3")});
-    KVKit::PersistentDataFolder::Set({});
+    Quintara::Persistence::PersistentDataFolder::Set({});
     Engine::Resources::SetRoot({});
     BootRun run;
     Engine::Debug::SetEcho(false);
@@ -175,7 +175,7 @@ TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts
     Engine::Testing::TempDir data;
     ResetProcessState();
     Engine::Application::Configure({data.Path(), std::filesystem::path(QUINTARA_TEST_ASSETS), std::string("1.2.3")});
-    KVKit::PersistentDataFolder::Set({});
+    Quintara::Persistence::PersistentDataFolder::Set({});
     Engine::Debug::SetEcho(false);
     {
         Engine::Runtime runtime;

@@ -7,10 +7,10 @@
 #include "framework/app/BuildConfig.h"
 #include "persistence/files/PersistentDataFolder.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 std::string KVFile::GetPersistentFilePath(const std::string& fileName) {
-    std::string store = BuildConfig::Get().StoreString();
+    std::string store = KVKit::BuildConfig::Get().StoreString();
     std::transform(store.begin(), store.end(), store.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::filesystem::path folder = PersistentDataFolder::Get() / store;
@@ -18,4 +18,4 @@ std::string KVFile::GetPersistentFilePath(const std::string& fileName) {
     return (folder / fileName).string();
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

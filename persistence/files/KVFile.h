@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 class KVFile {
 public:
@@ -9,4 +9,4 @@ public:
     static std::string GetPersistentFilePath(const std::string& fileName);
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -1,12 +1,12 @@
 #include "persistence/files/KVObjectToDisk.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
-const Quintara::Persistence::TableInfo& KVObjectToDisk::Table() {
-    static const auto table = Quintara::Persistence::Table<KVObjectToDisk>("KVObjectToDisk", "KVKit::KVObjectToDisk")
+const TableInfo& KVObjectToDisk::Table() {
+    static const auto table = Persistence::Table<KVObjectToDisk>("KVObjectToDisk", "KVKit::KVObjectToDisk")
                                   .PrimaryKey("id", &KVObjectToDisk::id)
                                   .Column("data", &KVObjectToDisk::data);
     return table;
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

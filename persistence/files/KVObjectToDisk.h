@@ -3,7 +3,7 @@
 
 #include "persistence/sql/TableInfo.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // A whole object stored as JSON text under a key.
 class KVObjectToDisk {
@@ -11,7 +11,7 @@ public:
     std::string id;
     std::string data;
 
-    static const Quintara::Persistence::TableInfo& Table();
+    static const TableInfo& Table();
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -4,7 +4,7 @@
 
 #include "engine/core/Application.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
 std::mutex& Mutex() {
@@ -31,4 +31,4 @@ void PersistentDataFolder::Set(const std::filesystem::path& folder) {
     Stored() = folder;
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

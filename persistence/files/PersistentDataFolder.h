@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // The app's persistent data folder as the storage classes see it: the engine's
 // Application::PersistentDataPath() (the --data-dir option, $QUINTARA_DATA_DIR, $XDG_DATA_HOME
@@ -13,4 +13,4 @@ public:
     static void Set(const std::filesystem::path& folder);
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

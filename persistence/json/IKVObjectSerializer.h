@@ -6,7 +6,7 @@
 #include "framework/errors/ArgumentNullException.h"
 #include "persistence/json/KVJson.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // The framework's JSON codec and its store of whole objects by key. The typed operations sit on
 // two storage primitives so that a store can be replaced in tests.
@@ -37,7 +37,7 @@ public:
         if constexpr (std::is_pointer_v<T> || JsonDetail::IsSharedPtr<T>::value || JsonDetail::IsOptional<T>::value) {
             if (!objectToSerialize) {
                 LogNullObject();
-                throw ArgumentNullException("objectToSerialize");
+                throw KVKit::ArgumentNullException("objectToSerialize");
             }
             SaveJson(key, SerializeToJson(*objectToSerialize));
         } else {
@@ -66,4 +66,4 @@ protected:
     virtual void LogUnreadable(const std::string& key, const std::string& error) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -5,7 +5,7 @@
 
 #include "engine/core/Utf8.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
 using Engine::AppendUtf8;
@@ -331,4 +331,4 @@ const JsonValue* JsonValue::Find(std::string_view name) const {
     return nullptr;
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Text that is not JSON.
 class JsonParseError : public std::runtime_error {
@@ -55,4 +55,4 @@ private:
     std::vector<Member> members_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

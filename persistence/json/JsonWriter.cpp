@@ -5,7 +5,7 @@
 
 #include "persistence/json/DateTimeText.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
 const char kHex[] = "0123456789ABCDEF";
@@ -181,9 +181,9 @@ void JsonWriter::String(std::string_view utf8) {
     BeforeValue();
     AppendQuoted(out_, utf8);
 }
-void JsonWriter::Date(const DateTime& date) {
+void JsonWriter::Date(const KVKit::DateTime& date) {
     BeforeValue();
-    AppendQuoted(out_, Quintara::Persistence::DateTimeText::ToIso(date));
+    AppendQuoted(out_, DateTimeText::ToIso(date));
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

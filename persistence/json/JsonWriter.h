@@ -5,7 +5,7 @@
 
 #include "framework/time/DateTime.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Writes compact JSON in the stored form: no blanks; strings as plain ASCII (printable ASCII
 // as is except '"' and '\\', the five short escapes, everything else as \uXXXX per UTF-16
@@ -25,7 +25,7 @@ public:
     void Real(double value);
     void Real(float value);
     void String(std::string_view utf8);
-    void Date(const DateTime& date);
+    void Date(const KVKit::DateTime& date);
 
     const std::string& Text() const { return out_; }
     std::string Take() { return std::move(out_); }
@@ -40,4 +40,4 @@ private:
     bool needComma_ = false;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

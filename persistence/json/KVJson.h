@@ -19,7 +19,7 @@
 #include "persistence/json/JsonValue.h"
 #include "persistence/json/JsonWriter.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // A JSON value that cannot be turned into the requested type.
 class JsonConversionError : public std::runtime_error {
@@ -42,7 +42,7 @@ concept NamedEnum = std::is_enum_v<E> && requires {
 
 // One serialized member: its name in JSON (the declared name, or another given in its place)
 // and the member it reads and writes. A class lists its serialized members in order with
-//   static auto JsonMembers() { return std::make_tuple(KVKit::JsonField("name", &T::Name), ...); }
+//   static auto JsonMembers() { return std::make_tuple(Persistence::JsonField("name", &T::Name), ...); }
 template <class T, class M>
 struct JsonMemberRef {
     const char* Name;
@@ -182,7 +182,7 @@ void WriteJson(JsonWriter& w, const T& v) {
         w.Real(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         w.String(v);
-    } else if constexpr (std::is_same_v<T, DateTime>) {
+    } else if constexpr (std::is_same_v<T, KVKit::DateTime>) {
         w.Date(v);
     } else if constexpr (IsDuration<T>::value) {
         w.Integer(std::chrono::duration_cast<Ticks>(v).count());
@@ -307,13 +307,13 @@ void ReadJson(const JsonValue& j, T& v) {
             default:
                 Mismatch(j, "a string");
         }
-    } else if constexpr (std::is_same_v<T, DateTime>) {
+    } else if constexpr (std::is_same_v<T, KVKit::DateTime>) {
         if (j.IsNull()) {
-            v = DateTime();
+            v = KVKit::DateTime();
             return;
         }
         if (j.GetKind() != Kind::String) Mismatch(j, "a date");
-        auto parsed = Quintara::Persistence::DateTimeText::ParseIso(j.AsString());
+        auto parsed = DateTimeText::ParseIso(j.AsString());
         if (!parsed) throw JsonConversionError("Could not convert string to DateTime: " + j.AsString());
         v = *parsed;
     } else if constexpr (IsDuration<T>::value) {
@@ -391,7 +391,7 @@ std::string TypeFullName() {
         return "System.Double";
     else if constexpr (std::is_same_v<T, std::string>)
         return "System.String";
-    else if constexpr (std::is_same_v<T, DateTime>)
+    else if constexpr (std::is_same_v<T, KVKit::DateTime>)
         return "System.DateTime";
     else if constexpr (NamedEnum<T>)
         return EnumNames<T>::FullName;
@@ -401,4 +401,4 @@ std::string TypeFullName() {
         return "System.Object";
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -4,7 +4,7 @@
 #include "persistence/files/KVObjectToDisk.h"
 #include "persistence/sql/LibraryDatabase.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 KVObjectSerializer& KVObjectSerializer::Instance() {
     static KVObjectSerializer instance;
@@ -25,12 +25,13 @@ std::optional<std::string> KVObjectSerializer::LoadJson(const std::string& key) 
 }
 
 void KVObjectSerializer::LogNullObject() {
-    LogManagement::LogError("KVObjectSerializer", "Object to serialize cannot be null.", SourceTypes::Undefined);
+    KVKit::LogManagement::LogError("KVObjectSerializer", "Object to serialize cannot be null.",
+                                   KVKit::SourceTypes::Undefined);
 }
 
 void KVObjectSerializer::LogUnreadable(const std::string& key, const std::string& error) {
-    LogManagement::LogError("KVObjectSerializer", "Stored object '" + key + "' cannot be read: " + error,
-                            SourceTypes::Undefined);
+    KVKit::LogManagement::LogError("KVObjectSerializer", "Stored object '" + key + "' cannot be read: " + error,
+                                   KVKit::SourceTypes::Undefined);
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -3,7 +3,7 @@
 
 #include "persistence/json/IKVObjectSerializer.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Stores objects as KVObjectToDisk rows of the framework database.
 class KVObjectSerializer : public IKVObjectSerializer {
@@ -18,4 +18,4 @@ protected:
     void LogUnreadable(const std::string& key, const std::string& error) override;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -6,7 +6,7 @@
 #include "persistence/json/KVJson.h"
 #include "persistence/prefs/KVUserPrefs.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Typed key-value preferences: each value is kept as its JSON text with its type's full name.
 // The typed operations sit on the virtual primitives below.
@@ -68,4 +68,4 @@ private:
     }
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

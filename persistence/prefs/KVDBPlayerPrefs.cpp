@@ -3,7 +3,7 @@
 #include "framework/log/LogManagement.h"
 #include "persistence/sql/LibraryDatabase.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 void KVDBPlayerPrefs::DeleteValue(const std::string& id) { LibraryDatabase::Instance()->DeleteValue<KVUserPrefs>(id); }
 
@@ -30,8 +30,8 @@ std::optional<std::string> KVDBPlayerPrefs::GetData(const std::string& id) {
 }
 
 void KVDBPlayerPrefs::LogUnreadable(const std::string& id, const std::string& error) {
-    LogManagement::LogError("KVDBPlayerPrefs", "Preference '" + id + "' cannot be read: " + error,
-                            SourceTypes::Undefined);
+    KVKit::LogManagement::LogError("KVDBPlayerPrefs", "Preference '" + id + "' cannot be read: " + error,
+                                   KVKit::SourceTypes::Undefined);
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -1,7 +1,7 @@
 #pragma once
 #include "persistence/prefs/IPlayerPrefs.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // The typed preferences as KVUserPrefs rows of the framework database.
 class KVDBPlayerPrefs : public IPlayerPrefs {
@@ -16,4 +16,4 @@ protected:
     void LogUnreadable(const std::string& id, const std::string& error) override;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -2,7 +2,7 @@
 
 #include "persistence/prefs/KVDBPlayerPrefs.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 std::shared_ptr<IPlayerPrefs>& Stored() {
     static std::shared_ptr<IPlayerPrefs> instance = std::make_shared<KVDBPlayerPrefs>();
@@ -18,4 +18,4 @@ void KVPlayerPrefs::SetInstance(std::shared_ptr<IPlayerPrefs> instance) {
     Stored() = instance ? std::move(instance) : std::make_shared<KVDBPlayerPrefs>();
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -3,7 +3,7 @@
 
 #include "persistence/prefs/IPlayerPrefs.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // The static facade of the typed preferences.
 class KVPlayerPrefs {
@@ -28,4 +28,4 @@ public:
     static std::vector<KVUserPrefs> GetAllUserPrefs() { return Instance().GetAllUserPrefs(); }
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -1,9 +1,9 @@
 #include "persistence/prefs/KVUserPrefs.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
-const Quintara::Persistence::TableInfo& KVUserPrefs::Table() {
-    static const auto table = Quintara::Persistence::Table<KVUserPrefs>("KVUserPrefs", "KVKit::KVUserPrefs")
+const TableInfo& KVUserPrefs::Table() {
+    static const auto table = Persistence::Table<KVUserPrefs>("KVUserPrefs", "KVKit::KVUserPrefs")
                                   .PrimaryKey("id", &KVUserPrefs::id)
                                   .Column("data", &KVUserPrefs::data)
                                   .Column("objectFullNameType", &KVUserPrefs::objectFullNameType);
@@ -12,4 +12,4 @@ const Quintara::Persistence::TableInfo& KVUserPrefs::Table() {
 
 std::string KVUserPrefs::ToString() const { return "[KVUserPrefs] (" + objectFullNameType + ") " + id + "  = " + data; }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

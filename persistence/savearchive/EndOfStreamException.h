@@ -1,7 +1,7 @@
 #pragma once
 #include <stdexcept>
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Input that ends before the data it announces.
 class EndOfStreamException : public std::runtime_error {
@@ -9,4 +9,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

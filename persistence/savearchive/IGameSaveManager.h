@@ -6,7 +6,7 @@
 #include "framework/async/Promise.h"
 #include "persistence/savearchive/SaveFile.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 class CloudSaveConflictResult;
 
@@ -19,8 +19,8 @@ public:
     // Absolute paths of the game's save files; null when the game has none to give.
     virtual std::shared_ptr<std::vector<std::string>> GetFilesPathsToSave() = 0;
     // Used by cloud save to choose between a local and a remote archive.
-    virtual Promise<std::shared_ptr<CloudSaveConflictResult>> ResolveSaveConflict(const SaveFile& local,
-                                                                                  const SaveFile& remote) = 0;
+    virtual KVKit::Promise<std::shared_ptr<CloudSaveConflictResult>> ResolveSaveConflict(const SaveFile& local,
+                                                                                         const SaveFile& remote) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -3,7 +3,7 @@
 
 #include "persistence/savearchive/SaveFileInfo.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 class IKVLocalSave {
 public:
@@ -13,4 +13,4 @@ public:
     virtual void Load(const SaveFileInfo& fileInfo) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

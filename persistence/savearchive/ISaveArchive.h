@@ -4,7 +4,7 @@
 
 #include "persistence/savearchive/SaveFile.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Builds archives of the player's save files, judges archives from elsewhere and restores them.
 class ISaveArchive {
@@ -26,4 +26,4 @@ public:
     virtual SaveFile CreateSave() = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

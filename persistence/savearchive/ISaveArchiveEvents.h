@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Handlers the framework's start-up arguments may put in place of its own archive handlers.
 class ISaveArchiveEvents {
@@ -15,4 +15,4 @@ public:
     virtual void SetSaveRestored(std::function<void()> handler) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

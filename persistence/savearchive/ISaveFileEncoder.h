@@ -4,7 +4,7 @@
 
 #include "persistence/savearchive/SaveFile.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 class ISaveFileEncoder {
 public:
@@ -13,4 +13,4 @@ public:
     virtual SaveFile Decode(const std::vector<uint8_t>& saveFileContents) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -10,18 +10,16 @@
 #include "framework/util/Extensions.h"
 #include "persistence/files/ByteFiles.h"
 
-namespace KVKit {
-
-using Quintara::Persistence::ByteFiles;
+namespace Quintara::Persistence {
 
 KVLocalSave::KVLocalSave(std::shared_ptr<ISaveArchive> saveArchive, std::shared_ptr<ISaveFileEncoder> fileEncoder,
                          std::string saveFilesPath)
     : saveArchive_(std::move(saveArchive)),
       fileEncoder_(std::move(fileEncoder)),
       saveFilesPath_(std::move(saveFilesPath)) {
-    if (!saveArchive_) throw ArgumentNullException("saveArchive");
-    if (saveFilesPath_.empty()) throw ArgumentNullException("saveFilesPath");
-    if (!fileEncoder_) throw ArgumentNullException("fileEncoder");
+    if (!saveArchive_) throw KVKit::ArgumentNullException("saveArchive");
+    if (saveFilesPath_.empty()) throw KVKit::ArgumentNullException("saveFilesPath");
+    if (!fileEncoder_) throw KVKit::ArgumentNullException("fileEncoder");
 }
 
 void KVLocalSave::Register(const SaveFileInfo& info) {
@@ -41,8 +39,8 @@ void KVLocalSave::Initialize() {
             SaveFile save = fileEncoder_->Decode(bytes);
             Register(SaveFileInfo(save.Header->GameInformationText, path));
         } catch (const std::exception& e) {
-            LogManagement::LogWarning("KVLocalSave", "Skipped unreadable save archive " + path + ": " + e.what(),
-                                      SourceTypes::Undefined);
+            KVKit::LogManagement::LogWarning("KVLocalSave", "Skipped unreadable save archive " + path + ": " + e.what(),
+                                             KVKit::SourceTypes::Undefined);
         }
     }
 }
@@ -50,7 +48,7 @@ void KVLocalSave::Initialize() {
 SaveFileInfo KVLocalSave::Save() {
     SaveFile save = saveArchive_->CreateSave();
     const std::vector<uint8_t> bytes = fileEncoder_->Encode(save);
-    const std::string name = Extensions::RemoveInvalidFileNameCharacters(save.Header->CloudSaveID);
+    const std::string name = KVKit::Extensions::RemoveInvalidFileNameCharacters(save.Header->CloudSaveID);
     if (name.empty() || name == "." || name == "..") throw std::runtime_error("The save id gives no file name");
     std::filesystem::create_directories(saveFilesPath_);
     const std::string path = (std::filesystem::path(saveFilesPath_) / (name + SAVE_FILE_EXTENSION)).string();
@@ -63,11 +61,11 @@ SaveFileInfo KVLocalSave::Save() {
 
 void KVLocalSave::Load(const SaveFileInfo& fileInfo) {
     if (std::find(infos_.begin(), infos_.end(), fileInfo) == infos_.end())
-        throw ArgumentException("FileInfo corresponding file do not exist.");
+        throw KVKit::ArgumentException("FileInfo corresponding file do not exist.");
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!ByteFiles::Read(fileInfo.ArchivePath(), bytes, problem)) throw std::runtime_error(problem);
     saveArchive_->RestoreSave(fileEncoder_->Decode(bytes));
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

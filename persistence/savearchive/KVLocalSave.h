@@ -8,11 +8,11 @@
 #include "persistence/savearchive/ISaveArchive.h"
 #include "persistence/savearchive/ISaveFileEncoder.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Archives kept as "<save id>.kvsavearchive" files in one folder ("LocalSaves/" under the
 // persistent data folder), listed by the start step.
-class KVLocalSave : public IKVLocalSave, public IKVAppComponent {
+class KVLocalSave : public IKVLocalSave, public KVKit::IKVAppComponent {
 public:
     static constexpr const char* SAVE_FILE_EXTENSION = ".kvsavearchive";
     static constexpr const char* SAVE_FILE_NAME_PATTERN = "*.kvsavearchive";
@@ -48,4 +48,4 @@ private:
     std::string saveFilesPath_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -14,9 +14,7 @@
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/savearchive/SaveFileBuilder.h"
 
-namespace KVKit {
-
-using Quintara::Persistence::ByteFiles;
+namespace Quintara::Persistence {
 
 KVSaveArchive::KVSaveArchive(std::shared_ptr<IGameSaveManager> gameSaveManager,
                              std::shared_ptr<IFixtureVersionsProvider> fixtureVersionsProvider,
@@ -29,9 +27,9 @@ KVSaveArchive::KVSaveArchive(std::shared_ptr<IGameSaveManager> gameSaveManager,
       playerPrefs_(playerPrefs ? std::move(playerPrefs) : KVPlayerPrefs::SharedInstance()),
       filesRoot_(filesRoot.empty() ? PersistentDataFolder::Get() : std::move(filesRoot)),
       uniqueString_(uniqueString ? std::move(uniqueString) : GenerateUniqueString) {
-    if (!libraryPaths_) throw ArgumentNullException("libraryFilePaths");
-    if (!gameSaveManager_) throw ArgumentNullException("gameSaveManager");
-    if (!fixtureVersionsProvider_) throw ArgumentNullException("fixtureVersionsProvider");
+    if (!libraryPaths_) throw KVKit::ArgumentNullException("libraryFilePaths");
+    if (!gameSaveManager_) throw KVKit::ArgumentNullException("gameSaveManager");
+    if (!fixtureVersionsProvider_) throw KVKit::ArgumentNullException("fixtureVersionsProvider");
     filesRoot_ = std::filesystem::absolute(filesRoot_).lexically_normal();
 }
 
@@ -60,9 +58,9 @@ void KVSaveArchive::UnsubscribeSaveRestored(int token) { Remove(saveRestored_, t
 
 std::string KVSaveArchive::GenerateUniqueString() {
     const std::string device = Engine::Application::DeviceUniqueIdentifier();
-    const DateTime now = DateTime::Now();
-    const std::string time = TextFormat::Format("{0:D2}/{1:D2}/{2:D4} {3:D2}:{4:D2}:{5:D2}", now.Month, now.Day,
-                                                now.Year, now.Hour, now.Minute, now.Second);
+    const KVKit::DateTime now = KVKit::DateTime::Now();
+    const std::string time = KVKit::TextFormat::Format("{0:D2}/{1:D2}/{2:D4} {3:D2}:{4:D2}:{5:D2}", now.Month, now.Day,
+                                                       now.Year, now.Hour, now.Minute, now.Second);
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
     std::mt19937 random(seed());
@@ -99,7 +97,7 @@ bool KVSaveArchive::IsUnderRoot(const std::filesystem::path& path) const {
 
 void KVSaveArchive::RestoreSave(const SaveFile& saveFile) {
     if (!CheckCompatibility(saveFile.Header ? &*saveFile.Header : nullptr))
-        throw InvalidOperationException("Save file not compatible.");
+        throw KVKit::InvalidOperationException("Save file not compatible.");
     for (const auto& [path, bytes] : saveFile.FilesInSave) {
         if (!IsUnderRoot(path)) throw std::runtime_error("Refused to restore a file outside the data folder: " + path);
     }
@@ -167,7 +165,7 @@ void KVSaveArchive::RestoreSave(const SaveFile& saveFile) {
 
 SaveFile KVSaveArchive::CreateSave() {
     auto gameFilePaths = gameSaveManager_->GetFilesPathsToSave();
-    if (!gameFilePaths) throw ArgumentNullException("gameFilePaths");
+    if (!gameFilePaths) throw KVKit::ArgumentNullException("gameFilePaths");
     Raise(archiveStarting_);
     std::vector<std::string> paths = *gameFilePaths;
     paths.insert(paths.end(), libraryPaths_->begin(), libraryPaths_->end());
@@ -176,4 +174,4 @@ SaveFile KVSaveArchive::CreateSave() {
                                            gameSaveManager_->GetGameInformation(), GetCurrentSaveId());
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

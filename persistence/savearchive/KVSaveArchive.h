@@ -12,14 +12,14 @@
 #include "persistence/savearchive/IGameSaveManager.h"
 #include "persistence/savearchive/ISaveArchive.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // The save-archive module. As a framework module it does nothing and is initialised at once.
 //
 // A restore is all or nothing: every file is first written beside its target and read back,
 // then the targets are swapped in; a failure at any point leaves the installed files as they
 // were. Only paths inside the files root are written.
-class KVSaveArchive : public ISaveArchive, public IKVAppComponent {
+class KVSaveArchive : public ISaveArchive, public KVKit::IKVAppComponent {
 public:
     static constexpr const char* CURRENT_SAVE_ID = "kv_currentSaveId";
 
@@ -79,4 +79,4 @@ private:
     int nextToken_ = 1;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -3,7 +3,7 @@
 
 #include "persistence/savearchive/KVSaveArchive.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 class KVSaveArchiveFactory {
 public:
@@ -15,4 +15,4 @@ public:
     }
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

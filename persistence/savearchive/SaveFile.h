@@ -7,7 +7,7 @@
 
 #include "persistence/savearchive/SaveFileHeader.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // An archive in memory: its header and the bytes of each archived file by path, in order.
 // Paths are absolute before encoding and after decoding; Encode leaves them relative.
@@ -25,4 +25,4 @@ public:
     }
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

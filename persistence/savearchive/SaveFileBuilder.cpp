@@ -5,11 +5,11 @@
 #include "framework/errors/ArgumentException.h"
 #include "persistence/files/ByteFiles.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 SaveFile SaveFileBuilder::CreateSaveFile(const std::vector<std::string>& filesPaths, int gameFixture, int kvFixture,
                                          const std::string& gameInformation, const std::string& saveId) {
-    if (filesPaths.empty()) throw ArgumentException("The list of paths is empty.");
+    if (filesPaths.empty()) throw KVKit::ArgumentException("The list of paths is empty.");
     SaveFile save;
     SaveFileHeader header;
     header.FilesOrder = filesPaths;
@@ -18,13 +18,13 @@ SaveFile SaveFileBuilder::CreateSaveFile(const std::vector<std::string>& filesPa
     header.LibraryFixtureVersion = kvFixture;
     header.GameInformationText = gameInformation;
     header.CloudSaveID = saveId;
-    header.UtcTimestamp = DateTime::UtcNow();
+    header.UtcTimestamp = KVKit::DateTime::UtcNow();
     for (const auto& path : filesPaths) {
         if (save.FindFile(path))
             throw std::invalid_argument("An item with the same key has already been added. Key: " + path);
         std::vector<uint8_t> bytes;
         std::string problem;
-        if (!Quintara::Persistence::ByteFiles::Read(path, bytes, problem)) throw std::runtime_error(problem);
+        if (!ByteFiles::Read(path, bytes, problem)) throw std::runtime_error(problem);
         header.FileSizes->emplace_back(path, static_cast<int32_t>(bytes.size()));
         save.FilesInSave.emplace_back(path, std::move(bytes));
     }
@@ -33,4 +33,4 @@ SaveFile SaveFileBuilder::CreateSaveFile(const std::vector<std::string>& filesPa
     return save;
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

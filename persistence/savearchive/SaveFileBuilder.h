@@ -4,7 +4,7 @@
 
 #include "persistence/savearchive/SaveFile.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Builds an archive in memory from files on disk.
 class SaveFileBuilder {
@@ -18,4 +18,4 @@ public:
                                    const std::string& gameInformation, const std::string& saveId);
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -13,16 +13,16 @@
 #include "persistence/json/JsonValue.h"
 #include "persistence/savearchive/EndOfStreamException.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
 constexpr const char* kBadHeader = "The header is not in a valid json format";
 
 [[noreturn]] void BadHeader(const std::string& why) {
     try {
-        throw FormatException(why);
+        throw KVKit::FormatException(why);
     } catch (...) {
-        std::throw_with_nested(FormatException(kBadHeader));
+        std::throw_with_nested(KVKit::FormatException(kBadHeader));
     }
 }
 
@@ -34,14 +34,14 @@ std::string TrimmedRoot(const std::filesystem::path& root) {
 
 // A path read from an archive must stay inside the root: relative, not empty, no "..".
 void CheckArchivedPath(const std::string& path) {
-    if (path.empty()) throw FormatException("Unsafe path in save file: empty path");
-    if (path.find('\0') != std::string::npos) throw FormatException("Unsafe path in save file: " + path);
+    if (path.empty()) throw KVKit::FormatException("Unsafe path in save file: empty path");
+    if (path.find('\0') != std::string::npos) throw KVKit::FormatException("Unsafe path in save file: " + path);
     const std::filesystem::path p(path);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
-        throw FormatException("Unsafe path in save file: absolute path " + path);
+        throw KVKit::FormatException("Unsafe path in save file: absolute path " + path);
     for (const auto& part : p)
-        if (part == "..") throw FormatException("Unsafe path in save file: " + path);
-    if (p.lexically_normal() == ".") throw FormatException("Unsafe path in save file: " + path);
+        if (part == "..") throw KVKit::FormatException("Unsafe path in save file: " + path);
+    if (p.lexically_normal() == ".") throw KVKit::FormatException("Unsafe path in save file: " + path);
 }
 
 SaveFileHeader ReadHeader(const JsonValue& j) {
@@ -87,7 +87,7 @@ SaveFileHeader ReadHeader(const JsonValue& j) {
     std::string timestamp;
     text("timestamp", timestamp);
     if (!timestamp.empty()) {
-        auto parsed = Quintara::Persistence::DateTimeText::ParseIso(timestamp);
+        auto parsed = DateTimeText::ParseIso(timestamp);
         if (!parsed) BadHeader("timestamp is not a date");
         h.UtcTimestamp = *parsed;
     }
@@ -122,13 +122,13 @@ std::string SaveFileEncoder::MakeRelative(const std::string& path) const {
 }
 
 std::vector<uint8_t> SaveFileEncoder::Encode(SaveFile& saveFile) {
-    if (!saveFile.Header) throw ArgumentNullException("saveFile.Header");
+    if (!saveFile.Header) throw KVKit::ArgumentNullException("saveFile.Header");
     SaveFileHeader& header = *saveFile.Header;
-    if (saveFile.FilesInSave.empty()) throw ArgumentException("Cannot create a save with no files");
-    if (header.CloudSaveID.empty()) throw ArgumentException("Save file must have a CloudSaveId");
+    if (saveFile.FilesInSave.empty()) throw KVKit::ArgumentException("Cannot create a save with no files");
+    if (header.CloudSaveID.empty()) throw KVKit::ArgumentException("Save file must have a CloudSaveId");
     if (!header.FilesOrder || !header.FileSizes || header.FilesOrder->size() != saveFile.FilesInSave.size() ||
         header.FileSizes->size() != saveFile.FilesInSave.size())
-        throw ArgumentException("Inconsistent files lists");
+        throw KVKit::ArgumentException("Inconsistent files lists");
     std::set<std::string> seen;
     int64_t total = 0;
     for (const auto& path : *header.FilesOrder) {
@@ -136,14 +136,14 @@ std::vector<uint8_t> SaveFileEncoder::Encode(SaveFile& saveFile) {
         const auto size = header.SizeOf(path);
         // The listed size must be the real one, or the copy below would run past the bytes.
         if (!bytes || !size || *size < 0 || static_cast<size_t>(*size) != bytes->size() || !seen.insert(path).second)
-            throw ArgumentException("Inconsistent files lists");
+            throw KVKit::ArgumentException("Inconsistent files lists");
         total += *size;
     }
     for (const auto& entry : saveFile.FilesInSave) {
         if (!IsUnderRoot(entry.first))
-            throw ArgumentException("All file paths must be under application directory: " + root_.string());
+            throw KVKit::ArgumentException("All file paths must be under application directory: " + root_.string());
     }
-    if (header.GameEngine.empty()) throw ArgumentException("Engine provided is null");
+    if (header.GameEngine.empty()) throw KVKit::ArgumentException("Engine provided is null");
 
     header.ArchiveFixtureVersion = ARCHIVE_ENCODE_VERSION;
     std::vector<std::pair<std::string, int32_t>> sizes;
@@ -158,7 +158,7 @@ std::vector<uint8_t> SaveFileEncoder::Encode(SaveFile& saveFile) {
 
     const std::string json = header.ToJson();
     if (total + static_cast<int64_t>(json.size()) > std::numeric_limits<int32_t>::max())
-        throw ArgumentException("Save file too large");
+        throw KVKit::ArgumentException("Save file too large");
     std::vector<uint8_t> out(json.size() + static_cast<size_t>(total));
     std::memcpy(out.data(), json.data(), json.size());
     size_t offset = json.size();
@@ -177,29 +177,31 @@ SaveFile SaveFileEncoder::Decode(const std::vector<uint8_t>& contents) {
     try {
         json = JsonValue::Parse(text, &headerEnd);
     } catch (...) {
-        std::throw_with_nested(FormatException(kBadHeader));
+        std::throw_with_nested(KVKit::FormatException(kBadHeader));
     }
-    if (json.IsNull()) throw ArgumentNullException("fileHeader");
+    if (json.IsNull()) throw KVKit::ArgumentNullException("fileHeader");
     if (json.GetKind() != JsonValue::Kind::Object) BadHeader("the header is not a JSON object");
     SaveFileHeader header = ReadHeader(json);
 
     int64_t sum = 0;
     if (header.FileSizes) {
-        if (header.FileSizes->empty()) throw InvalidOperationException("Save file lists no file sizes");
+        if (header.FileSizes->empty()) throw KVKit::InvalidOperationException("Save file lists no file sizes");
         for (const auto& [path, size] : *header.FileSizes) {
-            if (size < 0) throw FormatException("Negative file size in save file: " + path);
+            if (size < 0) throw KVKit::FormatException("Negative file size in save file: " + path);
             sum += size;
         }
-        if (sum > std::numeric_limits<int32_t>::max()) throw FormatException("File sizes exceed the archive limit");
+        if (sum > std::numeric_limits<int32_t>::max())
+            throw KVKit::FormatException("File sizes exceed the archive limit");
     }
     const int64_t dataStart = static_cast<int64_t>(contents.size()) - sum;
-    if (!header.FilesOrder) throw ArgumentNullException("fileHeader.FilesOrder");
-    if (!header.FileSizes) throw ArgumentNullException("fileHeader.FileSizes");
+    if (!header.FilesOrder) throw KVKit::ArgumentNullException("fileHeader.FilesOrder");
+    if (!header.FileSizes) throw KVKit::ArgumentNullException("fileHeader.FileSizes");
     if (header.FilesOrder->size() != header.FileSizes->size())
-        throw FormatException("Inconsistent sizes in file lists");
+        throw KVKit::FormatException("Inconsistent sizes in file lists");
     std::set<std::string> seen;
     for (const auto& path : *header.FilesOrder) {
-        if (!header.SizeOf(path) || !seen.insert(path).second) throw FormatException("Inconsistent files in lists");
+        if (!header.SizeOf(path) || !seen.insert(path).second)
+            throw KVKit::FormatException("Inconsistent files in lists");
         CheckArchivedPath(path);
     }
     // The files' bytes must lie wholly behind the header: fewer bytes means a cut archive.
@@ -222,4 +224,4 @@ SaveFile SaveFileEncoder::Decode(const std::vector<uint8_t>& contents) {
     return result;
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -4,7 +4,7 @@
 
 #include "persistence/savearchive/ISaveFileEncoder.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // The save-archive byte format: the header's compact JSON (UTF-8, no terminator) followed by
 // the bytes of each file in the order of "order", back to back. Paths in an archive are
@@ -37,4 +37,4 @@ private:
     std::filesystem::path root_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

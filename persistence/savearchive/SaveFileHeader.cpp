@@ -2,7 +2,7 @@
 
 #include "persistence/json/JsonWriter.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 std::optional<int32_t> SaveFileHeader::SizeOf(const std::string& path) const {
     if (!FileSizes) return std::nullopt;
@@ -51,4 +51,4 @@ std::string SaveFileHeader::ToJson() const {
     return w.Take();
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -7,7 +7,7 @@
 
 #include "persistence/savearchive/ISaveFileHeader.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // The JSON header of a save archive. Its members are written in this order under the keys
 // "engine", "order", "sizes", "metadataVersion", "contentsVersion", "kvVersion",
@@ -24,10 +24,10 @@ public:
     int LibraryFixtureVersion = 0;
     std::string GameInformationText;
     std::string CloudSaveID;
-    DateTime UtcTimestamp;
+    KVKit::DateTime UtcTimestamp;
 
-    DateTime GetUtcTimestamp() const override { return UtcTimestamp; }
-    void SetUtcTimestamp(const DateTime& value) override { UtcTimestamp = value; }
+    KVKit::DateTime GetUtcTimestamp() const override { return UtcTimestamp; }
+    void SetUtcTimestamp(const KVKit::DateTime& value) override { UtcTimestamp = value; }
     std::string GetGameInformationText() const override { return GameInformationText; }
     void SetGameInformationText(const std::string& value) override { GameInformationText = value; }
 
@@ -38,4 +38,4 @@ public:
     std::string ToJson() const;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -2,11 +2,11 @@
 
 #include "framework/errors/ArgumentException.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 SaveFileInfo::SaveFileInfo(std::string gameInformation, std::string path)
     : gameInformation_(std::move(gameInformation)), archivePath_(std::move(path)) {
-    if (archivePath_.empty()) throw ArgumentException("String null or empty: path");
+    if (archivePath_.empty()) throw KVKit::ArgumentException("String null or empty: path");
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // An archive kept on disk, as the local archive store lists it. Equal when the paths are equal.
 class SaveFileInfo {
@@ -20,11 +20,11 @@ private:
     std::string archivePath_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence
 
 template <>
-struct std::hash<KVKit::SaveFileInfo> {
-    size_t operator()(const KVKit::SaveFileInfo& info) const noexcept {
+struct std::hash<Quintara::Persistence::SaveFileInfo> {
+    size_t operator()(const Quintara::Persistence::SaveFileInfo& info) const noexcept {
         return std::hash<std::string>()(info.ArchivePath());
     }
 };

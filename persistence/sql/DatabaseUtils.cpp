@@ -23,7 +23,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }  // namespace
 
 std::string DatabaseUtils::GamePersistenceDBPath() {
-    return KVKit::PersistentDataFolder::Get().string() + "/" + GamePersistenceDB + ".db";
+    return PersistentDataFolder::Get().string() + "/" + GamePersistenceDB + ".db";
 }
 
 void DatabaseUtils::SetDatabaseLocator(Locator locator) { StoredLocator() = std::move(locator); }
@@ -31,8 +31,7 @@ void DatabaseUtils::SetDatabaseLocator(Locator locator) { StoredLocator() = std:
 std::shared_ptr<IDatabase> DatabaseUtils::LocateDatabase() { return StoredLocator() ? StoredLocator()() : nullptr; }
 
 std::unique_ptr<SQLDatabase> DatabaseUtils::LoadSaveFileDatabase(const std::string& databaseName,
-                                                                 const KVKit::SaveFile& saveFile,
-                                                                 const std::string& tempName,
+                                                                 const SaveFile& saveFile, const std::string& tempName,
                                                                  std::vector<const TableInfo*> tables) {
     for (const auto& [path, bytes] : saveFile.FilesInSave) {
         if (path.find(databaseName) == std::string::npos) continue;

@@ -7,7 +7,7 @@
 
 #include "persistence/sql/SQLDatabase.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 class SaveFile;
 }
 
@@ -29,8 +29,7 @@ public:
 
     // Writes the first archived file whose path contains databaseName to a side file (".db"
     // replaced by "_" + tempName + ".db") and opens it; nothing when no path matches.
-    static std::unique_ptr<SQLDatabase> LoadSaveFileDatabase(const std::string& databaseName,
-                                                             const KVKit::SaveFile& saveFile,
+    static std::unique_ptr<SQLDatabase> LoadSaveFileDatabase(const std::string& databaseName, const SaveFile& saveFile,
                                                              const std::string& tempName,
                                                              std::vector<const TableInfo*> tables);
 };

@@ -7,12 +7,7 @@
 #include "framework/util/TextFormat.h"
 #include "persistence/files/PersistentDataFolder.h"
 
-namespace KVKit {
-
-using Quintara::Persistence::ObjectMapper;
-using Quintara::Persistence::SqliteConnection;
-using Quintara::Persistence::SqliteError;
-using Quintara::Persistence::TableInfo;
+namespace Quintara::Persistence {
 
 KVDatabase::~KVDatabase() = default;
 
@@ -36,8 +31,8 @@ void KVDatabase::Init() {
 
 void KVDatabase::OpenConnection() {
     if (connection_) {
-        LogManagement::LogWarning(LogSource(), "Cant open an already established connection with: " + DBPath(),
-                                  SourceTypes::Undefined);
+        KVKit::LogManagement::LogWarning(LogSource(), "Cant open an already established connection with: " + DBPath(),
+                                         KVKit::SourceTypes::Undefined);
         return;
     }
     connection_ = std::make_unique<SqliteConnection>(DBPath());
@@ -48,8 +43,8 @@ void KVDatabase::CloseConnection() {
     if (!connection_) {
         // A connection closed once stays known as closed and closing it again is harmless.
         if (!everOpened_)
-            LogManagement::LogWarning(LogSource(), "Cant close a null connection with: " + DBPath(),
-                                      SourceTypes::Undefined);
+            KVKit::LogManagement::LogWarning(LogSource(), "Cant close a null connection with: " + DBPath(),
+                                             KVKit::SourceTypes::Undefined);
         return;
     }
     connection_.reset();
@@ -69,9 +64,10 @@ bool KVDatabase::InsertRows(const TableInfo& table, const std::vector<const void
         connection.Commit();
         return true;
     } catch (const std::exception& e) {
-        LogManagement::LogError(
-            LogSource(), TextFormat::Format(ERROR_ON_SAVE_TEMPLATE, DatabaseName(), rowText, std::string(e.what())),
-            SourceTypes::Undefined);
+        KVKit::LogManagement::LogError(
+            LogSource(),
+            KVKit::TextFormat::Format(ERROR_ON_SAVE_TEMPLATE, DatabaseName(), rowText, std::string(e.what())),
+            KVKit::SourceTypes::Undefined);
         connection.Rollback();
         return false;
     }
@@ -86,16 +82,15 @@ bool KVDatabase::ClearRows(const TableInfo& table) {
         connection.Commit();
         return true;
     } catch (const std::exception& e) {
-        LogManagement::LogError(LogSource(),
-                                TextFormat::Format(ERROR_ON_DELETE_ALL_TEMPLATE, DatabaseName(), std::string(e.what())),
-                                SourceTypes::Undefined);
+        KVKit::LogManagement::LogError(
+            LogSource(), KVKit::TextFormat::Format(ERROR_ON_DELETE_ALL_TEMPLATE, DatabaseName(), std::string(e.what())),
+            KVKit::SourceTypes::Undefined);
         connection.Rollback();
         return false;
     }
 }
 
-void KVDatabase::ReadAll(const TableInfo& table,
-                         const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow) {
+void KVDatabase::ReadAll(const TableInfo& table, const std::function<void(const SqliteStatement&)>& onRow) {
     if (!HasTableNamed(table.Name())) return;
     ObjectMapper::Run(Connection(), "select * from " + TableInfo::Quote(table.Name()), {}, onRow);
 }
@@ -106,11 +101,11 @@ void KVDatabase::CreateTableFor(const TableInfo& table) {
     try {
         ObjectMapper::CreateOrExtendTable(Connection(), table);
     } catch (const std::exception& e) {
-        LogManagement::LogError(
+        KVKit::LogManagement::LogError(
             LogSource(),
-            TextFormat::Format(ERROR_ON_CREATE_TEMPLATE, DatabaseName(), table.Name(), std::string(e.what())),
-            SourceTypes::Undefined);
+            KVKit::TextFormat::Format(ERROR_ON_CREATE_TEMPLATE, DatabaseName(), table.Name(), std::string(e.what())),
+            KVKit::SourceTypes::Undefined);
     }
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -7,7 +7,7 @@
 #include "persistence/sql/SqliteConnection.h"
 #include "persistence/sql/TableInfo.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // Base of the framework's SQLite databases: a file opened by the wake step (Init) and closed
 // by Dispose, with generic insert, clear and table operations. Insert, clear and create
@@ -56,7 +56,7 @@ public:
     template <class T>
     std::vector<T> GetTable() {
         std::vector<T> rows;
-        ReadAll(T::Table(), [&](const Quintara::Persistence::SqliteStatement& statement) {
+        ReadAll(T::Table(), [&](const SqliteStatement& statement) {
             T row{};
             T::Table().FillRow(&row, statement);
             rows.push_back(std::move(row));
@@ -77,18 +77,16 @@ protected:
 
     // The class name logs are tagged with.
     virtual std::string LogSource() const = 0;
-    Quintara::Persistence::SqliteConnection& Connection();
+    SqliteConnection& Connection();
 
-    bool InsertRows(const Quintara::Persistence::TableInfo& table, const std::vector<const void*>& rows,
-                    const std::string& rowText);
-    bool ClearRows(const Quintara::Persistence::TableInfo& table);
-    void ReadAll(const Quintara::Persistence::TableInfo& table,
-                 const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow);
+    bool InsertRows(const TableInfo& table, const std::vector<const void*>& rows, const std::string& rowText);
+    bool ClearRows(const TableInfo& table);
+    void ReadAll(const TableInfo& table, const std::function<void(const SqliteStatement&)>& onRow);
     bool HasTableNamed(const std::string& name);
-    void CreateTableFor(const Quintara::Persistence::TableInfo& table);
+    void CreateTableFor(const TableInfo& table);
 
-    std::unique_ptr<Quintara::Persistence::SqliteConnection> connection_;
+    std::unique_ptr<SqliteConnection> connection_;
     bool everOpened_ = false;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

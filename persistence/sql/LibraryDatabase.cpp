@@ -7,10 +7,7 @@
 #include "persistence/files/KVObjectToDisk.h"
 #include "persistence/prefs/KVUserPrefs.h"
 
-namespace KVKit {
-
-using Quintara::Persistence::ObjectMapper;
-using Quintara::Persistence::TableInfo;
+namespace Quintara::Persistence {
 
 namespace {
 std::shared_ptr<LibraryDatabase>& StoredInstance() {
@@ -34,7 +31,8 @@ void LibraryDatabase::SetInstance(std::shared_ptr<LibraryDatabase> instance) { S
 void LibraryDatabase::CreateDB() {
     CreateTable<KVUserPrefs>();
     CreateTable<KVObjectToDisk>();
-    LogManagement::Log(LogSource(), "Created LibraryDatabase successfully!", LogLevel::Verbose, SourceTypes::Undefined);
+    KVKit::LogManagement::Log(LogSource(), "Created LibraryDatabase successfully!", KVKit::LogLevel::Verbose,
+                              KVKit::SourceTypes::Undefined);
 }
 
 void LibraryDatabase::CreateDB(const std::string&, const std::string&) {
@@ -50,7 +48,7 @@ bool LibraryDatabase::HasKeyIn(const TableInfo& table, const std::string& id) {
 }
 
 void LibraryDatabase::LoadByIdIn(const TableInfo& table, const std::string& id,
-                                 const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow) {
+                                 const std::function<void(const SqliteStatement&)>& onRow) {
     if (!HasTableNamed(table.Name())) return;
     bool first = true;
     ObjectMapper::Run(Connection(), "select * from " + TableInfo::Quote(table.Name()) + " where \"id\" = ?", {id},
@@ -65,8 +63,8 @@ void LibraryDatabase::DeleteValueIn(const TableInfo& table, const std::string& i
     connection.Begin();
     try {
         if (!HasTableNamed(table.Name())) {
-            LogManagement::LogWarning(LogSource(), "There is no such table to delete the element id: " + id,
-                                      SourceTypes::Undefined);
+            KVKit::LogManagement::LogWarning(LogSource(), "There is no such table to delete the element id: " + id,
+                                             KVKit::SourceTypes::Undefined);
             connection.Rollback();
             return;
         }
@@ -74,8 +72,8 @@ void LibraryDatabase::DeleteValueIn(const TableInfo& table, const std::string& i
         ObjectMapper::Run(connection, "select count(*) from " + TableInfo::Quote(table.Name()) + " where \"id\" = ?",
                           {id}, [&](const auto& statement) { count = statement.GetInt64(0); });
         if (count == 0) {
-            LogManagement::LogWarning(LogSource(), "There is no such element in the table to be deleted",
-                                      SourceTypes::Undefined);
+            KVKit::LogManagement::LogWarning(LogSource(), "There is no such element in the table to be deleted",
+                                             KVKit::SourceTypes::Undefined);
             connection.Rollback();
             return;
         }
@@ -88,4 +86,4 @@ void LibraryDatabase::DeleteValueIn(const TableInfo& table, const std::string& i
     }
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

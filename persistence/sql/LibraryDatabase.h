@@ -5,7 +5,7 @@
 
 #include "persistence/sql/KVDatabase.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // The framework's own database "KVDatabase": the typed preferences (KVUserPrefs) and the
 // stored objects (KVObjectToDisk). One instance serves the app.
@@ -38,7 +38,7 @@ public:
     template <class T>
     std::optional<T> LoadById(const std::string& id) {
         std::optional<T> found;
-        LoadByIdIn(T::Table(), id, [&](const Quintara::Persistence::SqliteStatement& statement) {
+        LoadByIdIn(T::Table(), id, [&](const SqliteStatement& statement) {
             T row{};
             T::Table().FillRow(&row, statement);
             found = std::move(row);
@@ -54,12 +54,12 @@ protected:
     std::string LogSource() const override { return "LibraryDatabase"; }
 
 private:
-    bool HasKeyIn(const Quintara::Persistence::TableInfo& table, const std::string& id);
-    void LoadByIdIn(const Quintara::Persistence::TableInfo& table, const std::string& id,
-                    const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow);
-    void DeleteValueIn(const Quintara::Persistence::TableInfo& table, const std::string& id);
+    bool HasKeyIn(const TableInfo& table, const std::string& id);
+    void LoadByIdIn(const TableInfo& table, const std::string& id,
+                    const std::function<void(const SqliteStatement&)>& onRow);
+    void DeleteValueIn(const TableInfo& table, const std::string& id);
 
     std::string dbPath_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

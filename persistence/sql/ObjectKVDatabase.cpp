@@ -1,6 +1,6 @@
 #include "persistence/sql/ObjectKVDatabase.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 ObjectKVDatabase::~ObjectKVDatabase() { connection_.reset(); }
 
@@ -9,15 +9,14 @@ void ObjectKVDatabase::CreateDB(const std::string& databaseName, const std::stri
     dbPath_ = path;
 }
 
-bool ObjectKVDatabase::Read(const std::string& query,
-                            const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow) {
+bool ObjectKVDatabase::Read(const std::string& query, const std::function<void(const SqliteStatement&)>& onRow) {
     try {
-        Quintara::Persistence::ObjectMapper::Run(Connection(), query, {}, onRow);
+        ObjectMapper::Run(Connection(), query, {}, onRow);
         return true;
     } catch (const std::exception& e) {
-        LogManagement::LogError(LogSource(), e.what(), SourceTypes::Undefined);
+        KVKit::LogManagement::LogError(LogSource(), e.what(), KVKit::SourceTypes::Undefined);
         return false;
     }
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

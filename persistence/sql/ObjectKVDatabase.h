@@ -5,7 +5,7 @@
 #include "framework/log/LogManagement.h"
 #include "persistence/sql/KVDatabase.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 
 // A database over any file whose name and path are set from outside (the previous app
 // generation's files). CreateDB(name, path) sets them; Init() then opens the file.
@@ -27,7 +27,7 @@ public:
     template <class T>
     std::vector<T> ReadQuery(const std::string& query) {
         std::vector<T> rows;
-        if (!Read(query, [&](const Quintara::Persistence::SqliteStatement& statement) {
+        if (!Read(query, [&](const SqliteStatement& statement) {
                 T row{};
                 T::Table().FillRow(&row, statement);
                 rows.push_back(std::move(row));
@@ -40,11 +40,10 @@ protected:
     std::string LogSource() const override { return "ObjectKVDatabase"; }
 
 private:
-    bool Read(const std::string& query,
-              const std::function<void(const Quintara::Persistence::SqliteStatement&)>& onRow);
+    bool Read(const std::string& query, const std::function<void(const SqliteStatement&)>& onRow);
 
     std::string dbPath_;
     std::string databaseName_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

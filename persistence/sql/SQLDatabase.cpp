@@ -53,7 +53,7 @@ bool PassesIntegrityCheck(const std::string& path, std::string& problem) {
 }  // namespace
 
 SQLDatabase::SQLDatabase(std::string databaseName, std::vector<const TableInfo*> tableTypes)
-    : SQLDatabase(databaseName, KVKit::PersistentDataFolder::Get() / (databaseName + ".db"), std::move(tableTypes)) {}
+    : SQLDatabase(databaseName, PersistentDataFolder::Get() / (databaseName + ".db"), std::move(tableTypes)) {}
 
 SQLDatabase::SQLDatabase(std::string databaseName, std::filesystem::path path, std::vector<const TableInfo*> tableTypes)
     : dbPath_(path.string()), databaseName_(std::move(databaseName)), tableTypes_(std::move(tableTypes)) {

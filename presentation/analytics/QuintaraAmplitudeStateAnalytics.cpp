@@ -45,7 +45,7 @@ void SendEvent(const std::string& name, const std::vector<KVKit::AnalyticsParame
 
 std::optional<KVKit::DateTime> InstallDate() {
     KVKit::DateTime date;
-    if (!KVKit::KVPlayerPrefs::Instance().TryGet(Keys::CreationDate, date)) return std::nullopt;
+    if (!Persistence::KVPlayerPrefs::Instance().TryGet(Keys::CreationDate, date)) return std::nullopt;
     return date;
 }
 
@@ -56,7 +56,7 @@ std::string DayText(const KVKit::DateTime& date) { return KVKit::TextFormat::For
 void SetLocalNowProvider(std::function<KVKit::DateTime()> provider) { NowProvider() = std::move(provider); }
 
 void CloudSaveState::Send() {
-    switch (KVKit::KVPlayerPrefs::Get<int>(Keys::CloudSaveStatus, -1)) {
+    switch (Persistence::KVPlayerPrefs::Get<int>(Keys::CloudSaveStatus, -1)) {
         case -1:
             SetProperty(Properties::CLOUD_SAVE_STATE, Properties::CloudSaveStates::NOT_USED);
             break;
@@ -72,19 +72,20 @@ void CloudSaveState::Send() {
 }
 
 void CloudSaveState::ChangeStateAndSend(int newState) {
-    KVKit::KVPlayerPrefs::Set<int>(Keys::CloudSaveStatus, newState);
+    Persistence::KVPlayerPrefs::Set<int>(Keys::CloudSaveStatus, newState);
     Send();
 }
 
 void CloudSaveUploaded::Send(const std::string& cloudSaveId) {
-    KVKit::KVPlayerPrefs::Set<std::int64_t>(Keys::LastCloudSaveUploadDateTime, DateTimeTicks::ToTicks(LocalNow()));
-    const bool firstTime = KVKit::KVPlayerPrefs::Get<bool>(Keys::CloudSaveUploadIsFirstTime, true);
+    Persistence::KVPlayerPrefs::Set<std::int64_t>(Keys::LastCloudSaveUploadDateTime,
+                                                  DateTimeTicks::ToTicks(LocalNow()));
+    const bool firstTime = Persistence::KVPlayerPrefs::Get<bool>(Keys::CloudSaveUploadIsFirstTime, true);
     SendEvent("cloud_save_uploaded", {{"cloud_save_id", cloudSaveId}, {"is_first_time", firstTime}});
-    if (firstTime) KVKit::KVPlayerPrefs::Set<bool>(Keys::CloudSaveUploadIsFirstTime, false);
+    if (firstTime) Persistence::KVPlayerPrefs::Set<bool>(Keys::CloudSaveUploadIsFirstTime, false);
 }
 
 void CloudSaveDisconnected::Send(const std::string& /*cloudSaveId*/) {
-    const auto ticks = KVKit::KVPlayerPrefs::Get<std::int64_t>(Keys::LastCloudSaveUploadDateTime, 0);
+    const auto ticks = Persistence::KVPlayerPrefs::Get<std::int64_t>(Keys::LastCloudSaveUploadDateTime, 0);
     SendEvent("cloud_save_disconnected", {{"upload_date", DayText(DateTimeTicks::FromTicks(ticks))}});
 }
 
@@ -103,11 +104,11 @@ void DaysSinceCreation::Send() {
 void DaysPlayed::Send() {
     const KVKit::DateTime now = LocalNow();
     const KVKit::DateTime last =
-        DateTimeTicks::FromTicks(KVKit::KVPlayerPrefs::Get<std::int64_t>(Keys::LastRegisteredPlayedDay, 0));
+        DateTimeTicks::FromTicks(Persistence::KVPlayerPrefs::Get<std::int64_t>(Keys::LastRegisteredPlayedDay, 0));
     if (last.Day == now.Day && last.Month == now.Month && last.Year == now.Year) return;
-    const int count = KVKit::KVPlayerPrefs::Get<int>(Keys::DaysPlayed, 0) + 1;
-    KVKit::KVPlayerPrefs::Set<int>(Keys::DaysPlayed, count);
-    KVKit::KVPlayerPrefs::Set<std::int64_t>(Keys::LastRegisteredPlayedDay, DateTimeTicks::ToTicks(now));
+    const int count = Persistence::KVPlayerPrefs::Get<int>(Keys::DaysPlayed, 0) + 1;
+    Persistence::KVPlayerPrefs::Set<int>(Keys::DaysPlayed, count);
+    Persistence::KVPlayerPrefs::Set<std::int64_t>(Keys::LastRegisteredPlayedDay, DateTimeTicks::ToTicks(now));
     SetProperty(Properties::DAYS_PLAYED, std::to_string(count));
 }
 
@@ -139,8 +140,8 @@ void TotalLevelsFinished::Send() {
 }
 
 void TotalPowerUpsUsed::Report() {
-    const int count = KVKit::KVPlayerPrefs::Get<int>(Keys::PowerUpUsedLifeTimeCount, 0) + 1;
-    KVKit::KVPlayerPrefs::Set<int>(Keys::PowerUpUsedLifeTimeCount, count);
+    const int count = Persistence::KVPlayerPrefs::Get<int>(Keys::PowerUpUsedLifeTimeCount, 0) + 1;
+    Persistence::KVPlayerPrefs::Set<int>(Keys::PowerUpUsedLifeTimeCount, count);
     SetProperty(Properties::TOTAL_POWERUPS_USED, std::to_string(count));
 }
 

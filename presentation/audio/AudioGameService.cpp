@@ -18,7 +18,7 @@ const std::string SOUND_EFFECT_STATE_PROPERTY = Analytics::AmplitudeUserProperti
 }  // namespace
 
 AudioGameService::AudioGameService(std::shared_ptr<KVKit::IAudioManager> audio,
-                                   std::shared_ptr<KVKit::IPlayerPrefs> prefs,
+                                   std::shared_ptr<Persistence::IPlayerPrefs> prefs,
                                    std::shared_ptr<KVKit::IUserPropertyManager> userProperties)
     : audio_(std::move(audio)), prefs_(std::move(prefs)), userProperties_(std::move(userProperties)) {
     mixer_ = KVKit::AudioResources::LoadMixer(MIXER_PATH);

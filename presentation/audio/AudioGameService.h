@@ -9,9 +9,11 @@ class AudioMixer;
 }
 namespace KVKit {
 class IAudioManager;
-class IPlayerPrefs;
 class IUserPropertyManager;
 }  // namespace KVKit
+namespace Quintara::Persistence {
+class IPlayerPrefs;
+}  // namespace Quintara::Persistence
 
 namespace Quintara::Audio {
 
@@ -29,7 +31,7 @@ public:
     static constexpr float QUINTARA_VOLUME_MIN = -80.0f;
 
     // `audio` plays the sounds (null: the game is silent); `userProperties` may be null.
-    AudioGameService(std::shared_ptr<KVKit::IAudioManager> audio, std::shared_ptr<KVKit::IPlayerPrefs> prefs,
+    AudioGameService(std::shared_ptr<KVKit::IAudioManager> audio, std::shared_ptr<Persistence::IPlayerPrefs> prefs,
                      std::shared_ptr<KVKit::IUserPropertyManager> userProperties);
 
     bool BGMEnabled() override;
@@ -53,7 +55,7 @@ private:
     void SetProperty(const std::string& property, bool on);
 
     std::shared_ptr<KVKit::IAudioManager> audio_;
-    std::shared_ptr<KVKit::IPlayerPrefs> prefs_;
+    std::shared_ptr<Persistence::IPlayerPrefs> prefs_;
     std::shared_ptr<KVKit::IUserPropertyManager> userProperties_;
     std::shared_ptr<Engine::AudioMixer> mixer_;
     std::shared_ptr<KVKit::KVAudioHandle> musicAudioHandle_;

@@ -23,11 +23,11 @@
 namespace AudioTesting {
 
 // Preferences in memory, with the typed reads of the real ones.
-class MemoryPrefs : public KVKit::IPlayerPrefs {
+class MemoryPrefs : public Quintara::Persistence::IPlayerPrefs {
 public:
     void DeleteValue(const std::string& id) override { rows.erase(id); }
     bool HasKey(const std::string& id) override { return rows.count(id) > 0; }
-    std::vector<KVKit::KVUserPrefs> GetAllUserPrefs() override { return {}; }
+    std::vector<Quintara::Persistence::KVUserPrefs> GetAllUserPrefs() override { return {}; }
     void SetRow(const std::string& id, const std::string& json, const std::string&) override { rows[id] = json; }
     std::optional<std::string> GetData(const std::string& id) override {
         auto it = rows.find(id);

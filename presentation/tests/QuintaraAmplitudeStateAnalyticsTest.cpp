@@ -19,11 +19,11 @@ using KVKit::AnalyticsRecorder;
 namespace {
 
 // Typed preferences in memory.
-class MemoryPrefs : public KVKit::IPlayerPrefs {
+class MemoryPrefs : public Quintara::Persistence::IPlayerPrefs {
 public:
     void DeleteValue(const std::string& id) override { rows_.erase(id); }
     bool HasKey(const std::string& id) override { return rows_.contains(id); }
-    std::vector<KVKit::KVUserPrefs> GetAllUserPrefs() override { return {}; }
+    std::vector<Quintara::Persistence::KVUserPrefs> GetAllUserPrefs() override { return {}; }
     void SetRow(const std::string& id, const std::string& json, const std::string&) override { rows_[id] = json; }
     std::optional<std::string> GetData(const std::string& id) override {
         auto it = rows_.find(id);
@@ -55,14 +55,14 @@ class QuintaraAmplitudeStateAnalyticsTest : public PresentationTest::Localizatio
 protected:
     void SetUp() override {
         LocalizationFixture::SetUp();
-        KVKit::KVPlayerPrefs::SetInstance(prefs_);
+        Quintara::Persistence::KVPlayerPrefs::SetInstance(prefs_);
         KVKit::KVAnalytics::Instance().SetRecorder(recorder_);
         QAA::SetLocalNowProvider([this] { return now_; });
     }
     void TearDown() override {
         QAA::SetLocalNowProvider(nullptr);
         KVKit::KVAnalytics::Instance().SetRecorder(nullptr);
-        KVKit::KVPlayerPrefs::SetInstance(nullptr);
+        Quintara::Persistence::KVPlayerPrefs::SetInstance(nullptr);
         LocalizationFixture::TearDown();
     }
 

@@ -24,9 +24,9 @@ std::shared_ptr<std::vector<std::string>> GameSaveInformation::GetFilesPathsToSa
     return std::make_shared<std::vector<std::string>>(std::vector<std::string>{databasePath_});
 }
 
-KVKit::Promise<std::shared_ptr<KVKit::CloudSaveConflictResult>> GameSaveInformation::ResolveSaveConflict(
-    const KVKit::SaveFile&, const KVKit::SaveFile&) {
-    return KVKit::Promise<std::shared_ptr<KVKit::CloudSaveConflictResult>>::Rejected(KVKit::KVException(
+KVKit::Promise<std::shared_ptr<Persistence::CloudSaveConflictResult>> GameSaveInformation::ResolveSaveConflict(
+    const Persistence::SaveFile&, const Persistence::SaveFile&) {
+    return KVKit::Promise<std::shared_ptr<Persistence::CloudSaveConflictResult>>::Rejected(KVKit::KVException(
         "Save conflicts are resolved by the cloud save, which is not available", KVKit::KVStatusCode::ERROR_OPERATION));
 }
 

@@ -23,16 +23,17 @@ namespace Quintara::Services {
 using ServiceLocator::GameServices;
 
 std::shared_ptr<ServicesController> ServicesController::InitializeService(
-    ExternalCreators creators, std::shared_ptr<KVKit::ISaveArchive> saveArchive) {
+    ExternalCreators creators, std::shared_ptr<Persistence::ISaveArchive> saveArchive) {
     auto controller = std::make_shared<ServicesController>(std::move(creators), std::move(saveArchive));
     if (!GameServices::GetService<ServicesController>()) GameServices::RegisterService<ServicesController>(controller);
     return controller;
 }
 
-ServicesController::ServicesController(ExternalCreators creators, std::shared_ptr<KVKit::ISaveArchive> saveArchive)
+ServicesController::ServicesController(ExternalCreators creators,
+                                       std::shared_ptr<Persistence::ISaveArchive> saveArchive)
     : creators_(std::move(creators)),
       saveArchive_(saveArchive ? std::move(saveArchive)
-                               : std::dynamic_pointer_cast<KVKit::ISaveArchive>(KVKit::KVApp::SaveArchive)) {
+                               : std::dynamic_pointer_cast<Persistence::ISaveArchive>(KVKit::KVApp::SaveArchive)) {
     if (saveArchive_) saveRestoringToken_ = saveArchive_->SubscribeSaveRestoring([this] { Dispose(); });
 }
 

@@ -7,7 +7,7 @@
 #include "startup/services/DisposableService.h"
 #include "startup/services/ServicesFactory.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 class ISaveArchive;
 }
 
@@ -38,12 +38,12 @@ public:
     // A new controller, registered under ServicesController unless one is registered already
     // (that one stays; the new one is still returned).
     static std::shared_ptr<ServicesController> InitializeService(
-        ExternalCreators creators = {}, std::shared_ptr<KVKit::ISaveArchive> saveArchive = nullptr);
+        ExternalCreators creators = {}, std::shared_ptr<Persistence::ISaveArchive> saveArchive = nullptr);
 
     // Subscribes Dispose to the save archive's restore announcement (the framework's module when
     // none is given).
     explicit ServicesController(ExternalCreators creators = {},
-                                std::shared_ptr<KVKit::ISaveArchive> saveArchive = nullptr);
+                                std::shared_ptr<Persistence::ISaveArchive> saveArchive = nullptr);
     virtual ~ServicesController();
     ServicesController(const ServicesController&) = delete;
     ServicesController& operator=(const ServicesController&) = delete;
@@ -72,7 +72,7 @@ private:
 
     ExternalCreators creators_;
     std::vector<DisposableService> disposableServices;
-    std::shared_ptr<KVKit::ISaveArchive> saveArchive_;
+    std::shared_ptr<Persistence::ISaveArchive> saveArchive_;
     int saveRestoringToken_ = 0;
     bool disposed_ = false;
 };

@@ -188,7 +188,7 @@ TEST_F(GameTablesTest, SurpriseLevelsAreKeyedByDate) {
 TEST_F(GameTablesTest, LoadsADatabaseCopyOutOfAnArchive) {
     auto remoteDb = std::make_unique<SQLDatabase>("Remote", (dir_ / "remote.db").string(), GameTables::All());
     remoteDb->InsertData(LevelProgressDao::FromLevelId(Campaign::CampaignType::Classic, "remote-level"));
-    KVKit::SaveFile save;
+    SaveFile save;
     const std::string archived = (dir_ / "GamePersistence.db").string();
     save.FilesInSave = {{(dir_ / "KVDatabase.db").string(), {1, 2}}, {archived, remoteDb->GetBytes()}};
 

@@ -25,8 +25,8 @@ namespace {
 [[noreturn]] void WriteUntilKilled(const std::filesystem::path& dir, int first, int ackFd) {
     Engine::Debug::SetEcho(false);
     SQLDatabase game("GamePersistence", (dir / "GamePersistence.db").string(), GameTables::All());
-    KVKit::LibraryDatabase::SetInstance(std::make_shared<KVKit::LibraryDatabase>((dir / "KVDatabase.db").string()));
-    KVKit::KVDBPlayerPrefs prefs;
+    LibraryDatabase::SetInstance(std::make_shared<LibraryDatabase>((dir / "KVDatabase.db").string()));
+    KVDBPlayerPrefs prefs;
     for (int n = first;; ++n) {
         LevelSaveStateDao row;
         row.Id = "level-" + std::to_string(n);
@@ -97,9 +97,8 @@ TEST(CrashSafety, KilledWritersNeverLoseAcknowledgedRowsOrCorruptTheFiles) {
     }
     Engine::Debug::SetEcho(false);
     SQLDatabase game("GamePersistence", (dir.Path() / "GamePersistence.db").string(), GameTables::All());
-    KVKit::LibraryDatabase::SetInstance(
-        std::make_shared<KVKit::LibraryDatabase>((dir.Path() / "KVDatabase.db").string()));
-    KVKit::KVDBPlayerPrefs prefs;
+    LibraryDatabase::SetInstance(std::make_shared<LibraryDatabase>((dir.Path() / "KVDatabase.db").string()));
+    KVDBPlayerPrefs prefs;
     std::set<std::string> stored;
     for (const auto& row : game.GetTable<LevelSaveStateDao>()) stored.insert(row.Id);
     int missingRows = 0, missingPrefs = 0;
@@ -107,7 +106,7 @@ TEST(CrashSafety, KilledWritersNeverLoseAcknowledgedRowsOrCorruptTheFiles) {
         missingRows += stored.count("level-" + std::to_string(n)) ? 0 : 1;
         missingPrefs += prefs.Get<int>("pref-" + std::to_string(n), -1) == n ? 0 : 1;
     }
-    KVKit::LibraryDatabase::SetInstance(nullptr);
+    LibraryDatabase::SetInstance(nullptr);
     Engine::Debug::SetEcho(true);
     EXPECT_GE(acknowledged.size(), 50u);
     EXPECT_EQ(missingRows, 0);

@@ -17,7 +17,8 @@ struct Badge {
     std::string Title;
     int Level = 0;
     static auto JsonMembers() {
-        return std::make_tuple(KVKit::JsonField("Title", &Badge::Title), KVKit::JsonField("Level", &Badge::Level));
+        return std::make_tuple(Quintara::Persistence::JsonField("Title", &Badge::Title),
+                               Quintara::Persistence::JsonField("Level", &Badge::Level));
     }
 };
 
@@ -31,24 +32,27 @@ struct Profile {
     double Ratio = 0;
     int hiddenCount = 0;  // not listed: never serialized
     static auto JsonMembers() {
-        return std::make_tuple(KVKit::JsonField("name", &Profile::Name), KVKit::JsonField("Feeling", &Profile::Feeling),
-                               KVKit::JsonField("Scores", &Profile::Scores), KVKit::JsonField("Flags", &Profile::Flags),
-                               KVKit::JsonField("Best", &Profile::Best), KVKit::JsonField("Joined", &Profile::Joined),
-                               KVKit::JsonField("Ratio", &Profile::Ratio));
+        return std::make_tuple(Quintara::Persistence::JsonField("name", &Profile::Name),
+                               Quintara::Persistence::JsonField("Feeling", &Profile::Feeling),
+                               Quintara::Persistence::JsonField("Scores", &Profile::Scores),
+                               Quintara::Persistence::JsonField("Flags", &Profile::Flags),
+                               Quintara::Persistence::JsonField("Best", &Profile::Best),
+                               Quintara::Persistence::JsonField("Joined", &Profile::Joined),
+                               Quintara::Persistence::JsonField("Ratio", &Profile::Ratio));
     }
 };
 
 }  // namespace SerializerSample
 
 template <>
-struct KVKit::EnumNames<SerializerSample::Mood> {
+struct Quintara::Persistence::EnumNames<SerializerSample::Mood> {
     static constexpr const char* FullName = "SerializerSample.Mood";
     static constexpr std::pair<SerializerSample::Mood, const char*> Names[] = {{SerializerSample::Mood::Calm, "Calm"},
                                                                                {SerializerSample::Mood::Bold, "Bold"},
                                                                                {SerializerSample::Mood::Sly, "Sly"}};
 };
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
 using SerializerSample::Badge;
@@ -78,15 +82,16 @@ TEST(ObjectSerializerText, ScalarsAndTextAreWrittenInTheStoredForm) {
         {S().SerializeToJson(1e21), "1e+21"},
         {S().SerializeToJson(Mood::Sly), "\"Sly\""},
         {S().SerializeToJson(std::chrono::seconds(90)), "900000000"},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 10, 0, 0, 0, DateTimeKind::Utc}), "\"2020-07-31T10:00:00Z\""},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 10, 0, 0, 5000000, DateTimeKind::Utc}),
+        {S().SerializeToJson(KVKit::DateTime{2020, 7, 31, 10, 0, 0, 0, KVKit::DateTimeKind::Utc}),
+         "\"2020-07-31T10:00:00Z\""},
+        {S().SerializeToJson(KVKit::DateTime{2020, 7, 31, 10, 0, 0, 5000000, KVKit::DateTimeKind::Utc}),
          "\"2020-07-31T10:00:00.5Z\""},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 10, 0, 0, 1, DateTimeKind::Unspecified}),
+        {S().SerializeToJson(KVKit::DateTime{2020, 7, 31, 10, 0, 0, 1, KVKit::DateTimeKind::Unspecified}),
          "\"2020-07-31T10:00:00.0000001\""},
-        {S().SerializeToJson(DateTime{}), "\"0001-01-01T00:00:00\""},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 12, 0, 0, 0, DateTimeKind::Local, 120}),
+        {S().SerializeToJson(KVKit::DateTime{}), "\"0001-01-01T00:00:00\""},
+        {S().SerializeToJson(KVKit::DateTime{2020, 7, 31, 12, 0, 0, 0, KVKit::DateTimeKind::Local, 120}),
          "\"2020-07-31T12:00:00+02:00\""},
-        {S().SerializeToJson(DateTime{2020, 7, 31, 12, 0, 0, 0, DateTimeKind::Local, -210}),
+        {S().SerializeToJson(KVKit::DateTime{2020, 7, 31, 12, 0, 0, 0, KVKit::DateTimeKind::Local, -210}),
          "\"2020-07-31T12:00:00-03:30\""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
@@ -99,7 +104,7 @@ TEST(ObjectSerializerText, ObjectsKeepMemberOrderAndGivenNames) {
     p.Scores = {3, 1};
     p.Flags = {{"b", false}, {"a", true}};
     p.Best = Badge{"Top", 2};
-    p.Joined = DateTime{2021, 1, 2, 3, 4, 5, 0, DateTimeKind::Utc};
+    p.Joined = KVKit::DateTime{2021, 1, 2, 3, 4, 5, 0, KVKit::DateTimeKind::Utc};
     p.Ratio = 1.5;
     p.hiddenCount = 9;
     const std::string json = S().SerializeToJson(p);
@@ -114,7 +119,7 @@ TEST(ObjectSerializerText, ObjectsKeepMemberOrderAndGivenNames) {
     EXPECT_EQ(back.Flags.at("a"), true);
     ASSERT_TRUE(back.Best);
     EXPECT_EQ(back.Best->Level, 2);
-    EXPECT_EQ(back.Joined.Kind, DateTimeKind::Utc);
+    EXPECT_EQ(back.Joined.Kind, KVKit::DateTimeKind::Utc);
     EXPECT_EQ(back.hiddenCount, 0);
 
     Profile empty;
@@ -137,14 +142,14 @@ TEST(ObjectSerializerText, ReadingConvertsLikeTheStoredDataNeeds) {
 
     struct DateCase {
         const char* json;
-        DateTimeKind kind;
+        KVKit::DateTimeKind kind;
         int offset;
         int ticks;
     };
-    for (const auto& c : {DateCase{R"("2020-07-31T10:00:00Z")", DateTimeKind::Utc, 0, 0},
-                          DateCase{R"(" 2020-07-31 10:00:00.25+01:30 ")", DateTimeKind::Local, 90, 2500000},
-                          DateCase{R"("2020-07-31T10:00:00")", DateTimeKind::Unspecified, 0, 0}}) {
-        const DateTime d = S().DeserializeFromJson<DateTime>(c.json);
+    for (const auto& c : {DateCase{R"("2020-07-31T10:00:00Z")", KVKit::DateTimeKind::Utc, 0, 0},
+                          DateCase{R"(" 2020-07-31 10:00:00.25+01:30 ")", KVKit::DateTimeKind::Local, 90, 2500000},
+                          DateCase{R"("2020-07-31T10:00:00")", KVKit::DateTimeKind::Unspecified, 0, 0}}) {
+        const KVKit::DateTime d = S().DeserializeFromJson<KVKit::DateTime>(c.json);
         EXPECT_EQ(d.Kind, c.kind) << c.json;
         EXPECT_EQ(d.OffsetMinutes, c.offset) << c.json;
         EXPECT_EQ(d.Ticks, c.ticks) << c.json;
@@ -154,7 +159,7 @@ TEST(ObjectSerializerText, ReadingConvertsLikeTheStoredDataNeeds) {
     EXPECT_THROW(S().DeserializeFromJson<int>("\"abc\""), JsonConversionError);
     EXPECT_THROW(S().DeserializeFromJson<int>("3000000000"), JsonConversionError);
     EXPECT_THROW(S().DeserializeFromJson<Mood>("\"Angry\""), JsonConversionError);
-    EXPECT_THROW(S().DeserializeFromJson<DateTime>("\"2020-02-30T00:00:00\""), JsonConversionError);
+    EXPECT_THROW(S().DeserializeFromJson<KVKit::DateTime>("\"2020-02-30T00:00:00\""), JsonConversionError);
     EXPECT_THROW(S().DeserializeFromJson<Profile>("[1]"), JsonConversionError);
     EXPECT_THROW(S().DeserializeFromJson<int>("not json"), JsonParseError);
     EXPECT_THROW(S().DeserializeFromJson<std::vector<int>>(std::string(100000, '[')), JsonParseError);
@@ -167,7 +172,7 @@ protected:
     }
     void TearDown() override { LibraryDatabase::SetInstance(nullptr); }
     Engine::Testing::TempDir dir_;
-    Quintara::Persistence::Testing::LogCapture log_;
+    Testing::LogCapture log_;
 };
 
 TEST_F(ObjectStoreTest, SavesAndLoadsWholeObjectsByKey) {
@@ -184,7 +189,7 @@ TEST_F(ObjectStoreTest, SavesAndLoadsWholeObjectsByKey) {
     EXPECT_EQ(serializer.LoadAndDeserialize<Badge>("badge").Title, "Silver");
 
     std::shared_ptr<Badge> none;
-    EXPECT_THROW(serializer.SerializeAndSave("nothing", none), ArgumentNullException);
+    EXPECT_THROW(serializer.SerializeAndSave("nothing", none), KVKit::ArgumentNullException);
     EXPECT_TRUE(log_.Contains("Object to serialize cannot be null."));
 }
 
@@ -203,4 +208,4 @@ TEST_F(ObjectStoreTest, MissingNullAndUnreadableRowsLoadAsFreshValues) {
 }
 
 }  // namespace
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

@@ -7,7 +7,7 @@
 #include "persistence/sql/LibraryDatabase.h"
 #include "persistence/testsupport/LogCapture.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -23,7 +23,7 @@ protected:
     }
 
     Engine::Testing::TempDir dir_;
-    Quintara::Persistence::Testing::LogCapture log_;
+    Testing::LogCapture log_;
 };
 
 TEST_F(PlayerPrefsTest, StoresJsonTextWithTheTypeName) {
@@ -32,7 +32,7 @@ TEST_F(PlayerPrefsTest, StoresJsonTextWithTheTypeName) {
     prefs.Set<int>("i", 42);
     prefs.Set<int64_t>("l", int64_t{1} << 40);
     prefs.Set<std::string>("s", "abc");
-    prefs.Set<DateTime>("d", DateTime{});
+    prefs.Set<KVKit::DateTime>("d", KVKit::DateTime{});
     struct Case {
         const char* id;
         const char* data;
@@ -109,7 +109,7 @@ TEST_F(PlayerPrefsTest, FreshFileGetsBothTablesAndALaterStartReopensIt) {
 
 TEST_F(PlayerPrefsTest, AnExistingFileWithoutTablesReadsAsEmptyAndCreatesOnWrite) {
     const std::string path = (dir_ / "bare.db").string();
-    { Quintara::Persistence::SqliteConnection create(path); }  // an empty database file
+    { SqliteConnection create(path); }  // an empty database file
     LibraryDatabase::SetInstance(std::make_shared<LibraryDatabase>(path));
     EXPECT_FALSE(LibraryDatabase::Instance()->HasTable<KVUserPrefs>());
     EXPECT_EQ(KVPlayerPrefs::Get<int>("k", 4), 4);
@@ -121,4 +121,4 @@ TEST_F(PlayerPrefsTest, AnExistingFileWithoutTablesReadsAsEmptyAndCreatesOnWrite
 }
 
 }  // namespace
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

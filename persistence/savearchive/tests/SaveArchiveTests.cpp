@@ -14,7 +14,7 @@
 #include "persistence/sql/LibraryDatabase.h"
 #include "persistence/testsupport/LogCapture.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -30,7 +30,7 @@ template <typename Make>
 std::string MissingParamName(Make make) {
     try {
         make();
-    } catch (const ArgumentNullException& e) {
+    } catch (const KVKit::ArgumentNullException& e) {
         return e.ParamName();
     }
     return std::string();
@@ -40,7 +40,8 @@ class FakeGameSaveManager : public IGameSaveManager {
 public:
     std::string GetGameInformation() override { return "level 12"; }
     std::shared_ptr<std::vector<std::string>> GetFilesPathsToSave() override { return paths; }
-    Promise<std::shared_ptr<CloudSaveConflictResult>> ResolveSaveConflict(const SaveFile&, const SaveFile&) override {
+    KVKit::Promise<std::shared_ptr<CloudSaveConflictResult>> ResolveSaveConflict(const SaveFile&,
+                                                                                 const SaveFile&) override {
         return {};
     }
     std::shared_ptr<std::vector<std::string>> paths;
@@ -69,7 +70,7 @@ protected:
     std::string LibraryPath() const { return (dir_ / "KVDatabase.db").string(); }
 
     Engine::Testing::TempDir dir_;
-    Quintara::Persistence::Testing::LogCapture log_;
+    Testing::LogCapture log_;
     std::shared_ptr<FakeGameSaveManager> manager_ = std::make_shared<FakeGameSaveManager>();
     std::shared_ptr<FixedVersions> versions_ = std::make_shared<FixedVersions>();
     std::shared_ptr<KVSaveArchive> archive_;
@@ -133,7 +134,7 @@ TEST_F(SaveArchiveTest, CreateSaveAnnouncesOnceBeforeReadingTheFiles) {
     try {
         archive_->CreateSave();
         FAIL();
-    } catch (const ArgumentNullException& e) {
+    } catch (const KVKit::ArgumentNullException& e) {
         EXPECT_EQ(e.ParamName(), "gameFilePaths");
     }
     EXPECT_EQ(announced, 1);
@@ -184,7 +185,7 @@ TEST_F(SaveArchiveTest, ARestoreThatCannotFinishLeavesTheInstallAsItWas) {
     }
     try {
         archive_->RestoreSave(incompatible);
-    } catch (const InvalidOperationException& e) {
+    } catch (const KVKit::InvalidOperationException& e) {
         EXPECT_STREQ(e.what(), "Save file not compatible.");
     }
     EXPECT_EQ(restoring, 0);
@@ -242,11 +243,11 @@ TEST_F(LocalSaveTest, LoadRestoresOnlyRegisteredArchives) {
     KVLocalSave local(archive_, encoder_, Folder());
     const SaveFileInfo info = local.Save();
     WriteText(gameFile_, "changed after saving");
-    EXPECT_THROW(local.Load(SaveFileInfo("x", Folder() + "/other.kvsavearchive")), ArgumentException);
+    EXPECT_THROW(local.Load(SaveFileInfo("x", Folder() + "/other.kvsavearchive")), KVKit::ArgumentException);
     LibraryDatabase::SetInstance(nullptr);  // the framework database is closed before it is replaced
     local.Load(info);
     EXPECT_EQ(ReadText(gameFile_), "game-v1");
-    EXPECT_THROW(SaveFileInfo("x", ""), ArgumentException);
+    EXPECT_THROW(SaveFileInfo("x", ""), KVKit::ArgumentException);
 }
 
 TEST_F(LocalSaveTest, ConstructorNamesTheMissingCollaboratorInOrder) {
@@ -256,4 +257,4 @@ TEST_F(LocalSaveTest, ConstructorNamesTheMissingCollaboratorInOrder) {
 }
 
 }  // namespace
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

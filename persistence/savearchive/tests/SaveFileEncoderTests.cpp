@@ -12,7 +12,7 @@
 #include "persistence/savearchive/SaveFileBuilder.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
@@ -27,7 +27,7 @@ protected:
     SaveFile Small() {
         SaveFile save = SaveFileBuilder::CreateSaveFile(
             {Write("GamePersistence.db", "abc"), Write("KVDatabase.db", "de")}, 0, 1, "info", "id-1");
-        save.Header->UtcTimestamp = DateTime{2020, 7, 31, 10, 0, 0, 0, DateTimeKind::Utc};
+        save.Header->UtcTimestamp = KVKit::DateTime{2020, 7, 31, 10, 0, 0, 0, KVKit::DateTimeKind::Utc};
         return save;
     }
 
@@ -60,7 +60,7 @@ TEST_F(SaveFileEncoderTest, EncodesTheGoldenBytesAndDecodesThemBack) {
     EXPECT_EQ(back.Header->ArchiveFixtureVersion, 2);
     EXPECT_EQ(back.Header->LibraryFixtureVersion, 1);
     EXPECT_EQ(back.Header->CloudSaveID, "id-1");
-    EXPECT_EQ(back.Header->UtcTimestamp.Kind, DateTimeKind::Utc);
+    EXPECT_EQ(back.Header->UtcTimestamp.Kind, KVKit::DateTimeKind::Utc);
     EXPECT_EQ(back.Header->UtcTimestamp.Day, 31);
 }
 
@@ -123,16 +123,16 @@ TEST_F(SaveFileEncoderTest, RefusesUntrustedArchivesBeforeReturningAnything) {
         try {
             encoder_.Decode(Bytes(c.archive));
             ADD_FAILURE() << c.name << ": decoded";
-        } catch (const ArgumentNullException& e) {
+        } catch (const KVKit::ArgumentNullException& e) {
             EXPECT_EQ(c.error, Error::ArgumentNull) << c.name;
             EXPECT_EQ(e.ParamName(), c.message) << c.name;
-        } catch (const FormatException& e) {
+        } catch (const KVKit::FormatException& e) {
             EXPECT_EQ(c.error, Error::Format) << c.name << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
         } catch (const EndOfStreamException& e) {
             EXPECT_EQ(c.error, Error::EndOfStream) << c.name;
             EXPECT_STREQ(e.what(), c.message) << c.name;
-        } catch (const InvalidOperationException& e) {
+        } catch (const KVKit::InvalidOperationException& e) {
             EXPECT_EQ(c.error, Error::InvalidOperation) << c.name;
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name;
         } catch (const std::exception& e) {
@@ -145,7 +145,7 @@ TEST_F(SaveFileEncoderTest, TheJsonReaderErrorIsKeptAsTheCause) {
     try {
         encoder_.Decode(Bytes("{\"engine\":"));
         FAIL();
-    } catch (const FormatException& e) {
+    } catch (const KVKit::FormatException& e) {
         EXPECT_STREQ(e.what(), "The header is not in a valid json format");
         EXPECT_THROW(std::rethrow_if_nested(e), JsonParseError);
     }
@@ -180,17 +180,17 @@ TEST_F(SaveFileEncoderTest, RefusesToEncodeUnfitArchives) {
         try {
             encoder_.Encode(save);
             ADD_FAILURE() << c.name;
-        } catch (const ArgumentException& e) {
+        } catch (const KVKit::ArgumentException& e) {
             EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << c.name << ": " << e.Message();
         }
     }
     SaveFile save = Small();
     save.Header.reset();
-    EXPECT_THROW(encoder_.Encode(save), ArgumentNullException);
+    EXPECT_THROW(encoder_.Encode(save), KVKit::ArgumentNullException);
 }
 
 TEST_F(SaveFileEncoderTest, BuilderReadsFilesInOrderAndRejectsBadLists) {
-    EXPECT_THROW(SaveFileBuilder::CreateSaveFile({}, 0, 1, "", "id"), ArgumentException);
+    EXPECT_THROW(SaveFileBuilder::CreateSaveFile({}, 0, 1, "", "id"), KVKit::ArgumentException);
     EXPECT_THROW(SaveFileBuilder::CreateSaveFile({(dir_ / "missing.db").string()}, 0, 1, "", "id"), std::runtime_error);
     const std::string a = Write("a.db", "1");
     EXPECT_THROW(SaveFileBuilder::CreateSaveFile({a, a}, 0, 1, "", "id"), std::invalid_argument);
@@ -199,8 +199,8 @@ TEST_F(SaveFileEncoderTest, BuilderReadsFilesInOrderAndRejectsBadLists) {
     EXPECT_EQ(save.Header->GameFixtureVersion, 3);
     EXPECT_EQ(save.Header->LibraryFixtureVersion, 4);
     EXPECT_EQ(save.Header->ArchiveFixtureVersion, 0);
-    EXPECT_EQ(save.Header->UtcTimestamp.Kind, DateTimeKind::Utc);
+    EXPECT_EQ(save.Header->UtcTimestamp.Kind, KVKit::DateTimeKind::Utc);
 }
 
 }  // namespace
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

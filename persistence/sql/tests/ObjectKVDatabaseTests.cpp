@@ -9,18 +9,18 @@
 #include "persistence/sql/SqliteConnection.h"
 #include "persistence/testsupport/LogCapture.h"
 
-namespace KVKit {
+namespace Quintara::Persistence {
 namespace {
 
-using Quintara::Persistence::KVLegacyDao::PersistenceDao;
-using Quintara::Persistence::KVLegacyDao::TableToDBDao;
+using KVLegacyDao::PersistenceDao;
+using KVLegacyDao::TableToDBDao;
 
 TEST(ObjectKVDatabase, ReadsThePreviousGenerationsTablesByColumnName) {
     Engine::Testing::TempDir dir;
-    Quintara::Persistence::Testing::LogCapture log;
+    Testing::LogCapture log;
     const std::string path = (dir / "legacy.db").string();
     {
-        Quintara::Persistence::SqliteConnection legacy(path);
+        SqliteConnection legacy(path);
         legacy.Execute(
             R"(CREATE TABLE FileFields(content TEXT, id INTEGER PRIMARY KEY, field_name TEXT, file_name TEXT);
                           INSERT INTO FileFields VALUES ('{"a":1}', 7, 'coins', 'wallet.json');
@@ -48,7 +48,7 @@ TEST(ObjectKVDatabase, ReadsThePreviousGenerationsTablesByColumnName) {
 
 TEST(ObjectKVDatabase, AMissingFileIsCreatedEmptyInItsFolder) {
     Engine::Testing::TempDir dir;
-    Quintara::Persistence::Testing::LogCapture log;
+    Testing::LogCapture log;
     const std::string path = (dir / "nested" / "absent.db").string();
     ObjectKVDatabase db;
     db.CreateDB("absent", path);
@@ -59,4 +59,4 @@ TEST(ObjectKVDatabase, AMissingFileIsCreatedEmptyInItsFolder) {
 }
 
 }  // namespace
-}  // namespace KVKit
+}  // namespace Quintara::Persistence

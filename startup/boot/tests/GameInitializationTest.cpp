@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         GameServices::Clear();
         Engine::Application::Configure({data.Path(), std::nullopt, std::nullopt});
-        KVKit::PersistentDataFolder::Set({});
+        Quintara::Persistence::PersistentDataFolder::Set({});
     }
     void TearDown() override { GameServices::Clear(); }
 

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         GameServices::Clear();
         Engine::Application::Configure({data.Path(), std::nullopt, std::nullopt});
-        KVKit::PersistentDataFolder::Set({});
+        Quintara::Persistence::PersistentDataFolder::Set({});
         GameInitializationScene::Register();
         for (const auto& [bundle, scene] :
              std::vector<std::pair<std::string, std::string>>{{"map-classic", "MapClassic"},

@@ -40,7 +40,7 @@ struct StandInService {
 };
 
 // Only the restore announcement matters here.
-class FakeSaveArchive : public KVKit::ISaveArchive {
+class FakeSaveArchive : public Quintara::Persistence::ISaveArchive {
 public:
     int SubscribeArchiveStarting(Handler) override { return 0; }
     void UnsubscribeArchiveStarting(int) override {}
@@ -49,9 +49,9 @@ public:
     int SubscribeSaveRestored(Handler) override { return 0; }
     void UnsubscribeSaveRestored(int) override {}
     std::string GetCurrentSaveId() override { return {}; }
-    bool CheckCompatibility(const KVKit::SaveFileHeader*) override { return true; }
-    void RestoreSave(const KVKit::SaveFile&) override {}
-    KVKit::SaveFile CreateSave() override { return {}; }
+    bool CheckCompatibility(const Quintara::Persistence::SaveFileHeader*) override { return true; }
+    void RestoreSave(const Quintara::Persistence::SaveFile&) override {}
+    Quintara::Persistence::SaveFile CreateSave() override { return {}; }
     KVKit::Event<> restoring;
 };
 
@@ -59,7 +59,7 @@ public:
 class ServicesControllerTest : public ::testing::Test, public StartupTest::StartupFixture {
 protected:
     void SetUp() override {
-        KVKit::PersistentDataFolder::Set(data.Path());
+        Quintara::Persistence::PersistentDataFolder::Set(data.Path());
         Engine::ApplicationOptions options;
         options.packagedDataDir = packaged.Path();
         Engine::Application::Configure(options);
@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override {
         GameServices::Clear();
-        KVKit::PersistentDataFolder::Set({});
+        Quintara::Persistence::PersistentDataFolder::Set({});
         Engine::Application::Configure({});
     }
 
