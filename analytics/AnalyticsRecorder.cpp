@@ -1,6 +1,6 @@
 #include "analytics/AnalyticsRecorder.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 std::vector<AnalyticsRecorder::Record> AnalyticsRecorder::OfKind(Kind kind) const {
     std::vector<Record> out;
@@ -9,4 +9,4 @@ std::vector<AnalyticsRecorder::Record> AnalyticsRecorder::OfKind(Kind kind) cons
     return out;
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

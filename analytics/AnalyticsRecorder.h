@@ -4,7 +4,7 @@
 
 #include "framework/analytics/AnalyticsParameter.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 // What the analytics facade was handed, in call order. The facade delivers nothing to any
 // service; a recorder plugged into it lets tests and developer tools read what was sent.
@@ -15,7 +15,7 @@ public:
     struct Record {
         Kind kind;
         std::string name;  // event, property or screen name; purchase id
-        std::vector<AnalyticsParameter> parameters;
+        std::vector<KVKit::AnalyticsParameter> parameters;
         std::vector<std::string> platforms;  // empty: the default platforms
         std::string value;                   // property value; currency code of a purchase
         double amount = 0;                   // increment; purchase amount
@@ -30,4 +30,4 @@ private:
     std::vector<Record> records_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

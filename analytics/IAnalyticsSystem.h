@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 // An adapter to one outside analytics service, registered in the facade by platform name.
 class IAnalyticsSystem {
@@ -11,4 +11,4 @@ public:
     virtual void SetUserId(const std::string& userId) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

@@ -10,7 +10,7 @@
 #include "framework/time/DateTime.h"
 #include "framework/util/TextFormat.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 namespace {
 
 std::shared_ptr<KVAnalytics>& Slot() {
@@ -25,9 +25,9 @@ std::function<std::string()>& DeviceIdentifier() {
     return provider;
 }
 
-std::string ParameterText(const AnalyticsParameter& parameter) {
+std::string ParameterText(const KVKit::AnalyticsParameter& parameter) {
     if (const auto* text = parameter.Text()) return parameter.parameterKey + ": " + *text;
-    return TextFormat::Format("{0}: {1}", parameter.parameterKey, parameter.Number().value_or(0));
+    return KVKit::TextFormat::Format("{0}: {1}", parameter.parameterKey, parameter.Number().value_or(0));
 }
 
 }  // namespace
@@ -54,7 +54,8 @@ void KVAnalytics::IncrementUserProperty(const std::string& propertyName, int inc
     Record({AnalyticsRecorder::Kind::IncrementUserProperty, propertyName, {}, {}, {}, static_cast<double>(increment)});
 }
 
-void KVAnalytics::SendEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& eventParameters) {
+void KVAnalytics::SendEvent(const std::string& eventName,
+                            const std::vector<KVKit::AnalyticsParameter>& eventParameters) {
     Record({AnalyticsRecorder::Kind::Event, eventName, eventParameters});
 }
 
@@ -62,7 +63,7 @@ void KVAnalytics::SetDefaultPlatforms(const std::vector<std::string>&) {
     // Nothing is delivered in this edition, so the default platforms stay as they are.
 }
 
-void KVAnalytics::SendEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& eventParameters,
+void KVAnalytics::SendEvent(const std::string& eventName, const std::vector<KVKit::AnalyticsParameter>& eventParameters,
                             const std::vector<std::string>& platforms) {
     Record({AnalyticsRecorder::Kind::Event, eventName, eventParameters, platforms});
 }
@@ -97,7 +98,7 @@ void KVAnalytics::Initialize() {
 void KVAnalytics::AddSystem(const std::string& key, std::shared_ptr<IAnalyticsSystem> system, bool addToDefault) {
     for (const auto& entry : analyticsSystems_)
         if (entry.first == key)
-            throw ArgumentException("An item with the same key has already been added. Key: " + key);
+            throw KVKit::ArgumentException("An item with the same key has already been added. Key: " + key);
     analyticsSystems_.emplace_back(key, system);
     if (addToDefault) defaultPlatforms_.push_back(key);
     if (system) system->Initialize();
@@ -109,9 +110,10 @@ void KVAnalytics::SetUserId(const std::string& userId) {
 }
 
 std::string KVAnalytics::CreateEventLogString(const std::string& eventName,
-                                              const std::vector<AnalyticsParameter>& eventParameters) {
-    std::string text = TextFormat::Format("[{0}:", eventName);
-    for (const auto& parameter : eventParameters) text += TextFormat::Format("\n    {0},", ParameterText(parameter));
+                                              const std::vector<KVKit::AnalyticsParameter>& eventParameters) {
+    std::string text = KVKit::TextFormat::Format("[{0}:", eventName);
+    for (const auto& parameter : eventParameters)
+        text += KVKit::TextFormat::Format("\n    {0},", ParameterText(parameter));
     if (!eventParameters.empty()) text.pop_back();
     text += "]";
     return text;
@@ -122,7 +124,7 @@ std::string KVAnalytics::GenerateUniqueString() {
     static thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<int> pick(0, 61);
     std::string text = DeviceIdentifier() ? DeviceIdentifier()() : std::string();
-    text += TextFormat::Format("{0:G}", DateTime::Now());
+    text += KVKit::TextFormat::Format("{0:G}", KVKit::DateTime::Now());
     for (int i = 0; i < 10; ++i) text += kAlphabet[pick(generator)];
     return text;
 }
@@ -131,4 +133,4 @@ void KVAnalytics::SetDeviceIdentifierProvider(std::function<std::string()> provi
     DeviceIdentifier() = provider ? std::move(provider) : std::function<std::string()>(MachineIdentifier);
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

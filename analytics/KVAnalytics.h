@@ -11,12 +11,12 @@
 #include "framework/analytics/IAnalytics.h"
 #include "framework/analytics/IUserPropertyManager.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 // The analytics facade every subsystem sends to. It accepts events, user properties, screens and
 // purchases and delivers them to no service in this edition; a recorder, when plugged in, keeps
 // what it was handed. It lives once for the app (Instance).
-class KVAnalytics : public IAnalytics, public IUserPropertyManager {
+class KVAnalytics : public KVKit::IAnalytics, public KVKit::IUserPropertyManager {
 public:
     static constexpr const char* FACEBOOK_ANALYTICS_PLATFORM = "Facebook";
     static constexpr const char* FIREBASE_ANALYTICS_PLATFORM = "Firebase";
@@ -31,9 +31,10 @@ public:
 
     void SetUserProperty(const std::string& propertyName, const std::string& propertyValue) override;
     void IncrementUserProperty(const std::string& propertyName, int increment) override;
-    void SendEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& eventParameters) override;
+    void SendEvent(const std::string& eventName,
+                   const std::vector<KVKit::AnalyticsParameter>& eventParameters) override;
     virtual void SetDefaultPlatforms(const std::vector<std::string>& platforms);
-    virtual void SendEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& eventParameters,
+    virtual void SendEvent(const std::string& eventName, const std::vector<KVKit::AnalyticsParameter>& eventParameters,
                            const std::vector<std::string>& platforms);
     virtual void SetScreen(const std::string& screenName);
     virtual void SetUserProperty(const std::string& propertyName, const std::string& propertyValue,
@@ -57,7 +58,7 @@ public:
 
     // "[name:" then one "\n    key: value," line per parameter (last comma dropped), then "]".
     static std::string CreateEventLogString(const std::string& eventName,
-                                            const std::vector<AnalyticsParameter>& eventParameters);
+                                            const std::vector<KVKit::AnalyticsParameter>& eventParameters);
     // Device identifier, local date-time "MM/dd/yyyy HH:mm:ss", then 10 random letters or digits.
     static std::string GenerateUniqueString();
     // Where the device identifier comes from (the engine's device identifier unless replaced; null restores it).
@@ -72,4 +73,4 @@ private:
     std::shared_ptr<AnalyticsRecorder> recorder_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

@@ -1,6 +1,6 @@
 #include "analytics/KVAnalyticsAppsFlyer.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 void KVAnalyticsAppsFlyer::Initialize() {
     parameters.clear();
@@ -9,4 +9,4 @@ void KVAnalyticsAppsFlyer::Initialize() {
 
 void KVAnalyticsAppsFlyer::SetUserId(const std::string&) {}
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

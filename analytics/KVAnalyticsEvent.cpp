@@ -2,7 +2,7 @@
 
 #include "analytics/KVAnalytics.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 KVAnalyticsEvent::KVAnalyticsEvent(int paramCount) {
     if (paramCount > 0) eventParameters.reserve(static_cast<size_t>(paramCount));
@@ -18,4 +18,4 @@ void KVAnalyticsEvent::AddParameter(const std::string& key, const std::optional<
 
 void KVAnalyticsEvent::Submit() const { KVAnalytics::Instance().SendEvent(EventName(), eventParameters); }
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

@@ -5,7 +5,7 @@
 
 #include "framework/analytics/AnalyticsParameter.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 // Base of the framework's own analytics events: a constant name and a list of text parameters.
 class KVAnalyticsEvent {
@@ -22,10 +22,10 @@ public:
     // Hands the event to the analytics facade on its default platforms.
     void Submit() const;
 
-    const std::vector<AnalyticsParameter>& EventParameters() const { return eventParameters; }
+    const std::vector<KVKit::AnalyticsParameter>& EventParameters() const { return eventParameters; }
 
 protected:
-    std::vector<AnalyticsParameter> eventParameters;
+    std::vector<KVKit::AnalyticsParameter> eventParameters;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

@@ -1,6 +1,6 @@
 #include "analytics/KVAnalyticsFacebook.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 void KVAnalyticsFacebook::Initialize() {
     parameters.clear();
@@ -9,4 +9,4 @@ void KVAnalyticsFacebook::Initialize() {
 
 void KVAnalyticsFacebook::SetUserId(const std::string&) {}
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

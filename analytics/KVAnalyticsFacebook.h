@@ -4,7 +4,7 @@
 
 #include "analytics/IAnalyticsSystem.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 // Adapter to the social network's app events. No such service is linked in; the adapter keeps its
 // (empty) parameter container and sends nothing.
@@ -19,4 +19,4 @@ private:
     std::map<std::string, std::string> parameters;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

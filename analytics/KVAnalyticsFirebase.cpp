@@ -1,6 +1,6 @@
 #include "analytics/KVAnalyticsFirebase.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 void KVAnalyticsFirebase::Initialize() {
     parameters.clear();
@@ -10,4 +10,4 @@ void KVAnalyticsFirebase::Initialize() {
 
 void KVAnalyticsFirebase::SetUserId(const std::string&) {}
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

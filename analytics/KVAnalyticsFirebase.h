@@ -4,7 +4,7 @@
 
 #include "analytics/IAnalyticsSystem.h"
 
-namespace KVKit {
+namespace Quintara::Analytics {
 
 // Adapter to the hosted backend's analytics. No such service is linked in; the adapter keeps its
 // (empty) parameter container and sends nothing.
@@ -19,4 +19,4 @@ private:
     std::vector<std::string> parameters;  // reserved for 16 entries on Initialize
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Analytics

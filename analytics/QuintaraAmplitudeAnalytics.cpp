@@ -13,7 +13,7 @@ namespace Quintara::Analytics::QuintaraAmplitudeAnalytics {
 namespace {
 
 void SendToProductAnalytics(const std::string& name, const std::vector<KVKit::AnalyticsParameter>& parameters) {
-    KVKit::KVAnalytics::Instance().SendEvent(name, parameters, AmplitudeAnalytics::PLATFORM());
+    KVAnalytics::Instance().SendEvent(name, parameters, AmplitudeAnalytics::PLATFORM());
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ KVAppModuleFactories ModuleFactories() {
     f.AudioAnalyticsHandler = [](const KVArguments& a) {
         return std::make_shared<KVKit::AudioAnalyticsHandler>(a.PlayerAudioConfigProvider,
                                                               KVKit::NativeAudioFactory::CreateNativeAudio(),
-                                                              KVKit::KVAnalytics::SharedInstance());
+                                                              Analytics::KVAnalytics::SharedInstance());
     };
     f.RealWorldClocks = [](const KVArguments&) {
         return KVKit::KVRealWorldClocks::Create(ModuleWiring::SerializerStore());
@@ -96,7 +96,7 @@ KVAppModuleFactories ModuleFactories() {
     f.RunFixtures = [](const KVArguments& a) {
         Persistence::FixtureManagerFactory::Create(a.GameFixturesProvider)->RunFixtures();
     };
-    f.UserProperties = KVKit::KVAnalytics::SharedInstance();
+    f.UserProperties = Analytics::KVAnalytics::SharedInstance();
     f.DebugTools = KVKit::KVDebugTools::InstantiateKVCanvas;
     return f;
 }
@@ -106,7 +106,7 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
     creators.audioGameService = [] {
         auto service = std::make_shared<Audio::AudioGameService>(KVKit::KVAudio::FromApp(),
                                                                  Persistence::KVPlayerPrefs::SharedInstance(),
-                                                                 KVKit::KVAnalytics::SharedInstance());
+                                                                 Analytics::KVAnalytics::SharedInstance());
         std::shared_ptr<Audio::IAudioGameService> asInterface = service;
         ServiceLocator::GameServices::RegisterService<Audio::IAudioGameService>(asInterface);
         return Services::DisposableService::Of("IAudioGameService", asInterface);

@@ -12,9 +12,11 @@
 #include "framework/analytics/AnalyticsParameter.h"
 #include "framework/errors/ArgumentException.h"
 
-using namespace KVKit;
-
+namespace Quintara::Analytics {
 namespace {
+
+using KVKit::AnalyticsParameter;
+using KVKit::ParameterType;
 
 class KVAnalyticsTest : public testing::Test {
 protected:
@@ -126,7 +128,7 @@ TEST_F(KVAnalyticsTest, SystemsRegistryRefusesDuplicatesAndForwardsUserIdInOrder
     std::vector<std::string> calls;
     analytics.AddSystem("B", std::make_shared<FakeSystem>(&calls, "B"), true);
     analytics.AddSystem("A", std::make_shared<FakeSystem>(&calls, "A"), false);
-    EXPECT_THROW(analytics.AddSystem("B", std::make_shared<FakeSystem>(&calls, "B2"), true), ArgumentException);
+    EXPECT_THROW(analytics.AddSystem("B", std::make_shared<FakeSystem>(&calls, "B2"), true), KVKit::ArgumentException);
     analytics.SetUserId("u1");
     EXPECT_EQ(calls, (std::vector<std::string>{"B.Initialize", "A.Initialize", "B.SetUserId u1", "A.SetUserId u1"}));
     EXPECT_EQ(analytics.DefaultPlatforms(), std::vector<std::string>{"B"});
@@ -154,3 +156,4 @@ TEST_F(KVAnalyticsTest, FrameworkEventsSubmitToTheFacade) {
 }
 
 }  // namespace
+}  // namespace Quintara::Analytics

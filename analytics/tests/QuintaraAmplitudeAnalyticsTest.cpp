@@ -16,8 +16,8 @@
 
 namespace QAA = Quintara::Analytics::QuintaraAmplitudeAnalytics;
 using KVKit::AnalyticsParameter;
-using KVKit::AnalyticsRecorder;
 using Quintara::Analytics::AmplitudeAnalyticsPermissions;
+using Quintara::Analytics::AnalyticsRecorder;
 
 namespace {
 
@@ -27,8 +27,8 @@ const std::vector<std::string> kAmplitude = {"Amplitude"};
 
 class QuintaraAmplitudeEventsTest : public ::testing::Test {
 protected:
-    void SetUp() override { KVKit::KVAnalytics::Instance().SetRecorder(recorder_); }
-    void TearDown() override { KVKit::KVAnalytics::Instance().SetRecorder(nullptr); }
+    void SetUp() override { Quintara::Analytics::KVAnalytics::Instance().SetRecorder(recorder_); }
+    void TearDown() override { Quintara::Analytics::KVAnalytics::Instance().SetRecorder(nullptr); }
     std::vector<AnalyticsRecorder::Record> Events() const { return recorder_->OfKind(AnalyticsRecorder::Kind::Event); }
 
     std::shared_ptr<AnalyticsRecorder> recorder_ = std::make_shared<AnalyticsRecorder>();

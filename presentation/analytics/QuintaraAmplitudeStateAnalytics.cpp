@@ -36,11 +36,11 @@ std::function<KVKit::DateTime()>& NowProvider() {
 KVKit::DateTime LocalNow() { return NowProvider() ? NowProvider()() : KVKit::DateTime::Now(); }
 
 void SetProperty(const std::string& name, const std::string& value) {
-    KVKit::KVAnalytics::Instance().SetUserProperty(name, value, AmplitudeAnalytics::PLATFORM());
+    KVAnalytics::Instance().SetUserProperty(name, value, AmplitudeAnalytics::PLATFORM());
 }
 
 void SendEvent(const std::string& name, const std::vector<KVKit::AnalyticsParameter>& parameters) {
-    KVKit::KVAnalytics::Instance().SendEvent(name, parameters, AmplitudeAnalytics::PLATFORM());
+    KVAnalytics::Instance().SendEvent(name, parameters, AmplitudeAnalytics::PLATFORM());
 }
 
 std::optional<KVKit::DateTime> InstallDate() {

@@ -14,7 +14,7 @@
 
 namespace QAA = Quintara::Analytics::QuintaraAmplitudeAnalytics;
 using KVKit::AnalyticsParameter;
-using KVKit::AnalyticsRecorder;
+using Quintara::Analytics::AnalyticsRecorder;
 
 namespace {
 
@@ -56,12 +56,12 @@ protected:
     void SetUp() override {
         LocalizationFixture::SetUp();
         Quintara::Persistence::KVPlayerPrefs::SetInstance(prefs_);
-        KVKit::KVAnalytics::Instance().SetRecorder(recorder_);
+        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(recorder_);
         QAA::SetLocalNowProvider([this] { return now_; });
     }
     void TearDown() override {
         QAA::SetLocalNowProvider(nullptr);
-        KVKit::KVAnalytics::Instance().SetRecorder(nullptr);
+        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(nullptr);
         Quintara::Persistence::KVPlayerPrefs::SetInstance(nullptr);
         LocalizationFixture::TearDown();
     }

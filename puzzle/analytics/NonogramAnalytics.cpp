@@ -36,13 +36,13 @@ void NonogramAnalytics::SetGameLevelUserProperty() {
     const std::string prefix = "levelId_";
     if (level.rfind(prefix, 0) == 0) level = level.substr(prefix.size());
     const std::string packageId = package_ ? package_->Id : std::string();
-    KVKit::KVAnalytics::Instance().SetUserProperty("game_level", "0|" + packageId + "|" + level + "|0");
+    KVAnalytics::Instance().SetUserProperty("game_level", "0|" + packageId + "|" + level + "|0");
 }
 
 void NonogramAnalytics::SendGameStartedAnalytics(const std::string& guid, bool isRestart) {
-    KVKit::KVAnalytics::Instance().SendEvent(
-        GameLevelStarted, {AnalyticsParameter("level_id", LevelId()), AnalyticsParameter("play_id", guid),
-                           AnalyticsParameter("is_restart", isRestart)});
+    KVAnalytics::Instance().SendEvent(GameLevelStarted,
+                                      {AnalyticsParameter("level_id", LevelId()), AnalyticsParameter("play_id", guid),
+                                       AnalyticsParameter("is_restart", isRestart)});
 }
 
 void NonogramAnalytics::SendGameFinishedAnalytics(
@@ -55,7 +55,7 @@ void NonogramAnalytics::SendGameFinishedAnalytics(
         if (!powerups.empty()) powerups += ',';
         powerups += Nonogram::PowerupTypeInfo::Names().at(powerup->Type);
     }
-    KVKit::KVAnalytics::Instance().SendEvent(
+    KVAnalytics::Instance().SendEvent(
         GameLevelFinished,
         {AnalyticsParameter("level_id", LevelId()), AnalyticsParameter("play_id", guid),
          AnalyticsParameter("game_mode", static_cast<int>(mode)), AnalyticsParameter("reward", levelFinishedReward),

@@ -169,7 +169,7 @@ void SceneLoader::SetCurrentSceneAnalytics(long long loadTimeMiliseconds) {
     sceneHistory_.insert(sceneHistory_.begin(), name);
     if (sceneHistory_.size() > kSceneHistoryKept) sceneHistory_.resize(kSceneHistoryKept);
 
-    auto& analytics = KVKit::KVAnalytics::Instance();
+    auto& analytics = Analytics::KVAnalytics::Instance();
     analytics.SetUserProperty("current_screen", name);
     if (sceneHistory_.size() > 1)
         analytics.SetUserProperty("previous_screen", sceneHistory_[1], kProductAnalyticsPlatform);

@@ -44,8 +44,8 @@ class StartupFixture {
 public:
     StartupFixture() {
         Quintara::ServiceLocator::GameServices::Clear();
-        recorder = std::make_shared<KVKit::AnalyticsRecorder>();
-        KVKit::KVAnalytics::Instance().SetRecorder(recorder);
+        recorder = std::make_shared<Quintara::Analytics::AnalyticsRecorder>();
+        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(recorder);
         for (const auto& [bundle, scene] :
              std::vector<std::pair<std::string, std::string>>{{"boot", "GameInitialization"},
                                                               {"map-classic", "MapClassic"},
@@ -60,7 +60,7 @@ public:
     }
     ~StartupFixture() {
         Quintara::ServiceLocator::GameServices::Clear();
-        KVKit::KVAnalytics::Instance().SetRecorder(nullptr);
+        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(nullptr);
     }
 
     void Frames(int count = 2) {
@@ -68,7 +68,7 @@ public:
     }
 
     Engine::Runtime runtime;
-    std::shared_ptr<KVKit::AnalyticsRecorder> recorder;
+    std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> recorder;
 };
 
 }  // namespace StartupTest

@@ -101,7 +101,7 @@ protected:
         GameServices::RegisterService<Quintara::SceneManagement::IBackKeyLocker>(lockers);
         GameServices::RegisterService<Quintara::SceneManagement::ITouchLocker>(lockers);
         credit->Balance = 300;
-        KVKit::KVAnalytics::Instance().SetRecorder(analytics);
+        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(analytics);
         package->Id = "Pack_1";
         package->CurrentLevelConfig = level;
         auto args = std::make_shared<NonogramSceneArguments>();
@@ -114,7 +114,7 @@ protected:
         });
     }
     void TearDown() override {
-        KVKit::KVAnalytics::Instance().SetRecorder(nullptr);
+        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(nullptr);
         PlayTest::TearDown();
     }
 
@@ -160,10 +160,11 @@ protected:
     }
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
-        for (const auto& r : analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event)) names.push_back(r.name);
+        for (const auto& r : analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event))
+            names.push_back(r.name);
         return names;
     }
-    double Parameter(const KVKit::AnalyticsRecorder::Record& record, const std::string& key) const {
+    double Parameter(const Quintara::Analytics::AnalyticsRecorder::Record& record, const std::string& key) const {
         for (const auto& p : record.parameters)
             if (p.parameterKey == key) return p.Number().value_or(-1);
         ADD_FAILURE() << "no parameter " << key;
@@ -180,7 +181,8 @@ protected:
         std::make_shared<Quintara::CloudSave::CloudSaveClient>();
     std::shared_ptr<Quintara::Economy::SoftCurrencyCredit> credit =
         std::make_shared<Quintara::Economy::SoftCurrencyCredit>();
-    std::shared_ptr<KVKit::AnalyticsRecorder> analytics = std::make_shared<KVKit::AnalyticsRecorder>();
+    std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> analytics =
+        std::make_shared<Quintara::Analytics::AnalyticsRecorder>();
     std::shared_ptr<RecordingCampaign> campaign = std::make_shared<RecordingCampaign>(log);
     std::shared_ptr<PackageResourcesProvider> package = std::make_shared<PackageResourcesProvider>();
     // Picture of 3 x 3: (0,0) (1,0) (2,1) (0,2).
@@ -272,7 +274,7 @@ TEST_F(NonogramGraphicsTest, EndToEndPlaySaveRestoreAndWin) {
     // then the finished signal (the recorder already holds the event), then the end screen.
     const auto events = EventNames();
     EXPECT_EQ(events, (std::vector<std::string>{"game_level_started", "game_level_started", "game_level_finished"}));
-    const auto finished = analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event).back();
+    const auto finished = analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event).back();
     EXPECT_EQ(Parameter(finished, "level_finished"), 1.0);
     EXPECT_EQ(Parameter(finished, "skipped"), 0.0);
     EXPECT_EQ(Parameter(finished, "reward"), 5.0);  // max(9 x 0.1, 5)
@@ -358,7 +360,7 @@ TEST_F(NonogramGraphicsTest, RestartReportsTheAbandonedAttemptAndStartsANewOne) 
     analytics->Clear();
 
     scene.graphics->ReloadCurrentLevel();
-    const auto events = analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event);
+    const auto events = analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "game_level_finished");
     EXPECT_EQ(Parameter(events[0], "was_restart"), 1.0);
@@ -402,7 +404,7 @@ TEST_F(NonogramGraphicsTest, ASkippedLevelIsCompletedWithoutABestTime) {
     ASSERT_TRUE(Progress());
     EXPECT_TRUE(Progress()->Completed);
     EXPECT_EQ(Progress()->FastestTimeInSeconds, LevelProgressDao::NoRecordTime);
-    EXPECT_EQ(Parameter(analytics->OfKind(KVKit::AnalyticsRecorder::Kind::Event).back(), "skipped"), 1.0);
+    EXPECT_EQ(Parameter(analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event).back(), "skipped"), 1.0);
     Close(scene);
 }
 

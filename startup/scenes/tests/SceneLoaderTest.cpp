@@ -320,7 +320,7 @@ TEST_F(SceneLoaderTest, ScreensAreReportedToAnalyticsWhenLoadsAndUnloadsComplete
 
     EXPECT_EQ(SceneLoader::SceneHistory(), (std::vector<std::string>{"MapClassic", "PopupPause", "MapClassic"}));
     std::vector<std::string> screens;
-    for (const auto& r : recorder->OfKind(KVKit::AnalyticsRecorder::Kind::Event)) {
+    for (const auto& r : recorder->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event)) {
         if (r.name != "screen") continue;
         ASSERT_EQ(r.parameters.size(), 2u);
         EXPECT_EQ(r.parameters[1].parameterKey, "time_elapsed");
@@ -329,7 +329,7 @@ TEST_F(SceneLoaderTest, ScreensAreReportedToAnalyticsWhenLoadsAndUnloadsComplete
     }
     EXPECT_EQ(screens, (std::vector<std::string>{"MapClassic", "PopupPause", "MapClassic"}));
     std::vector<std::string> properties;
-    for (const auto& r : recorder->OfKind(KVKit::AnalyticsRecorder::Kind::UserProperty))
+    for (const auto& r : recorder->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::UserProperty))
         properties.push_back(r.name + "=" + r.value + (r.platforms.empty() ? "" : "@" + r.platforms[0]));
     EXPECT_EQ(properties, (std::vector<std::string>{"current_screen=MapClassic", "current_screen=PopupPause",
                                                     "previous_screen=MapClassic@Amplitude", "current_screen=MapClassic",
