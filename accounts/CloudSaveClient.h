@@ -1,7 +1,7 @@
 #pragma once
 #include "accounts/ICloudSaveClient.h"
 
-namespace Quintara::CloudSave {
+namespace Quintara::Accounts {
 
 // The cloud-save client of this edition: there is never a social login, so an upload request
 // is only counted and nothing is uploaded.
@@ -12,4 +12,4 @@ public:
     int UploadRequests = 0;
 };
 
-}  // namespace Quintara::CloudSave
+}  // namespace Quintara::Accounts

@@ -7,7 +7,7 @@
 #include "accounts/Providers.h"
 #include "framework/async/Promise.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 // The authentication module as the game sees it (reached through KVApp::Auth): the game user at
 // the hosted backend and the studio's cross-app server user.
@@ -24,10 +24,11 @@ public:
 
     virtual void LogoutGameUser() = 0;
     virtual void LogoutCrossUser() = 0;
-    virtual Promise<void> LoginWithInstallation() = 0;
+    virtual KVKit::Promise<void> LoginWithInstallation() = 0;
     virtual bool IsAnonymous() = 0;
-    virtual Promise<void> LoginWithFacebook(const std::string& facebookToken, const std::string& facebookUserId) = 0;
-    virtual Promise<void> LoginWithApple(const std::string& appleToken, const std::string& appleUserId) = 0;
+    virtual KVKit::Promise<void> LoginWithFacebook(const std::string& facebookToken,
+                                                   const std::string& facebookUserId) = 0;
+    virtual KVKit::Promise<void> LoginWithApple(const std::string& appleToken, const std::string& appleUserId) = 0;
     // The current game user's id; empty when there is none.
     virtual std::string GetGameUserId() = 0;
     // The current server user's id; none when there is none.
@@ -37,4 +38,4 @@ public:
     virtual void GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Quintara::CloudSave {
+namespace Quintara::Accounts {
 
 // The game's cloud-save client as the play screens see it.
 class ICloudSaveClient {
@@ -11,4 +11,4 @@ public:
     virtual void Upload() = 0;
 };
 
-}  // namespace Quintara::CloudSave
+}  // namespace Quintara::Accounts

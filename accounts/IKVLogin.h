@@ -5,7 +5,7 @@
 
 #include "accounts/Providers.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 class AppleSignInBridge;
 class KVLoginUser;
@@ -37,4 +37,4 @@ public:
     virtual bool CanLoginInto(Providers provider) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

@@ -9,7 +9,7 @@
 #include "accounts/KVSocialRequest.h"
 #include "accounts/KVSocialUser.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 class KVLoginUser;
 
@@ -64,4 +64,4 @@ public:
     virtual void FetchSocialRequests(RequestsCallback callback) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

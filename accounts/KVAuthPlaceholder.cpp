@@ -2,11 +2,12 @@
 
 #include "framework/errors/KVException.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 namespace {
 
-Promise<void> NotAvailable() {
-    return Promise<void>::Rejected(KVException(KVAuthPlaceholder::NOT_AVAILABLE, KVStatusCode::ERROR_OPERATION));
+KVKit::Promise<void> NotAvailable() {
+    return KVKit::Promise<void>::Rejected(
+        KVKit::KVException(KVAuthPlaceholder::NOT_AVAILABLE, KVKit::KVStatusCode::ERROR_OPERATION));
 }
 
 void NoUser(const IKVAuthResult& callback, Providers providerId) {
@@ -26,13 +27,17 @@ void KVAuthPlaceholder::RemoveLoggedOffFromGameAuth(int token) { loggedOffFromGa
 
 void KVAuthPlaceholder::LogoutGameUser() { loggedOffFromGameAuth_.Invoke(); }
 
-Promise<void> KVAuthPlaceholder::LoginWithInstallation() { return NotAvailable(); }
-Promise<void> KVAuthPlaceholder::LoginWithFacebook(const std::string&, const std::string&) { return NotAvailable(); }
-Promise<void> KVAuthPlaceholder::LoginWithApple(const std::string&, const std::string&) { return NotAvailable(); }
+KVKit::Promise<void> KVAuthPlaceholder::LoginWithInstallation() { return NotAvailable(); }
+KVKit::Promise<void> KVAuthPlaceholder::LoginWithFacebook(const std::string&, const std::string&) {
+    return NotAvailable();
+}
+KVKit::Promise<void> KVAuthPlaceholder::LoginWithApple(const std::string&, const std::string&) {
+    return NotAvailable();
+}
 
 void KVAuthPlaceholder::GetGameIdToken(IKVAuthResult callback, Providers providerId) { NoUser(callback, providerId); }
 void KVAuthPlaceholder::GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) {
     NoUser(callback, providerId);
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

@@ -3,12 +3,12 @@
 #include "framework/app/KVIdleModule.h"
 #include "framework/util/Event.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 // The authentication module until authentication is built: ready at once, never signed in.
 // Logins are rejected, token fetches answer at once with a failure without a token, and the
 // game user id is empty.
-class KVAuthPlaceholder : public KVIdleModule, public IAuthProvider {
+class KVAuthPlaceholder : public KVKit::KVIdleModule, public IAuthProvider {
 public:
     static constexpr const char* NOT_AVAILABLE = "Authentication is not available.";
     static constexpr const char* NO_USER_IS_LOGGED_IN = "There is no user logged here.";
@@ -20,18 +20,19 @@ public:
 
     void LogoutGameUser() override;
     void LogoutCrossUser() override {}
-    Promise<void> LoginWithInstallation() override;
+    KVKit::Promise<void> LoginWithInstallation() override;
     bool IsAnonymous() override { return false; }
-    Promise<void> LoginWithFacebook(const std::string& facebookToken, const std::string& facebookUserId) override;
-    Promise<void> LoginWithApple(const std::string& appleToken, const std::string& appleUserId) override;
+    KVKit::Promise<void> LoginWithFacebook(const std::string& facebookToken,
+                                           const std::string& facebookUserId) override;
+    KVKit::Promise<void> LoginWithApple(const std::string& appleToken, const std::string& appleUserId) override;
     std::string GetGameUserId() override { return {}; }
     std::optional<std::string> GetServerUserId() override { return std::nullopt; }
     void GetGameIdToken(IKVAuthResult callback, Providers providerId) override;
     void GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) override;
 
 private:
-    Event<> loggedIntoGameAuth_;
-    Event<> loggedOffFromGameAuth_;
+    KVKit::Event<> loggedIntoGameAuth_;
+    KVKit::Event<> loggedOffFromGameAuth_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

@@ -4,7 +4,7 @@
 
 #include "accounts/Providers.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 // The answer of an id-token fetch.
 class KVAuthResult {
@@ -26,4 +26,4 @@ public:
 // Receives one KVAuthResult.
 using IKVAuthResult = std::function<void(const KVAuthResult&)>;
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

@@ -1,6 +1,6 @@
 #include "accounts/KVLoginPlaceholder.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 void KVLoginPlaceholder::Login(IKVLoginResult callback, Providers provider) {
     if (callback) callback(false, NOT_AVAILABLE, provider);
@@ -12,4 +12,4 @@ void KVLoginPlaceholder::Logout(IKVLoginResult callback, Providers provider) {
     onLogout_.Invoke(false, NOT_AVAILABLE, provider);
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

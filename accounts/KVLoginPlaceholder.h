@@ -3,12 +3,12 @@
 #include "framework/app/KVIdleModule.h"
 #include "framework/util/Event.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 // The login orchestrator until logins are built: ready at once, never logged in, and every
 // login or logout fails at once: the callback and then the OnLogin or OnLogout listeners receive
 // the failure with the provider.
-class KVLoginPlaceholder : public KVIdleModule, public IKVLogin {
+class KVLoginPlaceholder : public KVKit::KVIdleModule, public IKVLogin {
 public:
     static constexpr const char* NOT_AVAILABLE = "Login is not available.";
 
@@ -26,8 +26,8 @@ public:
     bool CanLoginInto(Providers) override { return false; }
 
 private:
-    Event<bool, const std::string&, Providers> onLogin_;
-    Event<bool, const std::string&, Providers> onLogout_;
+    KVKit::Event<bool, const std::string&, Providers> onLogin_;
+    KVKit::Event<bool, const std::string&, Providers> onLogout_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

@@ -1,6 +1,6 @@
 #include "accounts/KVSocialPlaceholder.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 namespace {
 
 void Fail(const ISocialNetwork::BoolCallback& callback) {
@@ -73,4 +73,4 @@ void KVSocialPlaceholder::FetchSocialRequests(RequestsCallback callback) {
     if (callback) callback({});
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

@@ -2,12 +2,12 @@
 #include "accounts/ISocialNetwork.h"
 #include "framework/app/KVIdleModule.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 // The social-network module until the social network is built: ready at once, never logged in
 // or available; every request answers at once with a failure (false, no user, no friends, no
 // requests) so that no caller waits for the network.
-class KVSocialPlaceholder : public KVIdleModule, public ISocialNetwork {
+class KVSocialPlaceholder : public KVKit::KVIdleModule, public ISocialNetwork {
 public:
     static constexpr const char* NOT_AVAILABLE = "The social network is not available.";
 
@@ -46,4 +46,4 @@ private:
     std::optional<RequestMap> cachedRequests_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

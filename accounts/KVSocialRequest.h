@@ -4,7 +4,7 @@
 #include "accounts/KVSocialUser.h"
 #include "framework/time/DateTime.h"
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 // One app request of the social network (a gift sent or asked for, an invitation).
 class KVSocialRequest {
@@ -18,8 +18,8 @@ public:
     std::string requestId;
     KVSocialUser from;
     KVSocialUser to;
-    DateTime createdTime;
+    KVKit::DateTime createdTime;
     RequestType requestType = RequestType::OTHER;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 // A player of the social network.
 class KVSocialUser {
@@ -16,4 +16,4 @@ public:
     std::string Name;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

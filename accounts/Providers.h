@@ -1,6 +1,6 @@
 #pragma once
 
-namespace KVKit {
+namespace Quintara::Accounts {
 
 // The login providers a player can be signed in with.
 enum class Providers {
@@ -10,4 +10,4 @@ enum class Providers {
     Apple = 3,     // Sign in with Apple
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Accounts

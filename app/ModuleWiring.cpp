@@ -64,9 +64,9 @@ public:
 KVAppModuleFactories ModuleFactories() {
     KVAppModuleFactories f;
     f.DLC = [](const KVArguments&) { return std::make_shared<KVKit::DLCManagerPlaceholder>(); };
-    f.Auth = [](const KVArguments&) { return std::make_shared<KVKit::KVAuthPlaceholder>(); };
-    f.Social = [](const KVArguments&) { return std::make_shared<KVKit::KVSocialPlaceholder>(); };
-    f.Login = [](const KVArguments&) { return std::make_shared<KVKit::KVLoginPlaceholder>(); };
+    f.Auth = [](const KVArguments&) { return std::make_shared<Accounts::KVAuthPlaceholder>(); };
+    f.Social = [](const KVArguments&) { return std::make_shared<Accounts::KVSocialPlaceholder>(); };
+    f.Login = [](const KVArguments&) { return std::make_shared<Accounts::KVLoginPlaceholder>(); };
     f.SaveArchive = [](const KVArguments& a, const KVAppModuleFactories::SaveArchiveHandlers& handlers) {
         // The framework's own database travels in every archive beside the game's files.
         auto libraryPaths = std::make_shared<std::vector<std::string>>(

@@ -48,9 +48,15 @@ protected:
 // and are found again through their own interfaces.
 TEST_F(AccountModulesBootTest, TheFrameworkStartsTheAccountModulesAndServesThemThroughTheirInterfaces) {
     KVKit::KVAppModuleFactories factories;
-    factories.Auth = [](const KVKit::KVArguments&) { return std::make_shared<KVKit::KVAuthPlaceholder>(); };
-    factories.Social = [](const KVKit::KVArguments&) { return std::make_shared<KVKit::KVSocialPlaceholder>(); };
-    factories.Login = [](const KVKit::KVArguments&) { return std::make_shared<KVKit::KVLoginPlaceholder>(); };
+    factories.Auth = [](const KVKit::KVArguments&) {
+        return std::make_shared<Quintara::Accounts::KVAuthPlaceholder>();
+    };
+    factories.Social = [](const KVKit::KVArguments&) {
+        return std::make_shared<Quintara::Accounts::KVSocialPlaceholder>();
+    };
+    factories.Login = [](const KVKit::KVArguments&) {
+        return std::make_shared<Quintara::Accounts::KVLoginPlaceholder>();
+    };
     KVApp::SetModuleFactories(factories);
     int firstSceneLoads = 0;
     Engine::SceneManager::RegisterScene("first", "First", [&](Engine::Scene&) { ++firstSceneLoads; });
@@ -58,9 +64,9 @@ TEST_F(AccountModulesBootTest, TheFrameworkStartsTheAccountModulesAndServesThemT
     KVApp::Initialize(KVKit::KVArguments{});
     ASSERT_TRUE(runtime.RunUntil([&] { return firstSceneLoads > 0; }, 600));
 
-    auto auth = KVApp::ModuleAs<KVKit::IAuthProvider>(KVApp::Auth);
-    auto social = KVApp::ModuleAs<KVKit::ISocialNetwork>(KVApp::Social);
-    auto login = KVApp::ModuleAs<KVKit::IKVLogin>(KVApp::Login);
+    auto auth = KVApp::ModuleAs<Quintara::Accounts::IAuthProvider>(KVApp::Auth);
+    auto social = KVApp::ModuleAs<Quintara::Accounts::ISocialNetwork>(KVApp::Social);
+    auto login = KVApp::ModuleAs<Quintara::Accounts::IKVLogin>(KVApp::Login);
     ASSERT_NE(auth, nullptr);
     ASSERT_NE(social, nullptr);
     ASSERT_NE(login, nullptr);

@@ -9,14 +9,13 @@
 #include "accounts/KVLoginPlaceholder.h"
 #include "accounts/KVSocialPlaceholder.h"
 
+namespace Quintara::Accounts {
 namespace {
 
-using KVKit::Providers;
-
 TEST(AccountPlaceholdersTest, EachModuleIsReadyThroughRepeatedStartsAndStops) {
-    std::vector<std::shared_ptr<KVKit::IKVAppComponent>> modules = {std::make_shared<KVKit::KVAuthPlaceholder>(),
-                                                                    std::make_shared<KVKit::KVSocialPlaceholder>(),
-                                                                    std::make_shared<KVKit::KVLoginPlaceholder>()};
+    std::vector<std::shared_ptr<KVKit::IKVAppComponent>> modules = {std::make_shared<KVAuthPlaceholder>(),
+                                                                    std::make_shared<KVSocialPlaceholder>(),
+                                                                    std::make_shared<KVLoginPlaceholder>()};
     for (const auto& module : modules) {
         EXPECT_TRUE(module->Initialized());
         for (int run = 0; run < 3; ++run) {
@@ -28,21 +27,21 @@ TEST(AccountPlaceholdersTest, EachModuleIsReadyThroughRepeatedStartsAndStops) {
 }
 
 TEST(AccountPlaceholdersTest, AuthenticationHasNoUserAndFailsAtOnceWithoutATokenOrAHang) {
-    KVKit::KVAuthPlaceholder auth;
+    KVAuthPlaceholder auth;
     EXPECT_EQ(auth.GetGameUserId(), "");
     EXPECT_EQ(auth.GetServerUserId(), std::nullopt);
     EXPECT_FALSE(auth.IsAnonymous());
 
-    using Fetch = void (KVKit::IAuthProvider::*)(KVKit::IKVAuthResult, Providers);
-    for (Fetch fetch : {&KVKit::IAuthProvider::GetGameIdToken, &KVKit::IAuthProvider::GetCrossAppIdToken}) {
+    using Fetch = void (IAuthProvider::*)(IKVAuthResult, Providers);
+    for (Fetch fetch : {&IAuthProvider::GetGameIdToken, &IAuthProvider::GetCrossAppIdToken}) {
         int answers = 0;
         (auth.*fetch)(
-            [&](const KVKit::KVAuthResult& result) {
+            [&](const KVAuthResult& result) {
                 ++answers;
                 EXPECT_FALSE(result.Success);
                 EXPECT_EQ(result.Token, "");
                 EXPECT_EQ(result.UserId, "");
-                EXPECT_EQ(result.Message, KVKit::KVAuthPlaceholder::NO_USER_IS_LOGGED_IN);
+                EXPECT_EQ(result.Message, KVAuthPlaceholder::NO_USER_IS_LOGGED_IN);
                 EXPECT_EQ(result.ProviderId, Providers::Firebase);
             },
             Providers::Firebase);
@@ -60,7 +59,7 @@ TEST(AccountPlaceholdersTest, AuthenticationHasNoUserAndFailsAtOnceWithoutAToken
         EXPECT_TRUE(promise.IsRejected());
         std::string message;
         promise.Catch([&](const std::exception& e) { message = e.what(); });
-        EXPECT_EQ(message, KVKit::KVAuthPlaceholder::NOT_AVAILABLE);
+        EXPECT_EQ(message, KVAuthPlaceholder::NOT_AVAILABLE);
     }
 
     int loggedOff = 0;
@@ -72,7 +71,7 @@ TEST(AccountPlaceholdersTest, AuthenticationHasNoUserAndFailsAtOnceWithoutAToken
 }
 
 TEST(AccountPlaceholdersTest, LoginsAndLogoutsFailAtOnceAndTellTheirListeners) {
-    KVKit::KVLoginPlaceholder login;
+    KVLoginPlaceholder login;
     EXPECT_FALSE(login.IsLoggedIn());
     EXPECT_EQ(login.LoggedUser(), nullptr);
     for (Providers provider : {Providers::Facebook, Providers::Firebase, Providers::Apple}) {
@@ -91,22 +90,22 @@ TEST(AccountPlaceholdersTest, LoginsAndLogoutsFailAtOnceAndTellTheirListeners) {
     login.AddOnLogout(note("OnLogout"));
     login.Login(note("login callback"), Providers::Firebase);
     login.Logout(nullptr, Providers::Apple);
-    const std::string failed = std::string(" failed ") + KVKit::KVLoginPlaceholder::NOT_AVAILABLE;
+    const std::string failed = std::string(" failed ") + KVLoginPlaceholder::NOT_AVAILABLE;
     EXPECT_EQ(heard, (std::vector<std::string>{"login callback" + failed + " 2", "OnLogin" + failed + " 2",
                                                "OnLogout" + failed + " 3"}));
     EXPECT_FALSE(login.IsLoggedIn());
 }
 
 TEST(AccountPlaceholdersTest, EverySocialRequestAnswersAtOnceWithAFailure) {
-    KVKit::KVSocialPlaceholder social;
+    KVSocialPlaceholder social;
     EXPECT_FALSE(social.IsLoggedIn());
     EXPECT_FALSE(social.IsAvailable());
     EXPECT_FALSE(social.CachedRequests().has_value());
 
-    const KVKit::KVSocialRequest request;
-    const std::vector<KVKit::KVSocialRequest> requests{request};
+    const KVSocialRequest request;
+    const std::vector<KVSocialRequest> requests{request};
     const std::vector<std::string> users{"u1"};
-    using Call = std::function<void(KVKit::ISocialNetwork&, std::function<void(bool)>)>;
+    using Call = std::function<void(ISocialNetwork&, std::function<void(bool)>)>;
     const Call boolCalls[] = {
         [](auto& s, auto cb) { s.SendGift("m", "o", "d", "t", cb); },
         [&](auto& s, auto cb) { s.SendGiftToUser("m", "o", "d", "t", users, cb); },
@@ -138,3 +137,4 @@ TEST(AccountPlaceholdersTest, EverySocialRequestAnswersAtOnceWithAFailure) {
 }
 
 }  // namespace
+}  // namespace Quintara::Accounts

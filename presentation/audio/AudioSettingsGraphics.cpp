@@ -31,7 +31,7 @@ void AudioSettingsGraphics::Changed(bool music, bool value) {
     } else {
         audioService->SetSFXEnabled(value);
     }
-    if (auto cloud = GameServices::GetService<CloudSave::ICloudSaveClient>()) cloud->Upload();
+    if (auto cloud = GameServices::GetService<Accounts::ICloudSaveClient>()) cloud->Upload();
 }
 
 void AudioSettingsGraphics::OnDestroy() {

@@ -81,7 +81,7 @@ TEST_F(SceneAudioTest, GetMixerFromBundleRoutesBySubPathOrToTheMixerOutput) {
     }
 }
 
-class CountingCloud : public Quintara::CloudSave::ICloudSaveClient {
+class CountingCloud : public Quintara::Accounts::ICloudSaveClient {
 public:
     void Upload() override { ++uploads; }
     int uploads = 0;
@@ -90,7 +90,7 @@ public:
 TEST_F(SceneAudioTest, SettingsTogglesShowTheStoredSwitchesAndStoreChanges) {
     service->SetSFXEnabled(false);
     auto cloud = std::make_shared<CountingCloud>();
-    GameServices::RegisterService<Quintara::CloudSave::ICloudSaveClient>(cloud);
+    GameServices::RegisterService<Quintara::Accounts::ICloudSaveClient>(cloud);
 
     auto* root = Engine::GameObject::Create("Settings");
     auto* music = Engine::GameObject::Create("Music", root)->AddComponent<Engine::Toggle>();

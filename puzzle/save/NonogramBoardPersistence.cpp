@@ -165,7 +165,7 @@ void NonogramBoardPersistence::Save() {
         database->InsertData(*saveState);
         database->InsertData(progress);
     }
-    if (auto cloud = GameServices::GetService<CloudSave::ICloudSaveClient>()) cloud->Upload();
+    if (auto cloud = GameServices::GetService<Accounts::ICloudSaveClient>()) cloud->Upload();
 }
 
 void NonogramBoardPersistence::MarkAsCompleted(bool recordBestTime) {

@@ -199,7 +199,7 @@ void NonogramGraphics::EndLevel(bool skipped) {
     if (statisticsLogger_ && persistence_->GetState())
         statisticsLogger_->IncreaseCrossUsageCounter(persistence_->GetState()->CurrentCrossedTiles);
     persistence_->MarkAsCompleted(!skipped);
-    if (auto cloud = GameServices::GetService<CloudSave::ICloudSaveClient>()) cloud->Upload();
+    if (auto cloud = GameServices::GetService<Accounts::ICloudSaveClient>()) cloud->Upload();
 
     int reward = 0;
     const auto& level = board_->LevelConfig();

@@ -11,8 +11,8 @@
 namespace {
 
 using namespace PlayTesting;
-using Quintara::CloudSave::CloudSaveClient;
-using Quintara::CloudSave::ICloudSaveClient;
+using Quintara::Accounts::CloudSaveClient;
+using Quintara::Accounts::ICloudSaveClient;
 using Quintara::Persistence::LevelProgressDao;
 using Quintara::Persistence::LevelSaveStateDao;
 using S = NonogramCellState;

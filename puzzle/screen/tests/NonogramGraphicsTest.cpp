@@ -96,7 +96,7 @@ class NonogramGraphicsTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        GameServices::RegisterService<Quintara::CloudSave::ICloudSaveClient>(cloud);
+        GameServices::RegisterService<Quintara::Accounts::ICloudSaveClient>(cloud);
         GameServices::RegisterService<Quintara::Economy::SoftCurrencyCredit>(credit);
         GameServices::RegisterService<Quintara::SceneManagement::IBackKeyLocker>(lockers);
         GameServices::RegisterService<Quintara::SceneManagement::ITouchLocker>(lockers);
@@ -177,8 +177,8 @@ protected:
     Huds huds{log};
     FakeEffects effects{log};
     std::shared_ptr<RecordingLockers> lockers = std::make_shared<RecordingLockers>(log);
-    std::shared_ptr<Quintara::CloudSave::CloudSaveClient> cloud =
-        std::make_shared<Quintara::CloudSave::CloudSaveClient>();
+    std::shared_ptr<Quintara::Accounts::CloudSaveClient> cloud =
+        std::make_shared<Quintara::Accounts::CloudSaveClient>();
     std::shared_ptr<Quintara::Economy::SoftCurrencyCredit> credit =
         std::make_shared<Quintara::Economy::SoftCurrencyCredit>();
     std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> analytics =
