@@ -63,7 +63,7 @@ public:
 
 KVAppModuleFactories ModuleFactories() {
     KVAppModuleFactories f;
-    f.DLC = [](const KVArguments&) { return std::make_shared<KVKit::DLCManagerPlaceholder>(); };
+    f.DLC = [](const KVArguments&) { return std::make_shared<Content::DLCManagerPlaceholder>(); };
     f.Auth = [](const KVArguments&) { return std::make_shared<Accounts::KVAuthPlaceholder>(); };
     f.Social = [](const KVArguments&) { return std::make_shared<Accounts::KVSocialPlaceholder>(); };
     f.Login = [](const KVArguments&) { return std::make_shared<Accounts::KVLoginPlaceholder>(); };

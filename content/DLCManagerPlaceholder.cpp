@@ -1,6 +1,6 @@
 #include "content/DLCManagerPlaceholder.h"
 
-namespace KVKit {
+namespace Quintara::Content {
 
 std::shared_ptr<DLCRequest> DLCManagerPlaceholder::Fetch(const std::string&, const std::string&,
                                                          FetchCallback callback) {
@@ -20,4 +20,4 @@ void DLCManagerPlaceholder::DeleteFromCache(const std::string& dlcName, std::fun
     DeleteFromCache(dlcName, std::string(), std::move(callback));
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Content

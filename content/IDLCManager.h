@@ -7,7 +7,7 @@ namespace Engine {
 class AssetBundle;
 }
 
-namespace KVKit {
+namespace Quintara::Content {
 
 class DLCRequest;
 
@@ -31,4 +31,4 @@ public:
     virtual void DeleteFromCache(const std::string& dlcName, std::function<void()> callback) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Content

@@ -8,7 +8,9 @@
 
 namespace {
 
-using KVKit::DLCManagerPlaceholder;
+using Quintara::Content::DLCManagerPlaceholder;
+using Quintara::Content::DLCRequest;
+using Quintara::Content::IDLCManager;
 
 TEST(DLCManagerPlaceholderTest, IsReadyThroughRepeatedStartsAndStops) {
     DLCManagerPlaceholder dlc;
@@ -24,11 +26,11 @@ TEST(DLCManagerPlaceholderTest, IsReadyThroughRepeatedStartsAndStops) {
 TEST(DLCManagerPlaceholderTest, FetchesAnswerAtOnceWithoutABundleAndEvictionsComplete) {
     struct Case {
         const char* name;
-        std::function<std::shared_ptr<KVKit::DLCRequest>(KVKit::IDLCManager&, KVKit::IDLCManager::FetchCallback)> fetch;
+        std::function<std::shared_ptr<DLCRequest>(IDLCManager&, IDLCManager::FetchCallback)> fetch;
     };
     const Case cases[] = {
-        {"with variant", [](KVKit::IDLCManager& m, auto cb) { return m.Fetch("map-classic", "hd", std::move(cb)); }},
-        {"without variant", [](KVKit::IDLCManager& m, auto cb) { return m.Fetch("map-classic", std::move(cb)); }},
+        {"with variant", [](IDLCManager& m, auto cb) { return m.Fetch("map-classic", "hd", std::move(cb)); }},
+        {"without variant", [](IDLCManager& m, auto cb) { return m.Fetch("map-classic", std::move(cb)); }},
     };
     for (const auto& c : cases) {
         DLCManagerPlaceholder dlc;
