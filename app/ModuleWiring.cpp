@@ -151,7 +151,7 @@ void ModuleWiring::Install() {
             arguments.PlayerAudioConfigProvider =
                 std::make_shared<Audio::AudioGameProvider>(Persistence::KVPlayerPrefs::SharedInstance());
         },
-        [](KVKit::KVAppLifecycleManager& manager) { KVKit::KVShop::Initialize(manager); });
+        [](KVKit::KVAppLifecycleManager& manager) { Economy::KVShop::Initialize(manager); });
     Initialization::GameInitialization::SetServiceCreators(ServiceCreators());
     Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
     Popups::PopupScenes::RegisterScenes();

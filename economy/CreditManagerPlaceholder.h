@@ -1,10 +1,10 @@
 #pragma once
 #include "framework/app/KVIdleModule.h"
 
-namespace KVKit {
+namespace Quintara::Economy {
 
 // The shop library's credit module until the credit store is built: ready at once, holds no
 // credits and does nothing else.
-class CreditManagerPlaceholder : public KVIdleModule {};
+class CreditManagerPlaceholder : public KVKit::KVIdleModule {};
 
-}  // namespace KVKit
+}  // namespace Quintara::Economy

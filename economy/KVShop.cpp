@@ -3,9 +3,9 @@
 #include "economy/CreditManagerPlaceholder.h"
 #include "framework/app/KVAppLifecycleManager.h"
 
-namespace KVKit {
+namespace Quintara::Economy {
 
-std::shared_ptr<IKVAppComponent> KVShop::Initialize(KVAppLifecycleManager& lifecycleManager) {
+std::shared_ptr<KVKit::IKVAppComponent> KVShop::Initialize(KVKit::KVAppLifecycleManager& lifecycleManager) {
     if (creditManager_) return creditManager_;
     creditManager_ = std::make_shared<CreditManagerPlaceholder>();
     lifecycleManager.RegisterModule(creditManager_);
@@ -14,4 +14,4 @@ std::shared_ptr<IKVAppComponent> KVShop::Initialize(KVAppLifecycleManager& lifec
 
 void KVShop::ResetForTesting() { creditManager_.reset(); }
 
-}  // namespace KVKit
+}  // namespace Quintara::Economy

@@ -51,7 +51,7 @@ void ResetProcessState() {
     KVKit::KVInstanceManager::Instance().Forget();
     KVKit::LogManagement::DestroyHistory();
     Quintara::ServiceLocator::GameServices::Clear();
-    KVKit::KVShop::ResetForTesting();
+    Quintara::Economy::KVShop::ResetForTesting();
     OstrelLocalization::UI::Localization::Dispose();
     Quintara::Initialization::GameInitialization::SetServiceCreators({});
     Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);

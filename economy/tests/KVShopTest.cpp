@@ -6,28 +6,29 @@
 #include "economy/KVShop.h"
 #include "framework/testsupport/FrameFixture.h"
 
+namespace Quintara::Economy {
 namespace {
 
 class KVShopTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        KVKit::KVShop::ResetForTesting();
+        KVShop::ResetForTesting();
     }
     void TearDown() override {
-        KVKit::KVShop::ResetForTesting();
+        KVShop::ResetForTesting();
         FrameFixture::TearDown();
     }
 };
 
 TEST_F(KVShopTest, TheHookRegistersOneCreditModuleLastAndOnlyOnce) {
-    manager->RegisterModule(std::make_shared<KVKit::CreditManagerPlaceholder>());  // stands for the framework's own
-    auto credits = KVKit::KVShop::Initialize(*manager);
+    manager->RegisterModule(std::make_shared<CreditManagerPlaceholder>());  // stands for the framework's own
+    auto credits = KVShop::Initialize(*manager);
     ASSERT_NE(credits, nullptr);
     ASSERT_EQ(manager->Modules().size(), 2u);
     EXPECT_EQ(manager->Modules().back(), credits);
 
-    EXPECT_EQ(KVKit::KVShop::Initialize(*manager), credits);
+    EXPECT_EQ(KVShop::Initialize(*manager), credits);
     EXPECT_EQ(manager->Modules().size(), 2u) << "a second call registers nothing";
 
     // It starts with the rest and survives a restart on the same object.
@@ -42,3 +43,4 @@ TEST_F(KVShopTest, TheHookRegistersOneCreditModuleLastAndOnlyOnce) {
 }
 
 }  // namespace
+}  // namespace Quintara::Economy
