@@ -84,10 +84,10 @@ KVAppModuleFactories ModuleFactories() {
         return std::make_shared<Persistence::KVLocalSave>(archive, std::make_shared<Persistence::SaveFileEncoder>(),
                                                           KVKit::KVApp::LOCAL_SAVE_FILE_PATH());
     };
-    f.Audio = [](const KVArguments&) { return std::make_shared<KVKit::KVAudio>(); };
+    f.Audio = [](const KVArguments&) { return std::make_shared<Audio::KVAudio>(); };
     f.AudioAnalyticsHandler = [](const KVArguments& a) {
-        return std::make_shared<KVKit::AudioAnalyticsHandler>(a.PlayerAudioConfigProvider,
-                                                              KVKit::NativeAudioFactory::CreateNativeAudio(),
+        return std::make_shared<Audio::AudioAnalyticsHandler>(a.PlayerAudioConfigProvider,
+                                                              Audio::NativeAudioFactory::CreateNativeAudio(),
                                                               Analytics::KVAnalytics::SharedInstance());
     };
     f.RealWorldClocks = [](const KVArguments&) {
@@ -104,7 +104,7 @@ KVAppModuleFactories ModuleFactories() {
 Services::ServicesController::ExternalCreators ServiceCreators() {
     Services::ServicesController::ExternalCreators creators;
     creators.audioGameService = [] {
-        auto service = std::make_shared<Audio::AudioGameService>(KVKit::KVAudio::FromApp(),
+        auto service = std::make_shared<Audio::AudioGameService>(Audio::KVAudio::FromApp(),
                                                                  Persistence::KVPlayerPrefs::SharedInstance(),
                                                                  Analytics::KVAnalytics::SharedInstance());
         std::shared_ptr<Audio::IAudioGameService> asInterface = service;

@@ -11,10 +11,12 @@ class IFixturesProvider;
 class IGameSaveManager;
 class ISaveArchiveEvents;
 }  // namespace Quintara::Persistence
+namespace Quintara::Audio {
+class IPlayerAudioConfigProvider;
+}  // namespace Quintara::Audio
 
 namespace KVKit {
 
-class IPlayerAudioConfigProvider;
 class IUserConsentSolver;
 class IPrivacyPolicyCustomUrl;
 
@@ -24,7 +26,7 @@ struct KVArguments {
     std::string GameFirstScene;
     std::shared_ptr<Quintara::Persistence::IFixturesProvider> GameFixturesProvider;
     std::shared_ptr<Quintara::Persistence::IGameSaveManager> GameSaveManager;
-    std::shared_ptr<IPlayerAudioConfigProvider> PlayerAudioConfigProvider;
+    std::shared_ptr<Quintara::Audio::IPlayerAudioConfigProvider> PlayerAudioConfigProvider;
     std::shared_ptr<IUserConsentSolver> UserConsentSolver;
     std::shared_ptr<IPrivacyPolicyCustomUrl> PrivacyPolicyCustomUrl;
     std::shared_ptr<ICloudStorageCustomParams> CloudStorageCustomParams;

@@ -5,17 +5,17 @@
 #include "presentation/audio/INativeAudio.h"
 #include "presentation/audio/IPlayerAudioConfigProvider.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 AudioAnalyticsHandler::AudioAnalyticsHandler(std::shared_ptr<IPlayerAudioConfigProvider> playerAudioConfigProvider,
                                              std::shared_ptr<INativeAudio> nativeAudioHandler,
-                                             std::shared_ptr<IUserPropertyManager> userPropertyManager)
+                                             std::shared_ptr<KVKit::IUserPropertyManager> userPropertyManager)
     : provider_(std::move(playerAudioConfigProvider)),
       native_(std::move(nativeAudioHandler)),
       properties_(std::move(userPropertyManager)) {
-    if (!provider_) throw ArgumentNullException("playerAudioConfigProvider");
-    if (!native_) throw ArgumentNullException("nativeAudioHandler");
-    if (!properties_) throw ArgumentNullException("userPropertyManager");
+    if (!provider_) throw KVKit::ArgumentNullException("playerAudioConfigProvider");
+    if (!native_) throw KVKit::ArgumentNullException("nativeAudioHandler");
+    if (!properties_) throw KVKit::ArgumentNullException("userPropertyManager");
 }
 
 std::string AudioAnalyticsHandler::SoundState() const {
@@ -29,4 +29,4 @@ std::string AudioAnalyticsHandler::SoundState() const {
 
 void AudioAnalyticsHandler::OnSessionStart() { properties_->SetUserProperty(USER_PROPERTY_NAME, SoundState()); }
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

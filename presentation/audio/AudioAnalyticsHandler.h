@@ -6,16 +6,19 @@
 #include "framework/app/IKVAppComponent.h"
 
 namespace KVKit {
+class IUserPropertyManager;
+}  // namespace KVKit
+
+namespace Quintara::Audio {
 
 class INativeAudio;
 class IPlayerAudioConfigProvider;
-class IUserPropertyManager;
 
 // Reports the player's sound situation as the user property "sound_state" at every session
 // start, e.g. "45-musicsfx_on-speaker-app": the device volume in percent, the music and effect
 // switches, earphones or speaker, other sound on the device ("back") or not ("app").
 // The session module calls OnSessionStart when a session begins.
-class AudioAnalyticsHandler : public IKVAppComponent {
+class AudioAnalyticsHandler : public KVKit::IKVAppComponent {
 public:
     static constexpr const char* USER_PROPERTY_NAME = "sound_state";
     static constexpr const char* PROPERTY_SEPARATOR = "-";
@@ -30,7 +33,7 @@ public:
     // Throws ArgumentNullException naming a missing collaborator.
     AudioAnalyticsHandler(std::shared_ptr<IPlayerAudioConfigProvider> playerAudioConfigProvider,
                           std::shared_ptr<INativeAudio> nativeAudioHandler,
-                          std::shared_ptr<IUserPropertyManager> userPropertyManager);
+                          std::shared_ptr<KVKit::IUserPropertyManager> userPropertyManager);
 
     // The text reported now.
     std::string SoundState() const;
@@ -48,7 +51,7 @@ public:
 private:
     std::shared_ptr<IPlayerAudioConfigProvider> provider_;
     std::shared_ptr<INativeAudio> native_;
-    std::shared_ptr<IUserPropertyManager> properties_;
+    std::shared_ptr<KVKit::IUserPropertyManager> properties_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

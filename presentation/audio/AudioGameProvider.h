@@ -10,7 +10,7 @@ class IPlayerPrefs;
 namespace Quintara::Audio {
 
 // The player's switches for the framework, read from the same keys as the audio service (absent: on).
-class AudioGameProvider : public KVKit::IPlayerAudioConfigProvider {
+class AudioGameProvider : public IPlayerAudioConfigProvider {
 public:
     explicit AudioGameProvider(std::shared_ptr<Persistence::IPlayerPrefs> prefs) : prefs_(std::move(prefs)) {}
 

@@ -17,11 +17,11 @@ const std::string MUSIC_STATE_PROPERTY = Analytics::AmplitudeUserProperties::MUS
 const std::string SOUND_EFFECT_STATE_PROPERTY = Analytics::AmplitudeUserProperties::SOUND_EFFECT_STATE;
 }  // namespace
 
-AudioGameService::AudioGameService(std::shared_ptr<KVKit::IAudioManager> audio,
+AudioGameService::AudioGameService(std::shared_ptr<IAudioManager> audio,
                                    std::shared_ptr<Persistence::IPlayerPrefs> prefs,
                                    std::shared_ptr<KVKit::IUserPropertyManager> userProperties)
     : audio_(std::move(audio)), prefs_(std::move(prefs)), userProperties_(std::move(userProperties)) {
-    mixer_ = KVKit::AudioResources::LoadMixer(MIXER_PATH);
+    mixer_ = AudioResources::LoadMixer(MIXER_PATH);
     const bool music = BGMEnabled();
     const bool effects = SFXEnabled();
     SetVolume(QUINTARA_BGM_VOLUME, music);
@@ -46,16 +46,16 @@ void AudioGameService::SetSFXEnabled(bool value) {
     SetProperty(SOUND_EFFECT_STATE_PROPERTY, value);
 }
 
-std::shared_ptr<KVKit::KVAudioHandle> AudioGameService::PlayAudio(const std::string& soundName, bool additively) {
-    if (!audio_) return KVKit::KVAudioHandle::Invalid();
+std::shared_ptr<KVAudioHandle> AudioGameService::PlayAudio(const std::string& soundName, bool additively) {
+    if (!audio_) return KVAudioHandle::Invalid();
     return audio_->PlaySound(soundName, additively, -1);
 }
 
-void AudioGameService::StopAudio(const std::shared_ptr<KVKit::KVAudioHandle>& handle) {
+void AudioGameService::StopAudio(const std::shared_ptr<KVAudioHandle>& handle) {
     if (audio_) audio_->StopSound(handle);
 }
 
-void AudioGameService::PauseAudio(const std::shared_ptr<KVKit::KVAudioHandle>& handle) {
+void AudioGameService::PauseAudio(const std::shared_ptr<KVAudioHandle>& handle) {
     if (audio_) audio_->PauseSound(handle);
 }
 

@@ -8,7 +8,6 @@ namespace Engine {
 class AudioMixer;
 }
 namespace KVKit {
-class IAudioManager;
 class IUserPropertyManager;
 }  // namespace KVKit
 namespace Quintara::Persistence {
@@ -16,6 +15,8 @@ class IPlayerPrefs;
 }  // namespace Quintara::Persistence
 
 namespace Quintara::Audio {
+
+class IAudioManager;
 
 // The game's audio service. The switches live in the preferences as 1/0 (absent: on) and set the
 // mixer's exposed "BGMVolume" and "SFXVolume" (0.1 dB on, -80 dB off) at creation and on every
@@ -31,16 +32,16 @@ public:
     static constexpr float QUINTARA_VOLUME_MIN = -80.0f;
 
     // `audio` plays the sounds (null: the game is silent); `userProperties` may be null.
-    AudioGameService(std::shared_ptr<KVKit::IAudioManager> audio, std::shared_ptr<Persistence::IPlayerPrefs> prefs,
+    AudioGameService(std::shared_ptr<IAudioManager> audio, std::shared_ptr<Persistence::IPlayerPrefs> prefs,
                      std::shared_ptr<KVKit::IUserPropertyManager> userProperties);
 
     bool BGMEnabled() override;
     void SetBGMEnabled(bool value) override;
     bool SFXEnabled() override;
     void SetSFXEnabled(bool value) override;
-    std::shared_ptr<KVKit::KVAudioHandle> PlayAudio(const std::string& soundName, bool additively) override;
-    void StopAudio(const std::shared_ptr<KVKit::KVAudioHandle>& handle) override;
-    void PauseAudio(const std::shared_ptr<KVKit::KVAudioHandle>& handle) override;
+    std::shared_ptr<KVAudioHandle> PlayAudio(const std::string& soundName, bool additively) override;
+    void StopAudio(const std::shared_ptr<KVAudioHandle>& handle) override;
+    void PauseAudio(const std::shared_ptr<KVAudioHandle>& handle) override;
     void PlayMusic(const std::string& musicName) override;
     std::shared_ptr<Engine::AudioMixerGroup> GetMixerGroup(const std::string& groupName) override;
     void Mute() override;
@@ -48,17 +49,17 @@ public:
     void Dispose() override {}
 
     const std::shared_ptr<Engine::AudioMixer>& Mixer() const { return mixer_; }
-    const std::shared_ptr<KVKit::KVAudioHandle>& MusicAudioHandle() const { return musicAudioHandle_; }
+    const std::shared_ptr<KVAudioHandle>& MusicAudioHandle() const { return musicAudioHandle_; }
 
 private:
     void SetVolume(const std::string& parameter, bool on);
     void SetProperty(const std::string& property, bool on);
 
-    std::shared_ptr<KVKit::IAudioManager> audio_;
+    std::shared_ptr<IAudioManager> audio_;
     std::shared_ptr<Persistence::IPlayerPrefs> prefs_;
     std::shared_ptr<KVKit::IUserPropertyManager> userProperties_;
     std::shared_ptr<Engine::AudioMixer> mixer_;
-    std::shared_ptr<KVKit::KVAudioHandle> musicAudioHandle_;
+    std::shared_ptr<KVAudioHandle> musicAudioHandle_;
 };
 
 }  // namespace Quintara::Audio

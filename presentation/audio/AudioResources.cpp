@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 namespace {
 
 constexpr const char* MIXER_TYPE = "AudioMixer";
@@ -92,4 +92,4 @@ std::shared_ptr<Engine::AudioMixer> AudioResources::LoadMixer(std::string_view p
 
 void AudioResources::ClearCache() { Cache().clear(); }
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

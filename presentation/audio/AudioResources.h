@@ -8,7 +8,7 @@ namespace Engine {
 class AudioMixer;
 }
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 // The audio assets of the resource folder: mixers are loaded once per resource path and shared,
 // so the sound module and the game's audio service drive the same mixer.
@@ -35,4 +35,4 @@ public:
     static void ClearCache();
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 // Where one played sound stands.
 enum class AudioState { Playing = 0, Paused = 1, Stopped = 2 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

@@ -71,7 +71,7 @@ void BgmController::Awake() {
     const auto text = Engine::Resources::LoadText(MusicListPath);
     if (!text) throw std::runtime_error("BgmController: no music list at " + MusicListPath);
     Engine::AudioClipLibrary clips(ClipFolders.empty() ? Engine::AudioClipLibrary::DefaultFolders() : ClipFolders);
-    musicList = KVKit::KVAudioConfig::Parse(*text, nullptr, clips);
+    musicList = KVAudioConfig::Parse(*text, nullptr, clips);
     if (!musicList) throw std::runtime_error("BgmController: the music list cannot be read");
     for (const auto& entry : musicList->audioEntries) {
         if (entry.audioClips.empty()) throw std::runtime_error("BgmController: no music clip for " + entry.soundName);

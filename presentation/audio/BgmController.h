@@ -15,11 +15,10 @@ class AudioClip;
 class AudioSource;
 class Tween;
 }  // namespace Engine
-namespace KVKit {
-class KVAudioConfig;
-}
 
 namespace Quintara::Audio {
+
+class KVAudioConfig;
 
 // Plays one music clip per scene on its own audio source, routed to the mixer group "BGM". The
 // music list (a sound list whose names are scene names; each entry's first clip is its music)
@@ -65,7 +64,7 @@ private:
     void KillFade();
 
     std::map<std::string, std::shared_ptr<Engine::AudioClip>> bgms;
-    std::shared_ptr<KVKit::KVAudioConfig> musicList;
+    std::shared_ptr<KVAudioConfig> musicList;
     std::shared_ptr<Engine::Tween> tweenFadeOut;
     GameSignals::SignalListenerToken token_ = GameSignals::SignalListenerToken::New();
     bool subscribed_ = false;

@@ -8,7 +8,7 @@
 namespace Quintara::Audio {
 
 void GetMixerFromBundle::Start() {
-    auto mixer = KVKit::AudioResources::LoadMixer(AudioGameService::MIXER_PATH);
+    auto mixer = AudioResources::LoadMixer(AudioGameService::MIXER_PATH);
     if (!mixer || !audioSource) return;
     if (GroupName.empty()) {
         audioSource->SetOutputAudioMixerGroup(mixer->outputAudioMixerGroup());

@@ -5,11 +5,10 @@
 namespace Engine {
 class AudioMixerGroup;
 }
-namespace KVKit {
-class KVAudioHandle;
-}
 
 namespace Quintara::Audio {
+
+class KVAudioHandle;
 
 // The game's audio: the music and sound-effect switches (stored, applied as mixer volumes),
 // sound effects through the framework's sound module, and muting around full-screen ads.
@@ -22,9 +21,9 @@ public:
     virtual bool SFXEnabled() = 0;
     virtual void SetSFXEnabled(bool value) = 0;
     // The handle of the play; the invalid handle when the module refuses it.
-    virtual std::shared_ptr<KVKit::KVAudioHandle> PlayAudio(const std::string& soundName, bool additively) = 0;
-    virtual void StopAudio(const std::shared_ptr<KVKit::KVAudioHandle>& handle) = 0;
-    virtual void PauseAudio(const std::shared_ptr<KVKit::KVAudioHandle>& handle) = 0;
+    virtual std::shared_ptr<KVAudioHandle> PlayAudio(const std::string& soundName, bool additively) = 0;
+    virtual void StopAudio(const std::shared_ptr<KVAudioHandle>& handle) = 0;
+    virtual void PauseAudio(const std::shared_ptr<KVAudioHandle>& handle) = 0;
     virtual void PlayMusic(const std::string& musicName) = 0;
     // The first mixer group whose path matches; throws std::runtime_error when none does.
     virtual std::shared_ptr<Engine::AudioMixerGroup> GetMixerGroup(const std::string& groupName) = 0;

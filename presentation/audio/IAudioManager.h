@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "presentation/audio/KVAudioHandle.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 class KVAudioConfig;
 struct KVAudioConfigEntry;
@@ -41,4 +41,4 @@ public:
     virtual void Prewarm(int amount) = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 // The device's audio situation, as a native plugin reports it.
 class INativeAudio {
@@ -21,4 +21,4 @@ public:
     bool HasBackGroundSoundPlaying() override { return false; }
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

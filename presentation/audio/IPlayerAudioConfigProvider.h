@@ -1,6 +1,6 @@
 #pragma once
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 // The player's sound settings as the framework reads them for its reports.
 class IPlayerAudioConfigProvider {
@@ -10,4 +10,4 @@ public:
     virtual bool IsMusicEnabled() = 0;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

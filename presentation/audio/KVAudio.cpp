@@ -20,19 +20,19 @@
 #include "presentation/audio/KVAudioPlayer.h"
 #include "presentation/audio/KVAudioSnapshotConfig.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 namespace {
 
 constexpr const char* MIXER_TYPE = "AudioMixer";
 
 void Error(const std::string& source, const std::string& message) {
-    LogManagement::LogError(source, message, SourceTypes::Undefined);
+    KVKit::LogManagement::LogError(source, message, KVKit::SourceTypes::Undefined);
 }
 void Warning(const std::string& source, const std::string& message) {
-    LogManagement::LogWarning(source, message, SourceTypes::Undefined);
+    KVKit::LogManagement::LogWarning(source, message, KVKit::SourceTypes::Undefined);
 }
 void Info(const std::string& source, const std::string& message) {
-    LogManagement::LogInfo(source, message, SourceTypes::Undefined);
+    KVKit::LogManagement::LogInfo(source, message, KVKit::SourceTypes::Undefined);
 }
 
 }  // namespace
@@ -41,11 +41,13 @@ KVAudio::KVAudio(std::vector<std::filesystem::path> clipFolders) : clips_(std::m
 
 KVAudio::~KVAudio() = default;
 
-std::shared_ptr<IAudioManager> KVAudio::FromApp() { return std::dynamic_pointer_cast<IAudioManager>(KVApp::Audio); }
+std::shared_ptr<IAudioManager> KVAudio::FromApp() {
+    return std::dynamic_pointer_cast<IAudioManager>(KVKit::KVApp::Audio);
+}
 
 void KVAudio::Initialize() {
     className = "KVAudio";
-    audioSources = std::make_unique<KVObjectPool>(POOL_NAME, INITIAL_POOL_SIZE);
+    audioSources = std::make_unique<KVKit::KVObjectPool>(POOL_NAME, INITIAL_POOL_SIZE);
     config.clear();
     snapshots.clear();
 
@@ -200,7 +202,7 @@ bool KVAudio::CanPlaySound(const KVAudioConfigEntry& entry, bool additively) {
     return true;
 }
 
-float KVAudio::PickInRange(const FloatRange& range) {
+float KVAudio::PickInRange(const KVKit::FloatRange& range) {
     if (!std::isfinite(range.Min) || !std::isfinite(range.Max)) return 1.0f;  // authored data gone wrong
     if (range.Min > range.Max) Error(className, "Assertion Failed!");
     if (range.Max - range.Min > 0.01f) return std::uniform_real_distribution<float>(range.Min, range.Max)(random_);
@@ -262,10 +264,10 @@ IAudioManager::Handle KVAudio::CreateAndPlaySound(const KVAudioConfigEntry* entr
 // ---- players ----
 
 KVAudioPlayer* KVAudio::CreatePlayer(bool store) {
-    if (!audioSources) audioSources = std::make_unique<KVObjectPool>(POOL_NAME, INITIAL_POOL_SIZE);
+    if (!audioSources) audioSources = std::make_unique<KVKit::KVObjectPool>(POOL_NAME, INITIAL_POOL_SIZE);
     auto* object = Engine::GameObject::Create(PLAYER_NAME);
     Engine::DontDestroyOnLoad(object);
-    auto* poolable = object->AddComponent<PoolableObject>();
+    auto* poolable = object->AddComponent<KVKit::PoolableObject>();
     poolable->hash = std::hash<std::string>{}(POOL_NAME);
     poolable->CaptureDefaults();
     auto* source = object->AddComponent<Engine::AudioSource>();
@@ -281,7 +283,7 @@ KVAudioPlayer* KVAudio::CreatePlayer(bool store) {
 }
 
 KVAudioPlayer* KVAudio::TakePlayer() {
-    if (!audioSources) audioSources = std::make_unique<KVObjectPool>(POOL_NAME, INITIAL_POOL_SIZE);
+    if (!audioSources) audioSources = std::make_unique<KVKit::KVObjectPool>(POOL_NAME, INITIAL_POOL_SIZE);
     while (auto* poolable = audioSources->GetInstance(nullptr, false)) {
         if (auto* player = poolable->GetComponent<KVAudioPlayer>(); player && player->audioSource) {
             if (player->State() != AudioState::Stopped) {
@@ -297,7 +299,7 @@ KVAudioPlayer* KVAudio::TakePlayer() {
 
 void KVAudio::ReturnToPool(KVAudioPlayer& player) {
     player.handle = nullptr;
-    auto* poolable = player.GetComponent<PoolableObject>();
+    auto* poolable = player.GetComponent<KVKit::PoolableObject>();
     if (!poolable) {
         Error(className, Tag() + "Null poolable");
         return;
@@ -418,4 +420,4 @@ void KVAudio::TransitionToSnapshot(const std::string& name, float time) {
     if (it != snapshots.end() && it->second) it->second->TransitionTo(time);
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

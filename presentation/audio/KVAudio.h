@@ -18,10 +18,13 @@ class AudioMixerSnapshot;
 }  // namespace Engine
 
 namespace KVKit {
-
-class KVAudioPlayer;
 class KVObjectPool;
 class PoolableObject;
+}  // namespace KVKit
+
+namespace Quintara::Audio {
+
+class KVAudioPlayer;
 
 // The framework's sound module. At Initialize it loads the one mixer, the sound entries and the
 // snapshots of the resource folder "KVAudio" (JSON assets told apart by their "$type":
@@ -32,7 +35,7 @@ class PoolableObject;
 // Plays are admitted per sound name: a non-additive play only while no copy is live; an additive
 // one while fewer than `simultaneous` copies are live and the cooldown since the last start (game
 // time) has passed. Must be owned by a shared_ptr (handles reach it weakly). Main thread only.
-class KVAudio : public IKVAppComponent, public IAudioManager, public std::enable_shared_from_this<KVAudio> {
+class KVAudio : public KVKit::IKVAppComponent, public IAudioManager, public std::enable_shared_from_this<KVAudio> {
 public:
     static constexpr int INITIAL_HANDLES_LIST_SIZE = 16;
     static constexpr int INITIAL_POOL_SIZE = 16;
@@ -97,11 +100,11 @@ private:
     void DeactivateHandle(const KVAudioHandle& handle);
     bool IsLive(const Handle& handle) const;
     void ClearAudioHandles();
-    float PickInRange(const FloatRange& range);
+    float PickInRange(const KVKit::FloatRange& range);
     void LogInvalidHandle() const;
     std::string Tag() const { return "[" + className + "]: "; }
 
-    std::unique_ptr<KVObjectPool> audioSources;
+    std::unique_ptr<KVKit::KVObjectPool> audioSources;
     std::map<std::string, KVAudioConfigEntry> config;
     std::map<std::string, Engine::AudioMixerSnapshot*> snapshots;
     std::map<std::string, std::vector<Handle>> activeHandles;
@@ -117,4 +120,4 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

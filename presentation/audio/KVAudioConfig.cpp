@@ -7,11 +7,11 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 namespace {
 
-FloatRange ReadRange(const nlohmann::json& entry, const char* key) {
-    FloatRange range{1.0f, 1.0f};
+KVKit::FloatRange ReadRange(const nlohmann::json& entry, const char* key) {
+    KVKit::FloatRange range{1.0f, 1.0f};
     if (const auto it = entry.find(key); it != entry.end() && it->is_object()) {
         range.Min = it->value("Min", 1.0f);
         range.Max = it->value("Max", 1.0f);
@@ -54,4 +54,4 @@ std::shared_ptr<KVAudioConfig> KVAudioConfig::Parse(std::string_view json, const
     }
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

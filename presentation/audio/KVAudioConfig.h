@@ -10,7 +10,7 @@ class AudioClipLibrary;
 class AudioMixer;
 }  // namespace Engine
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 // A list of sound entries, authored as JSON:
 //   { "$type": "KVAudioConfig",
@@ -32,4 +32,4 @@ public:
                                                 Engine::AudioClipLibrary& clips);
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

@@ -10,7 +10,7 @@ class AudioClip;
 class AudioMixerGroup;
 }  // namespace Engine
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 // One playable sound: its clips (one is chosen per play), the mixer group it sounds through,
 // whether it loops, how many copies may overlap and how soon it may restart (milliseconds).
@@ -21,8 +21,8 @@ struct KVAudioConfigEntry {
     bool isLoop = true;
     int simultaneous = 1;
     double cooldown = 0;
-    FloatRange Pitch{1.0f, 1.0f};
-    FloatRange Volume{1.0f, 1.0f};
+    KVKit::FloatRange Pitch{1.0f, 1.0f};
+    KVKit::FloatRange Volume{1.0f, 1.0f};
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

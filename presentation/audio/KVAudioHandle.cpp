@@ -3,7 +3,7 @@
 #include "presentation/audio/IAudioManager.h"
 #include "presentation/audio/KVAudioConfigEntry.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 KVAudioHandle::KVAudioHandle(const KVAudioConfigEntry& entry, std::weak_ptr<IAudioManager> manager)
     : name_(entry.soundName), isLoop_(entry.isLoop), manager_(std::move(manager)) {}
@@ -20,4 +20,4 @@ void KVAudioHandle::Stop() {
     if (auto manager = manager_.lock()) manager->StopSound(shared_from_this());
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

@@ -5,7 +5,7 @@
 
 #include "presentation/audio/AudioState.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 class IAudioManager;
 struct KVAudioConfigEntry;
@@ -48,4 +48,4 @@ private:
     std::weak_ptr<IAudioManager> manager_;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "presentation/audio/KVAudioHandle.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 void KVAudioPlayer::SetState(AudioState state) {
     state_ = state;
@@ -41,4 +41,4 @@ void KVAudioPlayer::Update() {
     if (state_ == AudioState::Playing && audioSource && !audioSource->isPlaying() && !audioSource->isPaused()) Stop();
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

@@ -10,7 +10,7 @@ namespace Engine {
 class AudioSource;
 }
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 class KVAudioHandle;
 
@@ -44,4 +44,4 @@ private:
     AudioState state_ = AudioState::Stopped;
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

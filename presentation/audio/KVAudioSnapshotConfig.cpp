@@ -5,7 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 std::shared_ptr<KVAudioSnapshotConfig> KVAudioSnapshotConfig::Parse(std::string_view json,
                                                                     const Engine::AudioMixer& mixer) {
@@ -27,4 +27,4 @@ std::shared_ptr<KVAudioSnapshotConfig> KVAudioSnapshotConfig::Parse(std::string_
     }
 }
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

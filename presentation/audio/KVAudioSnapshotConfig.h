@@ -8,7 +8,7 @@ class AudioMixer;
 class AudioMixerSnapshot;
 }  // namespace Engine
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 // The mixer snapshots the sound module offers by name, authored as JSON:
 //   { "$type": "KVAudioSnapshotConfig", "snapshotEntries": ["Snapshot", "Paused"] }
@@ -23,4 +23,4 @@ public:
     static std::shared_ptr<KVAudioSnapshotConfig> Parse(std::string_view json, const Engine::AudioMixer& mixer);
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

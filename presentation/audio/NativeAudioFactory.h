@@ -3,7 +3,7 @@
 
 #include "presentation/audio/INativeAudio.h"
 
-namespace KVKit {
+namespace Quintara::Audio {
 
 // The device probe of this build. Desktop builds have no native audio plugin, so the probe is
 // the dummy one everywhere.
@@ -12,4 +12,4 @@ public:
     static std::shared_ptr<INativeAudio> CreateNativeAudio() { return std::make_shared<DummyNativeAudio>(); }
 };
 
-}  // namespace KVKit
+}  // namespace Quintara::Audio

@@ -5,11 +5,9 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace KVKit {
-class KVAudioHandle;
-}
-
 namespace Quintara::Audio {
+
+class KVAudioHandle;
 
 // One configured sound name.
 struct SoundName {
@@ -30,14 +28,14 @@ public:
     void StopAudio();
     void PauseAudio();
 
-    const std::shared_ptr<KVKit::KVAudioHandle>& AudioHandle() const { return audioHandle; }
+    const std::shared_ptr<KVAudioHandle>& AudioHandle() const { return audioHandle; }
 
 protected:
     void Start() override;
     void OnDestroy() override;
 
 private:
-    std::shared_ptr<KVKit::KVAudioHandle> audioHandle;
+    std::shared_ptr<KVAudioHandle> audioHandle;
 };
 
 }  // namespace Quintara::Audio

@@ -28,7 +28,7 @@ protected:
         WriteClip("beep", 0.5);
         WriteAsset("Master", AudioTesting::kMixer);
         WriteAsset("Sounds", kSounds);
-        module = std::make_shared<KVKit::KVAudio>(std::vector<std::filesystem::path>{Clips()});
+        module = std::make_shared<Quintara::Audio::KVAudio>(std::vector<std::filesystem::path>{Clips()});
         module->Initialize();
     }
     std::unique_ptr<AudioGameService> NewService() {
@@ -40,7 +40,7 @@ protected:
         return db;
     }
 
-    std::shared_ptr<KVKit::KVAudio> module;
+    std::shared_ptr<Quintara::Audio::KVAudio> module;
     std::shared_ptr<AudioTesting::MemoryPrefs> prefs = std::make_shared<AudioTesting::MemoryPrefs>();
     std::shared_ptr<AudioTesting::RecordingProperties> properties =
         std::make_shared<AudioTesting::RecordingProperties>();
@@ -141,14 +141,14 @@ TEST(AudioGameServiceDiskTest, SoundVolumeFollowsTheSwitchAndTheGroupParameter) 
     std::ofstream(temp / "clips/beep.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
     Engine::Resources::SetRoot(temp / "resources");
-    KVKit::AudioResources::ClearCache();
+    Quintara::Audio::AudioResources::ClearCache();
     {
         Engine::Runtime runtime;
         auto device = Engine::SdlAudioDevice::Open();
         ASSERT_NE(device, nullptr) << "SDL's disk audio driver";
         Engine::AudioSystem system(std::move(device));
         system.AttachTo(runtime);
-        auto module = std::make_shared<KVKit::KVAudio>(std::vector<std::filesystem::path>{temp / "clips"});
+        auto module = std::make_shared<Quintara::Audio::KVAudio>(std::vector<std::filesystem::path>{temp / "clips"});
         module->Initialize();
         auto prefs = std::make_shared<AudioTesting::MemoryPrefs>();
         AudioGameService service(module, prefs, nullptr);
@@ -167,7 +167,7 @@ TEST(AudioGameServiceDiskTest, SoundVolumeFollowsTheSwitchAndTheGroupParameter) 
         EXPECT_NEAR(source->EffectiveVolume(), 0.501f, 0.01f);
         module->Shutdown();
     }
-    KVKit::AudioResources::ClearCache();
+    Quintara::Audio::AudioResources::ClearCache();
     Engine::Resources::SetRoot({});
     Engine::Debug::SetEcho(true);
 }

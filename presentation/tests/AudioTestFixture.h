@@ -64,11 +64,11 @@ protected:
         std::filesystem::create_directories(Folder());
         std::filesystem::create_directories(Clips());
         Engine::Resources::SetRoot(temp.Path() / "resources");
-        KVKit::AudioResources::ClearCache();
+        Quintara::Audio::AudioResources::ClearCache();
     }
     void TearDown() override {
         Quintara::ServiceLocator::GameServices::Clear();
-        KVKit::AudioResources::ClearCache();
+        Quintara::Audio::AudioResources::ClearCache();
         Engine::Resources::SetRoot({});
         Engine::Debug::SetEcho(true);
     }

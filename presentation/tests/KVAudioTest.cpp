@@ -14,8 +14,11 @@
 
 namespace {
 
-using KVKit::AudioState;
-using KVKit::KVAudio;
+using Quintara::Audio::AudioResources;
+using Quintara::Audio::AudioState;
+using Quintara::Audio::KVAudio;
+using Quintara::Audio::KVAudioConfig;
+using Quintara::Audio::KVAudioHandle;
 
 std::string Entry(const std::string& name, const std::string& extra = "", const std::string& group = "SFX",
                   const std::string& clip = "beep") {
@@ -75,7 +78,7 @@ TEST_F(KVAudioTest, AdmitsPlaysByOverlapLimitAndCooldown) {
             const auto& step = c.steps[i];
             if (step.wait > 0) runtime.Step(step.wait);
             auto handle = audio->PlaySound("snd", step.additive);
-            EXPECT_EQ(handle->Name() != KVKit::KVAudioHandle::INVALID_NAME, step.valid) << "step " << i;
+            EXPECT_EQ(handle->Name() != KVAudioHandle::INVALID_NAME, step.valid) << "step " << i;
         }
         audio->Shutdown();
     }
@@ -137,7 +140,7 @@ TEST_F(KVAudioTest, HandleOperationsFollowTheStateMachine) {
     handle->Pause();
     EXPECT_TRUE(handle->IsPaused());
     EXPECT_TRUE(audio->IsSoundPlaying("snd"));  // a paused handle still counts
-    EXPECT_TRUE(audio->PlaySound("snd", false)->Name() == KVKit::KVAudioHandle::INVALID_NAME);
+    EXPECT_TRUE(audio->PlaySound("snd", false)->Name() == KVAudioHandle::INVALID_NAME);
     Frames(3);
     EXPECT_TRUE(handle->IsPaused());  // a paused sound is not taken for an ended one
     handle->Resume();
@@ -219,8 +222,8 @@ TEST_F(KVAudioTest, MissingMixerOrConfigurationLeavesASilentReadyModule) {
 TEST_F(KVAudioTest, CustomConfigsAddOnlyNewNamesAndRemovalStopsTheirSounds) {
     auto audio = Start({Entry("base", R"("isLoop": true)")});
     Engine::AudioClipLibrary clips({Clips()});
-    auto custom = KVKit::KVAudioConfig::Parse(Config({Entry("base", "", "BGM"), Entry("extra", R"("isLoop": true)")}),
-                                              audio->Mixer().get(), clips);
+    auto custom = KVAudioConfig::Parse(Config({Entry("base", "", "BGM"), Entry("extra", R"("isLoop": true)")}),
+                                       audio->Mixer().get(), clips);
     ASSERT_NE(custom, nullptr);
     audio->AddCustomConfig(*custom);
     EXPECT_EQ(audio->FindEntry("base")->audioGroup->name(), "SFX");
@@ -273,7 +276,7 @@ TEST(KVAudioAssetsTest, EveryConfiguredSoundHasAClipAndAGroup) {
     AudioTest::LogCapture logs;
     Engine::Runtime runtime;
     Engine::Resources::SetRoot(std::filesystem::path(QUINTARA_TEST_ASSETS) / "resources");
-    KVKit::AudioResources::ClearCache();
+    AudioResources::ClearCache();
     auto audio = std::make_shared<KVAudio>();
     audio->Initialize();
     for (const char* name : {"snd_popup_in", "snd_popup_out", "snd_cell_pencil", "snd_cell_cross", "snd_cell_clean"}) {
@@ -285,7 +288,7 @@ TEST(KVAudioAssetsTest, EveryConfiguredSoundHasAClipAndAGroup) {
     EXPECT_FALSE(logs.Contains(Engine::LogType::Error, "KVAudio")) << "the configuration loads cleanly";
     EXPECT_FALSE(logs.Contains(Engine::LogType::Error, "AudioClipLibrary"));
     audio->Shutdown();
-    KVKit::AudioResources::ClearCache();
+    AudioResources::ClearCache();
     Engine::Resources::SetRoot({});
     Engine::Debug::SetEcho(true);
 }

@@ -30,7 +30,7 @@ protected:
         WriteAsset("Master", AudioTesting::kMixer);
         WriteAsset("Sounds", R"({"$type": "KVAudioConfig", "audioEntries": [
             {"soundName": "snd_cell_pencil", "audioClips": ["beep"], "audioGroup": "SFX", "isLoop": true}]})");
-        module = std::make_shared<KVKit::KVAudio>(std::vector<std::filesystem::path>{Clips()});
+        module = std::make_shared<KVAudio>(std::vector<std::filesystem::path>{Clips()});
         module->Initialize();
         service = std::make_shared<AudioGameService>(module, prefs, nullptr);
         GameServices::RegisterService<IAudioGameService>(service);
@@ -39,7 +39,7 @@ protected:
         module->Shutdown();
         AudioFixture::TearDown();
     }
-    std::shared_ptr<KVKit::KVAudio> module;
+    std::shared_ptr<KVAudio> module;
     std::shared_ptr<AudioTesting::MemoryPrefs> prefs = std::make_shared<AudioTesting::MemoryPrefs>();
     std::shared_ptr<AudioGameService> service;
 };
@@ -120,7 +120,7 @@ TEST_F(SceneAudioTest, SettingsTogglesShowTheStoredSwitchesAndStoreChanges) {
     EXPECT_FALSE(service->BGMEnabled()) << "a destroyed settings screen no longer listens";
 }
 
-class FixedProbe : public KVKit::INativeAudio {
+class FixedProbe : public INativeAudio {
 public:
     FixedProbe(bool earphones, double volume, bool background)
         : earphones_(earphones), volume_(volume), background_(background) {}
@@ -153,9 +153,8 @@ TEST(AudioAnalyticsHandlerTest, ReportsTheSoundStateAtSessionStart) {
         if (c.music) prefs->Set<int>(AudioGameService::QUINTARA_MUSIC_ENABLED, *c.music);
         if (c.effects) prefs->Set<int>(AudioGameService::QUINTARA_SOUNDFX_ENABLED, *c.effects);
         auto properties = std::make_shared<AudioTesting::RecordingProperties>();
-        KVKit::AudioAnalyticsHandler handler(std::make_shared<AudioGameProvider>(prefs),
-                                             std::make_shared<FixedProbe>(c.earphones, c.volume, c.background),
-                                             properties);
+        AudioAnalyticsHandler handler(std::make_shared<AudioGameProvider>(prefs),
+                                      std::make_shared<FixedProbe>(c.earphones, c.volume, c.background), properties);
         handler.OnSessionStart();
         EXPECT_EQ(properties->values["sound_state"], c.expected);
     }
@@ -163,7 +162,7 @@ TEST(AudioAnalyticsHandlerTest, ReportsTheSoundStateAtSessionStart) {
 
 TEST(AudioAnalyticsHandlerTest, RejectsEachMissingCollaboratorByName) {
     auto provider = std::make_shared<AudioGameProvider>(nullptr);
-    auto probe = std::make_shared<KVKit::DummyNativeAudio>();
+    auto probe = std::make_shared<DummyNativeAudio>();
     auto sink = std::make_shared<AudioTesting::RecordingProperties>();
     auto paramOf = [](auto make) {
         try {
@@ -173,11 +172,11 @@ TEST(AudioAnalyticsHandlerTest, RejectsEachMissingCollaboratorByName) {
         }
         return std::string("no error");
     };
-    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(nullptr, probe, sink); }).find("playerAudioConfigProvider"),
+    EXPECT_NE(paramOf([&] { AudioAnalyticsHandler(nullptr, probe, sink); }).find("playerAudioConfigProvider"),
               std::string::npos);
-    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(provider, nullptr, sink); }).find("nativeAudioHandler"),
+    EXPECT_NE(paramOf([&] { AudioAnalyticsHandler(provider, nullptr, sink); }).find("nativeAudioHandler"),
               std::string::npos);
-    EXPECT_NE(paramOf([&] { KVKit::AudioAnalyticsHandler(provider, probe, nullptr); }).find("userPropertyManager"),
+    EXPECT_NE(paramOf([&] { AudioAnalyticsHandler(provider, probe, nullptr); }).find("userPropertyManager"),
               std::string::npos);
 }
 

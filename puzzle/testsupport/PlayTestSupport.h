@@ -98,12 +98,12 @@ public:
     void SetBGMEnabled(bool) override {}
     bool SFXEnabled() override { return true; }
     void SetSFXEnabled(bool) override {}
-    std::shared_ptr<KVKit::KVAudioHandle> PlayAudio(const std::string& soundName, bool additively) override {
+    std::shared_ptr<Quintara::Audio::KVAudioHandle> PlayAudio(const std::string& soundName, bool additively) override {
         played.push_back({soundName, additively});
         return nullptr;
     }
-    void StopAudio(const std::shared_ptr<KVKit::KVAudioHandle>&) override {}
-    void PauseAudio(const std::shared_ptr<KVKit::KVAudioHandle>&) override {}
+    void StopAudio(const std::shared_ptr<Quintara::Audio::KVAudioHandle>&) override {}
+    void PauseAudio(const std::shared_ptr<Quintara::Audio::KVAudioHandle>&) override {}
     void PlayMusic(const std::string&) override {}
     std::shared_ptr<Engine::AudioMixerGroup> GetMixerGroup(const std::string&) override { return nullptr; }
     void Mute() override {}

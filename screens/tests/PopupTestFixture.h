@@ -68,7 +68,7 @@ protected:
         GameServices::RegisterService<ITouchLocker>(touch);
         GameServices::RegisterService<IBackKeyLocker>(backKey);
         GameServices::RegisterService<ISceneLoader>(loader);
-        module = std::make_shared<KVKit::KVAudio>(std::vector<std::filesystem::path>{temp / "clips"});
+        module = std::make_shared<Quintara::Audio::KVAudio>(std::vector<std::filesystem::path>{temp / "clips"});
         module->Initialize();
         GameServices::RegisterService<Quintara::Audio::IAudioGameService>(
             std::make_shared<Quintara::Audio::AudioGameService>(module, nullptr, nullptr));
@@ -78,7 +78,7 @@ protected:
         module->Shutdown();
         if (touch) touch->Dispose();
         Quintara::ServiceLocator::GameServices::Clear();
-        KVKit::AudioResources::ClearCache();
+        Quintara::Audio::AudioResources::ClearCache();
         Engine::Resources::SetRoot({});
         Engine::Debug::SetEcho(true);
     }
@@ -95,7 +95,7 @@ protected:
         std::ofstream(temp / "clips/blip.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
         Engine::Resources::SetRoot(temp / "resources");
-        KVKit::AudioResources::ClearCache();
+        Quintara::Audio::AudioResources::ClearCache();
     }
 
     void Frames(int count) {
@@ -138,7 +138,7 @@ protected:
     std::shared_ptr<Quintara::SceneManagement::TouchLocker> touch;
     std::shared_ptr<Quintara::SceneManagement::BackKeyLocker> backKey;
     std::shared_ptr<Quintara::SceneManagement::SceneLoader> loader;
-    std::shared_ptr<KVKit::KVAudio> module;
+    std::shared_ptr<Quintara::Audio::KVAudio> module;
     int baseBackKeyActions = 0;
 };
 
