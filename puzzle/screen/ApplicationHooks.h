@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-namespace Quintara::Analytics {
+namespace Quintara::Nonogram {
 
 // Counts how often the app regained focus.
 class ApplicationHooks : public Engine::Behaviour {
@@ -15,4 +15,4 @@ protected:
     }
 };
 
-}  // namespace Quintara::Analytics
+}  // namespace Quintara::Nonogram

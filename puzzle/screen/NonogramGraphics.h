@@ -56,7 +56,7 @@ public:
     Engine::Ref<NonogramTopHudGraphics> topHud;
     Engine::Ref<NonogramBottomHudGraphics> bottomHud;
     Engine::Ref<PowerupSelectorGraphics> powerupSelector;
-    Engine::Ref<Analytics::ApplicationHooks> applicationHooks;
+    Engine::Ref<ApplicationHooks> applicationHooks;
     // The board-size label's text.
     std::string gridSizeInfoText;
     // Whether the framework has finished starting; polled every 0.5 s before play begins.

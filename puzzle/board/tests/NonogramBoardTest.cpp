@@ -15,7 +15,7 @@ using namespace PuzzleTesting;
 using R = CellChangeResult;
 using S = NonogramCellState;
 
-struct RecordingCrashReporter : Quintara::ICrashReporter {
+struct RecordingCrashReporter : Quintara::Nonogram::ICrashReporter {
     void RecordNonFatalError(const std::string& message) override { messages.push_back(message); }
     std::vector<std::string> messages;
 };
@@ -75,7 +75,7 @@ TEST_F(NonogramBoardTest, ASavedGridThatIsAlreadySolvedStartsWon) {
 
 TEST_F(NonogramBoardTest, AnotherSolutionStillWinsAndIsReportedOnceNamingTheLevel) {
     auto reporter = std::make_shared<RecordingCrashReporter>();
-    GameServices::RegisterService<Quintara::ICrashReporter>(reporter);
+    GameServices::RegisterService<Quintara::Nonogram::ICrashReporter>(reporter);
     auto diagonal = ClassicLevel({"#.", ".#"}, "levelId_diagonal");
     NonogramBoard board(diagonal);
     board.Cell(1, 0).Paint();
