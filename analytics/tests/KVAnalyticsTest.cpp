@@ -116,7 +116,8 @@ TEST_F(KVAnalyticsTest, UniqueStringIsDeviceDateAndTenRandomCharacters) {
 }
 
 struct FakeSystem : IAnalyticsSystem {
-    explicit FakeSystem(std::vector<std::string>* calls, std::string name) : calls(calls), name(std::move(name)) {}
+    explicit FakeSystem(std::vector<std::string>* callLog, std::string systemName)
+        : calls(callLog), name(std::move(systemName)) {}
     void Initialize() override { calls->push_back(name + ".Initialize"); }
     void SetUserId(const std::string& id) override { calls->push_back(name + ".SetUserId " + id); }
     std::vector<std::string>* calls;

@@ -53,7 +53,7 @@ class HttpRequest {
 public:
     using CompletionHandler = std::function<void(HttpRequest&)>;
 
-    HttpRequest(HttpMethod method, std::string url) : method(method), url(std::move(url)) {}
+    HttpRequest(HttpMethod requestMethod, std::string requestUrl) : method(requestMethod), url(std::move(requestUrl)) {}
 
     HttpMethod method;
     std::string url;                              // http:// or https:// only

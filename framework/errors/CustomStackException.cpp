@@ -4,8 +4,8 @@
 
 namespace KVKit {
 
-CustomStackException::CustomStackException(std::string stackTrace, std::string message)
-    : message(std::move(message)), stackTrace(std::move(stackTrace)) {}
+CustomStackException::CustomStackException(std::string trace, std::string text)
+    : message(std::move(text)), stackTrace(std::move(trace)) {}
 
 std::string CustomStackException::ToString() const { return message + "\n" + stackTrace; }
 

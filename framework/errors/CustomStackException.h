@@ -8,7 +8,7 @@ namespace KVKit {
 class CustomStackException : public std::exception {
 public:
     // Stack first, then message.
-    CustomStackException(std::string stackTrace, std::string message);
+    CustomStackException(std::string trace, std::string text);
 
     const char* what() const noexcept override { return message.c_str(); }
     const std::string& Message() const noexcept { return message; }

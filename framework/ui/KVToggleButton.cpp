@@ -17,7 +17,7 @@ void KVToggleButton::Start() {
 
 void KVToggleButton::ShowState() {
     if (transition != Transition::ColorTint) throw std::logic_error("KVToggleButton: transition not implemented");
-    if (auto* graphic = targetGraphic.Get()) graphic->color = IsOn() ? colors.pressedColor : colors.normalColor;
+    if (auto* target = targetGraphic.Get()) target->color = IsOn() ? colors.pressedColor : colors.normalColor;
 }
 
 }  // namespace KVKit

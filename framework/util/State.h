@@ -11,8 +11,8 @@ class State {
 public:
     using OnEvent = std::function<void()>;
 
-    State(OnEvent onStart, OnEvent onStop, std::map<std::string, std::string> transitions)
-        : transitions(std::move(transitions)), OnStart(std::move(onStart)), OnStop(std::move(onStop)) {}
+    State(OnEvent onStart, OnEvent onStop, std::map<std::string, std::string> stateTransitions)
+        : transitions(std::move(stateTransitions)), OnStart(std::move(onStart)), OnStop(std::move(onStop)) {}
 
     std::map<std::string, std::string> transitions;
     OnEvent OnStart;

@@ -15,11 +15,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-CSVFileReader::CSVFileReader(std::string bytes, char fieldDelimiter, char textDelimiter)
-    : buffer(std::move(bytes)), fieldDelimiter(fieldDelimiter), textDelimiter(textDelimiter) {}
+CSVFileReader::CSVFileReader(std::string bytes, char fieldSeparator, char textQuote)
+    : buffer(std::move(bytes)), fieldDelimiter(fieldSeparator), textDelimiter(textQuote) {}
 
-CSVFileReader::CSVFileReader(const Engine::TextAsset& textFile, char fieldDelimiter, char textDelimiter)
-    : CSVFileReader(textFile.bytes(), fieldDelimiter, textDelimiter) {}
+CSVFileReader::CSVFileReader(const Engine::TextAsset& textFile, char fieldSeparator, char textQuote)
+    : CSVFileReader(textFile.bytes(), fieldSeparator, textQuote) {}
 
 std::optional<std::string> CSVFileReader::ReadLine(bool skipEmptyLines) {
     const auto size = static_cast<int>(buffer.size());

@@ -21,8 +21,8 @@ public:
     static constexpr const char* QUOTE = "\"";
     static constexpr const char* DOUBLE_QUOTE = "\"\"";
 
-    explicit CSVFileReader(std::string bytes, char fieldDelimiter = ',', char textDelimiter = '"');
-    explicit CSVFileReader(const Engine::TextAsset& textFile, char fieldDelimiter = ',', char textDelimiter = '"');
+    explicit CSVFileReader(std::string bytes, char fieldSeparator = ',', char textQuote = '"');
+    explicit CSVFileReader(const Engine::TextAsset& textFile, char fieldSeparator = ',', char textQuote = '"');
 
     // The next line up to a carriage return or line feed; with skipEmptyLines, control bytes
     // (line breaks included) before it are passed over. Nothing at the end of the buffer.

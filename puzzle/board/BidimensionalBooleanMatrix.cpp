@@ -4,7 +4,7 @@
 
 namespace Quintara::Nonogram {
 
-BidimensionalBooleanMatrix::BidimensionalBooleanMatrix(int width, int height) : width(width), height(height) {
+BidimensionalBooleanMatrix::BidimensionalBooleanMatrix(int columns, int rows) : width(columns), height(rows) {
     if (width < 0) throw KVKit::ArgumentOutOfRangeException("width", "Matrix width must not be negative.");
     if (height < 0) throw KVKit::ArgumentOutOfRangeException("height", "Matrix height must not be negative.");
     values.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);

@@ -10,8 +10,8 @@ namespace Quintara::Nonogram {
 class BidimensionalBooleanMatrix {
 public:
     BidimensionalBooleanMatrix() = default;
-    // All values false. Negative sizes throw ArgumentOutOfRangeException.
-    BidimensionalBooleanMatrix(int width, int height);
+    // All values false. A negative size throws ArgumentOutOfRangeException naming "width" or "height".
+    BidimensionalBooleanMatrix(int columns, int rows);
     // Copies a [width, height] array.
     explicit BidimensionalBooleanMatrix(const Array2D<bool>& matrix);
 

@@ -10,8 +10,7 @@ namespace Quintara::Nonogram {
 // Makes the board of a play: the erase-mode board for Painted, the normal one otherwise.
 class NonogramBoardPreTypedFactory {
 public:
-    explicit NonogramBoardPreTypedFactory(NonogramBoardType nonogramBoardPreType)
-        : nonogramBoardPreType(nonogramBoardPreType) {}
+    explicit NonogramBoardPreTypedFactory(NonogramBoardType boardType) : nonogramBoardPreType(boardType) {}
 
     std::unique_ptr<NonogramBoard> GetBoardPreTyped(std::shared_ptr<const BaseLevelConfig> levelConfig) const;
     // From a saved grid: powerup marks are first made correct (CheckPowerUpsOnBoard).

@@ -8,8 +8,8 @@ namespace Quintara::Nonogram {
 class ExpertSegment : public Segment {
 public:
     ExpertSegment() : Segment(0) {}
-    ExpertSegment(int paintedCellCount, int beginLine, int endLine)
-        : Segment(paintedCellCount), BeginLine(beginLine), EndLine(endLine) {}
+    ExpertSegment(int cellCount, int beginLine, int endLine)
+        : Segment(cellCount), BeginLine(beginLine), EndLine(endLine) {}
 
     // Equal when count and both lines match; the fulfilled flag is not compared.
     friend bool operator==(const ExpertSegment& a, const ExpertSegment& b) {

@@ -6,7 +6,7 @@ namespace Quintara::Nonogram {
 // views show it as done.
 class Segment {
 public:
-    explicit Segment(int paintedCellCount) : paintedCellCount(paintedCellCount) {}
+    explicit Segment(int cellCount) : paintedCellCount(cellCount) {}
     virtual ~Segment() = default;
     Segment(const Segment&) = default;
     Segment& operator=(const Segment&) = default;

@@ -8,8 +8,9 @@
 
 namespace Quintara::Nonogram {
 
-NonogramInteractor::NonogramInteractor(NonogramBoard& board)
-    : board(board), signalDispatcher(ServiceLocator::GameServices::GetService<GameSignals::ISignalDispatcher>()) {}
+NonogramInteractor::NonogramInteractor(NonogramBoard& playedBoard)
+    : board(playedBoard),
+      signalDispatcher(ServiceLocator::GameServices::GetService<GameSignals::ISignalDispatcher>()) {}
 
 bool NonogramInteractor::CanUndo() const {
     // Moves of earlier attempts stay on the stack until the next interaction drops them.

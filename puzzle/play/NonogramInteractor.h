@@ -21,7 +21,7 @@ namespace Quintara::Nonogram {
 class NonogramInteractor : public INonogramInteractor {
 public:
     // The board must outlive the interactor. The signal dispatcher is taken from GameServices.
-    explicit NonogramInteractor(NonogramBoard& board);
+    explicit NonogramInteractor(NonogramBoard& playedBoard);
 
     using INonogramInteractor::StartMove;
 

@@ -14,8 +14,8 @@ class NonogramBoard;
 // Turns the clue holders' press and release signals into the line the player confirmed.
 class ChooseLineInput {
 public:
-    ChooseLineInput(BoardGraphics& boardGraphics, NonogramBoard& nonogramBoard)
-        : boardGraphics(boardGraphics), nonogramBoard(nonogramBoard) {}
+    ChooseLineInput(BoardGraphics& graphics, NonogramBoard& playedBoard)
+        : boardGraphics(graphics), nonogramBoard(playedBoard) {}
     ChooseLineInput(const ChooseLineInput&) = delete;
     ChooseLineInput& operator=(const ChooseLineInput&) = delete;
 

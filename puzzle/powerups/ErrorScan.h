@@ -11,7 +11,7 @@ namespace Quintara::Nonogram {
 // changing the board.
 class ErrorScan {
 public:
-    explicit ErrorScan(const NonogramBoard& board) : board(board) {}
+    explicit ErrorScan(const NonogramBoard& playedBoard) : board(playedBoard) {}
 
     // One ClueMarkedChange per wrong column (ascending), then one per wrong row, in the order
     // of their first wrong cell in a column-by-column walk.

@@ -15,7 +15,7 @@ class RandomLine {
 public:
     static constexpr int MinimumStepsUntilStop = 10;
 
-    explicit RandomLine(NonogramBoard& board) : board(board) {}
+    explicit RandomLine(NonogramBoard& playedBoard) : board(playedBoard) {}
 
     // When no line qualifies the walk stops after one extra lap, on the line 10 steps ahead.
     Line ChooseLine(LineType lineType, int lineIndex) const;

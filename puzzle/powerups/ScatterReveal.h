@@ -14,8 +14,8 @@ namespace Quintara::Nonogram {
 class ScatterReveal {
 public:
     // Without a seed the pick is seeded with the millisecond part of the local time.
-    explicit ScatterReveal(NonogramBoard& board, std::optional<unsigned> seed = std::nullopt)
-        : board(board), seed_(seed) {}
+    explicit ScatterReveal(NonogramBoard& playedBoard, std::optional<unsigned> seed = std::nullopt)
+        : board(playedBoard), seed_(seed) {}
 
     static constexpr float SolvingRatio = 0.025f;
 

@@ -7,7 +7,7 @@ namespace Quintara::Nonogram {
 // given line, whose cells are all revealed with the powerup.
 class TutorialRandomLineGraphics : public RandomLineGraphics {
 public:
-    TutorialRandomLineGraphics(LineType lineType, int index) : lineType(lineType), index(index) {}
+    TutorialRandomLineGraphics(LineType line, int lineIndex) : lineType(line), index(lineIndex) {}
 
     NonogramChanges DecideBoardChanges(NonogramBoard& board) override;
 

@@ -43,8 +43,8 @@ Campaign::CampaignType CampaignTypeOfCurrentPlay() {
 
 }  // namespace
 
-NonogramBoardPersistence::NonogramBoardPersistence(std::shared_ptr<const BaseLevelConfig> levelConfig, bool readOnly)
-    : levelConfig(std::move(levelConfig)), readOnly(readOnly) {
+NonogramBoardPersistence::NonogramBoardPersistence(std::shared_ptr<const BaseLevelConfig> config, bool readOnlyMode)
+    : levelConfig(std::move(config)), readOnly(readOnlyMode) {
     auto dispatcher = GameServices::GetService<ISignalDispatcher>();
     if (!dispatcher) return;
     dispatcher->AddListener<UndoPerformedSignal>(token_, [this](const UndoPerformedSignal*) {

@@ -29,7 +29,7 @@ public:
     static constexpr const char* UnknownStateError = "Tried to deserialize unknown cell state {0}.";
     static constexpr const char* UnknownLegacyStateError = "Tried to deserialize unknown legacy cell state {0}.";
 
-    NonogramBoardPersistence(std::shared_ptr<const BaseLevelConfig> levelConfig, bool readOnly);
+    NonogramBoardPersistence(std::shared_ptr<const BaseLevelConfig> config, bool readOnlyMode);
     ~NonogramBoardPersistence();
     NonogramBoardPersistence(const NonogramBoardPersistence&) = delete;
     NonogramBoardPersistence& operator=(const NonogramBoardPersistence&) = delete;

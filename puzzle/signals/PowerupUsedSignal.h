@@ -7,7 +7,7 @@ namespace Quintara::Nonogram {
 // Sent once per powerup run, after its effect reached the board model and before it is shown.
 class PowerupUsedSignal : public GameSignals::Signal {
 public:
-    explicit PowerupUsedSignal(PowerupType type) : type(type) {}
+    explicit PowerupUsedSignal(PowerupType usedType) : type(usedType) {}
     PowerupType type;
 };
 

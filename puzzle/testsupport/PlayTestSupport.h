@@ -118,7 +118,7 @@ public:
 class RecordingBoardView : public Engine::Object, public BoardGraphics, public CluesGraphics {
 public:
     struct Holder : ClueHolderGraphics {
-        Holder(RecordingBoardView& owner, const char* name) : owner(owner), name(name) {}
+        Holder(RecordingBoardView& view, const char* holderName) : owner(view), name(holderName) {}
         void HighlightDown(int i) override { owner.Note(std::string("HighlightDown ") + name + std::to_string(i)); }
         void HighlightUp(int i) override { owner.Note(std::string("HighlightUp ") + name + std::to_string(i)); }
         void FullHighlightUp(int i) override { owner.Note(std::string("FullHighlightUp ") + name + std::to_string(i)); }
@@ -127,11 +127,11 @@ public:
         const char* name;
     };
 
-    explicit RecordingBoardView(int width = 0, int height = 0) : width(width), height(height) {}
+    explicit RecordingBoardView(int columns = 0, int rows = 0) : width(columns), height(rows) {}
 
-    Engine::Routine Init(INonogramScreen& screen, INonogramInteractor& interactor) override {
+    Engine::Routine Init(INonogramScreen& screen, INonogramInteractor& boardInteractor) override {
         Note("Init");
-        this->interactor = &interactor;
+        interactor = &boardInteractor;
         if (NonogramBoard* board = screen.GetBoard()) {
             width = board->Width();
             height = board->Height();
@@ -216,7 +216,7 @@ protected:
 class RecordingLockers : public Quintara::SceneManagement::IBackKeyLocker,
                          public Quintara::SceneManagement::ITouchLocker {
 public:
-    explicit RecordingLockers(std::vector<std::string>& log) : log(log) {}
+    explicit RecordingLockers(std::vector<std::string>& callLog) : log(callLog) {}
     void PushLock() override { log.push_back("PushBackKeyLock"); }
     void PopLock() override { log.push_back("PopBackKeyLock"); }
     void LockTouch() override { log.push_back("LockTouch"); }
@@ -229,7 +229,7 @@ public:
 // when a test says so, for one frame. An engine object, as the scene's effects are.
 class FakeEffects : public Engine::Object, public PowerupSceneEffects {
 public:
-    explicit FakeEffects(std::vector<std::string>& log) : log(log) {}
+    explicit FakeEffects(std::vector<std::string>& callLog) : log(callLog) {}
     void SetSplashTrigger(const std::string& trigger) override { log.push_back("Splash " + trigger); }
     bool IsSplashDisabled() const override { return true; }
     void SetTouchHandActive(bool active) override { log.push_back(active ? "HandOn" : "HandOff"); }

@@ -15,7 +15,7 @@ class ScriptedInitialization : public Quintara::Initialization::GameInitializati
 public:
     using Base = Quintara::Initialization::GameInitialization;
 
-    explicit ScriptedInitialization(std::string failAt = {}) : failAt(std::move(failAt)) {}
+    explicit ScriptedInitialization(std::string failingStep = {}) : failAt(std::move(failingStep)) {}
 
     std::string failAt;
     std::vector<std::string> steps;

@@ -55,14 +55,14 @@ struct RoutineFixture : ::testing::Test {
 
 TEST_F(RoutineFixture, NextFrameAndEndOfFrameResumeAtTheirPlaceInTheFrame) {
     runtime.AddRenderHook([&] { j.push_back("Render"); });
-    host->StartRoutine([](Journal& j) -> Routine {
-        j.push_back("begin");
+    host->StartRoutine([](Journal& out) -> Routine {
+        out.push_back("begin");
         co_await NextFrame();
-        j.push_back("next");
+        out.push_back("next");
         co_await EndOfFrame();
-        j.push_back("end");
+        out.push_back("end");
         co_await EndOfFrame();
-        j.push_back("end again");
+        out.push_back("end again");
     }(j));
     EXPECT_EQ(StepTo(0), (Journal{"begin"})) << "a routine runs at once up to its first wait";
     EXPECT_EQ(StepTo(1), (Journal{"Update", "next", "LateUpdate", "Render", "end"}));
@@ -87,11 +87,11 @@ TEST(Routine, ScaledAndUnscaledWaitsFollowTheirClocks) {
         auto* host = GameObject::Create("host")->AddComponent<Host>();
         Time::timeScale = c.timeScale;
         int resumedAt = 0;
-        host->StartRoutine([](Case c, int& at) -> Routine {
-            if (c.realtime)
-                co_await WaitForSecondsRealtime(c.seconds);
+        host->StartRoutine([](Case wait, int& at) -> Routine {
+            if (wait.realtime)
+                co_await WaitForSecondsRealtime(wait.seconds);
             else
-                co_await WaitForSeconds(c.seconds);
+                co_await WaitForSeconds(wait.seconds);
             at = Time::frameCount;
         }(c, resumedAt));
         runtime.RunUntil([&] { return resumedAt != 0; }, 40, 0.1);
@@ -103,12 +103,12 @@ TEST_F(RoutineFixture, ConditionsAreTestedAtOnceThenOncePerFrame) {
     int tests = 0;
     bool open = false;
     int passedInFrame = -1;
-    host->StartRoutine([](int& tests, bool& open, int& passed) -> Routine {
+    host->StartRoutine([](int& testCount, bool& isOpen, int& passed) -> Routine {
         co_await WaitUntil([&] {
-            ++tests;
-            return open;
+            ++testCount;
+            return isOpen;
         });
-        co_await WaitWhile([&] { return !open; });  // already false: no wait
+        co_await WaitWhile([&] { return !isOpen; });  // already false: no wait
         passed = Time::frameCount;
     }(tests, open, passedInFrame));
     EXPECT_EQ(tests, 1);
@@ -121,42 +121,42 @@ TEST_F(RoutineFixture, ConditionsAreTestedAtOnceThenOncePerFrame) {
 
     // The test that comes true at once does not wait for a frame either.
     bool ran = false;
-    host->StartRoutine([](bool& ran) -> Routine {
+    host->StartRoutine([](bool& hasRun) -> Routine {
         co_await WaitUntil([] { return true; });
-        ran = true;
+        hasRun = true;
     }(ran));
     EXPECT_TRUE(ran);
 }
 
 TEST_F(RoutineFixture, NestedRoutinesHandlesAndOperationsCanBeAwaited) {
-    auto child = [](Journal& j) -> Routine {
-        j.push_back("child begin");
+    auto child = [](Journal& out) -> Routine {
+        out.push_back("child begin");
         co_await NextFrame();
-        j.push_back("child end");
+        out.push_back("child end");
     };
-    auto instant = [](Journal& j) -> Routine {
-        j.push_back("instant");
+    auto instant = [](Journal& out) -> Routine {
+        out.push_back("instant");
         co_return;
     };
     struct Flag {
         bool isDone = false;
     };
     auto flag = std::make_shared<Flag>();
-    RoutineHandle other = host->StartRoutine([](Journal& j) -> Routine {
+    RoutineHandle other = host->StartRoutine([](Journal& out) -> Routine {
         co_await WaitForSeconds(0.25f);
-        j.push_back("other done");
+        out.push_back("other done");
     }(j));
-    host->StartRoutine(
-        [](Journal& j, auto child, auto instant, RoutineHandle other, std::shared_ptr<Flag> flag) -> Routine {
-            co_await child(j);
-            j.push_back("after child");
-            co_await instant(j);
-            j.push_back("after instant");
-            co_await other;
-            j.push_back("after other");
-            co_await flag;
-            j.push_back("after flag");
-        }(j, child, instant, other, flag));
+    host->StartRoutine([](Journal& out, auto childRoutine, auto instantRoutine, RoutineHandle otherHandle,
+                          std::shared_ptr<Flag> doneFlag) -> Routine {
+        co_await childRoutine(out);
+        out.push_back("after child");
+        co_await instantRoutine(out);
+        out.push_back("after instant");
+        co_await otherHandle;
+        out.push_back("after other");
+        co_await doneFlag;
+        out.push_back("after flag");
+    }(j, child, instant, other, flag));
     EXPECT_EQ(StepTo(0), (Journal{"child begin"}));
     EXPECT_EQ(StepTo(1), (Journal{"Update", "child end", "after child", "instant", "after instant", "LateUpdate"}));
     EXPECT_EQ(StepTo(3), (Journal{"Update", "LateUpdate", "Update", "other done", "after other", "LateUpdate"}));
@@ -167,11 +167,11 @@ TEST_F(RoutineFixture, NestedRoutinesHandlesAndOperationsCanBeAwaited) {
 
 TEST_F(RoutineFixture, StoppedRoutinesAndRoutinesOfDestroyedHostsNeverResumeAndAreFreed) {
     int resumed = 0;
-    auto forever = [](int& resumed) -> Routine {
+    auto forever = [](int& resumeCount) -> Routine {
         Tracked local;
         for (;;) {
             co_await NextFrame();
-            ++resumed;
+            ++resumeCount;
         }
     };
     RoutineHandle one = host->StartRoutine(forever(resumed));
@@ -198,8 +198,8 @@ TEST_F(RoutineFixture, StoppedRoutinesAndRoutinesOfDestroyedHostsNeverResumeAndA
     bool nestedRan = false;
     host->StartRoutine([](Behaviour& h, bool& ran) -> Routine {
         h.StopAllRoutines();
-        co_await [](bool& ran) -> Routine {
-            ran = true;
+        co_await [](bool& innerRan) -> Routine {
+            innerRan = true;
             co_return;
         }(ran);
     }(*host, nestedRan));
@@ -236,9 +236,9 @@ TEST_F(RoutineFixture, DeactivationEndsRoutinesAndInactiveHostsCannotStartThem) 
     go->SetActive(true);
     host->SetEnabled(false);  // a disabled behaviour keeps its routines
     bool done = false;
-    host->StartRoutine([](bool& done) -> Routine {
+    host->StartRoutine([](bool& finished) -> Routine {
         co_await NextFrame();
-        done = true;
+        finished = true;
     }(done));
     StepTo(1);
     EXPECT_TRUE(done);

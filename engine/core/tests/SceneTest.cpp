@@ -59,8 +59,8 @@ TEST_F(SceneFixture, AnAdditiveLoadCompletesInALaterFrameAndCanBeAwaited) {
     auto op = LoadDuringNextFrame("Popup", LoadSceneMode::Additive);
     ASSERT_TRUE(op);
     op->OnCompleted([&](AsyncOperation&) { completedInFrame = Time::frameCount; });
-    host->StartRoutine([](std::shared_ptr<AsyncOperation> op, int& at) -> Routine {
-        co_await op;
+    host->StartRoutine([](std::shared_ptr<AsyncOperation> load, int& at) -> Routine {
+        co_await load;
         at = Time::frameCount;
     }(op, routineResumedInFrame));
     EXPECT_FALSE(op->IsDone());

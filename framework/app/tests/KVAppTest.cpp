@@ -32,8 +32,8 @@ using Journal = std::vector<std::string>;
 // A module that writes its calls into a shared journal and reports itself ready when told.
 class FakeModule : public KVKit::IKVAppComponent {
 public:
-    FakeModule(std::string name, std::shared_ptr<Journal> journal)
-        : name(std::move(name)), journal(std::move(journal)) {}
+    FakeModule(std::string moduleName, std::shared_ptr<Journal> sharedJournal)
+        : name(std::move(moduleName)), journal(std::move(sharedJournal)) {}
     void Initialize() override {
         journal->push_back(name + ".Initialize");
         ++initializeCalls;

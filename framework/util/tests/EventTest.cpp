@@ -55,12 +55,12 @@ TEST_F(EventFixture, AHandlerEndedDuringInvokeIsNotCalledLaterInIt) {
 
 TEST_F(EventFixture, ASubscriptionMayOutliveItsEvent) {
     auto source = std::make_unique<KVKit::Event<>>();
-    int calls = 0;
-    Engine::Subscription held = source->SubscribeScoped([&] { ++calls; });
+    int invoked = 0;
+    Engine::Subscription held = source->SubscribeScoped([&] { ++invoked; });
     source->Invoke();
     source.reset();
     held.Unsubscribe();  // must not touch the freed event
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(invoked, 1);
 }
 
 TEST_F(EventFixture, AnOldSubscriptionNeverEndsAHandlerOfAnAssignedOverEvent) {

@@ -35,7 +35,7 @@ using Quintara::Persistence::LevelSaveStateDao;
 
 class RecordingCampaign : public ICampaignProgression {
 public:
-    explicit RecordingCampaign(std::vector<std::string>& log) : log(log) {}
+    explicit RecordingCampaign(std::vector<std::string>& callLog) : log(callLog) {}
     CampaignType Type() const override { return type; }
     void MarkLevelAsCompleted(const std::string& levelId, const std::string& packageId) override {
         log.push_back("MarkLevelAsCompleted " + levelId + " " + packageId);
@@ -56,7 +56,7 @@ class Huds : public Engine::Object,
              public NonogramZoomScrollGraphics,
              public NonogramEndGameGraphics {
 public:
-    explicit Huds(std::vector<std::string>& log) : log(log) {}
+    explicit Huds(std::vector<std::string>& callLog) : log(callLog) {}
     void Init(INonogramScreen&, std::shared_ptr<ICampaignProgression>,
               std::shared_ptr<PackageResourcesProvider>) override {
         log.push_back("TopHud.Init");

@@ -13,7 +13,7 @@ struct IClock {
     virtual int Now() const = 0;
 };
 struct FixedClock : IClock {
-    explicit FixedClock(int now) : now(now) {}
+    explicit FixedClock(int fixedNow) : now(fixedNow) {}
     int Now() const override { return now; }
     int now;
 };
