@@ -3,6 +3,7 @@
 // and the game's start-up take over; then runs the frame loop.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +42,10 @@ int main(int argc, char** argv) {
     }
 
     try {
-        Engine::Application::Configure({options.dataDir, std::nullopt, std::string(QUINTARA_VERSION)});
+        Engine::Application::Configure({.dataDir = options.dataDir,
+                                        .version = std::string(QUINTARA_VERSION),
+                                        .builtContentDir = std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR),
+                                        .generatedAudioDir = std::filesystem::path(QUINTARA_GENERATED_AUDIO_DIR)});
         Engine::Application::PersistentDataPath();  // created now, so a bad folder stops the start
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quintara: %s\n", e.what());

@@ -57,11 +57,20 @@ void ResetProcessState() {
     Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
 }
 
+// The game's options as main() sets them in the build tree, over the given data folder.
+Engine::ApplicationOptions GameOptions(const std::filesystem::path& dataDir) {
+    return {.dataDir = dataDir,
+            .packagedDataDir = std::filesystem::path(QUINTARA_TEST_ASSETS),
+            .version = std::string("1.2.3"),
+            .builtContentDir = std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR),
+            .generatedAudioDir = std::filesystem::path(QUINTARA_GENERATED_AUDIO_DIR)};
+}
+
 // Boots the real game off screen on the manual clock, from the bootstrap scene to its first
 // scene, over the given data folder; everything of the run is gone when it returns.
 BootRun Boot(const std::filesystem::path& dataDir) {
     ResetProcessState();
-    Engine::Application::Configure({dataDir, std::filesystem::path(QUINTARA_TEST_ASSETS), std::string("1.2.3")});
+    Engine::Application::Configure(GameOptions(dataDir));
     Quintara::Persistence::PersistentDataFolder::Set({});
     Engine::Resources::SetRoot({});
     BootRun run;
@@ -174,7 +183,7 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
 TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts) {
     Engine::Testing::TempDir data;
     ResetProcessState();
-    Engine::Application::Configure({data.Path(), std::filesystem::path(QUINTARA_TEST_ASSETS), std::string("1.2.3")});
+    Engine::Application::Configure(GameOptions(data.Path()));
     Quintara::Persistence::PersistentDataFolder::Set({});
     Engine::Debug::SetEcho(false);
     {

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 
 #include <system_error>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
@@ -12,9 +13,7 @@ AudioClipLibrary::AudioClipLibrary(std::vector<std::filesystem::path> folders) :
 
 std::vector<std::filesystem::path> AudioClipLibrary::DefaultFolders() {
     std::vector<std::filesystem::path> folders{Application::PackagedDataPath() / "audio"};
-#ifdef QUINTARA_GENERATED_AUDIO_DIR
-    folders.emplace_back(QUINTARA_GENERATED_AUDIO_DIR);
-#endif
+    if (auto generated = Application::GeneratedAudioPath()) folders.push_back(std::move(*generated));
     return folders;
 }
 

@@ -18,8 +18,8 @@ class AudioClipLibrary {
 public:
     // Searches the given folders.
     explicit AudioClipLibrary(std::vector<std::filesystem::path> folders);
-    // The game's folders: the packaged data's "audio" folder, then the sounds generated into the
-    // build tree (when this build has one).
+    // The game's folders: the packaged data's "audio" folder, then the folder of generated sounds
+    // when one is configured (Application::GeneratedAudioPath).
     static std::vector<std::filesystem::path> DefaultFolders();
 
     const std::vector<std::filesystem::path>& folders() const { return folders_; }

@@ -151,11 +151,17 @@ fs::path Application::PackagedContentPath(const fs::path& relative) {
     fs::path packaged = PackagedDataPath() / relative;
     std::error_code ec;
     if (fs::is_directory(packaged, ec)) return packaged;
-#ifdef QUINTARA_BUILT_CONTENT_DIR
-    fs::path built = fs::path(QUINTARA_BUILT_CONTENT_DIR) / relative;
-    if (fs::is_directory(built, ec)) return built;
-#endif
+    if (const auto& builtDir = State().options.builtContentDir; builtDir && !builtDir->empty()) {
+        fs::path built = *builtDir / relative;
+        if (fs::is_directory(built, ec)) return built;
+    }
     return packaged;
+}
+
+std::optional<fs::path> Application::GeneratedAudioPath() {
+    const auto& generated = State().options.generatedAudioDir;
+    if (generated && !generated->empty()) return generated;
+    return std::nullopt;
 }
 
 std::string Application::Version() {

@@ -62,6 +62,10 @@ struct ApplicationOptions {
     std::optional<std::filesystem::path> dataDir;          // the --data-dir value
     std::optional<std::filesystem::path> packagedDataDir;  // where the packaged assets are
     std::optional<std::string> version;                    // the build's version text
+    // What the content build made outside the packaged data, for a game run from the build tree;
+    // each is searched after its packaged counterpart.
+    std::optional<std::filesystem::path> builtContentDir;    // content folders such as "bundles"
+    std::optional<std::filesystem::path> generatedAudioDir;  // sound clips
 };
 
 // Facts about the running application.
@@ -77,9 +81,11 @@ public:
     // The packaged data: the configured folder, else assets/ beside the executable.
     static const std::filesystem::path& PackagedDataPath();
     // A folder of packaged content, e.g. "bundles": the one under PackagedDataPath() when it is
-    // there, else the one the content build made in the build tree (so a game run from the build
+    // there, else the one under the configured built-content folder (so a game run from the build
     // tree finds its built bundles), else the one under PackagedDataPath() all the same.
     static std::filesystem::path PackagedContentPath(const std::filesystem::path& relative);
+    // The configured folder of generated sound clips, if any.
+    static std::optional<std::filesystem::path> GeneratedAudioPath();
 
     static std::string Identifier() { return "com.kvstudio.quintara"; }
     // The configured version, else "0.1.0".

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -268,6 +269,7 @@ TEST_F(KVAudioTest, SnapshotsAndExposedParametersReachTheMixer) {
 
 // The authored configuration against the clips the build generates.
 TEST(KVAudioAssetsTest, EveryConfiguredSoundHasAClipAndAGroup) {
+    Engine::Application::Configure({.generatedAudioDir = std::filesystem::path(QUINTARA_GENERATED_AUDIO_DIR)});
     const auto folders = Engine::AudioClipLibrary::DefaultFolders();
     bool generated = false;
     for (const auto& folder : folders) generated |= std::filesystem::exists(folder / "manifest.txt");
@@ -291,6 +293,7 @@ TEST(KVAudioAssetsTest, EveryConfiguredSoundHasAClipAndAGroup) {
     AudioResources::ClearCache();
     Engine::Resources::SetRoot({});
     Engine::Debug::SetEcho(true);
+    Engine::Application::Configure({});
 }
 
 }  // namespace

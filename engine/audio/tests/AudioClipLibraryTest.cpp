@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/core/Application.h"
 #include "engine/testsupport/AudioTestSupport.h"
 #include "engine/testsupport/TempDir.h"
 
@@ -55,8 +56,13 @@ TEST(AudioClipLibraryTest, NamesThatCouldLeaveTheFoldersAreRefused) {
 }
 
 TEST(AudioClipLibraryTest, DefaultFoldersLookInPackagedDataThenTheBuildTree) {
+    Engine::Application::Configure({.generatedAudioDir = std::filesystem::path(QUINTARA_GENERATED_AUDIO_DIR)});
     const auto folders = AudioClipLibrary::DefaultFolders();
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[0].filename(), "audio");
     EXPECT_EQ(folders[1].filename(), "generated-audio");
+
+    // Without a folder of generated sounds (an installed game) only the packaged one is searched.
+    Engine::Application::Configure({});
+    EXPECT_EQ(AudioClipLibrary::DefaultFolders(), std::vector<std::filesystem::path>{folders[0]});
 }

@@ -40,7 +40,7 @@ class GameInitializationTest : public testing::Test {
 protected:
     void SetUp() override {
         GameServices::Clear();
-        Engine::Application::Configure({data.Path(), std::nullopt, std::nullopt});
+        Engine::Application::Configure({.dataDir = data.Path(), .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
         Quintara::Persistence::PersistentDataFolder::Set({});
     }
     void TearDown() override { GameServices::Clear(); }

@@ -45,7 +45,7 @@ class StartupScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         GameServices::Clear();
-        Engine::Application::Configure({data.Path(), std::nullopt, std::nullopt});
+        Engine::Application::Configure({.dataDir = data.Path(), .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
         Quintara::Persistence::PersistentDataFolder::Set({});
         GameInitializationScene::Register();
         for (const auto& [bundle, scene] :

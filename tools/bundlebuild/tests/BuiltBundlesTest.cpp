@@ -34,6 +34,7 @@ protected:
         Engine::ApplicationOptions options;
         options.dataDir = dir / "data";
         options.packagedDataDir = dir / "assets";
+        options.builtContentDir = kBuiltContent;
         fs::create_directories(dir / "assets");
         Engine::Application::Configure(options);
         Quintara::ServiceLocator::GameServices::Clear();
@@ -83,7 +84,12 @@ TEST_F(BuiltBundlesTest, PackagedContentComesFirstThenTheBuiltContent) {
         SCOPED_TRACE(c.relative);
         EXPECT_EQ(Engine::Application::PackagedContentPath(c.relative), c.expected);
     }
+    // Without a built-content folder (an installed game) the packaged folder is the answer.
+    Engine::Application::Configure({.dataDir = dir / "data", .packagedDataDir = dir / "assets"});
+    EXPECT_EQ(Engine::Application::PackagedContentPath("bundles"), dir / "assets" / "bundles");
     // A packaged bundle folder wins over the built one.
+    Engine::Application::Configure(
+        {.dataDir = dir / "data", .packagedDataDir = dir / "assets", .builtContentDir = kBuiltContent});
     fs::create_directories(dir / "assets" / "bundles");
     EXPECT_EQ(Engine::Application::PackagedContentPath("bundles"), dir / "assets" / "bundles");
 }
