@@ -35,13 +35,10 @@ std::shared_ptr<IKVAppComponent> Build(const char* name,
         try {
             if (auto module = create()) return module;
             LogManagement::LogError(Source,
-                                    std::string("[KVApp] Module ") + name + " was not created; using a placeholder",
-                                    SourceTypes::Undefined);
+                                    std::string("[KVApp] Module ") + name + " was not created; using a placeholder");
         } catch (const std::exception& e) {
-            LogManagement::LogError(
-                Source,
-                std::string("[KVApp] Module ") + name + " failed to be created: " + e.what() + "; using a placeholder",
-                SourceTypes::Undefined);
+            LogManagement::LogError(Source, std::string("[KVApp] Module ") + name +
+                                                " failed to be created: " + e.what() + "; using a placeholder");
         }
     }
     return std::make_shared<KVPlaceholderModule>(name);
@@ -66,7 +63,7 @@ void KVApp::Initialize(const KVArguments& arguments, std::string_view splashLoad
     StaticSetUp();
     ReportProgress(START_PROGRESS);
     if (isInitialized_) {
-        LogManagement::LogError("", KVAPP_INITIALIZATION_ERROR, SourceTypes::Undefined);
+        LogManagement::LogError("", KVAPP_INITIALIZATION_ERROR);
         return;
     }
     // After a restore the objects of the last run are destroyed at the end of the frame; the new
@@ -106,8 +103,7 @@ void KVApp::WaitForFirebaseAndInitializeKV(KVArguments arguments, std::function<
         [arguments = std::move(arguments), gameCallback = std::move(gameCallback),
          customModulesCreation = std::move(customModulesCreation)] {
             if (!KVFirebase::FirebaseDependenciesResolved())
-                LogManagement::LogError(Source, "[KVApp] Backend dependencies unavailable; starting without them",
-                                        SourceTypes::Undefined);
+                LogManagement::LogError(Source, "[KVApp] Backend dependencies unavailable; starting without them");
             ReportProgress(FIREBASE_INITIALIZED_PROGRESS);
             InitializeKV(arguments, gameCallback, customModulesCreation);
         });
@@ -120,8 +116,7 @@ void KVApp::InitializeKV(const KVArguments& arguments, std::function<void()> gam
         try {
             factories_.RunFixtures(arguments);
         } catch (const std::exception& e) {
-            LogManagement::LogError(Source, std::string("[KVApp] Fixtures failed: ") + e.what(),
-                                    SourceTypes::Undefined);
+            LogManagement::LogError(Source, std::string("[KVApp] Fixtures failed: ") + e.what());
         }
     }
     ReportProgress(MIGRATION_SCRIPTS_RAN_PROGRESS);
@@ -130,14 +125,13 @@ void KVApp::InitializeKV(const KVArguments& arguments, std::function<void()> gam
         try {
             creationDate = factories_.CreationDate();
         } catch (const std::exception& e) {
-            LogManagement::LogError(Source, std::string("[KVApp] Creation date unavailable: ") + e.what(),
-                                    SourceTypes::Undefined);
+            LogManagement::LogError(Source, std::string("[KVApp] Creation date unavailable: ") + e.what());
         }
     }
     CreateModules(arguments, customModulesCreation);
     ReportProgress(MODULES_CREATED_PROGRESS);
     if (!creationDate.empty()) {
-        LogManagement::Log(Source, "Creation date: " + creationDate, LogLevel::Verbose, SourceTypes::Undefined);
+        LogManagement::Log(Source, "Creation date: " + creationDate, LogLevel::Verbose);
         if (factories_.UserProperties) factories_.UserProperties->SetUserProperty("creation_date", creationDate);
     }
     KVAppLifecycleManager::CreateIfMissing().StartRoutine(InitializeModules(arguments, std::move(gameCallback)));
@@ -190,7 +184,7 @@ Engine::Routine KVApp::InitializeModules(KVArguments arguments, std::function<vo
     const int token = manager.ModuleProgressEvent.Subscribe([](float p) {
         LogManagement::Log(Source,
                            "Module initialization progress: " + std::to_string(static_cast<int>(p * 100.0f)) + "%",
-                           LogLevel::Verbose, SourceTypes::Undefined);
+                           LogLevel::Verbose);
         ReportProgress(MODULES_CREATED_PROGRESS + (MODULES_LOADED_PROGRESS - MODULES_CREATED_PROGRESS) * p);
     });
     co_await manager.InitializeModules();
@@ -205,18 +199,16 @@ void KVApp::FinishInitialization(const KVArguments& arguments, const std::functi
     try {
         debugTools = BuildConfig::Get().debugTools;
     } catch (const std::exception& e) {
-        LogManagement::LogWarning(Source, std::string("[KVApp] No build configuration: ") + e.what(),
-                                  SourceTypes::Undefined);
+        LogManagement::LogWarning(Source, std::string("[KVApp] No build configuration: ") + e.what());
     }
     if (debugTools && factories_.DebugTools) factories_.DebugTools(InstanceManager());
     LogManagement::LogColor(Source, "[KVApp] initialization time = " + TimeSpanText(Ticks(GetInitializationTime())),
-                            "#31ce3e", LogLevel::Verbose, SourceTypes::Undefined);
+                            "#31ce3e", LogLevel::Verbose);
     if (factories_.LogInstall) {
         try {
             factories_.LogInstall(GetInitializationTime());
         } catch (const std::exception& e) {
-            LogManagement::LogError(Source, std::string("[KVApp] Install event failed: ") + e.what(),
-                                    SourceTypes::Undefined);
+            LogManagement::LogError(Source, std::string("[KVApp] Install event failed: ") + e.what());
         }
     }
     if (gameCallback) gameCallback();
@@ -232,8 +224,7 @@ void KVApp::LoadFirstScene(const std::string& path) {
             if (entry.Path == path) scene = &entry;
     }
     if (!scene) {
-        LogManagement::LogError(Source, "[KVApp] No scene in the build list for the first scene \"" + path + "\"",
-                                SourceTypes::Undefined);
+        LogManagement::LogError(Source, "[KVApp] No scene in the build list for the first scene \"" + path + "\"");
         return;
     }
     KVLoadingScreenManager::LoadScene(scene->BundleName, scene->SceneName, {}, 0.0f);
@@ -258,7 +249,7 @@ void KVApp::Shutdown() {
 void KVApp::LaunchApp() {
     KVInstanceManager::Instance().Initialize();
     if (buildScenes_.empty()) {
-        LogManagement::LogError(Source, "[KVApp] The build list has no bootstrap scene", SourceTypes::Undefined);
+        LogManagement::LogError(Source, "[KVApp] The build list has no bootstrap scene");
         return;
     }
     Engine::SceneManager::LoadSceneAsync(buildScenes_[0].BundleName, buildScenes_[0].SceneName,

@@ -79,8 +79,7 @@ Engine::Routine KVAppLifecycleManager::InitializeModules() {
                 Extensions::LogError(this, "Module {0} did not report itself initialised within {1} s; going on", name,
                                      moduleInitializationTimeout);
             else
-                LogManagement::Log("", "[KVApp] Module initialized: " + name, LogLevel::Verbose,
-                                   SourceTypes::Undefined);
+                LogManagement::Log("", "[KVApp] Module initialized: " + name, LogLevel::Verbose);
         }
         ++done;
         ModuleProgressEvent.Invoke(static_cast<float>(done) / count);
@@ -89,7 +88,7 @@ Engine::Routine KVAppLifecycleManager::InitializeModules() {
 
 void KVAppLifecycleManager::ShutdownModules() {
     InReverse([](IKVAppComponent& m) { m.Shutdown(); });
-    LogManagement::Log("", "KV library components have been shutdown", LogLevel::Verbose, SourceTypes::Undefined);
+    LogManagement::Log("", "KV library components have been shutdown", LogLevel::Verbose);
 }
 
 void KVAppLifecycleManager::ForcePersist() {

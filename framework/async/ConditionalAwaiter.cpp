@@ -89,8 +89,7 @@ Task<void> ConditionalAwaiter::Run(IsDoneCheck isDoneCheck, CancellationToken to
     auto* runtime = Engine::Runtime::Current();
     if (!runtime) {
         impl_->finished = true;
-        LogManagement::LogError("ConditionalAwaiter", "No frame loop runs to poll the condition",
-                                SourceTypes::Undefined);
+        LogManagement::LogError("ConditionalAwaiter", "No frame loop runs to poll the condition");
         state->Finish(TaskStatus::Faulted, std::nullopt,
                       std::make_exception_ptr(InvalidOperationException("No frame loop runs to poll the condition")),
                       state);

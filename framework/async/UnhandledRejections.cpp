@@ -26,8 +26,7 @@ void UnhandledRejections::SetHandler(Handler handler) {
 }
 
 void UnhandledRejections::LogDefault(std::exception_ptr error) {
-    LogManagement::LogError("KVApp", "[KVApp] Unhandled promise exception:\n" + ExceptionText::Describe(error),
-                            SourceTypes::Undefined);
+    LogManagement::LogError("KVApp", "[KVApp] Unhandled promise exception:\n" + ExceptionText::Describe(error));
 }
 
 void UnhandledRejections::Report(std::exception_ptr error) noexcept {

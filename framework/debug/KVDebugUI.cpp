@@ -226,7 +226,7 @@ void KVDebugUI::OnPressCrashButton() {
 }
 
 void KVDebugUI::OnReleaseCrashButton() {
-    LogManagement::Log("KVDebugUI", "Crash button released.", LogLevel::Verbose, SourceTypes::Undefined);
+    LogManagement::Log("KVDebugUI", "Crash button released.", LogLevel::Verbose);
     const bool held = crashButtonPressTime > 0 && Engine::Time::time - crashButtonPressTime > CRASH_PRESS_TIME;
     CrashButtonFill = 0;
     crashButtonPressTime = 0;
@@ -234,7 +234,7 @@ void KVDebugUI::OnReleaseCrashButton() {
 }
 
 void KVDebugUI::ForceCrash() {
-    LogManagement::Log("KVDebugUI", "Triggering forced crash.", LogLevel::Verbose, SourceTypes::Undefined);
+    LogManagement::Log("KVDebugUI", "Triggering forced crash.", LogLevel::Verbose);
     if (FatalError)
         FatalError();
     else

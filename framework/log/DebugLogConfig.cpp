@@ -43,8 +43,7 @@ const DebugLogConfig& DebugLogConfig::Get() {
         cached_ = Load();
         if (!cached_) {
             LogManagement::LogWarning(
-                "DebugLogConfig", "No DebugLog configs were set for this project. Read information at DebugLogConfig",
-                SourceTypes::Undefined);
+                "DebugLogConfig", "No DebugLog configs were set for this project. Read information at DebugLogConfig");
             cached_ = std::make_unique<DebugLogConfig>();
         }
     }

@@ -18,7 +18,7 @@ void KVDebug::Log(const std::string& message, const std::string& source, SourceT
     LogManagement::Log(source, message, LogLevel::Verbose, sourceType);
 }
 void KVDebug::LogColor(const std::string& message, const std::string& hexColor, const std::string& source) {
-    LogManagement::LogColor(source, message, hexColor, LogLevel::Verbose, SourceTypes::Undefined);
+    LogManagement::LogColor(source, message, hexColor, LogLevel::Verbose);
 }
 void KVDebug::LogInfo(const std::string& message, const std::string& source, SourceTypes sourceType) {
     LogManagement::LogInfo(source, message, sourceType);

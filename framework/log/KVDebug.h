@@ -23,7 +23,7 @@ public:
         if (!IsDebug()) return;
         std::ostringstream text;
         (text << ... << objects);
-        LogManagement::Log("", text.str(), LogLevel::Verbose, SourceTypes::Undefined);
+        LogManagement::Log("", text.str(), LogLevel::Verbose);
     }
 
     static void Log(const std::string& message, const std::string& source = "",

@@ -19,17 +19,20 @@ public:
     // Receives every record to ship remotely (when LogConfig::ShouldSendToDatadog is on), with the run's guid.
     using RemoteShipper = std::function<void(const Log& record, const std::string& guidIdentifier)>;
 
-    static KVKit::Log CreateLog(std::string source, std::string message, LogLevel level, SourceTypes sourceType);
+    // The source type is Undefined unless a caller names one.
+    static KVKit::Log CreateLog(std::string source, std::string message, LogLevel level,
+                                SourceTypes sourceType = SourceTypes::Undefined);
 
     static void Log(const KVKit::Log& record);
-    static void Log(std::string source, std::string message, LogLevel level, SourceTypes sourceType);
-    static void Log(std::string source, std::string message, SourceTypes sourceType);
-    static void LogInfo(std::string source, std::string message, SourceTypes sourceType);
-    static void LogWarning(std::string source, std::string message, SourceTypes sourceType);
-    static void LogError(std::string source, std::string message, SourceTypes sourceType);
-    static void LogCritical(std::string source, std::string message, SourceTypes sourceType);
+    static void Log(std::string source, std::string message, LogLevel level,
+                    SourceTypes sourceType = SourceTypes::Undefined);
+    static void Log(std::string source, std::string message, SourceTypes sourceType = SourceTypes::Undefined);
+    static void LogInfo(std::string source, std::string message, SourceTypes sourceType = SourceTypes::Undefined);
+    static void LogWarning(std::string source, std::string message, SourceTypes sourceType = SourceTypes::Undefined);
+    static void LogError(std::string source, std::string message, SourceTypes sourceType = SourceTypes::Undefined);
+    static void LogCritical(std::string source, std::string message, SourceTypes sourceType = SourceTypes::Undefined);
     static void LogColor(std::string source, std::string message, std::string color, LogLevel level,
-                         SourceTypes sourceType);
+                         SourceTypes sourceType = SourceTypes::Undefined);
 
     static void AddLog(const KVKit::Log& record);
     static int GetLogHistoryCount();

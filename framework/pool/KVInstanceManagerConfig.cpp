@@ -13,8 +13,7 @@ namespace KVKit {
 std::optional<KVInstanceManagerConfig> KVInstanceManagerConfig::Parse(std::string name, std::string_view text) {
     auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("entries") || !json["entries"].is_array()) {
-        LogManagement::LogError("KVInstanceManagerConfig", "Pool configuration " + name + " is not readable",
-                                SourceTypes::Undefined);
+        LogManagement::LogError("KVInstanceManagerConfig", "Pool configuration " + name + " is not readable");
         return std::nullopt;
     }
     KVInstanceManagerConfig config{std::move(name), {}};

@@ -16,7 +16,7 @@ PoolableObject* KVObjectPool::GetInstance(Engine::GameObject* parent, bool world
     PoolableObject* instance = taken.Get();
     if (!instance || instance->IsDestroyRequested()) {
         // Destroyed by other means while parked: the caller makes a new instance instead.
-        LogManagement::LogError("", "Assertion Failed!", SourceTypes::Undefined);
+        LogManagement::LogError("", "Assertion Failed!");
         return nullptr;
     }
     if (instance->activeInstance) return nullptr;

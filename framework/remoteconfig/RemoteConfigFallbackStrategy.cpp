@@ -19,10 +19,8 @@ std::optional<Json> TryParse(const std::string& text) {
 }
 
 void LogTypeMismatch(const Json& remote, const Json& fallback) {
-    LogManagement::LogError("",
-                            "Type mismatch between remote (" + remote.dump() + ") and default (" + fallback.dump() +
-                                ") values. Using default value.",
-                            SourceTypes::Undefined);
+    LogManagement::LogError("", "Type mismatch between remote (" + remote.dump() + ") and default (" + fallback.dump() +
+                                    ") values. Using default value.");
 }
 
 Json Merge(Json remote, const Json& fallback) {

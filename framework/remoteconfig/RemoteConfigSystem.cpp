@@ -117,25 +117,22 @@ const RemoteConfigSystem::DefaultValues& RemoteConfigSystem::GetDefaultValues() 
             document = Json::parse(*text);
         } catch (const std::exception& e) {
             Errors().push_back(path + ": " + e.what());
-            LogManagement::LogError("",
-                                    "Remote config: default values asset [" + path + "] is not valid JSON: " + e.what(),
-                                    SourceTypes::Undefined);
+            LogManagement::LogError(
+                "", "Remote config: default values asset [" + path + "] is not valid JSON: " + e.what());
             continue;
         }
         if (!document.is_object()) {
             Errors().push_back(path + ": not a JSON object");
-            LogManagement::LogError("", "Remote config: default values asset [" + path + "] is not a JSON object",
-                                    SourceTypes::Undefined);
+            LogManagement::LogError("", "Remote config: default values asset [" + path + "] is not a JSON object");
             continue;
         }
         for (const auto& [key, value] : document.items()) {
             if (values.count(key)) {
-                LogManagement::LogError("", "Remote config: key [" + key + "] is duplicated in default values!",
-                                        SourceTypes::Undefined);
+                LogManagement::LogError("", "Remote config: key [" + key + "] is duplicated in default values!");
                 continue;
             }
             auto written = Write(value);
-            if (debug) LogManagement::Log("", key + ": " + written, LogLevel::Verbose, SourceTypes::Undefined);
+            if (debug) LogManagement::Log("", key + ": " + written, LogLevel::Verbose);
             values.emplace(key, std::move(written));
         }
     }

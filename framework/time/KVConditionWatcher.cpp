@@ -6,7 +6,7 @@
 namespace KVKit {
 namespace {
 
-void Error(const char* message) { LogManagement::LogError("", message, SourceTypes::Undefined); }
+void Error(const char* message) { LogManagement::LogError("", message); }
 
 }  // namespace
 

@@ -29,7 +29,7 @@ void KVStopWatch::Start() {
         return;
     }
     paused_ = false;
-    if (!StartOnHost()) LogManagement::LogError("", "Started null coroutine.", SourceTypes::Undefined);
+    if (!StartOnHost()) LogManagement::LogError("", "Started null coroutine.");
 }
 
 void KVStopWatch::Stop() {

@@ -16,9 +16,9 @@ Engine::Ref<KVLoadingScreenManager>& Registered() {
     return registered;
 }
 
-void Verbose(const std::string& message) { LogManagement::Log("", message, LogLevel::Verbose, SourceTypes::Undefined); }
+void Verbose(const std::string& message) { LogManagement::Log("", message, LogLevel::Verbose); }
 
-void Warning(const std::string& message) { LogManagement::LogWarning("", message, SourceTypes::Undefined); }
+void Warning(const std::string& message) { LogManagement::LogWarning("", message); }
 
 }  // namespace
 
@@ -104,8 +104,7 @@ Engine::Routine KVLoadingScreenManager::LoadRoutine(std::string bundleName, std:
     } else {
         // An unknown scene (logged by the engine) ends this load, so the screen and the back key
         // are not held forever.
-        LogManagement::LogError("", "KVLoadingScreenManager: could not load scene: " + sceneName,
-                                SourceTypes::Undefined);
+        LogManagement::LogError("", "KVLoadingScreenManager: could not load scene: " + sceneName);
     }
     --totalLoadSceneOps;
     if (totalLoadSceneOps == 0) {

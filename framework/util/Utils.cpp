@@ -207,7 +207,7 @@ std::string Utils::ToUpperFirst(std::string_view s) {
 
 std::string Utils::ConcatenateAsCamelCase(const std::vector<std::string>& stringArray) {
     if (stringArray.empty()) {
-        LogManagement::LogError("", "[KV] [Utils] - ConcatenateAsCameCase: empty stringArray", SourceTypes::Undefined);
+        LogManagement::LogError("", "[KV] [Utils] - ConcatenateAsCameCase: empty stringArray");
         throw ArgumentException("The list of parts is empty", "stringArray");
     }
     std::string out;
@@ -242,7 +242,7 @@ std::string Utils::GetCmdArg(std::string_view name, std::string defaultValue) {
             if (i + 1 < args.size()) return args[i + 1];
             break;
         }
-    LogManagement::LogError("", "Error getting cmd arg " + std::string(name), SourceTypes::Undefined);
+    LogManagement::LogError("", "Error getting cmd arg " + std::string(name));
     return defaultValue;
 }
 

@@ -25,13 +25,11 @@ std::optional<std::string> KVObjectSerializer::LoadJson(const std::string& key) 
 }
 
 void KVObjectSerializer::LogNullObject() {
-    KVKit::LogManagement::LogError("KVObjectSerializer", "Object to serialize cannot be null.",
-                                   KVKit::SourceTypes::Undefined);
+    KVKit::LogManagement::LogError("KVObjectSerializer", "Object to serialize cannot be null.");
 }
 
 void KVObjectSerializer::LogUnreadable(const std::string& key, const std::string& error) {
-    KVKit::LogManagement::LogError("KVObjectSerializer", "Stored object '" + key + "' cannot be read: " + error,
-                                   KVKit::SourceTypes::Undefined);
+    KVKit::LogManagement::LogError("KVObjectSerializer", "Stored object '" + key + "' cannot be read: " + error);
 }
 
 }  // namespace Quintara::Persistence

@@ -30,8 +30,7 @@ std::optional<std::string> KVDBPlayerPrefs::GetData(const std::string& id) {
 }
 
 void KVDBPlayerPrefs::LogUnreadable(const std::string& id, const std::string& error) {
-    KVKit::LogManagement::LogError("KVDBPlayerPrefs", "Preference '" + id + "' cannot be read: " + error,
-                                   KVKit::SourceTypes::Undefined);
+    KVKit::LogManagement::LogError("KVDBPlayerPrefs", "Preference '" + id + "' cannot be read: " + error);
 }
 
 }  // namespace Quintara::Persistence

@@ -39,8 +39,8 @@ void KVLocalSave::Initialize() {
             SaveFile save = fileEncoder_->Decode(bytes);
             Register(SaveFileInfo(save.Header->GameInformationText, path));
         } catch (const std::exception& e) {
-            KVKit::LogManagement::LogWarning("KVLocalSave", "Skipped unreadable save archive " + path + ": " + e.what(),
-                                             KVKit::SourceTypes::Undefined);
+            KVKit::LogManagement::LogWarning("KVLocalSave",
+                                             "Skipped unreadable save archive " + path + ": " + e.what());
         }
     }
 }

@@ -31,8 +31,7 @@ void KVDatabase::Init() {
 
 void KVDatabase::OpenConnection() {
     if (connection_) {
-        KVKit::LogManagement::LogWarning(LogSource(), "Cant open an already established connection with: " + DBPath(),
-                                         KVKit::SourceTypes::Undefined);
+        KVKit::LogManagement::LogWarning(LogSource(), "Cant open an already established connection with: " + DBPath());
         return;
     }
     connection_ = std::make_unique<SqliteConnection>(DBPath());
@@ -43,8 +42,7 @@ void KVDatabase::CloseConnection() {
     if (!connection_) {
         // A connection closed once stays known as closed and closing it again is harmless.
         if (!everOpened_)
-            KVKit::LogManagement::LogWarning(LogSource(), "Cant close a null connection with: " + DBPath(),
-                                             KVKit::SourceTypes::Undefined);
+            KVKit::LogManagement::LogWarning(LogSource(), "Cant close a null connection with: " + DBPath());
         return;
     }
     connection_.reset();
@@ -64,10 +62,8 @@ bool KVDatabase::InsertRows(const TableInfo& table, const std::vector<const void
         connection.Commit();
         return true;
     } catch (const std::exception& e) {
-        KVKit::LogManagement::LogError(
-            LogSource(),
-            KVKit::TextFormat::Format(ERROR_ON_SAVE_TEMPLATE, DatabaseName(), rowText, std::string(e.what())),
-            KVKit::SourceTypes::Undefined);
+        KVKit::LogManagement::LogError(LogSource(), KVKit::TextFormat::Format(ERROR_ON_SAVE_TEMPLATE, DatabaseName(),
+                                                                              rowText, std::string(e.what())));
         connection.Rollback();
         return false;
     }
@@ -82,9 +78,8 @@ bool KVDatabase::ClearRows(const TableInfo& table) {
         connection.Commit();
         return true;
     } catch (const std::exception& e) {
-        KVKit::LogManagement::LogError(
-            LogSource(), KVKit::TextFormat::Format(ERROR_ON_DELETE_ALL_TEMPLATE, DatabaseName(), std::string(e.what())),
-            KVKit::SourceTypes::Undefined);
+        KVKit::LogManagement::LogError(LogSource(), KVKit::TextFormat::Format(ERROR_ON_DELETE_ALL_TEMPLATE,
+                                                                              DatabaseName(), std::string(e.what())));
         connection.Rollback();
         return false;
     }
@@ -101,10 +96,8 @@ void KVDatabase::CreateTableFor(const TableInfo& table) {
     try {
         ObjectMapper::CreateOrExtendTable(Connection(), table);
     } catch (const std::exception& e) {
-        KVKit::LogManagement::LogError(
-            LogSource(),
-            KVKit::TextFormat::Format(ERROR_ON_CREATE_TEMPLATE, DatabaseName(), table.Name(), std::string(e.what())),
-            KVKit::SourceTypes::Undefined);
+        KVKit::LogManagement::LogError(LogSource(), KVKit::TextFormat::Format(ERROR_ON_CREATE_TEMPLATE, DatabaseName(),
+                                                                              table.Name(), std::string(e.what())));
     }
 }
 

@@ -31,8 +31,7 @@ void LibraryDatabase::SetInstance(std::shared_ptr<LibraryDatabase> instance) { S
 void LibraryDatabase::CreateDB() {
     CreateTable<KVUserPrefs>();
     CreateTable<KVObjectToDisk>();
-    KVKit::LogManagement::Log(LogSource(), "Created LibraryDatabase successfully!", KVKit::LogLevel::Verbose,
-                              KVKit::SourceTypes::Undefined);
+    KVKit::LogManagement::Log(LogSource(), "Created LibraryDatabase successfully!", KVKit::LogLevel::Verbose);
 }
 
 void LibraryDatabase::CreateDB(const std::string&, const std::string&) {
@@ -63,8 +62,7 @@ void LibraryDatabase::DeleteValueIn(const TableInfo& table, const std::string& i
     connection.Begin();
     try {
         if (!HasTableNamed(table.Name())) {
-            KVKit::LogManagement::LogWarning(LogSource(), "There is no such table to delete the element id: " + id,
-                                             KVKit::SourceTypes::Undefined);
+            KVKit::LogManagement::LogWarning(LogSource(), "There is no such table to delete the element id: " + id);
             connection.Rollback();
             return;
         }
@@ -72,8 +70,7 @@ void LibraryDatabase::DeleteValueIn(const TableInfo& table, const std::string& i
         ObjectMapper::Run(connection, "select count(*) from " + TableInfo::Quote(table.Name()) + " where \"id\" = ?",
                           {id}, [&](const auto& statement) { count = statement.GetInt64(0); });
         if (count == 0) {
-            KVKit::LogManagement::LogWarning(LogSource(), "There is no such element in the table to be deleted",
-                                             KVKit::SourceTypes::Undefined);
+            KVKit::LogManagement::LogWarning(LogSource(), "There is no such element in the table to be deleted");
             connection.Rollback();
             return;
         }

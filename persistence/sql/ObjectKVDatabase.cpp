@@ -14,7 +14,7 @@ bool ObjectKVDatabase::Read(const std::string& query, const std::function<void(c
         ObjectMapper::Run(Connection(), query, {}, onRow);
         return true;
     } catch (const std::exception& e) {
-        KVKit::LogManagement::LogError(LogSource(), e.what(), KVKit::SourceTypes::Undefined);
+        KVKit::LogManagement::LogError(LogSource(), e.what());
         return false;
     }
 }

@@ -25,15 +25,11 @@ namespace {
 
 constexpr const char* MIXER_TYPE = "AudioMixer";
 
-void Error(const std::string& source, const std::string& message) {
-    KVKit::LogManagement::LogError(source, message, KVKit::SourceTypes::Undefined);
-}
+void Error(const std::string& source, const std::string& message) { KVKit::LogManagement::LogError(source, message); }
 void Warning(const std::string& source, const std::string& message) {
-    KVKit::LogManagement::LogWarning(source, message, KVKit::SourceTypes::Undefined);
+    KVKit::LogManagement::LogWarning(source, message);
 }
-void Info(const std::string& source, const std::string& message) {
-    KVKit::LogManagement::LogInfo(source, message, KVKit::SourceTypes::Undefined);
-}
+void Info(const std::string& source, const std::string& message) { KVKit::LogManagement::LogInfo(source, message); }
 
 }  // namespace
 

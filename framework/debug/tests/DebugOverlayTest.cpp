@@ -128,7 +128,7 @@ protected:
 
 TEST_F(DebugOverlayTest, PanelOpensFromItsButtonAndShowsTheLastRecordsOverTheGameCanvas) {
     LogManagement::Log("Board", "painted cell 3,4", SourceTypes::Game);
-    LogManagement::LogError("KVApp", "save failed", SourceTypes::Undefined);
+    LogManagement::LogError("KVApp", "save failed");
     auto* panel = MakeCanvas();
     ASSERT_NE(panel, nullptr);
 

@@ -30,7 +30,7 @@ std::vector<std::string> NonEmptyRows(const KVDebugUI& panel) {
 TEST_F(KVDebugUITest, RowsHoldTheNewestDisplayLinesAtTheBottomAndRefreshOnlyWhenAsked) {
     LogManagement::Log("Board", "first", SourceTypes::Game);
     LogManagement::LogWarning("Shop", "second", SourceTypes::Ads);
-    LogManagement::LogError("KVApp", "third", SourceTypes::Undefined);
+    LogManagement::LogError("KVApp", "third");
     auto* panel = MakeCanvas();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(KVDebugUI::instance.Get(), panel);
