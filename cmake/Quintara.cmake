@@ -1,16 +1,16 @@
 # Helpers shared by every folder's CMakeLists.
 
 # quintara_library(NAME DIR <dir> [EXCLUDE <subfolder> ...] [DEPS ...])
-# One static library from every .cpp under DIR except those in tests/ folders and in the
-# EXCLUDE subfolders of DIR (libraries of their own).
+# One static library from every .cpp under DIR except those in tests/, testsupport/ and fuzz/
+# folders below it and in the EXCLUDE subfolders of DIR (libraries of their own).
 function(quintara_library name)
   cmake_parse_arguments(Q "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   if(NOT Q_DIR)
     set(Q_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${Q_DIR}/*.cpp")
-  list(FILTER srcs EXCLUDE REGEX "/tests/")
-  list(FILTER srcs EXCLUDE REGEX "/fuzz/")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE "${Q_DIR}" "${Q_DIR}/*.cpp")
+  list(FILTER srcs EXCLUDE REGEX "(^|/)(tests|testsupport|fuzz)/")
+  list(TRANSFORM srcs PREPEND "${Q_DIR}/")
   foreach(sub IN LISTS Q_EXCLUDE)
     file(GLOB_RECURSE excluded "${Q_DIR}/${sub}/*.cpp")
     list(REMOVE_ITEM srcs ${excluded})
@@ -28,7 +28,9 @@ endfunction()
 
 # quintara_tests(NAME DIR <dir> [EXCLUDE <subfolder> ...] [DEPS ...])
 # One test program from every .cpp in a tests/ folder under DIR (DIR/tests and each topic's
-# DIR/<topic>/tests) outside the EXCLUDE subfolders, run through CTest.
+# DIR/<topic>/tests) outside the EXCLUDE subfolders, run through CTest. DEPS name what the tests
+# use, with the test support of their layer (<layer>_testsupport), whose reset hooks then run
+# after every test.
 function(quintara_tests name)
   cmake_parse_arguments(Q "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   if(NOT QUINTARA_TESTS)
@@ -47,7 +49,8 @@ function(quintara_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${Q_DEPS} GTest::gmock GTest::gtest_main)
+  # engine_testmain: GoogleTest's main with the listener that runs the linked layers' reset hooks.
+  target_link_libraries(${name} PRIVATE ${Q_DEPS} GTest::gmock engine_testmain)
   target_compile_definitions(${name} PRIVATE
     QUINTARA_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets"
     QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -55,4 +58,24 @@ function(quintara_tests name)
     QUINTARA_BUILT_CONTENT_DIR="${QUINTARA_BUILT_CONTENT_DIR}")
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_FRAMEBUFFER_ACCELERATION=0;SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=0;SDL_DISKAUDIOFILE=/dev/null")
+endfunction()
+
+# quintara_testsupport(NAME [DIR <dir>] [DEPS ...] [RESETS <symbol>])
+# A layer's test support (its testsupport/ folder), for its own tests and those of the layers
+# above: a static library from the .cpp files in DIR, header-only when there are none. DEPS are
+# the layer's library and the test support of the layers below. RESETS names the variable by
+# which a file of DIR registers the layer's reset hook (engine/testsupport/TestResets.h): every
+# program linking NAME is linked with it, although no code refers to it, so the hook runs there.
+function(quintara_testsupport name)
+  cmake_parse_arguments(Q "" "DIR;RESETS" "DEPS" ${ARGN})
+  if(NOT QUINTARA_TESTS)
+    return()
+  endif()
+  if(NOT Q_DIR)
+    set(Q_DIR "${CMAKE_CURRENT_SOURCE_DIR}/testsupport")
+  endif()
+  quintara_library(${name} DIR ${Q_DIR} DEPS ${Q_DEPS})
+  if(Q_RESETS)
+    target_link_options(${name} INTERFACE "LINKER:--undefined=${Q_RESETS}")
+  endif()
 endfunction()
