@@ -9,12 +9,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/TempDir.h"
-#include "framework/app/BuildConfig.h"
 #include "framework/app/KVApp.h"
-#include "framework/app/KVFirebase.h"
-#include "framework/remoteconfig/RemoteConfigSystem.h"
 #include "framework/testsupport/FrameFixture.h"
-#include "platform/HostedBackendApp.h"
 
 namespace {
 
@@ -24,22 +20,13 @@ class AccountModulesBootTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        Reset();
         std::filesystem::create_directories(resources / "KVRemoteConfig");
         std::ofstream(resources / "KVRemoteConfig" / "Defaults.json") << "{}";
         Engine::Resources::SetRoot(resources.Path());
     }
     void TearDown() override {
-        Reset();
-        Engine::Resources::SetRoot({});
+        KVApp::ResetForTesting();  // the modules go before the frame loop they live in
         FrameFixture::TearDown();
-    }
-    static void Reset() {
-        KVApp::ResetForTesting();
-        KVKit::KVFirebase::ResetForTesting();
-        Platform::HostedBackendApp::ResetForTesting();
-        KVKit::RemoteConfigSystem::ResetCache();
-        KVKit::BuildConfig::ResetCache();
     }
     Engine::Testing::TempDir resources;
 };

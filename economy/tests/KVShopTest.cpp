@@ -9,17 +9,7 @@
 namespace Quintara::Economy {
 namespace {
 
-class KVShopTest : public FrameFixture {
-protected:
-    void SetUp() override {
-        FrameFixture::SetUp();
-        KVShop::ResetForTesting();
-    }
-    void TearDown() override {
-        KVShop::ResetForTesting();
-        FrameFixture::TearDown();
-    }
-};
+class KVShopTest : public FrameFixture {};
 
 TEST_F(KVShopTest, TheHookRegistersOneCreditModuleLastAndOnlyOnce) {
     manager->RegisterModule(std::make_shared<CreditManagerPlaceholder>());  // stands for the framework's own

@@ -7,11 +7,8 @@
 namespace Platform {
 namespace {
 
-class HostedBackendAppTest : public testing::Test {
-protected:
-    void SetUp() override { HostedBackendApp::ResetForTesting(); }
-    void TearDown() override { HostedBackendApp::ResetForTesting(); }
-};
+// The check's state is put back after every test by the platform's reset hook.
+class HostedBackendAppTest : public testing::Test {};
 
 TEST_F(HostedBackendAppTest, CheckAnswersAtOnceWithTheChosenStatus) {
     std::vector<DependencyStatus> answers;

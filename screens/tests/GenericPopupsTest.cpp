@@ -125,7 +125,6 @@ TEST_F(GenericPopupsTest, FailureNoticeShowsTheTextsOfItsTypeAndRunsOnCloseAfter
         EXPECT_EQ(closed, 1);
         EXPECT_TRUE(unlockedAtClose);
     }
-    Localization::Dispose();
 }
 
 TEST_F(GenericPopupsTest, FailureTextKeysFollowTheType) {

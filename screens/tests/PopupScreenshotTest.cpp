@@ -79,7 +79,6 @@ TEST(PopupScreenshotTest, ConfirmationPopupDrawsItsTextsInTheCurrentLanguage) {
         for (int x = 45; x < 495; ++x) differing += english.At(x, y) != spanish.At(x, y);
     EXPECT_GT(differing, 500);
     EXPECT_TRUE(std::filesystem::exists(temp / "PopupSkipTutorial_es.png"));
-    Localization::Dispose();
 }
 
 }  // namespace

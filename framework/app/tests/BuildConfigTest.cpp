@@ -20,13 +20,8 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 
 class BuildConfigTest : public testing::Test {
 protected:
-    void SetUp() override {
-        BuildConfig::ResetCache();
-        Engine::Resources::SetRoot(dir.Path());
-    }
+    void SetUp() override { Engine::Resources::SetRoot(dir.Path()); }
     void TearDown() override {
-        BuildConfig::ResetCache();
-        Engine::Resources::SetRoot({});
         KVKit::KVSettings::SetSettingsFile({});
         unsetenv("H4_TEST_SWRVE_KEY");
     }

@@ -13,14 +13,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/TempDir.h"
-#include "framework/app/BuildConfig.h"
 #include "framework/app/KVApp.h"
-#include "framework/app/KVFirebase.h"
 #include "framework/app/KVInitialization.h"
 #include "framework/app/KVPlaceholderModule.h"
 #include "framework/debug/KVDebugTools.h"
 #include "framework/remoteconfig/KVRemoteConfig.h"
-#include "framework/remoteconfig/RemoteConfigSystem.h"
 #include "framework/testsupport/FrameFixture.h"
 #include "platform/HostedBackendApp.h"
 
@@ -70,14 +67,9 @@ class KVAppTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        KVApp::ResetForTesting();
-        KVKit::KVFirebase::ResetForTesting();
-        Platform::HostedBackendApp::ResetForTesting();
         std::filesystem::create_directories(resources / "KVRemoteConfig");
         std::ofstream(resources / "KVRemoteConfig" / "Defaults.json") << R"({"K": 1})";
         Engine::Resources::SetRoot(resources.Path());
-        KVKit::BuildConfig::ResetCache();
-        KVKit::RemoteConfigSystem::ResetCache();
 
         auto make = [this](const char* name) {
             return [this, name](const KVKit::KVArguments&) -> std::shared_ptr<KVKit::IKVAppComponent> {
@@ -114,12 +106,7 @@ protected:
     }
     void TearDown() override {
         KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-        KVApp::ResetForTesting();
-        KVKit::KVFirebase::ResetForTesting();
-        Platform::HostedBackendApp::ResetForTesting();
-        KVKit::RemoteConfigSystem::ResetCache();
-        KVKit::BuildConfig::ResetCache();
-        Engine::Resources::SetRoot({});
+        KVApp::ResetForTesting();  // the modules go before the frame loop they live in
         FrameFixture::TearDown();
     }
 

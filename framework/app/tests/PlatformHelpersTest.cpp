@@ -40,16 +40,6 @@ TEST(AndroidUtilsTest, EveryCallFailsOffAndroid) {
 
 class KVFirebaseTest : public LogFixture {
 protected:
-    void SetUp() override {
-        LogFixture::SetUp();
-        Platform::HostedBackendApp::ResetForTesting();
-        KVFirebase::ResetForTesting();
-    }
-    void TearDown() override {
-        KVFirebase::ResetForTesting();
-        Platform::HostedBackendApp::ResetForTesting();
-        LogFixture::TearDown();
-    }
     static std::vector<std::string> Messages() {
         std::vector<std::string> out;
         for (const auto& r : LogManagement::Records()) out.push_back(r.Message);

@@ -57,12 +57,6 @@ protected:
         FrameFixture::SetUp();
         std::filesystem::create_directories(dir / "KVRemoteConfig");
         Engine::Resources::SetRoot(dir.Path());
-        KVKit::RemoteConfigSystem::ResetCache();
-    }
-    void TearDown() override {
-        KVKit::RemoteConfigSystem::ResetCache();
-        Engine::Resources::SetRoot({});
-        FrameFixture::TearDown();
     }
     void Asset(const std::string& name, const std::string& text) {
         std::ofstream(dir / "KVRemoteConfig" / (name + ".json")) << text;

@@ -13,8 +13,6 @@ namespace {
 // Serves a word list of the test's own as the resource "BadWordsList".
 class BadWordsFixture : public testing::Test {
 protected:
-    void TearDown() override { Engine::Resources::SetRoot({}); }
-
     void WriteList(const std::string& json) {
         std::ofstream(dir / "BadWordsList.json") << json;
         Engine::Resources::SetRoot(dir.Path());
