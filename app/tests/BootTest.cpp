@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/BuildConfig.h"
@@ -85,15 +86,14 @@ BootRun Boot(const std::filesystem::path& dataDir) {
         Quintara::BootScene::Register("1.2.3");
         Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
         // Bundle files are read on a worker thread: each frame also leaves it some wall-clock time.
-        const bool arrived = runtime.RunUntil(
+        const bool arrived = Engine::Testing::RunUntilAnswered(
+            runtime,
             [] {
-                const bool there = !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                                   (Engine::SceneManager::IsSceneLoaded("Nonogram") ||
-                                    Engine::SceneManager::IsSceneLoaded("MapClassic"));
-                if (!there) std::this_thread::sleep_for(std::chrono::microseconds(500));
-                return there;
+                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+                       (Engine::SceneManager::IsSceneLoaded("Nonogram") ||
+                        Engine::SceneManager::IsSceneLoaded("MapClassic"));
             },
-            3000);
+            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
         if (arrived) {
             run.firstScene = Engine::SceneManager::IsSceneLoaded("Nonogram") ? "Nonogram" : "MapClassic";
             runtime.Step(1.0 / 60.0);

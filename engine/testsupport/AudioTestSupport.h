@@ -1,13 +1,14 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/testsupport/LogCapture.h"
 
 namespace AudioTest {
 
@@ -41,10 +42,16 @@ inline std::vector<std::uint8_t> SquareWav(double seconds, int rate = 48000, int
     return out;
 }
 
+// SquareWav written to `file`, its folder made if missing.
+inline void WriteSquareWav(const std::filesystem::path& file, double seconds, int rate = 48000) {
+    std::filesystem::create_directories(file.parent_path());
+    const auto bytes = SquareWav(seconds, rate);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 inline std::shared_ptr<Engine::AudioClip> SquareClip(double seconds, std::string name = "square") {
     return Engine::AudioClip::LoadFromMemory(std::move(name), SquareWav(seconds));
 }
-
-using Engine::Testing::LogCapture;
 
 }  // namespace AudioTest

@@ -10,8 +10,6 @@
 
 namespace CoreTest {
 
-using Engine::Testing::LogCapture;
-
 // A behaviour that writes "<tag>:<Callback>" into a shared journal for every callback.
 class Recorder : public Engine::Behaviour {
 public:

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -22,6 +23,14 @@ std::optional<std::string> LoopbackRequest::Header(std::string_view name) const 
             return value;
     }
     return std::nullopt;
+}
+
+bool MakeCertificate(const std::filesystem::path& certificate, const std::filesystem::path& privateKey) {
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        privateKey.string() + "' -out '" + certificate.string() + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 struct LoopbackServer::Impl {

@@ -26,6 +26,10 @@ struct LoopbackResponse {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// A throw-away self-signed certificate for 127.0.0.1 (PEM files), made with the openssl command;
+// false when that command is not available.
+bool MakeCertificate(const std::filesystem::path& certificate, const std::filesystem::path& privateKey);
+
 // An HTTP server on 127.0.0.1 at a free port, answering on its own thread for the life of the object.
 // Handlers are matched by method and exact path and may be added at any time; anything else gets 404.
 // Handlers run on the server's threads.

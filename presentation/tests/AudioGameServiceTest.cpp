@@ -137,11 +137,8 @@ TEST(AudioGameServiceDiskTest, SoundVolumeFollowsTheSwitchAndTheGroupParameter) 
     std::filesystem::create_directories(temp / "clips");
     std::ofstream(temp / "resources/KVAudio/Master.json") << AudioTesting::kMixer;
     std::ofstream(temp / "resources/KVAudio/Sounds.json") << kSounds;
-    const auto wav = AudioTest::SquareWav(2.0, 48000);
-    std::ofstream(temp / "clips/beep.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    AudioTest::WriteSquareWav(temp / "clips/beep.wav", 2.0, 48000);
     Engine::Resources::SetRoot(temp / "resources");
-    Quintara::Audio::AudioResources::ClearCache();
     {
         Engine::Runtime runtime;
         auto device = Engine::SdlAudioDevice::Open();
@@ -167,9 +164,6 @@ TEST(AudioGameServiceDiskTest, SoundVolumeFollowsTheSwitchAndTheGroupParameter) 
         EXPECT_NEAR(source->EffectiveVolume(), 0.501f, 0.01f);
         module->Shutdown();
     }
-    Quintara::Audio::AudioResources::ClearCache();
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(true);
 }
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/AudioTestSupport.h"
+#include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/analytics/IUserPropertyManager.h"
 #include "persistence/prefs/IPlayerPrefs.h"
-#include "presentation/audio/AudioResources.h"
 #include "startup/services/GameServices.h"
 
 namespace AudioTesting {
@@ -64,14 +64,9 @@ protected:
         std::filesystem::create_directories(Folder());
         std::filesystem::create_directories(Clips());
         Engine::Resources::SetRoot(temp.Path() / "resources");
-        Quintara::Audio::AudioResources::ClearCache();
     }
-    void TearDown() override {
-        Quintara::ServiceLocator::GameServices::Clear();
-        Quintara::Audio::AudioResources::ClearCache();
-        Engine::Resources::SetRoot({});
-        Engine::Debug::SetEcho(true);
-    }
+    // The services go before the frame loop and the audio system they play on.
+    void TearDown() override { Quintara::ServiceLocator::GameServices::Clear(); }
 
     std::filesystem::path Folder() const { return temp.Path() / "resources" / "KVAudio"; }
     std::filesystem::path Clips() const { return temp.Path() / "clips"; }
@@ -80,14 +75,10 @@ protected:
         std::ofstream(Folder() / (name + ".json")) << json;
     }
     void WriteClip(const std::string& name, double seconds) const {
-        const auto bytes = AudioTest::SquareWav(seconds, 8000);
-        std::ofstream(Clips() / (name + ".wav"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        AudioTest::WriteSquareWav(Clips() / (name + ".wav"), seconds, 8000);
     }
     Engine::NullAudioDevice& Device() { return static_cast<Engine::NullAudioDevice&>(audioSystem->device()); }
-    void Frames(int count, double dt = 0.05) {
-        for (int i = 0; i < count; ++i) runtime.Step(dt);
-    }
+    void Frames(int count, double dt = 0.05) { Engine::Testing::StepFrames(runtime, count, dt); }
 
     Engine::Testing::TempDir temp;
     Engine::Runtime runtime;

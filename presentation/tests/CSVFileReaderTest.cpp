@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/testsupport/LogCapture.h"
 #include "presentation/localization/CSVFileReader.h"
 #include "presentation/localization/LocalizationMigration.h"
 #include "presentation/tests/LocalizationTestSupport.h"
@@ -94,7 +95,7 @@ TEST_F(LocalizationMigrationTest, MovesTheStoredLanguageIntoThePreference) {
 TEST_F(LocalizationMigrationTest, MissingFileOrTableChangesNothing) {
     for (const char* sql : {static_cast<const char*>(nullptr), "CREATE TABLE Other (x INTEGER);"}) {
         if (sql) MakeDatabase(sql);
-        PresentationTest::LogLines logs;
+        Engine::Testing::LogCapture logs;
         OstrelLocalization::Persistence::LocalizationMigration::MigrateCurrentLanguageFromDatabaseToPlayerPrefs();
         EXPECT_TRUE(logs.Contains(Engine::LogType::Log, "LocalizationDB not found, migration is not needed"));
         EXPECT_EQ(StoredLanguage(), "");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testsupport/LogCapture.h"
 #include "presentation/localization/DateTimeLocalization.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
@@ -74,7 +75,7 @@ TEST_F(DateTimeLocalizationTest, DateLabelsFillTheLanguagesTemplates) {
 }
 
 TEST_F(DateTimeLocalizationTest, MissingTemplateOrNameInAReleaseBuild) {
-    PresentationTest::LogLines logs;
+    Engine::Testing::LogCapture logs;
     // A missing template gives no label; a missing month name removes its placeholder.
     EXPECT_EQ(DateTimeLocalization::FormatAndLocalizeDate("NoSuchTemplate", Date(2024, 3, 5), false, false),
               std::nullopt);

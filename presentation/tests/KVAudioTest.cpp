@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/testsupport/LogCapture.h"
 #include "presentation/audio/KVAudio.h"
 #include "presentation/audio/KVAudioConfig.h"
 #include "presentation/audio/KVAudioPlayer.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-using Quintara::Audio::AudioResources;
 using Quintara::Audio::AudioState;
 using Quintara::Audio::KVAudio;
 using Quintara::Audio::KVAudioConfig;
@@ -46,7 +46,7 @@ protected:
         audio->Initialize();
         return audio;
     }
-    AudioTest::LogCapture logs;
+    Engine::Testing::LogCapture logs;
 };
 
 // Each step plays after `wait` seconds of game time; `valid` is whether a handle comes back.
@@ -275,10 +275,9 @@ TEST(KVAudioAssetsTest, EveryConfiguredSoundHasAClipAndAGroup) {
     for (const auto& folder : folders) generated |= std::filesystem::exists(folder / "manifest.txt");
     if (!generated) GTEST_SKIP() << "the generated sounds are not built";
     Engine::Debug::SetEcho(false);
-    AudioTest::LogCapture logs;
+    Engine::Testing::LogCapture logs;
     Engine::Runtime runtime;
     Engine::Resources::SetRoot(std::filesystem::path(QUINTARA_TEST_ASSETS) / "resources");
-    AudioResources::ClearCache();
     auto audio = std::make_shared<KVAudio>();
     audio->Initialize();
     for (const char* name : {"snd_popup_in", "snd_popup_out", "snd_cell_pencil", "snd_cell_cross", "snd_cell_clean"}) {
@@ -290,10 +289,6 @@ TEST(KVAudioAssetsTest, EveryConfiguredSoundHasAClipAndAGroup) {
     EXPECT_FALSE(logs.Contains(Engine::LogType::Error, "KVAudio")) << "the configuration loads cleanly";
     EXPECT_FALSE(logs.Contains(Engine::LogType::Error, "AudioClipLibrary"));
     audio->Shutdown();
-    AudioResources::ClearCache();
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(true);
-    Engine::Application::Configure({});
 }
 
 }  // namespace

@@ -11,16 +11,17 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/testsupport/LogCapture.h"
 #include "framework/util/TextFormat.h"
 #include "presentation/localization/Localization.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
 using Engine::LogType;
+using Engine::Testing::LogCapture;
 using OstrelLocalization::UI::LanguageMap;
 using OstrelLocalization::UI::Localization;
 using OstrelLocalization::UI::LocalizationUtils;
 using PresentationTest::LocalizationFixture;
-using PresentationTest::LogLines;
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(LocalizationTest, LookupsAndFallbacks) {
         SCOPED_TRACE(c.name);
         Localization::SetDebugTextsOverride(c.debugTexts);
         Localization::SetCurrentLanguage(c.language);
-        LogLines logs;
+        Engine::Testing::LogCapture logs;
         EXPECT_EQ(Localization::Get(c.key), c.expected);
         if (c.errorLogged) {
             EXPECT_TRUE(logs.Contains(LogType::Error, c.errorLogged));
@@ -127,7 +128,7 @@ TEST_F(LocalizationTest, GetAndFormatFillsWhatItCanAndNeverThrows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.args.size()) + " values");
-        LogLines logs;
+        Engine::Testing::LogCapture logs;
         std::string text;
         ASSERT_NO_THROW(text = Localization::GetAndFormat(c.key, c.args));
         EXPECT_EQ(text, c.expected);
@@ -158,7 +159,7 @@ TEST_F(LocalizationTest, CurrentLanguageFollowsTheDeviceOnceThenTheStoredChoice)
         Engine::PlayerPrefs::DeleteAll();
         SetDeviceLocale(c.locale);
         Merge(c.file);
-        LogLines logs;
+        Engine::Testing::LogCapture logs;
         EXPECT_EQ(Localization::CurrentLanguage(), c.expected);
         EXPECT_EQ(StoredLanguage(), c.expected);
         if (c.infoLogged) {
@@ -196,7 +197,7 @@ TEST_F(LocalizationTest, SettingTheLanguage) {
 }
 
 TEST_F(LocalizationTest, EmptyStoreAnswersHarmlesslyUntilTheNextMerge) {
-    LogLines logs;
+    Engine::Testing::LogCapture logs;
     ChangeLog changes;
     Localization::SetCurrentLanguage("en");
     EXPECT_TRUE(changes.calls.empty());
@@ -232,7 +233,7 @@ TEST_F(LocalizationTest, PathFormLoadsOnceAndReportsAMissingResource) {
     Engine::Testing::TempDir resources;
     Engine::Resources::SetRoot(resources.Path());
     {
-        LogLines logs;
+        Engine::Testing::LogCapture logs;
         Localization::Init("Localization/General");
         EXPECT_TRUE(
             logs.Contains(LogType::Error, "Couldn't find default localization file at path: Localization/General"));
@@ -244,7 +245,6 @@ TEST_F(LocalizationTest, PathFormLoadsOnceAndReportsAMissingResource) {
     Localization::Init("");
     Localization::Init("Other");  // ignored: already initialised
     EXPECT_EQ(Localization::Languages(), (Strings{"en", "de"}));
-    Engine::Resources::SetRoot({});
 }
 
 TEST_F(LocalizationTest, AddingToTheCurrentLanguageKeepsKnownTextsAndRaisesNothing) {

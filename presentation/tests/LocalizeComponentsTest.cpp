@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "presentation/localization/ImageLocalize.h"
@@ -152,7 +153,7 @@ TEST_F(LocalizeComponentsTest, ImageShowsThePictureOfTheLanguage) {
 
     // A change while the object is inactive shows once it is active again.
     {
-        PresentationTest::LogLines logs;
+        Engine::Testing::LogCapture logs;
         go->SetActive(false);
         Localization::SetCurrentLanguage("en");
         runtime_.Step(0.016);
@@ -171,7 +172,7 @@ TEST_F(LocalizeComponentsTest, ImageShowsThePictureOfTheLanguage) {
     runtime_.Step(0.016);
     EXPECT_NE(image->sprite, nullptr);
     {
-        PresentationTest::LogLines logs;
+        Engine::Testing::LogCapture logs;
         localize->SetKey("Escape");
         runtime_.Step(0.016);
         EXPECT_NE(image->sprite, nullptr);

@@ -93,7 +93,6 @@ inline std::vector<std::string> States(const NonogramBoard& board) {
 class PuzzleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameServices::Clear();
         dispatcher = std::make_shared<SignalDispatcher>();
         GameServices::RegisterService<Quintara::GameSignals::ISignalDispatcher>(dispatcher);
         dispatcher->AddListener<NonogramCellChangeAttemptSignal>(
@@ -101,7 +100,7 @@ protected:
                 signals.push_back({s->Change.X, s->Change.Y, s->Change.State, s->Result});
             });
     }
-    void TearDown() override { GameServices::Clear(); }
+    void TearDown() override { GameServices::Clear(); }  // before the fixtures' frame loops end
 
     struct Seen {
         int X, Y;

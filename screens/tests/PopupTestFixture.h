@@ -15,11 +15,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/testsupport/AudioTestSupport.h"
+#include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "presentation/audio/AudioGameService.h"
-#include "presentation/audio/AudioResources.h"
 #include "presentation/audio/KVAudio.h"
 #include "screens/popups/PopupBaseGraphics.h"
 #include "screens/popups/PopupScenes.h"
@@ -30,7 +30,7 @@
 
 namespace PopupTesting {
 
-inline constexpr double kFrame = 1.0 / 60.0;
+using Engine::Testing::kFrame;
 
 // The game as popups see it, on the manual clock: a map screen loaded through the real scene
 // loader, the real touch and back-key lockers, the back-key manager fed by injected key presses,
@@ -77,10 +77,7 @@ protected:
     void TearDown() override {
         module->Shutdown();
         if (touch) touch->Dispose();
-        Quintara::ServiceLocator::GameServices::Clear();
-        Quintara::Audio::AudioResources::ClearCache();
-        Engine::Resources::SetRoot({});
-        Engine::Debug::SetEcho(true);
+        Quintara::ServiceLocator::GameServices::Clear();  // before the frame loop they live in
     }
 
     void WriteAudioAssets() {
@@ -91,16 +88,11 @@ protected:
         std::ofstream(temp / "resources/KVAudio/Sounds.json") << R"({"$type": "KVAudioConfig", "audioEntries": [
             {"soundName": "snd_popup_in", "audioClips": ["blip"], "audioGroup": "SFX", "isLoop": false, "simultaneous": 2},
             {"soundName": "snd_popup_out", "audioClips": ["blip"], "audioGroup": "SFX", "isLoop": false, "simultaneous": 2}]})";
-        const auto wav = AudioTest::SquareWav(0.1, 8000);
-        std::ofstream(temp / "clips/blip.wav", std::ios::binary)
-            .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+        AudioTest::WriteSquareWav(temp / "clips/blip.wav", 0.1, 8000);
         Engine::Resources::SetRoot(temp / "resources");
-        Quintara::Audio::AudioResources::ClearCache();
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.Step(kFrame);
-    }
+    void Frames(int count) { Engine::Testing::StepFrames(runtime, count); }
     void PressBack() {
         ui.Input().InjectBackKey();
         runtime.Step(kFrame);

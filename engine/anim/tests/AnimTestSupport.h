@@ -8,7 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/testsupport/LogCapture.h"
+#include "engine/testsupport/Frames.h"
 
 namespace AnimTest {
 
@@ -17,11 +17,7 @@ struct RuntimeFixture : ::testing::Test {
     std::unique_ptr<Engine::Runtime> runtime = std::make_unique<Engine::Runtime>();
 
     // `frames` frames of `dt` seconds each.
-    void Step(double dt, int frames = 1) {
-        for (int i = 0; i < frames; ++i) runtime->Step(dt);
-    }
+    void Step(double dt, int frames = 1) { Engine::Testing::StepFrames(*runtime, frames, dt); }
 };
-
-using Engine::Testing::LogCapture;
 
 }  // namespace AnimTest

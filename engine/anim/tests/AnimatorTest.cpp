@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/tests/AnimTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
 
@@ -121,7 +122,7 @@ TEST_F(AnimatorFixture, PlayJumpsAndEvaluatePosesAtOnce) {
 }
 
 TEST_F(AnimatorFixture, UnknownNamesAreLoggedAndIgnored) {
-    AnimTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     animator->SetTrigger("NoSuchTrigger");
     animator->SetBool("CellPaint", true);  // a trigger, not a bool
     animator->Play("NoSuchState");

@@ -10,6 +10,7 @@
 #include "engine/anim/TimelineDirector.h"
 #include "engine/anim/tests/AnimTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
 
@@ -270,7 +271,7 @@ TEST_F(TimelineFixture, UnscaledDirectorsPlayWhileTimeIsStopped) {
 }
 
 TEST_F(TimelineFixture, PlayWithoutATimelineIsLoggedAndDoesNothing) {
-    AnimTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     director->Play();
     EXPECT_EQ(director->state(), PlayState::Paused);
     EXPECT_TRUE(log.Contains(LogType::Warning, "no timeline"));

@@ -7,6 +7,7 @@
 #include "engine/anim/tests/AnimTestSupport.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -361,7 +362,7 @@ TEST_F(TweenFixture, RewindRestoresTheStartAndPausesUntilPlayed) {
 }
 
 TEST_F(TweenFixture, PartsCannotBeAddedTwiceOrToAStartedSequenceOrControlledAlone) {
-    AnimTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     auto part = DialTo(1.0f, 1.0f);
     auto first = Tweens::NewSequence();
     auto second = Tweens::NewSequence();

@@ -8,6 +8,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
 using AssetsTest::ZipEntry;
@@ -15,7 +17,7 @@ using AssetsTest::ZipEntry;
 namespace {
 
 struct BundleFixture : ::testing::Test {
-    AssetsTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     Testing::TempDir dir;
     std::filesystem::path file = dir / "campaign_a";
     std::uint32_t crc = 0;
@@ -95,7 +97,7 @@ TEST_F(BundleFixture, FailedLoadsReturnNullAndLogTheReason) {
         std::string error;
         EXPECT_FALSE(AssetBundle::LoadFromFile(c.file, c.crc, &error)) << c.label;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.label << ": " << error;
-        EXPECT_TRUE(log.HasError(c.file.filename().string())) << c.label;
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.file.filename().string())) << c.label;
     }
 }
 
@@ -106,7 +108,7 @@ TEST_F(BundleFixture, AsyncLoadsCompleteInALaterFrame) {
     int callbacks = 0;
     good->OnCompleted([&](AssetBundleCreateRequest&) { ++callbacks; });
     EXPECT_FALSE(good->IsDone());
-    ASSERT_TRUE(AssetsTest::WaitFor(runtime, [&] { return good->IsDone() && bad->IsDone(); }));
+    ASSERT_TRUE(Engine::Testing::RunUntilAnswered(runtime, [&] { return good->IsDone() && bad->IsDone(); }));
     EXPECT_EQ(callbacks, 1);
     ASSERT_TRUE(good->assetBundle());
     EXPECT_EQ(good->error(), "");
@@ -147,7 +149,7 @@ TEST_F(BundleFixture, ScenesResolveToTheBuildersRegisteredUnderTheBundleName) {
     ASSERT_TRUE(bundle);
 
     EXPECT_FALSE(bundle->LoadSceneAsync("Nonogram", LoadSceneMode::Additive));
-    EXPECT_TRUE(log.HasError("holds no scene 'Nonogram'"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "holds no scene 'Nonogram'"));
 
     auto op = bundle->LoadSceneAsync("Map", LoadSceneMode::Additive);
     ASSERT_TRUE(op);
@@ -157,7 +159,7 @@ TEST_F(BundleFixture, ScenesResolveToTheBuildersRegisteredUnderTheBundleName) {
 
     bundle->Unload(true);
     EXPECT_FALSE(bundle->LoadSceneAsync("Map", LoadSceneMode::Additive));
-    EXPECT_TRUE(log.HasError("bundle 'campaign_a' is unloaded"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "bundle 'campaign_a' is unloaded"));
 }
 
 TEST(AssetBundleManifest, ListsFullDependencyListsAndRejectsBadOnes) {

@@ -2,20 +2,16 @@
 #include <zip.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
 namespace AssetsTest {
@@ -78,41 +74,5 @@ inline std::string PngHeader(std::uint32_t width, std::uint32_t height) {
     png += be32(0) + "IEND" + be32(Crc("IEND"));
     return png;
 }
-
-// Steps frames until the condition holds or `seconds` of real time passed, giving worker threads
-// and the loopback server time to answer.
-inline bool WaitFor(Engine::Runtime& runtime, const std::function<bool()>& condition, double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        runtime.Step(1.0 / 60.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-// Collects engine log lines (and silences the stderr echo) while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Debug::SetEcho(false);
-        token_ = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& text) {
-            if (type == Engine::LogType::Error) errors.push_back(text);
-        });
-    }
-    ~LogCapture() {
-        Engine::Debug::RemoveListener(token_);
-        Engine::Debug::SetEcho(true);
-    }
-    bool HasError(const std::string& part) const {
-        for (const auto& e : errors)
-            if (e.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> errors;
-
-private:
-    int token_ = 0;
-};
 
 }  // namespace AssetsTest

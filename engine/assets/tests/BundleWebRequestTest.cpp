@@ -9,6 +9,8 @@
 #include "engine/assets/tests/BundleTestSupport.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/LoopbackServer.h"
 
 using namespace Engine;
@@ -16,7 +18,7 @@ using namespace Engine;
 namespace {
 
 struct WebFixture : ::testing::Test {
-    AssetsTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     Testing::TempDir dir;
     Testing::LoopbackServer server;
     Runtime runtime;
@@ -42,7 +44,7 @@ struct WebFixture : ::testing::Test {
         });
     }
 
-    bool WaitFor(const std::function<bool()>& condition) { return AssetsTest::WaitFor(runtime, condition); }
+    bool WaitFor(const std::function<bool()>& condition) { return Testing::RunUntilAnswered(runtime, condition); }
 
     std::shared_ptr<BundleWebRequest> Fetch(const std::string& path, Hash128 hash, std::uint32_t crc) {
         auto request = BundleWebRequest::GetAssetBundle(server.Url(path), hash, crc);

@@ -2,11 +2,12 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/tests/BundleTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
 
 TEST(Resources, FindsTextByPathWithoutExtensionAndRefusesEscapes) {
-    AssetsTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     Testing::TempDir dir;
     AssetsTest::WriteFile(dir / "resources/BuildConfig.json", R"({"release":false})");
     AssetsTest::WriteFile(dir / "resources/audio/Mixer.txt", "mixer");
@@ -19,9 +20,8 @@ TEST(Resources, FindsTextByPathWithoutExtensionAndRefusesEscapes) {
     EXPECT_FALSE(Resources::Exists("audio"));  // a folder is not a resource
     for (const char* escape : {"../secret", "/etc/passwd", "audio/../../secret", "..\\secret"}) {
         EXPECT_FALSE(Resources::LoadText(escape)) << escape;
-        EXPECT_TRUE(log.HasError("Refused resource path")) << escape;
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Refused resource path")) << escape;
     }
-    Resources::SetRoot({});
 }
 
 TEST(Resources, DefaultRootIsThePackagedResourcesFolder) {

@@ -6,26 +6,17 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Application.h"
 #include "engine/testsupport/AudioTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
+using AudioTest::WriteSquareWav;
 using Engine::AudioClipLibrary;
-
-namespace {
-
-void WriteWav(const std::filesystem::path& path, double seconds) {
-    std::filesystem::create_directories(path.parent_path());
-    const auto bytes = AudioTest::SquareWav(seconds);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-}  // namespace
 
 TEST(AudioClipLibraryTest, FirstFolderWinsAndClipsAreKept) {
     Engine::Testing::TempDir dir;
-    WriteWav(dir / "packaged" / "snd_popup_in.wav", 0.3);
-    WriteWav(dir / "generated" / "snd_popup_in.wav", 0.1);
-    WriteWav(dir / "generated" / "bgm_main.wav", 0.2);
+    WriteSquareWav(dir / "packaged" / "snd_popup_in.wav", 0.3);
+    WriteSquareWav(dir / "generated" / "snd_popup_in.wav", 0.1);
+    WriteSquareWav(dir / "generated" / "bgm_main.wav", 0.2);
     AudioClipLibrary library({dir / "packaged", dir / "generated"});
 
     auto popup = library.Load("snd_popup_in");
@@ -35,18 +26,18 @@ TEST(AudioClipLibraryTest, FirstFolderWinsAndClipsAreKept) {
     ASSERT_NE(library.Load("bgm_main"), nullptr);
     EXPECT_NEAR(library.Load("bgm_main")->length(), 0.2, 1e-3);
 
-    AudioTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     EXPECT_EQ(library.Load("snd_missing"), nullptr);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "no clip for sound \"snd_missing\""));
 }
 
 TEST(AudioClipLibraryTest, NamesThatCouldLeaveTheFoldersAreRefused) {
     Engine::Testing::TempDir dir;
-    WriteWav(dir / "secret.wav", 0.1);  // beside the searched folder
-    WriteWav(dir / "audio" / "ok.wav", 0.1);
+    WriteSquareWav(dir / "secret.wav", 0.1);  // beside the searched folder
+    WriteSquareWav(dir / "audio" / "ok.wav", 0.1);
     AudioClipLibrary library({dir / "audio"});
     for (const char* name : {"../secret", "..", ".", "", "sub/ok", "sub\\ok", "/tmp/x", "a\nb"}) {
-        AudioTest::LogCapture log;
+        Engine::Testing::LogCapture log;
         EXPECT_FALSE(AudioClipLibrary::IsValidName(name)) << name;
         EXPECT_EQ(library.Load(name), nullptr) << name;
         EXPECT_TRUE(log.Contains(Engine::LogType::Error, "refused sound name")) << name;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/testsupport/AudioTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
 using Engine::AudioClip;
@@ -27,9 +28,7 @@ TEST(AudioClipTest, ReadsWavFacts) {
 
 TEST(AudioClipTest, LoadFromFileNamesClipAfterStem) {
     Engine::Testing::TempDir dir;
-    const auto bytes = AudioTest::SquareWav(0.2);
-    std::ofstream(dir / "snd_popup_in.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    AudioTest::WriteSquareWav(dir / "snd_popup_in.wav", 0.2);
     auto clip = AudioClip::LoadFromFile(dir / "snd_popup_in.wav");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), "snd_popup_in");
@@ -80,11 +79,11 @@ TEST(AudioClipTest, RejectsBadInputWithAnError) {
         {"ogg header only", {'O', 'g', 'g', 'S', 0, 0}},
     };
     for (const auto& c : cases) {
-        AudioTest::LogCapture log;
+        Engine::Testing::LogCapture log;
         EXPECT_EQ(AudioClip::LoadFromMemory(c.name, c.bytes), nullptr) << c.name;
         EXPECT_TRUE(log.Contains(Engine::LogType::Error, std::string("cannot load ") + c.name)) << c.name;
     }
-    AudioTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     EXPECT_EQ(AudioClip::LoadFromFile("/nonexistent/x.wav"), nullptr);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "cannot open"));
 }

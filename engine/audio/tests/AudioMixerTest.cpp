@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/testsupport/AudioTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
 using Engine::AudioMixer;
@@ -144,7 +145,7 @@ TEST(AudioMixerTest, InvalidDescriptionsFailWithAnError) {
         {"volume not a number", R"({"groups": [{"name":"A","volume":"loud"}]})", "not a number"},
     };
     for (const auto& c : cases) {
-        AudioTest::LogCapture log;
+        Engine::Testing::LogCapture log;
         EXPECT_EQ(AudioMixer::Parse("Bad", c.json), nullptr) << c.why;
         EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.message)) << c.why;
     }
@@ -157,6 +158,6 @@ TEST(AudioMixerTest, LoadFromFileNamesMixerAfterStem) {
     ASSERT_NE(mixer, nullptr);
     EXPECT_EQ(mixer->name(), "Master");
     EXPECT_EQ(mixer->groups().size(), 4u);
-    AudioTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     EXPECT_EQ(AudioMixer::LoadFromFile(dir / "Missing.json"), nullptr);
 }

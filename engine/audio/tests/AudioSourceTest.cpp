@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/testsupport/AudioTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
 
@@ -132,7 +133,7 @@ TEST_F(AudioSourceTest, MixerUpdateModeChoosesScaledOrUnscaledTime) {
 }
 
 TEST_F(AudioSourceTest, PlayNeedsClipAndSystem) {
-    AudioTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     AudioSource source;
     source.Play();
     EXPECT_TRUE(log.Contains(LogType::Warning, "without a clip"));

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/testsupport/AudioTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
 
@@ -189,7 +190,7 @@ TEST_F(SdlAudioDeviceTest, ManyOverlappingVoicesGrowTheChannels) {
 }
 
 TEST_F(SdlAudioDeviceTest, OnlyOneDeviceAtATime) {
-    AudioTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     EXPECT_EQ(SdlAudioDevice::Open(), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "already open"));
 }

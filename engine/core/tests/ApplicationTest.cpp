@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/testsupport/CoreTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
 using namespace Engine;
@@ -37,7 +38,6 @@ private:
 
 struct ApplicationFixture : ::testing::Test {
     Engine::Testing::TempDir dir;
-    void TearDown() override { Application::Configure({}); }
 };
 
 }  // namespace
@@ -72,7 +72,7 @@ TEST_F(ApplicationFixture, PersistentDataFolderFollowsItsOverridesInOrder) {
 
 TEST_F(ApplicationFixture, AFolderThatCannotBeCreatedIsAClearError) {
     std::ofstream(dir / "file") << "x";
-    CoreTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     Application::Configure({.dataDir = dir / "file" / "data"});
     try {
         Application::PersistentDataPath();
@@ -145,7 +145,7 @@ TEST(Application, OpenUrlPassesOnlyWebAndMailAddresses) {
         opened.push_back(url);
         return true;
     });
-    CoreTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     struct Case {
         const char* url;
         bool accepted;

@@ -6,6 +6,7 @@
 
 #include "engine/core/CompletionCallbacks.h"
 #include "engine/testsupport/CoreTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(CompletionCallbacksTest, KeptCallbacksRunOnceInOrderAndLateOnesRunAtOnce) {
 }
 
 TEST(CompletionCallbacksTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
-    CoreTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     Operation op;
     Engine::CompletionCallbacks<Operation> callbacks;
     callbacks.Add(op, false, [](Operation&) { throw std::runtime_error("boom"); });

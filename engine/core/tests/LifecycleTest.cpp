@@ -11,9 +11,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/testsupport/CoreTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
-using CoreTest::LogCapture;
 using CoreTest::Recorder;
 using Journal = std::vector<std::string>;
 
@@ -140,7 +140,7 @@ TEST(Lifecycle, TemplateBuildersWireReferencesBeforeAwake) {
     EXPECT_EQ(wired->gameObject()->parent(), parent);
     EXPECT_EQ(wired->gameObject()->name, "card");
 
-    LogCapture log;
+    Engine::Testing::LogCapture log;
     EXPECT_EQ(Instantiate("missing"), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "missing"));
 
@@ -152,11 +152,10 @@ TEST(Lifecycle, TemplateBuildersWireReferencesBeforeAwake) {
     EXPECT_TRUE(log.Contains(LogType::Exception, "half built"));
     runtime.Step(0.1);
     EXPECT_EQ(parent->childCount(), 1) << "a failed template leaves nothing behind";
-    Prefabs::Clear();
 }
 
 TEST(Lifecycle, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
-    LogCapture log;
+    Engine::Testing::LogCapture log;
     Runtime runtime;
     GameObject* go = GameObject::Create("go");
     go->AddComponent<Thrower>();
@@ -197,7 +196,7 @@ TEST(Lifecycle, ApplicationEventsReachEnabledBehavioursAndQuitEndsTheLoop) {
 
 TEST(Lifecycle, SetParentKeepsTheTreeSoundAndSiblingOrderIsTheChildOrder) {
     Journal j;
-    LogCapture log;
+    Engine::Testing::LogCapture log;
     Runtime runtime;
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b", a);

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/testsupport/CoreTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
 using namespace Engine;
@@ -15,7 +16,6 @@ namespace {
 struct PlayerPrefsFixture : ::testing::Test {
     Engine::Testing::TempDir dir;
     void SetUp() override { Application::Configure({.dataDir = dir.Path()}); }
-    void TearDown() override { Application::Configure({}); }
     std::filesystem::path File() const { return dir / "playerprefs.json"; }
 };
 
@@ -49,7 +49,7 @@ TEST_F(PlayerPrefsFixture, ACorruptFileIsLoggedKeptAsideAndTheValuesStartEmpty) 
         SCOPED_TRACE(text);
         std::ofstream(File(), std::ios::trunc) << text;
         PlayerPrefs::Unload();
-        CoreTest::LogCapture log;
+        Engine::Testing::LogCapture log;
         EXPECT_FALSE(PlayerPrefs::HasKey("a"));
         EXPECT_TRUE(log.Contains(LogType::Warning, "corrupt"));
         std::ifstream aside(dir / "playerprefs.json.corrupt");
@@ -76,7 +76,7 @@ TEST_F(PlayerPrefsFixture, QuittingSavesAndAnUnwritableFolderFailsTheSave) {
 
     std::ofstream(dir / "blocker") << "x";
     Application::Configure({.dataDir = dir / "blocker"});
-    CoreTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     PlayerPrefs::SetInt("x", 1);
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_TRUE(log.Contains(LogType::Error, "PlayerPrefs"));

@@ -7,10 +7,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/testsupport/CoreTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
 using CoreTest::Host;
-using CoreTest::LogCapture;
 using Journal = std::vector<std::string>;
 
 namespace {
@@ -221,7 +221,7 @@ TEST_F(RoutineFixture, StoppedRoutinesAndRoutinesOfDestroyedHostsNeverResumeAndA
 }
 
 TEST_F(RoutineFixture, DeactivationEndsRoutinesAndInactiveHostsCannotStartThem) {
-    LogCapture log;
+    Engine::Testing::LogCapture log;
     RoutineHandle h = host->StartRoutine([]() -> Routine {
         Tracked local;
         co_await WaitForSeconds(10);
@@ -245,7 +245,7 @@ TEST_F(RoutineFixture, DeactivationEndsRoutinesAndInactiveHostsCannotStartThem) 
 }
 
 TEST_F(RoutineFixture, AThrowingRoutineOrConditionIsLoggedAndEnds) {
-    LogCapture log;
+    Engine::Testing::LogCapture log;
     RoutineHandle a = host->StartRoutine([]() -> Routine {
         co_await NextFrame();
         throw std::runtime_error("routine failed");

@@ -4,10 +4,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/testsupport/CoreTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 
 using namespace Engine;
 using CoreTest::Host;
-using CoreTest::LogCapture;
 using CoreTest::Recorder;
 using Journal = std::vector<std::string>;
 
@@ -23,7 +23,7 @@ protected:
 
 struct SceneFixture : ::testing::Test {
     Journal j;
-    LogCapture log;
+    Engine::Testing::LogCapture log;
     Runtime runtime;
 
     SceneFixture() {

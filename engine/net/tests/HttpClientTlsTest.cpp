@@ -16,14 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A throw-away self-signed certificate for 127.0.0.1, made with the openssl command.
-bool MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
-    const std::string command =
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-        key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
+using Testing::MakeCertificate;
 
 TEST(HttpClientTlsTest, HttpsTrustsOnlyTheConfiguredAuthorities) {
     Testing::TempDir dir;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
 namespace {
@@ -17,25 +18,6 @@ using Engine::ScreenRect;
 using Engine::TextAnchor;
 
 constexpr std::uint32_t kBackground = 0xFF141414;
-
-// Collects console errors while alive.
-class ErrorLog {
-public:
-    ErrorLog() {
-        token_ = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& message) {
-            if (type == Engine::LogType::Error) errors.push_back(message);
-        });
-        Engine::Debug::SetEcho(false);
-    }
-    ~ErrorLog() {
-        Engine::Debug::RemoveListener(token_);
-        Engine::Debug::SetEcho(true);
-    }
-    std::vector<std::string> errors;
-
-private:
-    int token_;
-};
 
 struct Bounds {
     int count = 0;
@@ -153,7 +135,7 @@ TEST_F(SdlRendererTest, TextTakesItsColourAndWrapsAtTheBoxWidth) {
 }
 
 TEST_F(SdlRendererTest, MissingFontIsReportedOnceAndDrawsNothing) {
-    ErrorLog log;
+    Engine::Testing::LogCapture log;
     const Engine::TextStyle style{"/nonexistent/NoSuchFont.ttf", 32, Color::white(), TextAnchor::UpperLeft, true};
     for (int frame = 0; frame < 3; ++frame) {
         renderer.BeginFrame(Color::black());
@@ -161,8 +143,9 @@ TEST_F(SdlRendererTest, MissingFontIsReportedOnceAndDrawsNothing) {
         EXPECT_EQ(BrightPixels(renderer.ReadPixels()).count, 0);
         renderer.EndFrame();
     }
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("/nonexistent/NoSuchFont.ttf"), std::string::npos) << log.errors[0];
+    const auto errors = log.Texts(Engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/nonexistent/NoSuchFont.ttf"), std::string::npos) << errors[0];
 }
 
 TEST_F(SdlRendererTest, ScreenshotWritesTheFrameAsPng) {
@@ -189,12 +172,12 @@ TEST_F(SdlRendererTest, ScreenshotWritesTheFrameAsPng) {
 
 TEST_F(SdlRendererTest, ScreenshotIntoAMissingFolderFailsWithAnError) {
     Engine::Testing::TempDir dir;
-    ErrorLog log;
+    Engine::Testing::LogCapture log;
     renderer.RequestScreenshot(dir / "no" / "such" / "shot.png");
     renderer.BeginFrame(background);
     renderer.EndFrame();
     EXPECT_FALSE(renderer.ScreenshotWritten());
-    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.Texts(Engine::LogType::Error).size(), 1u);
 }
 
 TEST(FontTest, OpeningMissingOrInvalidFontThrowsNamingTheFile) {

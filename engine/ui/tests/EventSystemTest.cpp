@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/tests/UiFixture.h"
@@ -179,13 +180,11 @@ TEST_F(EventSystemTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
     box->AddComponent<Thrower>();
     box->AddComponent<Recorder>(log);
     std::vector<std::string> errors;
-    const int token = Engine::Debug::AddListener([&](Engine::LogType type, const std::string& m) {
-        if (type == Engine::LogType::Exception) errors.push_back(m);
-    });
-    Engine::Debug::SetEcho(false);
-    Tap({100, 100}, {100, 100});
-    Engine::Debug::SetEcho(true);
-    Engine::Debug::RemoveListener(token);
+    {
+        Engine::Testing::LogCapture capture;
+        Tap({100, 100}, {100, 100});
+        errors = capture.Texts(Engine::LogType::Exception);
+    }
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
     EXPECT_EQ(log, (Strings{"Box:enter", "Box:down", "Box:up", "Box:click", "Box:exit"}));

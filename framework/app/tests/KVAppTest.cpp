@@ -13,6 +13,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/TempDir.h"
+#include "framework/app/BuildConfig.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVInitialization.h"
 #include "framework/app/KVPlaceholderModule.h"

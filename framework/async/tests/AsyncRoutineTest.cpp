@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/testsupport/Frames.h"
 #include "framework/async/AsyncRoutineExtension.h"
 #include "framework/testsupport/LogFixture.h"
 
@@ -46,13 +47,8 @@ protected:
         main = std::this_thread::get_id();
     }
     // Steps frames of `dt` (giving the worker time) until done() or about five seconds of waiting.
-    bool RunUntil(const std::function<bool()>& done, double dt = 1.0 / 60.0, int maxFrames = 5000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            runtime.Step(dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+    bool RunUntil(const std::function<bool()>& done, double dt = Engine::Testing::kFrame, int maxFrames = 5000) {
+        return Engine::Testing::RunUntilAnswered(runtime, done, maxFrames, dt);
     }
 
     Engine::Runtime runtime;
@@ -115,10 +111,7 @@ TEST_F(AsyncRoutineTest, AFailingStepEndsInErrorKeepsTheErrorAndEndsItsWait) {
     EXPECT_FALSE(waiting.IsRunning());
     ASSERT_TRUE(task->Exception());
     EXPECT_THROW(std::rethrow_exception(task->Exception()), std::runtime_error);
-    bool logged = false;
-    for (const auto& [type, text] : console)
-        logged = logged || (type == Engine::LogType::Error && text.find("step failed") != std::string::npos);
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(console.Contains(Engine::LogType::Error, "step failed"));
 }
 
 TEST_F(AsyncRoutineTest, CancelLeavesAFinishedRoutineDoneAndResetIsRefused) {

@@ -118,9 +118,7 @@ TEST_F(DispatchTest, AThrowingActionIsReportedAndTheRestStillRun) {
     MainLoopDispatcher::Enqueue([&] { ran.push_back("after"); });
     Frame();
     EXPECT_EQ(ran, (std::vector<std::string>{"after"}));
-    bool reported = false;
-    for (const auto& [type, text] : console) reported = reported || text.find("boom") != std::string::npos;
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(console.Contains("boom"));
 }
 
 TEST_F(DispatchTest, MainThreadPostsGoThroughTheDispatcherWhileItExists) {

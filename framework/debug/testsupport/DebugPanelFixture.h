@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Runtime.h"
+#include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/debug/KVDebugCanvasTemplate.h"
@@ -17,7 +18,9 @@
 #include "framework/testsupport/LogFixture.h"
 
 // A frame loop, a fresh framework log and a resources folder of the test's own holding the build
-// and debug-log configurations; MakeCanvas builds the debug canvas from its template.
+// and debug-log configurations; MakeCanvas builds the debug canvas from its template. The
+// template, the resources folder and the configurations read from it are put back by the test
+// main's reset hooks.
 class DebugPanelFixture : public LogFixture {
 protected:
     void SetUp() override {
@@ -26,16 +29,12 @@ protected:
         WriteConfigs(/*release=*/false, /*debugTools=*/true, /*logToRemote=*/false);
     }
     void TearDown() override {
-        Engine::Prefabs::Unregister(KVKit::KVDebugCanvasTemplate::NAME);
         KVKit::KVDebug::SetLogsRefresher(nullptr);
         KVKit::KVDebugUI::LocalTimeOfDay = nullptr;
         KVKit::KVDebugUI::FatalError = nullptr;
         KVKit::KVDebugUI::instance.Reset();
         KVKit::KVDebugUI::adsConfig.clear();
         KVKit::KVDebugUI::adsConfigParsed.clear();
-        Engine::Resources::SetRoot({});
-        KVKit::BuildConfig::ResetCache();
-        KVKit::DebugLogConfig::ResetCache();
         LogFixture::TearDown();
     }
 
@@ -57,7 +56,7 @@ protected:
         Frame();
         return panel;
     }
-    void Frame(double dt = 1.0 / 60.0) { runtime.Step(dt); }
+    void Frame(double dt = Engine::Testing::kFrame) { runtime.Step(dt); }
 
     Engine::Testing::TempDir dir;
     Engine::Runtime runtime;

@@ -132,10 +132,11 @@ TEST_F(LogHistory, EchoesTheMessageAloneToTheEngineConsole) {
     LogManagement::Log("A", "v {0}", LogLevel::Verbose, SourceTypes::Game);
     LogManagement::Log("A", "w", LogLevel::Warning, SourceTypes::Game);
     LogManagement::Log("A", "c", LogLevel::Critical, SourceTypes::Game);
-    ASSERT_EQ(console.size(), 3u);
-    EXPECT_EQ(console[0], std::make_pair(Engine::LogType::Log, std::string("KVLogs:v {0}")));
-    EXPECT_EQ(console[1], std::make_pair(Engine::LogType::Warning, std::string("KVLogs:w")));
-    EXPECT_EQ(console[2], std::make_pair(Engine::LogType::Error, std::string("KVLogs:c")));
+    const auto echoed = console.Lines();
+    ASSERT_EQ(echoed.size(), 3u);
+    EXPECT_EQ(echoed[0], std::make_pair(Engine::LogType::Log, std::string("KVLogs:v {0}")));
+    EXPECT_EQ(echoed[1], std::make_pair(Engine::LogType::Warning, std::string("KVLogs:w")));
+    EXPECT_EQ(echoed[2], std::make_pair(Engine::LogType::Error, std::string("KVLogs:c")));
 }
 
 TEST_F(LogHistory, TakesEngineMessagesExceptItsOwnEcho) {
@@ -154,7 +155,7 @@ TEST_F(LogHistory, TakesEngineMessagesExceptItsOwnEcho) {
     auto before = LogManagement::Records().size();
     LogManagement::LogHandler("prefix KVLogs:loop", "", static_cast<int>(Engine::LogType::Log));
     EXPECT_EQ(LogManagement::Records().size(), before);
-    EXPECT_TRUE(console.empty());
+    EXPECT_TRUE(console.Empty());
 }
 
 TEST_F(LogHistory, ConnectedEngineLogArrivesOnceWithItsLevel) {
@@ -181,7 +182,7 @@ TEST_F(LogHistory, ConnectedEngineLogArrivesOnceWithItsLevel) {
     records = LogManagement::Records();
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records.back().Source, "Board");
-    EXPECT_EQ(console.back(), std::make_pair(Engine::LogType::Error, std::string("KVLogs:broken")));
+    EXPECT_EQ(console.Lines().back(), std::make_pair(Engine::LogType::Error, std::string("KVLogs:broken")));
 
     KVDebug::UnregisterLogHandler();
     EXPECT_FALSE(KVDebug::IsLogHandlerRegistered());
@@ -322,13 +323,7 @@ class DebugLogConfigTest : public LogFixture {
 protected:
     void SetUp() override {
         LogFixture::SetUp();
-        KVKit::DebugLogConfig::ResetCache();
         Engine::Resources::SetRoot(dir.Path());
-    }
-    void TearDown() override {
-        KVKit::DebugLogConfig::ResetCache();
-        Engine::Resources::SetRoot({});
-        LogFixture::TearDown();
     }
     Engine::Testing::TempDir dir;
 };
@@ -339,8 +334,8 @@ TEST_F(DebugLogConfigTest, MissingAssetWarnsAndUsesDefaults) {
     EXPECT_EQ(LastRecord().Level, KVKit::LogLevel::Warning);
     EXPECT_EQ(LastRecord().Message,
               "No DebugLog configs were set for this project. Read information at DebugLogConfig");
-    ASSERT_FALSE(console.empty());
-    EXPECT_EQ(console.back().second, "=====INITIALIZING DEBUG LOG CONFIG=======");
+    ASSERT_FALSE(console.Empty());
+    EXPECT_EQ(console.Lines().back().second, "=====INITIALIZING DEBUG LOG CONFIG=======");
 }
 
 TEST_F(DebugLogConfigTest, AssetSwitchesRemoteShippingOnEveryGet) {

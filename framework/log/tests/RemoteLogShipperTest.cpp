@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
+#include "engine/testsupport/Frames.h"
 #include "engine/testsupport/LoopbackServer.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/app/KVSettings.h"
@@ -29,19 +30,12 @@ using namespace std::chrono_literals;
 using Engine::Testing::LoopbackRequest;
 using Engine::Testing::LoopbackResponse;
 using Engine::Testing::LoopbackServer;
+using Engine::Testing::MakeCertificate;
 using KVKit::LogManagement;
 using KVKit::RemoteLogShipper;
 using KVKit::SourceTypes;
 
 constexpr const char* kToken = "pub0123456789abcdef0123456789abcdef";
-
-bool MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
-    const std::string command =
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-        key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 // A stand-in intake over HTTPS on 127.0.0.1 that records what it is sent. Its answer can be set,
 // and it can hold its answers back until the test lets them go.
@@ -80,16 +74,8 @@ protected:
     }
     std::string IntakeUrl() const { return server->Url("/v1/input/"); }
 
-    // Runs frames until the condition holds, for at most ten seconds (TLS under the sanitizers on a
-    // busy machine can be slow).
     bool FramesUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) return true;
-            runtime.Step(1.0 / 60.0);
-            std::this_thread::sleep_for(1ms);
-        }
-        return condition();
+        return Engine::Testing::RunUntilAnswered(runtime, condition);
     }
     std::size_t ReceivedCount() {
         std::lock_guard lock(mutex);
@@ -155,7 +141,7 @@ TEST_F(ShipperFixture, RefusedRecordGivesOneLocalErrorLineThatIsNotShipped) {
     KVKit::LogConfig::SetShouldSendLogToRemote(true);
     LogManagement::LogInfo("Board", "painted", SourceTypes::Game);
     ASSERT_TRUE(FramesUntil([&] { return shipper->InFlight() == 0 && !RecordsOf(SourceTypes::Logs).empty(); }));
-    for (int frame = 0; frame < 20; ++frame) runtime.Step(1.0 / 60.0);
+    Engine::Testing::StepFrames(runtime, 20);
 
     const auto lines = RecordsOf(SourceTypes::Logs);
     ASSERT_EQ(lines.size(), 1u);
@@ -186,7 +172,7 @@ TEST_F(ShipperFixture, StalledIntakeNeverHoldsUpFramesAndBoundsWaitingRecords) {
     const int burst = static_cast<int>(RemoteLogShipper::MaxInFlight) + 8;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < burst; ++i) LogManagement::LogInfo("Burst", "line " + std::to_string(i), SourceTypes::Game);
-    for (int frame = 0; frame < 30; ++frame) runtime.Step(1.0 / 60.0);
+    Engine::Testing::StepFrames(runtime, 30);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     // A sender that waited for answers would need the 5 s after which the intake answers anyway.
     EXPECT_LT(elapsed, 4s) << "logging and frames go on while the intake holds every answer";
@@ -208,7 +194,7 @@ TEST_F(ShipperFixture, SwitchingOffStopsNewRequestsWhileStartedOnesFinish) {
     LogManagement::LogInfo("Board", "after", SourceTypes::Game);
     Release();
     ASSERT_TRUE(FramesUntil([&] { return shipper->InFlight() == 0; }));
-    for (int frame = 0; frame < 20; ++frame) runtime.Step(1.0 / 60.0);
+    Engine::Testing::StepFrames(runtime, 20);
     EXPECT_EQ(ReceivedCount(), 1u);
     EXPECT_TRUE(RecordsOf(SourceTypes::Logs).empty()) << "the started request ended with 200";
 }

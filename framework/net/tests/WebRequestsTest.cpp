@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "engine/testsupport/Frames.h"
 #include "engine/testsupport/LoopbackServer.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/errors/ArgumentException.h"
@@ -24,15 +25,7 @@ namespace {
 using Engine::Testing::LoopbackRequest;
 using Engine::Testing::LoopbackResponse;
 using Engine::Testing::LoopbackServer;
-
-// A throw-away self-signed certificate for 127.0.0.1, made with the openssl command.
-bool MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
-    const std::string command =
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-        key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
+using Engine::Testing::MakeCertificate;
 
 // What the server saw of the last request.
 struct Seen {
@@ -81,7 +74,7 @@ protected:
     std::string AllLogText() const {
         std::string text;
         for (const auto& r : LogManagement::Records()) text += r.Source + " " + r.Message + "\n";
-        for (const auto& [type, line] : console) text += line + "\n";
+        for (const auto& [type, line] : console.Lines()) text += line + "\n";
         return text;
     }
 
@@ -377,12 +370,7 @@ TEST_F(WebRequestsTest, WithoutAnInstalledClientTheFrameLoopDrivesRequests) {
     std::string answer;
     auto request = WebRequests::GetRequest(
         server.Url("/ping"), {}, [&](Engine::HttpRequest& r) { answer = r.Result().body; }, 5);
-    EXPECT_TRUE(runtime.RunUntil(
-        [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return request->IsDone();
-        },
-        10000));
+    EXPECT_TRUE(Engine::Testing::RunUntilAnswered(runtime, [&] { return request->IsDone(); }));
     EXPECT_EQ(answer, "pong");
     WebRequests::SetHttpClient(nullptr);  // ends the client made for the frame loop
 }

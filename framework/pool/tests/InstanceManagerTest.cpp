@@ -45,11 +45,6 @@ protected:
                 root.rectTransform.anchoredPosition = {5.0f, 7.0f};
             });
     }
-    void TearDown() override {
-        Engine::Prefabs::Clear();
-        Engine::Resources::SetRoot({});
-        FrameFixture::TearDown();
-    }
     void Pools(std::vector<KVKit::KVInstanceManagerConfigEntry> entries) {
         pools.SetConfigs({KVInstanceManagerConfig{"test", std::move(entries)}});
         pools.Initialize();

@@ -27,12 +27,7 @@ protected:
     std::function<void()> Note(const std::string& name) {
         return [this, name] { ran.push_back(name); };
     }
-    int Warnings(const std::string& text) const {
-        int n = 0;
-        for (const auto& [type, line] : console)
-            if (type == Engine::LogType::Warning && line.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    int Warnings(const std::string& text) const { return console.Count(Engine::LogType::Warning, text); }
 
     Engine::Runtime runtime;
     Engine::NullRenderer renderer{540, 960};
@@ -83,10 +78,10 @@ TEST_F(BackKeyManagerTest, ASelfPoppingEntryRunsOnceThenTheOneBelow) {
 TEST_F(BackKeyManagerTest, HandlingSwitchedOffDoesNothingAndKeepsTheStack) {
     KVBackKeyManager::RegisterRecurringBackKeyEvent(Note("screen"));
     KVBackKeyManager::EnableHandleBackKey(false);
-    const auto before = console.size();
+    const auto before = console.Lines().size();
     Press();
     EXPECT_TRUE(ran.empty());
-    EXPECT_EQ(console.size(), before);
+    EXPECT_EQ(console.Lines().size(), before);
     KVBackKeyManager::EnableHandleBackKey(true);
     Press();
     EXPECT_EQ(ran, (std::vector<std::string>{"screen"}));

@@ -41,10 +41,6 @@ protected:
         Engine::SceneManager::LoadSceneAsync("loading-test", "Other");
         Frame();
     }
-    void TearDown() override {
-        Engine::Prefabs::Clear();
-        FrameFixture::TearDown();
-    }
     static bool Loaded(const char* scene) { return Engine::SceneManager::IsSceneLoaded(scene); }
     static int ScreensAlive() { return static_cast<int>(Engine::FindObjectsOfType<Splash>(true).size()); }
 };

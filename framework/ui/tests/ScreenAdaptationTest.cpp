@@ -19,7 +19,6 @@ class ScreenAdaptationTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        KVApp::ResetForTesting();
         ui.Attach(runtime);
         root = Engine::GameObject::Create("Canvas");
         root->AddComponent<Engine::Canvas>()->referenceResolution = {1080.0f, 2340.0f};
@@ -28,7 +27,6 @@ protected:
     }
     void TearDown() override {
         Engine::Screen::SetSafeArea(std::nullopt);
-        KVApp::ResetForTesting();
         FrameFixture::TearDown();
     }
     KVKit::KVSafeArea* SafeArea(const char* name) {
@@ -89,10 +87,10 @@ TEST_F(ScreenAdaptationTest, OffsetsAreTheWholePixelMarginsOfTheSafeArea) {
 
 TEST_F(ScreenAdaptationTest, ASafeRectangleNeedsACanvasParent) {
     Engine::GameObject::Create("Alone")->AddComponent<KVKit::KVSafeArea>();
-    EXPECT_TRUE(ConsoleHas(Engine::LogType::Exception, "Parent transform is null"));
+    EXPECT_TRUE(console.Contains(Engine::LogType::Exception, "Parent transform is null"));
     auto* plain = Engine::GameObject::Create("Plain", root);
     Engine::GameObject::Create("Inner", plain)->AddComponent<KVKit::KVSafeArea>();
-    EXPECT_TRUE(ConsoleHas(Engine::LogType::Exception, "Must have Parent Canvas"));
+    EXPECT_TRUE(console.Contains(Engine::LogType::Exception, "Must have Parent Canvas"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/pool/KVInstanceManager.h"
 #include "framework/testsupport/FrameFixture.h"
 #include "framework/ui/EnableCanvasGroup.h"
 #include "framework/ui/KVGenericScrollableMenu.h"

@@ -69,7 +69,7 @@ TEST_F(UtilsLogTest, CommandLineArguments) {
     EXPECT_EQ(LastRecord().Level, KVKit::LogLevel::Error);
     EXPECT_EQ(Utils::GetCmdArg("--missing", "d"), "d");
     bool listed = false;
-    for (const auto& [type, text] : console) listed = listed || text == "args[2] 7";
+    for (const auto& [type, text] : console.Lines()) listed = listed || text == "args[2] 7";
     EXPECT_TRUE(listed);
     Utils::SetCommandLineArgs({});
 }
@@ -119,10 +119,6 @@ protected:
         options.dataDir = data.Path();
         options.packagedDataDir = packaged.Path();
         Engine::Application::Configure(options);
-    }
-    void TearDown() override {
-        Engine::Application::Configure({});
-        LogFixture::TearDown();
     }
     Engine::Testing::TempDir packaged;
     Engine::Testing::TempDir data;

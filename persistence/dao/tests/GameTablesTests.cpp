@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/dao/CompletedSurveyDao.h"
@@ -13,7 +14,6 @@
 #include "persistence/savearchive/SaveFile.h"
 #include "persistence/sql/CommonSQLQueries.h"
 #include "persistence/sql/DatabaseUtils.h"
-#include "persistence/testsupport/LogCapture.h"
 
 namespace Quintara::Persistence {
 namespace {
@@ -28,7 +28,7 @@ protected:
     void TearDown() override { DatabaseUtils::SetDatabaseLocator(nullptr); }
 
     Engine::Testing::TempDir dir_;
-    Testing::LogCapture log_;
+    Engine::Testing::LogCapture log_;
     std::shared_ptr<SQLDatabase> db_;
 };
 
@@ -114,8 +114,8 @@ TEST_F(GameTablesTest, PowerupFlagsAndOnboardingAndSurveys) {
     CompletedSurveyDao::PersistCompletedSurvey("s-9");
     EXPECT_FALSE(log_.Contains("already been completed"));
     CompletedSurveyDao::PersistCompletedSurvey("s-9");
-    EXPECT_TRUE(log_.HasType(Engine::LogType::Warning,
-                             "Attempted to mark survey ('s-9') that has already been completed as done."));
+    EXPECT_TRUE(log_.Contains(Engine::LogType::Warning,
+                              "Attempted to mark survey ('s-9') that has already been completed as done."));
     EXPECT_EQ(db_->GetTable<CompletedSurveyDao>().size(), 1u);
     EXPECT_TRUE(CompletedSurveyDao::GetSurveyCompletionPersistence("s-9"));
 }

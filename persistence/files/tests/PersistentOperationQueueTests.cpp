@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/LevelProgressDao.h"
@@ -10,16 +11,12 @@
 #include "persistence/dao/PowerupDao.h"
 #include "persistence/files/PersistentOperationQueue.h"
 #include "persistence/sql/SQLDatabase.h"
-#include "persistence/testsupport/LogCapture.h"
 
 namespace Quintara::Persistence {
 namespace {
 
 class PersistentOperationQueueTest : public ::testing::Test {
 protected:
-    void SetUp() override { PersistentOperationQueue::Clear(); }
-    void TearDown() override { PersistentOperationQueue::Clear(); }
-
     void EnqueueLevels(int count) {
         for (int i = 0; i < count; ++i)
             PersistentOperationQueue::Enqueue(
@@ -33,7 +30,7 @@ protected:
     }
 
     Engine::Testing::TempDir dir_;
-    Testing::LogCapture log_;
+    Engine::Testing::LogCapture log_;
     std::shared_ptr<SQLDatabase> db_ =
         std::make_shared<SQLDatabase>("GamePersistence", (dir_ / "GamePersistence.db").string(), GameTables::All());
 };

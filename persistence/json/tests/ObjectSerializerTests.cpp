@@ -3,11 +3,11 @@
 #include <cmath>
 #include <map>
 
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/files/KVObjectToDisk.h"
 #include "persistence/json/KVObjectSerializer.h"
 #include "persistence/sql/LibraryDatabase.h"
-#include "persistence/testsupport/LogCapture.h"
 
 namespace SerializerSample {
 
@@ -172,7 +172,7 @@ protected:
     }
     void TearDown() override { LibraryDatabase::SetInstance(nullptr); }
     Engine::Testing::TempDir dir_;
-    Testing::LogCapture log_;
+    Engine::Testing::LogCapture log_;
 };
 
 TEST_F(ObjectStoreTest, SavesAndLoadsWholeObjectsByKey) {

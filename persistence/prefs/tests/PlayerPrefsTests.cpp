@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/sql/LibraryDatabase.h"
-#include "persistence/testsupport/LogCapture.h"
 
 namespace Quintara::Persistence {
 namespace {
@@ -23,7 +23,7 @@ protected:
     }
 
     Engine::Testing::TempDir dir_;
-    Testing::LogCapture log_;
+    Engine::Testing::LogCapture log_;
 };
 
 TEST_F(PlayerPrefsTest, StoresJsonTextWithTheTypeName) {
@@ -87,7 +87,7 @@ TEST_F(PlayerPrefsTest, DeleteValueRemovesOnlyExistingRows) {
     auto& prefs = KVPlayerPrefs::Instance();
     prefs.Set<int>("k", 1);
     prefs.DeleteValue("absent");
-    EXPECT_TRUE(log_.HasType(Engine::LogType::Warning, "There is no such element in the table to be deleted"));
+    EXPECT_TRUE(log_.Contains(Engine::LogType::Warning, "There is no such element in the table to be deleted"));
     EXPECT_TRUE(prefs.HasKey("k"));
     prefs.DeleteValue("k");
     EXPECT_FALSE(prefs.HasKey("k"));

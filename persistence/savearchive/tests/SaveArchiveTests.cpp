@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/errors/ArgumentException.h"
 #include "framework/errors/ArgumentNullException.h"
@@ -12,7 +13,6 @@
 #include "persistence/savearchive/KVSaveArchive.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
 #include "persistence/sql/LibraryDatabase.h"
-#include "persistence/testsupport/LogCapture.h"
 
 namespace Quintara::Persistence {
 namespace {
@@ -70,7 +70,7 @@ protected:
     std::string LibraryPath() const { return (dir_ / "KVDatabase.db").string(); }
 
     Engine::Testing::TempDir dir_;
-    Testing::LogCapture log_;
+    Engine::Testing::LogCapture log_;
     std::shared_ptr<FakeGameSaveManager> manager_ = std::make_shared<FakeGameSaveManager>();
     std::shared_ptr<FixedVersions> versions_ = std::make_shared<FixedVersions>();
     std::shared_ptr<KVSaveArchive> archive_;

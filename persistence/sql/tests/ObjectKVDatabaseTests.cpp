@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/PersistenceDao.h"
 #include "persistence/dao/TableToDBDao.h"
 #include "persistence/sql/ObjectKVDatabase.h"
 #include "persistence/sql/SqliteConnection.h"
-#include "persistence/testsupport/LogCapture.h"
 
 namespace Quintara::Persistence {
 namespace {
@@ -17,7 +17,7 @@ using KVLegacyDao::TableToDBDao;
 
 TEST(ObjectKVDatabase, ReadsThePreviousGenerationsTablesByColumnName) {
     Engine::Testing::TempDir dir;
-    Testing::LogCapture log;
+    Engine::Testing::LogCapture log;
     const std::string path = (dir / "legacy.db").string();
     {
         SqliteConnection legacy(path);
@@ -48,7 +48,7 @@ TEST(ObjectKVDatabase, ReadsThePreviousGenerationsTablesByColumnName) {
 
 TEST(ObjectKVDatabase, AMissingFileIsCreatedEmptyInItsFolder) {
     Engine::Testing::TempDir dir;
-    Testing::LogCapture log;
+    Engine::Testing::LogCapture log;
     const std::string path = (dir / "nested" / "absent.db").string();
     ObjectKVDatabase db;
     db.CreateDB("absent", path);

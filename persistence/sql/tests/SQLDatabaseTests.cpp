@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/dao/GameTables.h"
@@ -14,12 +15,9 @@
 #include "persistence/dao/PersistenceMigratedDao.h"
 #include "persistence/sql/CommonSQLQueries.h"
 #include "persistence/sql/SQLDatabase.h"
-#include "persistence/testsupport/LogCapture.h"
 
 namespace Quintara::Persistence {
 namespace {
-
-using Testing::LogCapture;
 
 // Runs raw SQL on a database file, as another program (or an older build) would.
 void RawExec(const std::string& path, const std::string& sql) {
@@ -57,7 +55,7 @@ protected:
     }
 
     Engine::Testing::TempDir dir_;
-    LogCapture log_;
+    Engine::Testing::LogCapture log_;
 };
 
 TEST_F(SQLDatabaseTest, CreatesEverySchemaInOrderWithTheGoldenText) {
@@ -182,7 +180,7 @@ TEST_F(SQLDatabaseTest, QueriesBindValuesAndReportFailuresThroughResults) {
 
     log_.Clear();
     EXPECT_TRUE(db->ReadQuery<LevelProgressDao>("SELECT * FROM Missing", "read failed: {0}", {}).empty());
-    EXPECT_TRUE(log_.HasType(Engine::LogType::Error, "read failed: no such table: Missing"));
+    EXPECT_TRUE(log_.Contains(Engine::LogType::Error, "read failed: no such table: Missing"));
     EXPECT_EQ(db->ExecuteQuery("UPDATE Missing SET a = 1", "write failed: {0}", {}), 0);
     EXPECT_TRUE(log_.Contains("write failed: no such table: Missing"));
     // A failed write leaves nothing half done and the connection usable.
@@ -235,7 +233,7 @@ TEST_F(SQLDatabaseTest, BytesDeletionAndConnectionNotices) {
     db->Dispose();
     EXPECT_FALSE(log_.Contains("Cant close a null connection"));
     db->Dispose();
-    EXPECT_TRUE(log_.HasType(Engine::LogType::Warning, "Cant close a null connection with: " + db->DBPath()));
+    EXPECT_TRUE(log_.Contains(Engine::LogType::Warning, "Cant close a null connection with: " + db->DBPath()));
     // Writes and reads after disposal are refused and logged rather than crashing the caller.
     EXPECT_FALSE(db->InsertData(LevelProgressDao::FromLevelId(Campaign::CampaignType::Classic, "late")));
     EXPECT_EQ(db->ExecuteQuery("DELETE FROM LevelProgressDao", "{0}", {}), 0);

@@ -11,6 +11,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
@@ -39,7 +41,6 @@ using StartupTest::ScriptedInitialization;
 class GameInitializationTest : public testing::Test {
 protected:
     void SetUp() override {
-        GameServices::Clear();
         Engine::Application::Configure({.dataDir = data.Path(), .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
         Quintara::Persistence::PersistentDataFolder::Set({});
     }
@@ -49,19 +50,15 @@ protected:
     void RunToEnd(GameInitialization& sequence) {
         auto run = sequence.Run();
         // Bundle files are read on a worker thread, so the frames also give it wall-clock time.
-        ASSERT_TRUE(runtime.RunUntil(
-            [&] {
-                if (!run.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return run.IsCompleted();
-            },
-            2000));
+        ASSERT_TRUE(Engine::Testing::RunUntilAnswered(
+            runtime, [&] { return run.IsCompleted(); }, 2000));
         EXPECT_TRUE(run.IsCompletedSuccessfully() || run.IsFaulted());
         lastRun = run;
     }
 
     Engine::Testing::TempDir data;
     Engine::Runtime runtime;
-    StartupTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     Task<void> lastRun = Task<void>::FromResult();
 };
 
@@ -104,7 +101,7 @@ TEST_F(GameInitializationTest, InstalledServiceCreatorsAndLocalizationLoaderAreU
     for (const Case& c : {Case{"loader succeeds", false}, Case{"loader throws", true}}) {
         SCOPED_TRACE(c.name);
         GameServices::Clear();
-        log.lines.clear();
+        log.Clear();
         int loads = 0;
         Quintara::Services::ServicesController::ExternalCreators creators;
         creators.audioGameService = [] {

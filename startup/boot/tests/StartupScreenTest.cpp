@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -44,7 +46,6 @@ public:
 class StartupScreenTest : public testing::Test {
 protected:
     void SetUp() override {
-        GameServices::Clear();
         Engine::Application::Configure({.dataDir = data.Path(), .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
         Quintara::Persistence::PersistentDataFolder::Set({});
         GameInitializationScene::Register();
@@ -65,13 +66,8 @@ protected:
     // Frames on the manual clock; bundle files are read on a worker thread, so each frame also
     // leaves it a little wall-clock time.
     bool Pump(const std::function<bool()>& condition, int frames = 2000) {
-        return runtime.RunUntil(
-            [&] {
-                if (condition()) return true;
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-                return false;
-            },
-            frames);
+        return Engine::Testing::RunUntilAnswered(runtime, condition, frames, Engine::Testing::kFrame,
+                                                 std::chrono::microseconds(500));
     }
     static bool Loaded(const char* scene) { return Engine::SceneManager::IsSceneLoaded(scene); }
     static bool AtFirstScene() { return Loaded("MapClassic") || Loaded("Nonogram"); }
@@ -87,7 +83,7 @@ protected:
 
     Engine::Testing::TempDir data;
     Engine::Runtime runtime;
-    StartupTest::LogCapture log;
+    Engine::Testing::LogCapture log;
 };
 
 TEST(StartupScreenLabelTest, ShowsTheRoundedPercentageWithHalvesToEven) {
@@ -135,7 +131,7 @@ TEST_F(StartupScreenTest, ShowsProgressAndTheVersionWhileTheSequenceRuns) {
     EXPECT_EQ(screen->versionText->text.rfind("Version: " + Engine::Application::Version() + " - ", 0), 0u);
     EXPECT_FALSE(screen->userIDText->gameObject()->activeSelf());
     // After one refresh interval the sequence waits in its migration step: (0.2 + 0 + 1) / 3.
-    for (int i = 0; i < 13; ++i) runtime.Step(1.0 / 60.0);
+    Engine::Testing::StepFrames(runtime, 13);
     EXPECT_EQ(screen->progressText->text, "Loading 40%");
     EXPECT_TRUE(Pump(AtFirstScene));
 }
@@ -218,7 +214,7 @@ TEST_F(StartupScreenTest, TheDownloadPromptHoldsTheSequenceUntilThePlayerConfirm
     };
     Engine::SceneManager::LoadSceneAsync(GameInitializationScene::kBundleName, GameInitializationScene::kSceneName);
     ASSERT_TRUE(Pump([] { return Loaded("PopupDownloadDLC"); }));
-    for (int i = 0; i < 60; ++i) runtime.Step(1.0 / 60.0);
+    Engine::Testing::StepFrames(runtime, 60);
     ASSERT_NE(sequence, nullptr);
     EXPECT_TRUE(sequence->steps.empty()) << "the sequence waits for the answer";
 

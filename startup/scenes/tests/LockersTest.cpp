@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/testsupport/LogCapture.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "startup/scenes/BackKeyLocker.h"
 #include "startup/scenes/IBackKeyLocker.h"
@@ -39,7 +40,7 @@ TEST_F(LockersTest, BackKeyLockCountsNestedLocksAndNeverGoesBelowZero) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StartupTest::LogCapture quiet;
+        Engine::Testing::LogCapture quiet;
         KVKit::KVBackKeyManager::EnableHandleBackKey(true);
         BackKeyLocker locker;
         for (char op : c.ops) op == '+' ? locker.PushLock() : locker.PopLock();
@@ -84,7 +85,7 @@ protected:
 };
 
 TEST_F(LoadingIndicatorTest, OverlayTwiceShowsOnceAndOneHideReleasesEverything) {
-    StartupTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     auto first = indicator.InSceneActionLoading();
     auto second = indicator.InSceneActionLoading();
     EXPECT_TRUE(second.IsCompletedSuccessfully());
@@ -112,7 +113,7 @@ TEST_F(LoadingIndicatorTest, OverlayTwiceShowsOnceAndOneHideReleasesEverything) 
 }
 
 TEST_F(LoadingIndicatorTest, TransitionOverAnOverlayTakesOverWithTheSameLocks) {
-    StartupTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     auto overlay = indicator.InSceneActionLoading();
     Frames();
     auto transition = indicator.SceneTransitionLoading();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "startup/scenes/BackKeyLocker.h"
@@ -268,7 +269,7 @@ TEST_F(SceneLoaderTest, FailedTransitionLoadsReleaseTheLocksAndReport) {
         if (!c.registerIndicator) GameServices::RegisterService<ILoadingIndicator>(nullptr);
         if (c.emptyStack) loader->UnloadScene("boot", "GameInitialization");
         Frames();
-        StartupTest::LogCapture log;
+        Engine::Testing::LogCapture log;
         auto run = loader->LoadSceneWithLoading(c.bundle, c.scene);
         Frames(4);
         EXPECT_TRUE(run.IsFaulted());

@@ -19,7 +19,6 @@ struct FixedClock : IClock {
 };
 
 TEST(GameServicesTest, RegisterReplacesLookupOfAbsentIsNullAndClearForgets) {
-    GameServices::Clear();
     EXPECT_EQ(GameServices::GetService<IClock>(), nullptr);
 
     GameServices::RegisterService<IClock>(std::make_shared<FixedClock>(1));

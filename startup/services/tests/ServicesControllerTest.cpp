@@ -8,6 +8,7 @@
 
 #include "engine/assets/BundleWriter.h"
 #include "engine/core/Application.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/util/Event.h"
 #include "persistence/files/PersistentDataFolder.h"
@@ -72,7 +73,6 @@ protected:
     void TearDown() override {
         GameServices::Clear();
         Quintara::Persistence::PersistentDataFolder::Set({});
-        Engine::Application::Configure({});
     }
 
     std::function<DisposableService()> StandIn(const std::string& name, bool failOnDispose = false) {
@@ -134,7 +134,7 @@ TEST_F(ServicesControllerTest, RegistersInStartUpOrderAndDisposesEverythingOnRes
     EXPECT_EQ(loader->CurrentSingleScene(), "GameInitialization");
     auto triggers = GameServices::GetService<Quintara::GameTriggers::IGameTriggersService>();
     ASSERT_NE(triggers, nullptr);
-    StartupTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     triggers->IncrementConditionCurrentProgress("RatingStarCountSinceLastSeen", 1);
     EXPECT_EQ(log.Count("RatingStarCountSinceLastSeen"), 0);  // the shipped condition is loaded
 
@@ -187,7 +187,7 @@ TEST_F(ServicesControllerTest, MissingTriggerContentFailsOnlyTheAsynchronousStep
     std::filesystem::remove(packaged / "bundles" / "game-triggers");
     ServicesController controller({}, std::make_shared<FakeSaveArchive>());
     controller.SynchronousServicesInitialization();
-    StartupTest::LogCapture quiet;
+    Engine::Testing::LogCapture quiet;
     auto later = controller.AsynchronousServicesInitialization();
     EXPECT_FALSE(Wait(later));
     EXPECT_TRUE(later.IsFaulted());

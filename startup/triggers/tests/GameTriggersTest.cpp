@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/BundleWriter.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/dao/TriggerConditionDao.h"
@@ -176,7 +177,7 @@ TEST_F(GameTriggersTest, UnknownIdsAreLoggedAndIgnored) {
     GameTriggersService service(provider);
     ASSERT_TRUE(Load(service, "game-triggers")) << lastError;
 
-    StartupTest::LogCapture log;
+    Engine::Testing::LogCapture log;
     EXPECT_NO_THROW(service.SetConditionCurrentProgress("Missing", 1));
     EXPECT_NO_THROW(service.IncrementConditionCurrentProgress("Missing", 1));
     EXPECT_NO_THROW(service.SetConditionTargetProgress("Missing", 1));
@@ -190,13 +191,13 @@ TEST_F(GameTriggersTest, UnknownIdsAreLoggedAndIgnored) {
     };
     for (const Case& c : std::vector<Case>{
              {{}, true, 0}, {{"Met"}, true, 0}, {{"Met", "Missing"}, false, 1}, {{"Missing", "Met"}, false, 1}}) {
-        StartupTest::LogCapture trace;
+        Engine::Testing::LogCapture trace;
         EXPECT_EQ(service.IsTriggered(GameTrigger{c.ids}), c.triggered);
         EXPECT_EQ(trace.Count("\"Missing\""), c.logged);
     }
     // The first unmet condition ends the test; an unknown id after it is never looked at.
     service.SetConditionCurrentProgress("Met", 2);
-    StartupTest::LogCapture trace;
+    Engine::Testing::LogCapture trace;
     EXPECT_FALSE(service.IsTriggered(GameTrigger{{"Met", "Missing"}}));
     EXPECT_EQ(trace.Count("\"Missing\""), 0);
 }
@@ -247,7 +248,7 @@ TEST_F(GameTriggersTest, FailedLoadsKeepWhatWasSetUpAndForgetTheBundle) {
     // Bundles that are missing, malformed or named outside the bundle folder fail the load too.
     WriteBundle("broken", {{"Bad.json", Record("TrackedCondition", "Bad", R"("Condition":"Sometimes")")}});
     GameTriggersService fromFiles(std::make_shared<ConditionsProvider>(dir / "bundles"));
-    StartupTest::LogCapture quiet;
+    Engine::Testing::LogCapture quiet;
     for (const char* name : {"missing", "broken", "../bundles/broken", ""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Load(fromFiles, name));

@@ -37,12 +37,8 @@ protected:
         options.builtContentDir = kBuiltContent;
         fs::create_directories(dir / "assets");
         Engine::Application::Configure(options);
-        Quintara::ServiceLocator::GameServices::Clear();
     }
-    void TearDown() override {
-        Quintara::ServiceLocator::GameServices::Clear();
-        Engine::Application::Configure({});
-    }
+    void TearDown() override { Quintara::ServiceLocator::GameServices::Clear(); }
 
     Engine::Testing::TempDir dir;
     Engine::Runtime runtime;
