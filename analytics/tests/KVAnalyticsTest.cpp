@@ -21,13 +21,8 @@ using KVKit::ParameterType;
 class KVAnalyticsTest : public testing::Test {
 protected:
     void SetUp() override {
-        KVAnalytics::DestroyInstance();
         recorder = std::make_shared<AnalyticsRecorder>();
         KVAnalytics::Instance().SetRecorder(recorder);
-    }
-    void TearDown() override {
-        KVAnalytics::DestroyInstance();
-        KVAnalytics::SetDeviceIdentifierProvider(nullptr);
     }
     std::shared_ptr<AnalyticsRecorder> recorder;
 };

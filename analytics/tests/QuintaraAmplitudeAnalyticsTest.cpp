@@ -28,7 +28,6 @@ const std::vector<std::string> kAmplitude = {"Amplitude"};
 class QuintaraAmplitudeEventsTest : public ::testing::Test {
 protected:
     void SetUp() override { Quintara::Analytics::KVAnalytics::Instance().SetRecorder(recorder_); }
-    void TearDown() override { Quintara::Analytics::KVAnalytics::Instance().SetRecorder(nullptr); }
     std::vector<AnalyticsRecorder::Record> Events() const { return recorder_->OfKind(AnalyticsRecorder::Kind::Event); }
 
     std::shared_ptr<AnalyticsRecorder> recorder_ = std::make_shared<AnalyticsRecorder>();

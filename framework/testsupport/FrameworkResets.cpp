@@ -3,6 +3,7 @@
 #include "framework/app/BuildConfig.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVFirebase.h"
+#include "framework/app/KVSettings.h"
 #include "framework/log/DebugLogConfig.h"
 #include "framework/log/KVDebug.h"
 #include "framework/log/LogConfig.h"
@@ -18,7 +19,8 @@ extern "C" const bool quintara_framework_test_resets = Engine::Testing::TestRese
     KVKit::KVApp::ResetForTesting();
     KVKit::KVFirebase::ResetForTesting();
     KVKit::KVInstanceManager::Instance().Forget();
-    // The configurations read once from the resources.
+    // The settings file and the configurations read once from the resources.
+    KVKit::KVSettings::SetSettingsFile({});
     KVKit::BuildConfig::ResetCache();
     KVKit::DebugLogConfig::ResetCache();
     KVKit::RemoteConfigSystem::ResetCache();

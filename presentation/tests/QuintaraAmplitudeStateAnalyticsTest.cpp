@@ -61,7 +61,6 @@ protected:
     }
     void TearDown() override {
         QAA::SetLocalNowProvider(nullptr);
-        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(nullptr);
         Quintara::Persistence::KVPlayerPrefs::SetInstance(nullptr);
         LocalizationFixture::TearDown();
     }

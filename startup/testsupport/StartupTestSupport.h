@@ -34,10 +34,7 @@ public:
                 bundle, scene, [scene](Engine::Scene&) { Engine::GameObject::Create(scene + "Root"); });
         }
     }
-    ~StartupFixture() {
-        Quintara::ServiceLocator::GameServices::Clear();
-        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(nullptr);
-    }
+    ~StartupFixture() { Quintara::ServiceLocator::GameServices::Clear(); }
 
     void Frames(int count = 2) { Engine::Testing::StepFrames(runtime, count); }
 

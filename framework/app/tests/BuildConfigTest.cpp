@@ -21,10 +21,7 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 class BuildConfigTest : public testing::Test {
 protected:
     void SetUp() override { Engine::Resources::SetRoot(dir.Path()); }
-    void TearDown() override {
-        KVKit::KVSettings::SetSettingsFile({});
-        unsetenv("H4_TEST_SWRVE_KEY");
-    }
+    void TearDown() override { unsetenv("H4_TEST_SWRVE_KEY"); }
     Engine::Testing::TempDir dir;
 };
 

@@ -61,7 +61,6 @@ protected:
         Release();
         shipper.reset();
         server.reset();
-        KVKit::KVSettings::SetSettingsFile({});
         LogFixture::TearDown();
     }
 

@@ -12,10 +12,7 @@ namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LibraryDatabase::SetInstance(std::make_shared<LibraryDatabase>(Path()));
-        KVPlayerPrefs::SetInstance(nullptr);
-    }
+    void SetUp() override { LibraryDatabase::SetInstance(std::make_shared<LibraryDatabase>(Path())); }
     void TearDown() override { LibraryDatabase::SetInstance(nullptr); }
     std::string Path() const { return (dir_ / "data" / "KVDatabase.db").string(); }
     std::optional<KVUserPrefs> Row(const std::string& id) {

@@ -113,10 +113,6 @@ protected:
                           " events=" + std::to_string(analytics->Records().size()));
         });
     }
-    void TearDown() override {
-        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(nullptr);
-        PlayTest::TearDown();
-    }
 
     Scene Open() {
         Scene scene;

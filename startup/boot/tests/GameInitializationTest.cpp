@@ -16,7 +16,6 @@
 #include "engine/testsupport/TempDir.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
-#include "persistence/files/PersistentDataFolder.h"
 #include "persistence/sql/IDatabase.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -42,7 +41,6 @@ class GameInitializationTest : public testing::Test {
 protected:
     void SetUp() override {
         Engine::Application::Configure({.dataDir = data.Path(), .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
-        Quintara::Persistence::PersistentDataFolder::Set({});
     }
     void TearDown() override { GameServices::Clear(); }
 

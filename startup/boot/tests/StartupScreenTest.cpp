@@ -19,7 +19,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
-#include "persistence/files/PersistentDataFolder.h"
 #include "startup/boot/AskDLCDownloadConfig.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/boot/GameInitializationGraphics.h"
@@ -47,7 +46,6 @@ class StartupScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         Engine::Application::Configure({.dataDir = data.Path(), .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
-        Quintara::Persistence::PersistentDataFolder::Set({});
         GameInitializationScene::Register();
         for (const auto& [bundle, scene] :
              std::vector<std::pair<std::string, std::string>>{{"map-classic", "MapClassic"},

@@ -70,10 +70,7 @@ protected:
                                                       packaged / "bundles" / "game-triggers", error))
             << error;
     }
-    void TearDown() override {
-        GameServices::Clear();
-        Quintara::Persistence::PersistentDataFolder::Set({});
-    }
+    void TearDown() override { GameServices::Clear(); }
 
     std::function<DisposableService()> StandIn(const std::string& name, bool failOnDispose = false) {
         return [this, name, failOnDispose] {
