@@ -4,10 +4,17 @@
 
 namespace Engine {
 
-// Small typed settings kept in "playerprefs.json" in the persistent data folder. Loaded on first
-// use (a corrupt file is logged and the settings start empty); Save writes a temporary file and
-// renames it over the old one, so a crash mid-write keeps the previous file. The frame loop saves
-// on quit. A key holds one type at a time; reading it as another type gives the default.
+// Small typed settings kept in "playerprefs.json" in the persistent data folder, read on first
+// use under the rule of OwnedFile:
+// - a file that cannot be read (permission denied, not a regular file, more than 4 MiB) is left
+//   as it is: the settings start empty and are never written over it in this run;
+// - a corrupt one is kept aside ("playerprefs.json.corrupt", ".corrupt.1" ...) and the settings
+//   start empty; when keeping it aside fails, it is not written over either;
+// - an entry no getter can read (a wrong type, a whole number beyond 64 bits) is warned about once
+//   and written back as found; invalid UTF-8 in a text reads as U+FFFD.
+// Whole numbers are kept with 64 bits; GetInt of one that does not fit an int warns once and gives
+// the default. Save writes the file atomically; the frame loop saves changes at most once a second
+// and on quit. A key holds one type at a time; reading it as another type gives the default.
 class PlayerPrefs {
 public:
     static void SetInt(std::string_view key, int value);
@@ -19,8 +26,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Returns false (logged) when the file could not be written.
+    // Returns false (logged once until a save succeeds) when the file could not or must not be
+    // written.
     static bool Save();
+    // Whether there are changes Save has not written yet.
+    static bool HasUnsavedChanges();
 
     // Forgets the loaded settings without saving; the next use reads the file again.
     static void Unload();

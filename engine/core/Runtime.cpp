@@ -42,6 +42,8 @@ constexpr int kHookRender = 2;
 constexpr int kMaxRounds = 64;
 // Tolerance for time waits, so that ten steps of 0.1 s satisfy a one-second wait.
 constexpr double kTimeEpsilon = 1e-6;
+// Changed player preferences are written at most this often (seconds of real time).
+constexpr double kPreferencesSaveInterval = 1.0;
 
 template <class F>
 void Guarded(const char* what, F&& f) {
@@ -154,7 +156,17 @@ void Runtime::RunFrame(double realDelta) {
     CompactLive();
     phase_ = kOutside;
     inFrame_ = false;
-    if (quitRequested_ && !quitDelivered_) DeliverQuit();
+    if (quitRequested_ && !quitDelivered_)
+        DeliverQuit();
+    else
+        SavePreferencesIfDue();
+}
+
+void Runtime::SavePreferencesIfDue() {
+    if (!PlayerPrefs::HasUnsavedChanges()) return;
+    if (Time::realtimeSinceStartup - lastPreferencesSave_ < kPreferencesSaveInterval - kTimeEpsilon) return;
+    lastPreferencesSave_ = Time::realtimeSinceStartup;
+    PlayerPrefs::Save();
 }
 
 // ---- hooks ----

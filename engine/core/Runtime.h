@@ -32,7 +32,9 @@ enum class LoadSceneMode;
 //  9. render hooks
 // 10. routines waiting for the end of the frame resume
 // 11. deferred destruction (OnDisable, OnDestroy, handles turn empty, routines of the dead end)
-// 12. when a quit was asked for: OnApplicationQuit to every enabled behaviour, player
+// 12. player preferences changed since they were last written are written, at most once a
+//     second of real time, so that a crash or a kill loses at most about a second of changes
+// 13. when a quit was asked for: OnApplicationQuit to every enabled behaviour, player
 //     preferences saved, and Run returns
 // A frame with nothing to do allocates nothing.
 class Runtime {
@@ -121,6 +123,7 @@ private:
     void DestroyPending();
     void DestroyNow(Object& object);
     void DeliverQuit();
+    void SavePreferencesIfDue();
     void AwakeComponent(Component& component);
     void Activate(Behaviour& behaviour);
     void Deactivate(Behaviour& behaviour);
@@ -139,6 +142,7 @@ private:
     int phase_ = 0;
     bool quitRequested_ = false;
     bool quitDelivered_ = false;
+    double lastPreferencesSave_ = -1e9;  // Time::realtimeSinceStartup of the last timed save
     int nextHookToken_ = 1;
     std::vector<std::shared_ptr<HookEntry>> hooks_;
     bool hooksRemoved_ = false;

@@ -31,4 +31,42 @@ TEST(Utf8Test, AppendUtf8WritesTheShortestFormAtEveryLengthBoundary) {
     }
 }
 
+// Each kind of ill-formed input, and well-formed input passing through unchanged.
+TEST(Utf8Test, ReplaceInvalidUtf8PutsOneReplacementCharacterForEachMaximalIllFormedPart) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+        std::size_t replaced;
+    };
+    const std::string r = "\xef\xbf\xbd";
+    const std::vector<Case> cases = {
+        {"plain text", "Ada {\"a\": 1}", "Ada {\"a\": 1}", 0},
+        {"every length", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", 0},
+        {"a stray byte",
+         "a\xff"
+         "b",
+         "a" + r + "b", 1},
+        {"a lone continuation byte",
+         "a\x80"
+         "b",
+         "a" + r + "b", 1},
+        {"a truncated sequence at the end", "a\xe2\x82", "a" + r, 1},
+        {"a truncated sequence before ASCII",
+         "\xe2\x82"
+         "a",
+         r + "a", 1},
+        {"an overlong form", "\xc0\xaf", r + r, 2},
+        {"an overlong three-byte form", "\xe0\x80\xaf", r + r + r, 3},
+        {"a surrogate", "\xed\xa0\x80", r + r + r, 3},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", r + r + r + r, 4},
+        {"a lead byte with no room left", "\xf0", r, 1},
+    };
+    for (const auto& c : cases) {
+        std::size_t replaced = 99;
+        EXPECT_EQ(Engine::ReplaceInvalidUtf8(c.in, &replaced), c.out) << c.name;
+        EXPECT_EQ(replaced, c.replaced) << c.name;
+    }
+}
+
 }  // namespace
