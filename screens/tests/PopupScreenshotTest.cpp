@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -32,6 +33,7 @@ const char* kTexts = R"({
 // The skip-tutorial confirmation drawn off screen once open, in English and in Spanish.
 TEST(PopupScreenshotTest, ConfirmationPopupDrawsItsTextsInTheCurrentLanguage) {
     Engine::Testing::TempDir temp;
+    Engine::Application::Configure({.dataDir = temp.Path()});  // the language preference goes here
     Engine::Runtime runtime;
     Engine::SdlRenderer renderer{{"popup", 540, 960, true}};
     Engine::UiSystem ui{renderer};

@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -39,6 +40,8 @@ using Engine::Testing::kFrame;
 class PopupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The preferences the popups change (the language, the sound) go to this test's folder.
+        Engine::Application::Configure({.dataDir = temp.Path()});
         Engine::Debug::SetEcho(false);
         ui.Attach(runtime);
         audioSystem = std::make_unique<Engine::AudioSystem>(std::make_unique<Engine::NullAudioDevice>());
