@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Sha256.h"
@@ -254,19 +255,28 @@ std::string Application::DeviceUniqueIdentifier() {
         facts.deviceId = DeviceIdentifierFromMachineId(machineId);
         return *facts.deviceId;
     }
-    // No machine id: a random identifier, kept so that it stays the same across runs.
+    // No machine id: a random identifier, kept so that it stays the same across runs (a file that
+    // cannot be read is left alone, a damaged one kept aside).
     std::string id;
     try {
         const fs::path file = PersistentDataPath() / "device-id";
-        std::ifstream in(file);
-        if (in && std::getline(in, id) && IsHex32(id)) {
-            facts.deviceId = Lower(id);
+        const OwnedFile::ReadResult kept = OwnedFile::Read(file, 4096);
+        std::string line = kept.bytes.substr(0, kept.bytes.find('\n'));
+        if (kept.status == OwnedFile::ReadStatus::Read && IsHex32(line)) {
+            facts.deviceId = Lower(line);
             return *facts.deviceId;
         }
         id = RandomHex32();
-        std::ofstream out(file, std::ios::trunc);
-        out << id << '\n';
-        if (!out) Debug::LogWarning("[Application] cannot keep the device identifier in " + file.string());
+        std::string error;
+        if (kept.status == OwnedFile::ReadStatus::Refused) {
+            Debug::LogWarning("[Application] cannot read the device identifier in " + file.string() + ": " +
+                              kept.reason + "; it is left as it is and this run uses a new one");
+        } else if (kept.status == OwnedFile::ReadStatus::Read && !OwnedFile::KeepAside(file, error)) {
+            Debug::LogWarning("[Application] the device identifier in " + file.string() +
+                              " is damaged and cannot be kept aside (" + error + "); this run uses a new one");
+        } else if (!OwnedFile::WriteAtomically(file, id + "\n", error)) {
+            Debug::LogWarning("[Application] cannot keep the device identifier in " + file.string() + ": " + error);
+        }
     } catch (const std::exception& e) {
         if (id.empty()) id = RandomHex32();
         Debug::LogWarning(std::string("[Application] device identifier not kept: ") + e.what());
