@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
+
+#include "engine/core/OwnedFile.h"
 
 namespace Quintara::Persistence {
 
@@ -63,21 +66,12 @@ bool ByteFiles::WriteDurably(const std::filesystem::path& path, const std::vecto
 
 bool ByteFiles::ReplaceAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                                   std::string& problem) {
-    std::filesystem::path side = path;
-    side += ".tmp";
-    if (!WriteDurably(side, bytes, problem)) {
-        std::error_code ec;
-        std::filesystem::remove(side, ec);
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(side, path, ec);
-    if (ec) {
-        problem = "cannot replace " + path.string() + ": " + ec.message();
-        std::filesystem::remove(side, ec);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (Engine::OwnedFile::WriteAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
+        return true;
+    problem = "cannot replace " + path.string() + ": " + error;
+    return false;
 }
 
 }  // namespace Quintara::Persistence

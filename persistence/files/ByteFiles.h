@@ -15,7 +15,8 @@ public:
     static bool WriteDurably(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                              std::string& problem);
     // Writes beside the target, flushes, then renames over it, so that readers see either the
-    // old or the new content and never a part of it.
+    // old or the new content and never a part of it (Engine::OwnedFile::WriteAtomically: the
+    // temporary file is created exclusively and never through a link).
     static bool ReplaceAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                                   std::string& problem);
 };
