@@ -6,6 +6,7 @@
 #include "framework/log/LogManagement.h"
 #include "framework/util/TextFormat.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "persistence/sql/DatabaseFileCheck.h"
 
 namespace Quintara::Persistence {
 
@@ -20,13 +21,30 @@ void KVDatabase::Init() {
     }
     const std::filesystem::path path = DBPath();
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        OpenConnection();
+    const bool existed = std::filesystem::exists(path, ec);
+    if (!existed && path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (connection_) {
+        KVKit::LogManagement::LogWarning(LogSource(), "Cant open an already established connection with: " + DBPath());
         return;
     }
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    OpenConnection();
-    CreateDB();
+    auto opened = DatabaseFileCheck::Open(DBPath());
+    switch (opened.outcome) {
+        case DatabaseFileCheck::Outcome::Sound:
+            break;
+        case DatabaseFileCheck::Outcome::Unchecked:
+            KVKit::LogManagement::LogWarning(LogSource(), "DB " + DatabaseName() + ": " + opened.notice);
+            break;
+        case DatabaseFileCheck::Outcome::KeptAside:
+            KVKit::LogManagement::LogError(LogSource(), "DB " + DatabaseName() + ": " + opened.notice);
+            break;
+        case DatabaseFileCheck::Outcome::NotKeptAside:
+            KVKit::LogManagement::LogError(LogSource(), "DB " + DatabaseName() + ": " + opened.notice);
+            // As a file that cannot be opened: no database object.
+            throw SqliteError(opened.notice, SQLITE_CORRUPT);
+    }
+    connection_ = std::move(opened.connection);
+    everOpened_ = true;
+    if (!existed || opened.outcome == DatabaseFileCheck::Outcome::KeptAside) CreateDB();
 }
 
 void KVDatabase::OpenConnection() {
@@ -55,34 +73,32 @@ SqliteConnection& KVDatabase::Connection() {
 
 bool KVDatabase::InsertRows(const TableInfo& table, const std::vector<const void*>& rows, const std::string& rowText) {
     auto& connection = Connection();
-    connection.Begin();  // outside the guarded part: a failure to begin reaches the caller
-    try {
-        if (!HasTableNamed(table.Name())) ObjectMapper::CreateOrExtendTable(connection, table);
-        for (const void* row : rows) ObjectMapper::InsertOrReplace(connection, table, row);
-        connection.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        KVKit::LogManagement::LogError(LogSource(), KVKit::TextFormat::Format(ERROR_ON_SAVE_TEMPLATE, DatabaseName(),
-                                                                              rowText, std::string(e.what())));
-        connection.Rollback();
-        return false;
-    }
+    std::string problem;
+    const bool written = connection.WriteTransaction(
+        [&] {
+            if (!HasTableNamed(table.Name())) ObjectMapper::CreateOrExtendTable(connection, table);
+            for (const void* row : rows) ObjectMapper::InsertOrReplace(connection, table, row);
+        },
+        problem);
+    if (!written)
+        KVKit::LogManagement::LogError(
+            LogSource(), KVKit::TextFormat::Format(ERROR_ON_SAVE_TEMPLATE, DatabaseName(), rowText, problem));
+    return written;
 }
 
 bool KVDatabase::ClearRows(const TableInfo& table) {
     auto& connection = Connection();
-    connection.Begin();
-    try {
-        if (!HasTableNamed(table.Name())) ObjectMapper::CreateOrExtendTable(connection, table);
-        ObjectMapper::DeleteAll(connection, table);
-        connection.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        KVKit::LogManagement::LogError(LogSource(), KVKit::TextFormat::Format(ERROR_ON_DELETE_ALL_TEMPLATE,
-                                                                              DatabaseName(), std::string(e.what())));
-        connection.Rollback();
-        return false;
-    }
+    std::string problem;
+    const bool cleared = connection.WriteTransaction(
+        [&] {
+            if (!HasTableNamed(table.Name())) ObjectMapper::CreateOrExtendTable(connection, table);
+            ObjectMapper::DeleteAll(connection, table);
+        },
+        problem);
+    if (!cleared)
+        KVKit::LogManagement::LogError(
+            LogSource(), KVKit::TextFormat::Format(ERROR_ON_DELETE_ALL_TEMPLATE, DatabaseName(), problem));
+    return cleared;
 }
 
 void KVDatabase::ReadAll(const TableInfo& table, const std::function<void(const SqliteStatement&)>& onRow) {
@@ -92,12 +108,14 @@ void KVDatabase::ReadAll(const TableInfo& table, const std::function<void(const 
 
 bool KVDatabase::HasTableNamed(const std::string& name) { return ObjectMapper::HasTable(Connection(), name); }
 
-void KVDatabase::CreateTableFor(const TableInfo& table) {
+bool KVDatabase::CreateTableFor(const TableInfo& table) {
     try {
         ObjectMapper::CreateOrExtendTable(Connection(), table);
+        return true;
     } catch (const std::exception& e) {
         KVKit::LogManagement::LogError(LogSource(), KVKit::TextFormat::Format(ERROR_ON_CREATE_TEMPLATE, DatabaseName(),
                                                                               table.Name(), std::string(e.what())));
+        return false;
     }
 }
 

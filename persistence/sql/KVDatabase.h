@@ -67,9 +67,10 @@ public:
     bool HasTable() {
         return HasTableNamed(T::Table().Name());
     }
+    // False when the table could not be created (logged).
     template <class T>
-    void CreateTable() {
-        CreateTableFor(T::Table());
+    bool CreateTable() {
+        return CreateTableFor(T::Table());
     }
 
 protected:
@@ -83,7 +84,7 @@ protected:
     bool ClearRows(const TableInfo& table);
     void ReadAll(const TableInfo& table, const std::function<void(const SqliteStatement&)>& onRow);
     bool HasTableNamed(const std::string& name);
-    void CreateTableFor(const TableInfo& table);
+    bool CreateTableFor(const TableInfo& table);
 
     std::unique_ptr<SqliteConnection> connection_;
     bool everOpened_ = false;

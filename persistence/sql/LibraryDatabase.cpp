@@ -29,9 +29,11 @@ std::shared_ptr<LibraryDatabase> LibraryDatabase::Instance() {
 void LibraryDatabase::SetInstance(std::shared_ptr<LibraryDatabase> instance) { StoredInstance() = std::move(instance); }
 
 void LibraryDatabase::CreateDB() {
-    CreateTable<KVUserPrefs>();
-    CreateTable<KVObjectToDisk>();
-    KVKit::LogManagement::Log(LogSource(), "Created LibraryDatabase successfully!", KVKit::LogLevel::Verbose);
+    const bool prefs = CreateTable<KVUserPrefs>();
+    const bool objects = CreateTable<KVObjectToDisk>();
+    // A table that failed was logged; only a whole database is reported as created.
+    if (prefs && objects)
+        KVKit::LogManagement::Log(LogSource(), "Created LibraryDatabase successfully!", KVKit::LogLevel::Verbose);
 }
 
 void LibraryDatabase::CreateDB(const std::string&, const std::string&) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "persistence/files/ByteFiles.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "persistence/sql/DatabaseFileCheck.h"
 #include "persistence/sql/ObjectMapper.h"
 
 namespace Quintara::Persistence {
@@ -67,7 +68,22 @@ std::string SQLDatabase::FormatError(std::string_view format, const std::string&
 }
 
 void SQLDatabase::InitDatabase() {
-    OpenConnection();
+    auto opened = DatabaseFileCheck::Open(dbPath_);
+    switch (opened.outcome) {
+        case DatabaseFileCheck::Outcome::Sound:
+            break;
+        case DatabaseFileCheck::Outcome::Unchecked:
+            Engine::Debug::LogWarning("DB " + databaseName_ + ": " + opened.notice);
+            break;
+        case DatabaseFileCheck::Outcome::KeptAside:
+            Engine::Debug::LogError("DB " + databaseName_ + ": " + opened.notice);
+            break;
+        case DatabaseFileCheck::Outcome::NotKeptAside:
+            Engine::Debug::LogError("DB " + databaseName_ + ": " + opened.notice);
+            // As a file that cannot be opened: no database object.
+            throw SqliteError(opened.notice, SQLITE_CORRUPT);
+    }
+    connection_ = std::move(opened.connection);
     CreateTables(tableTypes_);
 }
 
@@ -108,48 +124,31 @@ void SQLDatabase::CreateTable(const TableInfo& table) {
 bool SQLDatabase::InsertRow(const TableInfo& table, const void* row) {
     if (!IsOpenForWrite()) return false;
     auto& connection = Connection();
-    connection.Begin();  // outside the guarded part: a failure to begin reaches the caller
-    try {
-        ObjectMapper::InsertOrReplace(connection, table, row);
-        connection.Commit();
+    std::string problem;
+    if (connection.WriteTransaction([&] { ObjectMapper::InsertOrReplace(connection, table, row); }, problem))
         return true;
-    } catch (const std::exception& e) {
-        Engine::Debug::LogError(
-            Fill("Failed to save {0} in DB {1} with error {2}", {table.FullName(), databaseName_, e.what()}));
-        connection.Rollback();
-        return false;
-    }
+    Engine::Debug::LogError(
+        Fill("Failed to save {0} in DB {1} with error {2}", {table.FullName(), databaseName_, problem}));
+    return false;
 }
 
 bool SQLDatabase::DeleteRow(const TableInfo& table, const void* row) {
     if (!IsOpenForWrite()) return false;
     auto& connection = Connection();
-    connection.Begin();
-    try {
-        ObjectMapper::DeleteByKey(connection, table, row);
-        connection.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        Engine::Debug::LogError(
-            Fill("Failed to delete {0} from DB {1} with error {2}", {table.FullName(), databaseName_, e.what()}));
-        connection.Rollback();
-        return false;
-    }
+    std::string problem;
+    if (connection.WriteTransaction([&] { ObjectMapper::DeleteByKey(connection, table, row); }, problem)) return true;
+    Engine::Debug::LogError(
+        Fill("Failed to delete {0} from DB {1} with error {2}", {table.FullName(), databaseName_, problem}));
+    return false;
 }
 
 bool SQLDatabase::ClearRows(const TableInfo& table) {
     if (!IsOpenForWrite()) return false;
     auto& connection = Connection();
-    connection.Begin();
-    try {
-        ObjectMapper::DeleteAll(connection, table);
-        connection.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        Engine::Debug::LogError(Fill("Failed to clear DB {0}, with error: {1}", {databaseName_, e.what()}));
-        connection.Rollback();
-        return false;
-    }
+    std::string problem;
+    if (connection.WriteTransaction([&] { ObjectMapper::DeleteAll(connection, table); }, problem)) return true;
+    Engine::Debug::LogError(Fill("Failed to clear DB {0}, with error: {1}", {databaseName_, problem}));
+    return false;
 }
 
 bool SQLDatabase::ReadRows(std::string_view query, std::string_view errorFormat, const std::vector<SqlValue>& args,
@@ -166,16 +165,12 @@ bool SQLDatabase::ReadRows(std::string_view query, std::string_view errorFormat,
 int SQLDatabase::ExecuteQuery(std::string_view query, std::string_view errorFormat, const std::vector<SqlValue>& args) {
     if (!IsOpenForWrite()) return 0;
     auto& connection = Connection();
-    connection.Begin();
-    try {
-        const int changed = ObjectMapper::Run(connection, query, args, nullptr);
-        connection.Commit();
+    int changed = 0;
+    std::string problem;
+    if (connection.WriteTransaction([&] { changed = ObjectMapper::Run(connection, query, args, nullptr); }, problem))
         return changed;
-    } catch (const std::exception& e) {
-        Engine::Debug::LogError(FormatError(errorFormat, e.what()));
-        connection.Rollback();
-        return 0;
-    }
+    Engine::Debug::LogError(FormatError(errorFormat, problem));
+    return 0;
 }
 
 bool SQLDatabase::IsOpenForWrite() {

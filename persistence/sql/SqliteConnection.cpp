@@ -139,8 +139,12 @@ int SqliteConnection::Changes() const { return sqlite3_changes(db_); }
 bool SqliteConnection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void SqliteConnection::Begin() {
-    if (InTransaction()) throw SqliteError("cannot start a transaction within a transaction", SQLITE_ERROR);
-    Execute("begin transaction");
+    RefuseNestedTransaction();
+    Execute("begin immediate transaction");
+}
+
+void SqliteConnection::RefuseNestedTransaction() const {
+    if (InTransaction()) throw SqliteError("cannot start a transaction within a transaction", SQLITE_MISUSE);
 }
 
 void SqliteConnection::Commit() { Execute("commit"); }
@@ -150,6 +154,20 @@ void SqliteConnection::Rollback() noexcept {
     // Statements still stepping would keep the rollback from finishing.
     for (auto& entry : cache_) sqlite3_reset(entry.second->Handle());
     sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+}
+
+bool SqliteConnection::WriteTransaction(const std::function<void()>& body, std::string& problem) {
+    RefuseNestedTransaction();  // outside the guarded part: the open transaction is not ours to end
+    try {
+        Execute("begin immediate transaction");
+        body();
+        Commit();
+        return true;
+    } catch (const std::exception& e) {
+        problem = e.what();
+        Rollback();
+        return false;
+    }
 }
 
 }  // namespace Quintara::Persistence

@@ -1,6 +1,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,15 +72,26 @@ public:
     int Changes() const;
     bool InTransaction() const;
 
+    // Starts a write transaction that takes the write lock at once (BEGIN IMMEDIATE): a lock held
+    // by another connection is waited for up to the busy timeout, where a transaction that read
+    // first could only fail at its first write. Throws SqliteError, with SQLITE_MISUSE when a
+    // transaction is already open.
     void Begin();
     void Commit();
     // Never throws; a rollback with no transaction open does nothing.
     void Rollback() noexcept;
+    // Runs `body` in one write transaction begun as Begin() does: true when it committed; on any
+    // failure (the lock still held after the timeout, a failing statement, a refused commit) it
+    // is rolled back and `problem` says why. A transaction already open is the caller's fault:
+    // SqliteError, and that transaction is left as it is.
+    bool WriteTransaction(const std::function<void()>& body, std::string& problem);
 
     sqlite3* Handle() const { return db_; }
     const std::string& Path() const { return path_; }
 
 private:
+    void RefuseNestedTransaction() const;
+
     sqlite3* db_ = nullptr;
     std::string path_;
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> cache_;
