@@ -15,10 +15,10 @@ bool CompletedOnboardingDao::IsOnboardingCompleted(IDatabase& database, Complete
     return database.GetObjectOrDefault<CompletedOnboardingDao>("Id", onboarding).has_value();
 }
 
-void CompletedOnboardingDao::MarkAsCompleted(IDatabase& database, CompletedOnboarding onboarding) {
+bool CompletedOnboardingDao::MarkAsCompleted(IDatabase& database, CompletedOnboarding onboarding) {
     CompletedOnboardingDao row;
     row.Id = onboarding;
-    database.InsertData(row);
+    return database.InsertData(row);
 }
 
 CompletedOnboarding CompletedOnboardingDao::GetCompletedOnboardingFromLegacy(const std::string& key) {

@@ -20,7 +20,8 @@ public:
     static const TableInfo& Table();
 
     static bool IsOnboardingCompleted(IDatabase& database, CompletedOnboarding onboarding);
-    static void MarkAsCompleted(IDatabase& database, CompletedOnboarding onboarding);
+    // False when the row could not be written (the database logged why).
+    static bool MarkAsCompleted(IDatabase& database, CompletedOnboarding onboarding);
     // Converts a settings key of the previous generation; any other key throws
     // std::runtime_error("Cannot convert: <key>").
     static CompletedOnboarding GetCompletedOnboardingFromLegacy(const std::string& key);

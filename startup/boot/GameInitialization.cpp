@@ -178,7 +178,13 @@ void GameInitialization::InitializeFirstTimePlayerSettings() {
         return;
     }
     // The starting soft currency is the economy's, which is not built yet.
-    CompletedOnboardingDao::MarkAsCompleted(*database, CompletedOnboarding::FirstPlay);
+    if (!CompletedOnboardingDao::MarkAsCompleted(*database, CompletedOnboarding::FirstPlay)) {
+        // As a failed first-play setup: this start-up did not create the row, so it is no first time.
+        Engine::Debug::LogError(
+            "[GameInitialization] First play: no onboarding row was found, and recording it failed; this start-up "
+            "is not taken for a first play");
+        return;
+    }
     Engine::Debug::Log("[GameInitialization] First play: no onboarding row was found; it is now recorded");
     isFirstTime_ = true;
 }

@@ -16,7 +16,9 @@
 #include "engine/testsupport/TempDir.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
+#include "persistence/dao/GameTables.h"
 #include "persistence/sql/IDatabase.h"
+#include "persistence/sql/SQLDatabase.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/DlcRequestSizeService.h"
@@ -189,6 +191,27 @@ TEST_F(GameInitializationTest, WithoutAGameDatabaseTheFirstPlaySetupFailsQuietly
     EXPECT_TRUE(sequence.InitializationComplete());
     EXPECT_FALSE(sequence.IsFirstTime());
     EXPECT_GE(log.Count("Step 0.7 failed and was skipped: No game database registered"), 1);
+}
+
+// A game database that reads but whose writes fail, as a full disk or a lock held past the busy
+// timeout makes them fail.
+class WriteFailingDatabase : public Quintara::Persistence::SQLDatabase {
+public:
+    using SQLDatabase::SQLDatabase;
+    bool InsertRow(const Quintara::Persistence::TableInfo&, const void*) override { return false; }
+};
+
+TEST_F(GameInitializationTest, AFirstPlayRowThatCannotBeWrittenIsLoggedAsFailedAndIsNoFirstTime) {
+    ScriptedInitialization sequence;
+    GameServices::RegisterService<IDatabase>(std::make_shared<WriteFailingDatabase>(
+        "GamePersistence", data / "WriteFailing.db", Quintara::Persistence::GameTables::All()));
+    RunToEnd(sequence);
+    EXPECT_TRUE(sequence.InitializationComplete());
+    EXPECT_FALSE(sequence.IsFirstTime());
+    EXPECT_EQ(log.Count("it is now recorded"), 0);
+    EXPECT_EQ(log.Count(Engine::LogType::Error,
+                        "[GameInitialization] First play: no onboarding row was found, and recording it failed"),
+              1);
 }
 
 TEST_F(GameInitializationTest, TheSaveManagerCreatesTheEmptyDatabaseFileOnlyWhenMissing) {
