@@ -214,6 +214,10 @@ TEST(DatabaseFileCheckTest, ADamagedFileIsKeptAsideUnderAFreshNameAndANewDatabas
             Engine::Testing::LogCapture log;
             const auto path = data / kind.file;
             WriteAll(path, c.bytes);
+            // A journal left beside it that SQLite does not play back (it starts with a zero byte).
+            const std::string journal = path.string() + "-journal";
+            const std::string journalBytes("\0left behind", 12);
+            WriteAll(journal, journalBytes);
             if (c.earlierCopy) WriteAll(path.string() + ".corrupt", "earlier");
 
             EXPECT_TRUE(kind.openWriteAndRead(path)) << "a usable database is open at the same path";
@@ -225,6 +229,8 @@ TEST(DatabaseFileCheckTest, ADamagedFileIsKeptAsideUnderAFreshNameAndANewDatabas
                 continue;
             }
             EXPECT_EQ(ReadAll(kept), c.bytes) << "the damaged bytes are kept unchanged";
+            EXPECT_EQ(ReadAll(kept + "-journal"), journalBytes) << "its journal goes with it";
+            EXPECT_FALSE(std::filesystem::exists(journal)) << "no old journal beside the new database";
             if (c.earlierCopy) {
                 EXPECT_EQ(ReadAll(path.string() + ".corrupt"), "earlier") << "an earlier kept copy stays";
             }
