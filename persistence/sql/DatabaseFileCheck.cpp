@@ -36,8 +36,13 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to, int& e
         return false;
     }
     // A file system without the flag: a new hard link never replaces either.
-    if (::link(from.c_str(), to.c_str()) != 0 || ::unlink(from.c_str()) != 0) {
+    if (::link(from.c_str(), to.c_str()) != 0) {
         error = errno;
+        return false;
+    }
+    if (::unlink(from.c_str()) != 0) {
+        error = errno;
+        ::unlink(to.c_str());  // the file stays where it was, and only there
         return false;
     }
     return true;
