@@ -32,8 +32,10 @@ public:
     virtual void CreateDB() = 0;
     virtual void CreateDB(const std::string& databaseName, const std::string& path) = 0;
 
-    // The wake step: fills an empty DBPath from the persistent data folder, opens an existing
-    // file, or creates its folder and the file and then calls CreateDB().
+    // The wake step: fills an empty DBPath from the persistent data folder, opens and checks an
+    // existing file, or creates its folder and the file; a new file, or one started in place of a
+    // damaged file that was kept aside (see DatabaseFileCheck), then gets CreateDB(). Throws
+    // SqliteError when the file cannot be opened, or is damaged and could not be kept aside.
     void Init();
     void OpenConnection();
     void CloseConnection();

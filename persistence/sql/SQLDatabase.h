@@ -9,8 +9,10 @@
 namespace Quintara::Persistence {
 
 // One SQLite file holding the tables of the given row types. The file is opened read-write
-// (created when missing) at construction, and every table is created or extended to the shape
-// of its row type. Writes are each their own transaction; reads use none. Main thread only.
+// (created when missing) and checked at construction (a damaged file is kept aside and a new one
+// started, see DatabaseFileCheck), and every table is created or extended to the shape of its
+// row type. Writes are each their own transaction, holding the write lock from its start; reads
+// use none. Main thread only.
 class SQLDatabase : public IDatabase {
 public:
     // The file is <persistent data folder>/<databaseName>.db.
