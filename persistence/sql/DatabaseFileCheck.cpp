@@ -1,7 +1,6 @@
 #include "persistence/sql/DatabaseFileCheck.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,82 +11,40 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/OwnedFile.h"
+
 namespace Quintara::Persistence {
 namespace {
 
 // The files SQLite keeps beside a database in its journal modes.
 constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
-constexpr int kMaxKeptCopies = 1000;
 
-// True when nothing is at `path`, not even a dangling link; false when something is, or when
-// that cannot be told (`ec` then says why).
-bool Free(const std::string& path, std::error_code& ec) {
-    const auto type = std::filesystem::symlink_status(path, ec).type();
-    if (type != std::filesystem::file_type::not_found) return false;
-    ec.clear();
-    return true;
-}
-
-// Moves `from` to `to`; fails with EEXIST rather than replace anything at `to`.
-bool MoveWithoutReplacing(const std::string& from, const std::string& to, int& error) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) {
-        error = errno;
-        return false;
-    }
-    // A file system without the flag: a new hard link never replaces either.
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        error = errno;
-        return false;
-    }
-    if (::unlink(from.c_str()) != 0) {
-        error = errno;
-        ::unlink(to.c_str());  // the file stays where it was, and only there
-        return false;
-    }
-    return true;
-}
-
-// Moves the database and its sidecar files to the first free "<path>.corrupt[.n]"; all or
-// nothing. The kept name, or the reason it failed.
+// Keeps the database aside by the owned-file rule (the first free "<path>.corrupt[.n]") and moves
+// its sidecar files beside the kept copy under the same name, so that SQLite still finds them
+// together; all or nothing. The kept name, or nothing with `why` set.
 std::optional<std::string> KeepAside(const std::string& path, std::string& why) {
-    for (int n = 0; n < kMaxKeptCopies; ++n) {
-        const std::string kept = path + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+    const auto kept = Engine::OwnedFile::KeepAside(path, why);
+    if (!kept) return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (const char* sidecar : kSidecars) {
+        const std::string from = path + sidecar;
+        const std::string to = kept->string() + sidecar;
         std::error_code ec;
-        bool free = Free(kept, ec);
-        for (const char* sidecar : kSidecars) free = free && Free(kept + sidecar, ec);
-        if (ec) {
-            why = ec.message();
-            return std::nullopt;
+        if (std::filesystem::symlink_status(from, ec).type() == std::filesystem::file_type::not_found) continue;
+        // Never over anything: RENAME_NOREPLACE fails with EEXIST when the name is taken.
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            moved.emplace_back(from, to);
+            continue;
         }
-        if (!free) continue;
-        int error = 0;
-        if (!MoveWithoutReplacing(path, kept, error)) {
-            if (error == EEXIST) continue;  // taken meanwhile
-            why = std::strerror(error);
-            return std::nullopt;
-        }
-        std::vector<std::pair<std::string, std::string>> moved{{path, kept}};
-        for (const char* sidecar : kSidecars) {
-            std::error_code none;
-            if (Free(path + sidecar, none)) continue;
-            if (MoveWithoutReplacing(path + sidecar, kept + sidecar, error)) {
-                moved.emplace_back(path + sidecar, kept + sidecar);
-                continue;
-            }
-            // A sidecar left beside a new database would be taken for its journal: put back
-            // what was moved, and keep nothing aside.
-            why = std::string("moving ") + sidecar + ": " + std::strerror(error);
-            for (const auto& [from, to] : moved) {
-                int ignored = 0;
-                MoveWithoutReplacing(to, from, ignored);
-            }
-            return std::nullopt;
-        }
-        return kept;
+        // A sidecar left beside a new database would be taken for its journal: put back what was
+        // moved, and keep nothing aside.
+        why = "cannot move its " + std::string(sidecar) + " file to " + to + ": " + std::strerror(errno);
+        moved.emplace_back(path, kept->string());
+        for (const auto& [original, keptAs] : moved)
+            ::renameat2(AT_FDCWD, keptAs.c_str(), AT_FDCWD, original.c_str(), RENAME_NOREPLACE);
+        return std::nullopt;
     }
-    why = "every name up to " + path + ".corrupt." + std::to_string(kMaxKeptCopies - 1) + " is taken";
-    return std::nullopt;
+    return kept->string();
 }
 
 std::string OneLine(std::string text) {

@@ -256,10 +256,15 @@ TEST(DatabaseFileCheckTest, ADamagedFileThatCannotBeKeptAsideIsLeftInPlaceAndNot
         EXPECT_THROW(kind.openWriteAndRead(path), SqliteError);
         EXPECT_EQ(ReadAll(path), std::string(4096, 'x'));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Path()), {}), 1);
-        EXPECT_TRUE(log.Contains(Engine::LogType::Error,
-                                 "is damaged (file is not a database) and could not be kept "
-                                 "aside (File name too long); it is left in place unchanged "
-                                 "and not opened"));
+        const auto lines = log.Texts(Engine::LogType::Error);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(
+            lines[0].find("is damaged (file is not a database) and could not be kept aside (cannot rename it to " +
+                          path.string() +
+                          ".corrupt: File name too long); it is left in place unchanged and "
+                          "not opened"),
+            std::string::npos)
+            << lines[0];
     }
 }
 
