@@ -48,6 +48,11 @@ AppOptions::ParseResult AppOptions::Parse(const std::vector<std::string_view>& a
         } else if (arg == "--data-dir") {
             auto v = value();
             if (!v) return result;
+            // Unset and empty would both mean the default folder: refused rather than guessed.
+            if (v->empty()) {
+                result.error = "--data-dir needs a folder, not an empty value";
+                return result;
+            }
             o.dataDir = std::filesystem::path(*v);
         } else if (arg.starts_with("-")) {
             result.error = "unknown option " + std::string(arg);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,25 @@
 #include "framework/log/RemoteLogShipper.h"
 #include "framework/net/WebRequests.h"
 #include "framework/util/Utils.h"
+#include "persistence/files/DataFolderLock.h"
+#include "persistence/files/PersistentDataFolder.h"
+#include "persistence/sql/DatabaseUtils.h"
+#include "persistence/sql/LibraryDatabase.h"
+#include "presentation/localization/LocalizationMigration.h"
+
+namespace {
+
+// The longest name of a database file the game opens in its data folder.
+std::string LongestDatabaseFile() {
+    std::string longest;
+    for (std::string name : {std::string(Quintara::Persistence::DatabaseUtils::GamePersistenceDB) + ".db",
+                             std::string(Quintara::Persistence::LibraryDatabase::Name) + ".db",
+                             std::string(OstrelLocalization::Persistence::LocalizationMigration::DATABASE_FILE)})
+        if (name.size() > longest.size()) longest = std::move(name);
+    return longest;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -41,12 +61,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Held until the process ends: a second game process on the same folder stops at its start.
+    std::optional<Quintara::Persistence::DataFolderLock> folderLock;
     try {
         Engine::Application::Configure({.dataDir = options.dataDir,
                                         .version = std::string(QUINTARA_VERSION),
                                         .builtContentDir = std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR),
                                         .generatedAudioDir = std::filesystem::path(QUINTARA_GENERATED_AUDIO_DIR)});
-        Engine::Application::PersistentDataPath();  // created now, so a bad folder stops the start
+        // Created and checked now, so a folder that cannot hold the game's files stops the start.
+        const std::filesystem::path& folder = Engine::Application::PersistentDataPath();
+        Quintara::Persistence::PersistentDataFolder::CheckCanHoldFiles(folder, LongestDatabaseFile());
+        folderLock.emplace(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quintara: %s\n", e.what());
         return 1;

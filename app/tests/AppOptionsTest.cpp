@@ -41,6 +41,7 @@ TEST(AppOptionsTest, RejectsBadCommandLinesNamingTheFault) {
         {{"--frames", "99999999999999"}, "'99999999999999'"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty value"},
     };
     for (const auto& c : cases) {
         const auto r = AppOptions::Parse(c.args);

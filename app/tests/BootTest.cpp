@@ -1,8 +1,20 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,13 +38,18 @@
 #include "framework/log/LogManagement.h"
 #include "framework/pool/KVInstanceManager.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
+#include "persistence/files/DataFolderLock.h"
 #include "persistence/files/PersistentDataFolder.h"
 #include "platform/HostedBackendApp.h"
 #include "presentation/localization/Localization.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 
+extern "C" char** environ;
+
 namespace {
+
+namespace fs = std::filesystem;
 
 // What one run of the game showed: the scene it ended on, the console in order and the texts
 // of its last frame.
@@ -209,6 +226,309 @@ TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts
     }
     Engine::Debug::SetEcho(true);
     ResetProcessState();
+}
+
+}  // namespace
+
+namespace {
+
+// The real game binary run as a child process, its stdout and stderr going to one file. HOME is
+// the given folder and the data folder variables are unset, so only the command line chooses the
+// folder; the off-screen SDL drivers come from the test's environment.
+class GameProcess {
+public:
+    // asAnotherUser: run as "nobody" when the tests run as root, to whom no folder is read-only.
+    GameProcess(const std::vector<std::string>& args, const fs::path& home, const fs::path& output,
+                bool asAnotherUser = false)
+        : output_(output) {
+        std::vector<std::string> argv = {QUINTARA_GAME_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> env = {"HOME=" + home.string()};
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string_view var(*e);
+            if (!var.starts_with("HOME=") && !var.starts_with("QUINTARA_DATA_DIR=") &&
+                !var.starts_with("XDG_DATA_HOME="))
+                env.emplace_back(var);
+        }
+        // Everything the child needs is made before fork: after it only system calls run.
+        std::vector<char*> argvp, envp;
+        for (auto& a : argv) argvp.push_back(a.data());
+        for (auto& e : env) envp.push_back(e.data());
+        argvp.push_back(nullptr);
+        envp.push_back(nullptr);
+        const std::string out = output.string();
+        const bool dropToNobody = asAnotherUser && ::geteuid() == 0;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
+            if (dropToNobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(126);
+            ::execve(argvp[0], argvp.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~GameProcess() { Kill(); }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // The exit code when the process ended within the limit (-1 when a signal ended it), else
+    // nothing (and it is killed).
+    std::optional<int> Wait(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (pid_ > 0) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        Kill();
+        return std::nullopt;
+    }
+    // Ends it as a kill -9 would.
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    std::string Output() const {
+        std::ifstream in(output_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    fs::path output_;
+    pid_t pid_ = -1;
+};
+
+// What is at a path, to compare before and after: a small file's bytes (a larger one's size and
+// hash), a link's target, or its kind.
+std::string Snapshot(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "<missing>";
+    if (S_ISLNK(st.st_mode)) return "<link to " + fs::read_symlink(path).string() + ">";
+    if (S_ISDIR(st.st_mode)) return "<folder>";
+    if (!S_ISREG(st.st_mode)) return "<special " + std::to_string(st.st_mode & S_IFMT) + ">";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    if (text.size() <= 64) return text;
+    return "<" + std::to_string(text.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(text)) + ">";
+}
+
+// A folder of the given full length (resolved, as SQLite sees it) under the base, made of
+// components short enough for the file system.
+fs::path FolderOfLength(const fs::path& base, std::size_t length) {
+    fs::create_directories(base);
+    fs::path folder = fs::canonical(base);
+    while (folder.string().size() < length) {
+        const std::size_t room = length - folder.string().size() - 1;
+        folder /= std::string(std::min<std::size_t>(room, 200), 'd');
+    }
+    fs::create_directories(folder);
+    return folder;
+}
+
+// One way a data folder (or the game's surroundings) can be hostile, and what the game must do.
+struct HostileCase {
+    const char* damage;  // what is wrong
+    // Makes it so under the scratch folder; returns the data folder.
+    std::function<fs::path(const fs::path& scratch)> prepare;
+    // Run as the real game, which must end with this code; nothing: booted on the harness, where
+    // the boot must go on to its first scene.
+    std::optional<int> exitCode = std::nullopt;
+    std::string says;                      // a line of the console (harness) or of the output (process)
+    std::vector<fs::path> unchanged = {};  // in the data folder (or absolute): as found, afterwards
+    std::vector<std::string> args = {};    // the process's further arguments; "{data}" is the folder
+    bool asAnotherUser = false;            // the process runs as another user (see GameProcess)
+    std::string neverSays = {};            // text no line may contain
+};
+
+constexpr auto kProcessLimit = std::chrono::seconds(60);
+const std::vector<std::string> kQuick = {"--headless", "--frames", "5"};
+const std::vector<std::string> kToFirstPlay = {"--headless", "--frames", "120"};
+
+// A preparation: the folder "data" of the scratch folder, made and then damaged so.
+std::function<fs::path(const fs::path&)> DataFolder(std::function<void(const fs::path& data)> damage = {}) {
+    return [damage](const fs::path& scratch) {
+        fs::create_directories(scratch / "data");
+        if (damage) damage(scratch / "data");
+        return scratch / "data";
+    };
+}
+
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// Each row is one way the folder can be hostile: what is done to it, how the game must end (a
+// process exit code, or the harness boot going on), a line it must print, and what it must leave
+// as it was. Rows for new kinds of damage are one line each.
+TEST(BootTest, HostileDataFoldersStopTheStartOrAreSurvivedWithoutLosingAFile) {
+    using Quintara::Persistence::PersistentDataFolder;
+    const std::size_t longest = PersistentDataFolder::kSqlitePathLimit - 1 - std::string("GamePersistence.db").size() -
+                                PersistentDataFolder::kJournalSuffix.size();
+    const auto shot = [](const char* target) {
+        return std::vector<std::string>{"--headless", "--frames", "5", "--screenshot", target};
+    };
+    const std::vector<HostileCase> cases = {
+        {.damage = "holds files and folders the game does not know",
+         .prepare = DataFolder([](const fs::path& d) {
+             Write(d / "notes.txt", "mine");
+             fs::create_directory(d / "photos");
+         }),
+         .says = "[GameInitialization] First play",
+         .unchanged = {"notes.txt", "photos"}},
+        {.damage = "exists but is read-only",
+         .prepare =
+             [](const fs::path& s) {
+                 const fs::path d = DataFolder([](const fs::path& f) { Write(f / "playerprefs.json", "{}"); })(s);
+                 const auto readable = fs::perms::others_read | fs::perms::others_exec;
+                 fs::permissions(s, fs::perms::owner_all | readable);
+                 fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | readable);
+                 return d;
+             },
+         .exitCode = 1,
+         .says = "cannot hold the game's files: no file can be created in it",
+         .unchanged = {"playerprefs.json", "GamePersistence.db"},
+         .args = kQuick,
+         .asAnotherUser = true},
+        {.damage = "has a path one character too long for SQLite's journal",
+         .prepare = [&](const fs::path& s) { return FolderOfLength(s, longest + 1); },
+         .exitCode = 1,
+         .says = "cannot hold the game's databases: its full path is " + std::to_string(longest + 1),
+         .unchanged = {"GamePersistence.db"},
+         .args = kQuick},
+        {.damage = "has a path as long as SQLite allows",
+         .prepare = [&](const fs::path& s) { return FolderOfLength(s, longest); },
+         .exitCode = 0,
+         .says = "[GameInitialization] First play",
+         .args = kToFirstPlay,
+         .neverSays = "failed"},
+        {.damage = "is reached through a short link to a path too long for SQLite",
+         .prepare =
+             [&](const fs::path& s) {
+                 fs::create_directory_symlink(FolderOfLength(s / "deep", longest + 1), s / "short");
+                 return s / "short";
+             },
+         .exitCode = 1,
+         .says = "cannot hold the game's databases",
+         .unchanged = {"GamePersistence.db"},
+         .args = kQuick},
+        {.damage = "is named by an empty --data-dir (the default folder is not taken instead)",
+         .prepare = [](const fs::path&) { return fs::path(); },
+         .exitCode = 2,
+         .says = "--data-dir needs a folder, not an empty value",
+         .unchanged = {".local/share/quintara"},
+         .args = kQuick},
+        {.damage = "keeps the lock file of a killed game",
+         .prepare = DataFolder([](const fs::path& d) { Write(d / ".lock", "left over"); }),
+         .exitCode = 0,
+         .says = "[GameInitialization] First play",
+         .unchanged = {".lock"},
+         .args = kToFirstPlay},
+        {.damage = "has a folder where the lock file goes",
+         .prepare = DataFolder([](const fs::path& d) { fs::create_directory(d / ".lock"); }),
+         .exitCode = 1,
+         .says = "cannot lock the data folder",
+         .unchanged = {".lock", "GamePersistence.db"},
+         .args = kQuick},
+        {.damage = "is given a screenshot aimed at a device (/dev/full)",
+         .prepare = DataFolder(),
+         .exitCode = 1,
+         .says = "not a regular file",
+         .unchanged = {"/dev/full"},
+         .args = shot("/dev/full")},
+        {.damage = "is given a screenshot aimed at a folder in it",
+         .prepare = DataFolder([](const fs::path& d) { fs::create_directory(d / "shot.png"); }),
+         .exitCode = 1,
+         .says = "the screenshot {data}/shot.png was not written",
+         .unchanged = {"shot.png"},
+         .args = shot("{data}/shot.png")},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.damage);
+        Engine::Testing::TempDir scratch;
+        fs::create_directory(scratch / "home");
+        const fs::path data = c.prepare(scratch.Path());
+        auto fill = [&](std::string text) {
+            for (size_t at = text.find("{data}"); at != std::string::npos; at = text.find("{data}"))
+                text.replace(at, 6, data.string());
+            return text;
+        };
+        const fs::path base = data.empty() ? scratch / "home" : data;
+        std::vector<std::string> before;
+        for (const auto& file : c.unchanged) before.push_back(Snapshot(base / fill(file.string())));
+
+        std::vector<std::string> lines;
+        if (c.exitCode) {
+            std::vector<std::string> args = {"--data-dir", data.string()};
+            for (const auto& a : c.args) args.push_back(fill(a));
+            GameProcess game(args, scratch / "home", scratch / "output.txt", c.asAnotherUser);
+            EXPECT_EQ(game.Wait(kProcessLimit), c.exitCode);
+            std::istringstream output(game.Output());
+            for (std::string line; std::getline(output, line);) lines.push_back(line);
+        } else {
+            const BootRun run = Boot(data);
+            EXPECT_FALSE(run.firstScene.empty()) << "the boot did not reach its first scene";
+            lines = run.console;
+        }
+        std::string all;
+        for (const auto& line : lines) all += line + "\n";
+        EXPECT_GE(Positions(lines, {fill(c.says)})[0], 0) << "no line says: " << fill(c.says) << "\n" << all;
+        if (!c.neverSays.empty()) {
+            EXPECT_EQ(Positions(lines, {c.neverSays})[0], -1) << all;
+        }
+        for (size_t i = 0; i < c.unchanged.size(); ++i) {
+            EXPECT_EQ(Snapshot(base / fill(c.unchanged[i].string())), before[i]) << c.unchanged[i];
+        }
+        // TempDir removes it all, also what was made read-only.
+        for (const auto& entry : fs::recursive_directory_iterator(scratch.Path())) {
+            if (entry.is_directory() && !entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        }
+    }
+}
+
+// Whether some process holds the data folder's lock.
+bool LockHeld(const fs::path& folder) {
+    const int fd = ::open((folder / Quintara::Persistence::DataFolderLock::kFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+TEST(BootTest, ASecondGameOnTheSameDataFolderStopsAtOnceNamingItAndAKilledOneLetsGo) {
+    Engine::Testing::TempDir scratch;
+    const fs::path data = scratch / "data";
+    GameProcess first({"--headless", "--frames", "1000000", "--data-dir", data.string()}, scratch.Path(),
+                      scratch / "first.txt");
+    const auto until = std::chrono::steady_clock::now() + kProcessLimit;
+    while (!LockHeld(data) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(LockHeld(data)) << first.Output();
+
+    const auto started = std::chrono::steady_clock::now();
+    GameProcess second({"--headless", "--frames", "1000000", "--data-dir", data.string()}, scratch.Path(),
+                       scratch / "second.txt");
+    EXPECT_EQ(second.Wait(std::chrono::seconds(20)), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "it did not stop at once";
+    EXPECT_NE(second.Output().find("the data folder \"" + data.string() + "\" is in use by another game process"),
+              std::string::npos)
+        << second.Output();
+
+    // Killed outright, the first leaves its lock file behind, and the kernel its lock.
+    first.Kill();
+    EXPECT_FALSE(LockHeld(data));
+    GameProcess third({"--headless", "--frames", "5", "--data-dir", data.string()}, scratch.Path(),
+                      scratch / "third.txt");
+    EXPECT_EQ(third.Wait(kProcessLimit), 0) << third.Output();
 }
 
 }  // namespace

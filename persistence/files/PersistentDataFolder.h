@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string_view>
 
 namespace Quintara::Persistence {
 
@@ -11,6 +12,16 @@ public:
     static std::filesystem::path Get();
     // An empty path goes back to the engine's folder.
     static void Set(const std::filesystem::path& folder);
+
+    // SQLite's longest path (its Unix file system's limit); a database's journal, the database
+    // path followed by "-journal", must fit in it, so SQLite refuses a longer database path.
+    static constexpr std::size_t kSqlitePathLimit = 512;
+    static constexpr std::string_view kJournalSuffix = "-journal";
+
+    // Throws std::runtime_error, one line naming the folder, when the existing folder cannot hold
+    // the game's files: no file can be created in it (read-only, not ours), or the database file
+    // longestDatabaseFile (a name) inside it would have a path longer than SQLite opens.
+    static void CheckCanHoldFiles(const std::filesystem::path& folder, std::string_view longestDatabaseFile);
 };
 
 }  // namespace Quintara::Persistence
