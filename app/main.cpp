@@ -1,6 +1,7 @@
-// The game binary: reads the command line, opens the window (or an off-screen one), wires the
-// HTTP client and the developer overlays, and opens the bootstrap scene, from which the framework
-// and the game's start-up take over; then runs the frame loop.
+// The game binary: reads the command line, checks and locks the data folder, opens the window
+// (or an off-screen one), wires the HTTP client and the developer overlays, and opens the
+// bootstrap scene, from which the framework and the game's start-up take over; then runs the
+// frame loop.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
