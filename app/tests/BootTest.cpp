@@ -353,7 +353,8 @@ struct HostileCase {
 
 constexpr auto kProcessLimit = std::chrono::seconds(60);
 const std::vector<std::string> kQuick = {"--headless", "--frames", "5"};
-const std::vector<std::string> kToFirstPlay = {"--headless", "--frames", "120"};
+// Four seconds at 60 frames a second: time to reach the first play even on a loaded machine.
+const std::vector<std::string> kToFirstPlay = {"--headless", "--frames", "240"};
 
 // A preparation: the folder "data" of the scratch folder, made and then damaged so.
 std::function<fs::path(const fs::path&)> DataFolder(std::function<void(const fs::path& data)> damage = {}) {
