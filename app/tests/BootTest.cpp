@@ -28,6 +28,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/testsupport/Frames.h"
+#include "engine/testsupport/HostileFiles.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/BuildConfig.h"
@@ -294,12 +295,7 @@ public:
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
-    std::string Output() const {
-        std::ifstream in(output_);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Output() const { return Engine::Testing::FileText(output_); }
 
 private:
     fs::path output_;
@@ -314,10 +310,7 @@ std::string Snapshot(const fs::path& path) {
     if (S_ISLNK(st.st_mode)) return "<link to " + fs::read_symlink(path).string() + ">";
     if (S_ISDIR(st.st_mode)) return "<folder>";
     if (!S_ISREG(st.st_mode)) return "<special " + std::to_string(st.st_mode & S_IFMT) + ">";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
+    const std::string text = Engine::Testing::FileText(path);
     if (text.size() <= 64) return text;
     return "<" + std::to_string(text.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(text)) + ">";
 }

@@ -3,14 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
 
-#include <cerrno>
-#include <cstring>
-#include <random>
-#include <string_view>
+#include "engine/core/OwnedFile.h"
 
 namespace Engine {
 namespace {
@@ -35,47 +30,6 @@ struct PngBytes {
     }
     static std::string& Bytes(SDL_RWops* rw) { return *static_cast<std::string*>(rw->hidden.unknown.data1); }
 };
-
-// Replaces the file with the bytes through a new temporary file beside it (created exclusively,
-// never through a link), flushed and renamed over it: a failed write leaves the target as it was.
-bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& problem) {
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-        problem = "it exists and is not a regular file";
-        return false;
-    }
-    std::filesystem::path temp;
-    int fd = -1;
-    std::random_device random;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = path;
-        temp += ".tmp-" + std::to_string(random());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        problem = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
-        return false;
-    }
-    auto fail = [&](const char* step) {
-        problem = std::string(step) + ": " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail("cannot write");
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail("cannot flush to disk");
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail("cannot close");
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename over it");
-    return true;
-}
 
 }  // namespace
 
@@ -109,7 +63,7 @@ bool Screenshot::SavePng(const PixelBuffer& frame, const std::filesystem::path& 
     SDL_FreeSurface(surface);
     if (rc != 0) return fail("cannot encode " + file.string() + ": " + IMG_GetError());
     std::string problem;
-    if (!ReplaceFile(file, png, problem)) return fail("cannot write " + file.string() + ": " + problem);
+    if (!OwnedFile::WriteAtomically(file, png, problem)) return fail("cannot write " + file.string() + ": " + problem);
     return true;
 }
 

@@ -7,22 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/render/Screenshot.h"
+#include "engine/testsupport/HostileFiles.h"
 #include "engine/testsupport/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A frame whose PNG is a few kilobytes: noise does not compress.
 Engine::PixelBuffer Noise() {
@@ -62,12 +55,12 @@ TEST(ScreenshotTest, AWriteThatFailsHalfwayLeavesTheExistingTargetAndNoTemporary
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was expected to fail with a reason";
-    EXPECT_EQ(Text(dir / "shot.png"), "the previous shot");
+    EXPECT_EQ(Engine::Testing::FileText(dir / "shot.png"), "the previous shot");
     EXPECT_EQ(Listing(dir.Path()), "shot.png ");
 
     // Without the limit the same call replaces it, leaving nothing else beside it.
     ASSERT_TRUE(Engine::Screenshot::SavePng(Noise(), dir / "shot.png"));
-    EXPECT_EQ(Text(dir / "shot.png").substr(1, 3), "PNG");
+    EXPECT_EQ(Engine::Testing::FileText(dir / "shot.png").substr(1, 3), "PNG");
     EXPECT_EQ(Listing(dir.Path()), "shot.png ");
 }
 
