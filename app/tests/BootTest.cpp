@@ -30,6 +30,7 @@
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/HostileFiles.h"
 #include "engine/testsupport/TempDir.h"
+#include "engine/testsupport/TestResets.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/app/KVApp.h"
@@ -60,6 +61,9 @@ struct BootRun {
 };
 
 void ResetProcessState() {
+    // Every layer's process-wide state, as between two tests (the framework database's instance
+    // among it), then what the boot wires beyond that.
+    Engine::Testing::TestResets::RunAll();
     KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
     KVKit::KVApp::ResetForTesting();
     KVKit::KVFirebase::ResetForTesting();
@@ -341,6 +345,8 @@ struct HostileCase {
     std::vector<std::string> args = {};    // the process's further arguments; "{data}" is the folder
     bool asAnotherUser = false;            // the process runs as another user (see GameProcess)
     std::string neverSays = {};            // text no line may contain
+    // Files moved aside: (where it was, where it must be now with the same content).
+    std::vector<std::pair<fs::path, fs::path>> keptAs = {};
 };
 
 constexpr auto kProcessLimit = std::chrono::seconds(60);
@@ -431,6 +437,51 @@ TEST(BootTest, HostileDataFoldersStopTheStartOrAreSurvivedWithoutLosingAFile) {
          .says = "cannot lock the data folder",
          .unchanged = {".lock", "GamePersistence.db"},
          .args = kQuick},
+        {.damage = "has a folder where settings.json goes",
+         .prepare = DataFolder([](const fs::path& d) { fs::create_directory(d / "settings.json"); }),
+         .exitCode = 0,
+         .says = "cannot read the settings file {data}/settings.json: it is a folder",
+         .unchanged = {"settings.json"},
+         .args = kToFirstPlay},
+        {.damage = "has a settings.json that is not JSON",
+         .prepare = DataFolder([](const fs::path& d) { Write(d / "settings.json", "{\"KV_SERVER_URL_DEV\": "); }),
+         .exitCode = 0,
+         .says = "is not valid JSON",
+         .unchanged = {"settings.json"},
+         .args = kToFirstPlay},
+        {.damage = "has a FIFO where playerprefs.json goes (the boot must not wait on it)",
+         .prepare = DataFolder([](const fs::path& d) { ::mkfifo((d / "playerprefs.json").c_str(), 0600); }),
+         .exitCode = 0,
+         .says = "[PlayerPrefs] cannot read {data}/playerprefs.json",
+         .unchanged = {"playerprefs.json"},
+         .args = kToFirstPlay},
+        {.damage = "has a corrupt playerprefs.json and a folder where its kept copy would go",
+         .prepare = DataFolder([](const fs::path& d) {
+             Write(d / "playerprefs.json", "{not json");
+             fs::create_directory(d / "playerprefs.json.corrupt");
+         }),
+         .says = "kept as {data}/playerprefs.json.corrupt.1",
+         .unchanged = {"playerprefs.json.corrupt"},
+         .keptAs = {{"playerprefs.json", "playerprefs.json.corrupt.1"}}},
+        {.damage = "has a planted playerprefs.json.tmp link",
+         .prepare =
+             [](const fs::path& s) {
+                 Write(s / "victim.txt", "not the game's");
+                 return DataFolder(
+                     [&](const fs::path& d) { fs::create_symlink(s / "victim.txt", d / "playerprefs.json.tmp"); })(s);
+             },
+         .exitCode = 0,
+         .says = "[GameInitialization] First play",
+         .unchanged = {"playerprefs.json.tmp", "../victim.txt"},
+         .args = kToFirstPlay},
+        {.damage = "has random bytes for a game database",
+         .prepare = DataFolder([](const fs::path& d) { Write(d / "GamePersistence.db", std::string(4096, '\x5a')); }),
+         .says = "GamePersistence.db is damaged (file is not a database); it was kept aside as",
+         .keptAs = {{"GamePersistence.db", "GamePersistence.db.corrupt"}}},
+        {.damage = "has random bytes for a framework database",
+         .prepare = DataFolder([](const fs::path& d) { Write(d / "KVDatabase.db", std::string(4096, '\x5a')); }),
+         .says = "KVDatabase.db is damaged (file is not a database); it was kept aside as",
+         .keptAs = {{"KVDatabase.db", "KVDatabase.db.corrupt"}}},
         {.damage = "is given a screenshot aimed at a device (/dev/full)",
          .prepare = DataFolder(),
          .exitCode = 1,
@@ -457,6 +508,8 @@ TEST(BootTest, HostileDataFoldersStopTheStartOrAreSurvivedWithoutLosingAFile) {
         const fs::path base = data.empty() ? scratch / "home" : data;
         std::vector<std::string> before;
         for (const auto& file : c.unchanged) before.push_back(Snapshot(base / fill(file.string())));
+        std::vector<std::string> beforeKept;
+        for (const auto& [from, to] : c.keptAs) beforeKept.push_back(Snapshot(base / from));
 
         std::vector<std::string> lines;
         if (c.exitCode) {
@@ -479,6 +532,9 @@ TEST(BootTest, HostileDataFoldersStopTheStartOrAreSurvivedWithoutLosingAFile) {
         }
         for (size_t i = 0; i < c.unchanged.size(); ++i) {
             EXPECT_EQ(Snapshot(base / fill(c.unchanged[i].string())), before[i]) << c.unchanged[i];
+        }
+        for (size_t i = 0; i < c.keptAs.size(); ++i) {
+            EXPECT_EQ(Snapshot(base / c.keptAs[i].second), beforeKept[i]) << c.keptAs[i].second;
         }
         // TempDir removes it all, also what was made read-only.
         for (const auto& entry : fs::recursive_directory_iterator(scratch.Path())) {
