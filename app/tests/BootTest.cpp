@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -332,6 +333,22 @@ fs::path FolderOfLength(const fs::path& base, std::size_t length) {
     return folder;
 }
 
+// Whether "nobody" can run the game from where it was built: the binary, its packaged data and the
+// build tree's content (a checkout under a private home folder is out of its reach).
+bool NobodyCanRunTheGame() {
+    const std::vector<std::string> paths = {QUINTARA_GAME_BINARY, QUINTARA_TEST_ASSETS, QUINTARA_BUILT_CONTENT_DIR,
+                                            QUINTARA_GENERATED_AUDIO_DIR};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        for (const auto& path : paths)
+            if (::access(path.c_str(), R_OK | X_OK) != 0) ::_exit(1);
+        ::_exit(0);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // One way a data folder (or the game's surroundings) can be hostile, and what the game must do.
 struct HostileCase {
     const char* damage;  // what is wrong
@@ -495,8 +512,14 @@ TEST(BootTest, HostileDataFoldersStopTheStartOrAreSurvivedWithoutLosingAFile) {
          .unchanged = {"shot.png"},
          .args = shot("{data}/shot.png")},
     };
+    const bool asRoot = ::geteuid() == 0;
+    const bool nobodyCanRun = asRoot && NobodyCanRunTheGame();
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.damage);
+        if (c.asAnotherUser && asRoot && !nobodyCanRun) {
+            std::cout << "not tried (the build is out of the reach of \"nobody\"): " << c.damage << "\n";
+            continue;
+        }
         Engine::Testing::TempDir scratch;
         fs::create_directory(scratch / "home");
         const fs::path data = c.prepare(scratch.Path());
