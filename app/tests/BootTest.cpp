@@ -21,7 +21,6 @@
 
 #include "app/BootScene.h"
 #include "app/PlaceholderFirstScene.h"
-#include "economy/KVShop.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -33,17 +32,9 @@
 #include "engine/testsupport/TempDir.h"
 #include "engine/testsupport/TestResets.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/app/BuildConfig.h"
-#include "framework/app/KVApp.h"
-#include "framework/app/KVFirebase.h"
 #include "framework/app/KVInitialization.h"
-#include "framework/log/LogManagement.h"
-#include "framework/pool/KVInstanceManager.h"
-#include "framework/remoteconfig/RemoteConfigSystem.h"
 #include "persistence/files/DataFolderLock.h"
 #include "persistence/files/PersistentDataFolder.h"
-#include "platform/HostedBackendApp.h"
-#include "presentation/localization/Localization.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 
@@ -66,16 +57,6 @@ void ResetProcessState() {
     // among it), then what the boot wires beyond that.
     Engine::Testing::TestResets::RunAll();
     KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-    KVKit::KVApp::ResetForTesting();
-    KVKit::KVFirebase::ResetForTesting();
-    Platform::HostedBackendApp::ResetForTesting();
-    KVKit::RemoteConfigSystem::ResetCache();
-    KVKit::BuildConfig::ResetCache();
-    KVKit::KVInstanceManager::Instance().Forget();
-    KVKit::LogManagement::DestroyHistory();
-    Quintara::ServiceLocator::GameServices::Clear();
-    Quintara::Economy::KVShop::ResetForTesting();
-    OstrelLocalization::UI::Localization::Dispose();
     Quintara::Initialization::GameInitialization::SetServiceCreators({});
     Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
 }

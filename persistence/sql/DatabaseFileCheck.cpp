@@ -96,4 +96,21 @@ DatabaseFileCheck::Opened DatabaseFileCheck::Open(const std::string& path) {
     return opened;
 }
 
+std::unique_ptr<SqliteConnection> DatabaseFileCheck::Take(Opened& opened, const LogLine& warn, const LogLine& error) {
+    switch (opened.outcome) {
+        case Outcome::Sound:
+            break;
+        case Outcome::Unchecked:
+            warn(opened.notice);
+            break;
+        case Outcome::KeptAside:
+            error(opened.notice);
+            break;
+        case Outcome::NotKeptAside:
+            error(opened.notice);
+            throw SqliteError(opened.notice, SQLITE_CORRUPT);
+    }
+    return std::move(opened.connection);
+}
+
 }  // namespace Quintara::Persistence

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,12 @@ public:
 
     // Throws SqliteError when the file cannot be opened at all, as SqliteConnection does.
     static Opened Open(const std::string& path);
+
+    // Hands over the opened connection with its notice logged: through `warn` when the file could
+    // not be checked, through `error` when it was damaged. A damaged file that could not be kept
+    // aside throws SqliteError, as a file that cannot be opened does (the caller has no database).
+    using LogLine = std::function<void(const std::string&)>;
+    static std::unique_ptr<SqliteConnection> Take(Opened& opened, const LogLine& warn, const LogLine& error);
 };
 
 }  // namespace Quintara::Persistence

@@ -28,21 +28,10 @@ void KVDatabase::Init() {
         return;
     }
     auto opened = DatabaseFileCheck::Open(DBPath());
-    switch (opened.outcome) {
-        case DatabaseFileCheck::Outcome::Sound:
-            break;
-        case DatabaseFileCheck::Outcome::Unchecked:
-            KVKit::LogManagement::LogWarning(LogSource(), "DB " + DatabaseName() + ": " + opened.notice);
-            break;
-        case DatabaseFileCheck::Outcome::KeptAside:
-            KVKit::LogManagement::LogError(LogSource(), "DB " + DatabaseName() + ": " + opened.notice);
-            break;
-        case DatabaseFileCheck::Outcome::NotKeptAside:
-            KVKit::LogManagement::LogError(LogSource(), "DB " + DatabaseName() + ": " + opened.notice);
-            // As a file that cannot be opened: no database object.
-            throw SqliteError(opened.notice, SQLITE_CORRUPT);
-    }
-    connection_ = std::move(opened.connection);
+    const std::string source = LogSource(), prefix = "DB " + DatabaseName() + ": ";
+    connection_ = DatabaseFileCheck::Take(
+        opened, [&](const std::string& notice) { KVKit::LogManagement::LogWarning(source, prefix + notice); },
+        [&](const std::string& notice) { KVKit::LogManagement::LogError(source, prefix + notice); });
     everOpened_ = true;
     if (!existed || opened.outcome == DatabaseFileCheck::Outcome::KeptAside) CreateDB();
 }

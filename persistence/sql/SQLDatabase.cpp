@@ -69,21 +69,10 @@ std::string SQLDatabase::FormatError(std::string_view format, const std::string&
 
 void SQLDatabase::InitDatabase() {
     auto opened = DatabaseFileCheck::Open(dbPath_);
-    switch (opened.outcome) {
-        case DatabaseFileCheck::Outcome::Sound:
-            break;
-        case DatabaseFileCheck::Outcome::Unchecked:
-            Engine::Debug::LogWarning("DB " + databaseName_ + ": " + opened.notice);
-            break;
-        case DatabaseFileCheck::Outcome::KeptAside:
-            Engine::Debug::LogError("DB " + databaseName_ + ": " + opened.notice);
-            break;
-        case DatabaseFileCheck::Outcome::NotKeptAside:
-            Engine::Debug::LogError("DB " + databaseName_ + ": " + opened.notice);
-            // As a file that cannot be opened: no database object.
-            throw SqliteError(opened.notice, SQLITE_CORRUPT);
-    }
-    connection_ = std::move(opened.connection);
+    const std::string prefix = "DB " + databaseName_ + ": ";
+    connection_ = DatabaseFileCheck::Take(
+        opened, [&](const std::string& notice) { Engine::Debug::LogWarning(prefix + notice); },
+        [&](const std::string& notice) { Engine::Debug::LogError(prefix + notice); });
     CreateTables(tableTypes_);
 }
 
