@@ -69,7 +69,14 @@ GameInitialization::GameInitialization() {
                                       e.what());
         }
     }
-    // The campaign content providers and the marketing SDK belong to subsystems not built yet.
+    if (contentSteps_) {
+        try {
+            contentSteps_->InitializeResourceProviders();
+        } catch (const std::exception& e) {
+            contentFailure_ = e.what();
+            Engine::Debug::LogError("[GameInitialization] The content configuration is unusable: " + contentFailure_);
+        }
+    }
     KVKit::KVBackKeyManager::EnableHandleBackKey(true);
 }
 
@@ -84,6 +91,8 @@ void GameInitialization::SetServiceCreators(Services::ServicesController::Extern
 void GameInitialization::SetLocalizationLoader(std::function<void()> loader) {
     localizationLoader_ = std::move(loader);
 }
+
+void GameInitialization::SetContentSteps(std::shared_ptr<IGameContentSteps> steps) { contentSteps_ = std::move(steps); }
 
 Task<void> GameInitialization::RunLocalization() {
     // The start-up goes on without texts rather than stopping on a missing or broken table.
@@ -107,6 +116,7 @@ float GameInitialization::GetProgress() const {
 }
 
 Task<void> GameInitialization::Run() {
+    if (!contentFailure_.empty()) throw KVKit::InvalidOperationException("Start-up stopped: " + contentFailure_);
     SetProgress(0.1f);
     co_await Guarded("0.1", [this] { return RunFixtures(); });
     SetProgress(0.2f);
@@ -124,9 +134,10 @@ Task<void> GameInitialization::Run() {
         InitializeFirstTimePlayerSettings();
         return Task<void>::FromResult();
     });
-    // From here on a failure ends the sequence.
+    // A failed priority load leaves the packages to be loaded when they are opened.
     SetProgress(0.8f);
-    co_await DownloadPriorityPackages();
+    co_await Guarded("0.8", [this] { return DownloadPriorityPackages(); });
+    // From here on a failure ends the sequence.
     co_await SyncCloudSave();
     co_await StartExternalServices();
     SetProgress(1.0f);
@@ -149,12 +160,12 @@ Task<void> GameInitialization::Migration() {
 Task<void> GameInitialization::DLCDownload() {
     co_await ReportCurrentTask("Starting to download DLCs");
     GameServices::RegisterService<IDlcRequestService>(std::make_shared<DlcRequestSizeService>());
-    // The campaign content providers that would download here are not built yet.
+    if (contentSteps_) co_await contentSteps_->DownloadCampaignContent();
 }
 
 Task<void> GameInitialization::InitializeCampaignProgressions() {
-    // The campaign progressions are not built yet.
-    return Task<void>::FromResult();
+    co_await ReportCurrentTask("Loading special campaigns");
+    if (contentSteps_) co_await contentSteps_->InitializeCampaignProgressions();
 }
 
 Task<void> GameInitialization::AsynchronousServicesInitialization() {
@@ -191,7 +202,7 @@ void GameInitialization::InitializeFirstTimePlayerSettings() {
 
 Task<void> GameInitialization::DownloadPriorityPackages() {
     co_await ReportCurrentTask("Preloading relevant assets");
-    // The background package downloader is not built yet.
+    if (contentSteps_) co_await contentSteps_->DownloadPriorityPackages();
     co_await ReportCurrentTask("Essential packages loaded!");
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/async/Task.h"
 #include "framework/util/Event.h"
+#include "startup/boot/IGameContentSteps.h"
 #include "startup/services/ServicesController.h"
 
 namespace Quintara::Services {
@@ -17,7 +18,7 @@ namespace Quintara::Initialization {
 // publishing a progress value. The start-up screen owns one per start-up, shows its progress and
 // opens the first scene when it is done.
 //
-// Steps 0.1 to 0.7 each drop their own failure and the sequence goes on; from 0.8 on a failure
+// Steps 0.1 to 0.8 each drop their own failure and the sequence goes on; after 0.8 a failure
 // ends Run (InitializationComplete then stays false). Steps whose subsystems are not built yet do
 // nothing but set their progress.
 class GameInitialization {
@@ -31,6 +32,9 @@ public:
     // are loaded; set before the start-up scene opens. Empty means: none.
     static void SetServiceCreators(Services::ServicesController::ExternalCreators creators);
     static void SetLocalizationLoader(std::function<void()> loader);
+    // The content steps (0.3, 0.4, 0.8 and the first level); none leaves those steps empty.
+    static void SetContentSteps(std::shared_ptr<IGameContentSteps> steps);
+    static const std::shared_ptr<IGameContentSteps>& ContentSteps() { return contentSteps_; }
 
     // Loads the texts with the installed loader; never fails (a failure is logged).
     KVKit::Task<void> RunLocalization();
@@ -69,6 +73,10 @@ private:
 
     static inline Services::ServicesController::ExternalCreators serviceCreators_;
     static inline std::function<void()> localizationLoader_;
+    static inline std::shared_ptr<IGameContentSteps> contentSteps_;
+    // Set when the content configuration could not be read while this object was built; Run then
+    // stops before its first step, as a start-up without its campaigns cannot go on.
+    std::string contentFailure_;
 
     std::shared_ptr<Services::ServicesController> servicesController;
     bool initializationComplete_ = false;

@@ -122,8 +122,19 @@ Task<void> GameInitializationGraphics::GoToNextScene(Engine::Ref<GameInitializat
     const bool firstTime = sequence && sequence->IsFirstTime();
     std::string bundle, scene;
     if (firstTime) {
-        // The tutorial package's first level, in the puzzle scene. The package content is not
-        // built yet, so the level scene opens without its arguments.
+        // The tutorial package's first level, in the puzzle scene, opened by its package so that the
+        // scene gets its arguments.
+        if (const auto& content = GameInitialization::ContentSteps()) {
+            screen->movedToFirstScene_ = true;
+            Engine::Debug::Log("[GameInitializationGraphics] First scene: the first level of " +
+                               Constants::TutorialConstants::TutorialPackageId +
+                               ", because this start-up created the first-play onboarding row");
+            if (co_await content->OpenFirstLevel()) co_return;
+            if (!screen) co_return;
+            Engine::Debug::LogError("[GameInitializationGraphics] The first level of " +
+                                    Constants::TutorialConstants::TutorialPackageId +
+                                    " could not be opened; opening the puzzle scene without it");
+        }
         bundle = AssetBundleNames::Nonogram;
         scene = SceneNames::Nonogram;
         Engine::Debug::Log("[GameInitializationGraphics] First scene: the first level of " +

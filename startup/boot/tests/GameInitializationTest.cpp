@@ -143,7 +143,7 @@ TEST_F(GameInitializationTest, EarlyStepFailuresAreDroppedAndLaterOnesEndTheSequ
         {"0.3", true, all, 1.0f},
         {"0.5", true, all, 1.0f},
         {"0.7", true, all, 1.0f},
-        {"0.8", false, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8"}, 0.8f},
+        {"0.8", true, all, 1.0f},
         {"sync", false, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "sync"}, 0.8f},
         {"external", false, all, 0.8f},
     };

@@ -154,13 +154,13 @@ TEST(AskDLCDownloadConfigTest, ReadsTheFlagAsTheConfigurationWritesIt) {
     }
 }
 
-TEST_F(StartupScreenTest, AFailureFromThePriorityDownloadOnStillOpensTheFirstScene) {
+TEST_F(StartupScreenTest, AFailureFromTheCloudSyncOnStillOpensTheFirstScene) {
     struct Case {
         std::string failAt;
         std::string firstScene;
     };
     // A new player whose first-play setup failed is taken for a returning one.
-    for (const Case& c : std::vector<Case>{{"0.8", "Nonogram"}, {"0.7", "MapClassic"}}) {
+    for (const Case& c : std::vector<Case>{{"sync", "Nonogram"}, {"0.7", "MapClassic"}}) {
         SCOPED_TRACE(c.failAt);
         GameServices::Clear();
         std::filesystem::remove(data.Path() / "GamePersistence.db");
@@ -171,7 +171,7 @@ TEST_F(StartupScreenTest, AFailureFromThePriorityDownloadOnStillOpensTheFirstSce
         };
         EXPECT_EQ(StartUp(), c.firstScene);
         ASSERT_NE(sequence, nullptr);
-        EXPECT_EQ(sequence->InitializationComplete(), c.failAt != "0.8");
+        EXPECT_EQ(sequence->InitializationComplete(), c.failAt != "sync");
         Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic");
         Pump([] { return !Loaded("Nonogram"); });
     }
