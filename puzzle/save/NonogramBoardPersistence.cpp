@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "accounts/CloudSaveClient.h"
+#include "campaigns/NonogramSceneArguments.h"
 #include "engine/core/Log.h"
 #include "framework/util/TextFormat.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "puzzle/board/GridStateException.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
 #include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
 #include "puzzle/signals/PlayerHealthChanged.h"
 #include "puzzle/signals/PowerupUsedSignal.h"
@@ -22,6 +22,7 @@
 
 namespace Quintara::Nonogram {
 
+using Campaign::NonogramSceneArguments;
 using GameSignals::ISignalDispatcher;
 using Persistence::DatabaseUtils;
 using Persistence::LevelProgressDao;

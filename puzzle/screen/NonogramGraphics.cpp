@@ -1,6 +1,7 @@
 #include "puzzle/screen/NonogramGraphics.h"
 
 #include "accounts/CloudSaveClient.h"
+#include "campaigns/NonogramSceneArguments.h"
 #include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +20,6 @@
 #include "puzzle/screen/BoardGraphics.h"
 #include "puzzle/screen/NonogramBottomHudGraphics.h"
 #include "puzzle/screen/NonogramEndGameGraphics.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
 #include "puzzle/screen/NonogramTopHudGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
 #include "puzzle/screen/PauseGraphics.h"
@@ -36,6 +36,7 @@
 namespace Quintara::Nonogram {
 
 using Campaign::CampaignType;
+using Campaign::NonogramSceneArguments;
 using ServiceLocator::GameServices;
 
 NonogramGraphics::NonogramGraphics() : IsFrameworkInitialized([] { return KVKit::KVApp::IsInitialized(); }) {}

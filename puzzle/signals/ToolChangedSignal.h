@@ -1,5 +1,5 @@
 #pragma once
-#include "puzzle/play/NonogramToolButtons.h"
+#include "puzzle/board/NonogramToolButtons.h"
 #include "startup/signals/Signal.h"
 
 namespace Quintara::Nonogram {

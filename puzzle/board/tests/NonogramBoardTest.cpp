@@ -5,9 +5,9 @@
 #include "puzzle/board/ICrashReporter.h"
 #include "puzzle/board/NonogramBoardPreTypedFactory.h"
 #include "puzzle/board/PaintedNonogramBoard.h"
+#include "puzzle/board/testsupport/PuzzleTestSupport.h"
 #include "puzzle/clues/ExpertLineClue.h"
 #include "puzzle/levels/NonogramGameMode.h"
-#include "puzzle/testsupport/PuzzleTestSupport.h"
 
 namespace {
 

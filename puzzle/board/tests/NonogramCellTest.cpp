@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "puzzle/testsupport/PuzzleTestSupport.h"
+#include "puzzle/board/testsupport/PuzzleTestSupport.h"
 
 namespace {
 

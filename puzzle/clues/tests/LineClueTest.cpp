@@ -1,8 +1,8 @@
 #include <stdexcept>
 
+#include "puzzle/board/testsupport/PuzzleTestSupport.h"
 #include "puzzle/clues/ClassicLineClue.h"
 #include "puzzle/clues/ExpertLineClue.h"
-#include "puzzle/testsupport/PuzzleTestSupport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "puzzle/board/testsupport/PuzzleTestSupport.h"
 #include "puzzle/clues/ExpertLineClue.h"
 #include "puzzle/levels/LevelSolver.h"
-#include "puzzle/testsupport/PuzzleTestSupport.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "puzzle/board/ClueMarkedChange.h"
 #include "puzzle/board/NonogramCellChange.h"
+#include "puzzle/board/testsupport/PuzzleTestSupport.h"
 #include "puzzle/powerups/ChooseLine.h"
 #include "puzzle/powerups/ErrorScan.h"
 #include "puzzle/powerups/RandomLine.h"
 #include "puzzle/powerups/ScatterReveal.h"
-#include "puzzle/testsupport/PuzzleTestSupport.h"
 
 namespace {
 

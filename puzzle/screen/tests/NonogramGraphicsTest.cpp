@@ -1,5 +1,6 @@
 #include "accounts/CloudSaveClient.h"
 #include "analytics/KVAnalytics.h"
+#include "campaigns/NonogramSceneArguments.h"
 #include "economy/SoftCurrencyLib.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
@@ -15,7 +16,6 @@
 #include "puzzle/screen/NonogramEndGameGraphics.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "puzzle/screen/NonogramPopupTriggers.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
 #include "puzzle/screen/NonogramTopHudGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
 #include "puzzle/screen/PauseGraphics.h"
@@ -29,6 +29,7 @@ namespace {
 using namespace PlayTesting;
 using Quintara::Campaign::CampaignType;
 using Quintara::Campaign::ICampaignProgression;
+using Quintara::Campaign::NonogramSceneArguments;
 using Quintara::Campaign::PackageResourcesProvider;
 using Quintara::Persistence::LevelProgressDao;
 using Quintara::Persistence::LevelSaveStateDao;

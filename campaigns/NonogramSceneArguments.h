@@ -8,7 +8,7 @@
 #include "puzzle/levels/NonogramGameMode.h"
 #include "startup/scenes/SceneArguments.h"
 
-namespace Quintara::Nonogram {
+namespace Quintara::Campaign {
 
 // What the puzzle scene ("nonogram"/"Nonogram") is opened with.
 class NonogramSceneArguments : public SceneManagement::SceneArguments {
@@ -18,10 +18,10 @@ public:
 
     std::string packageId;
     std::string levelId;
-    Campaign::CampaignType campaign = Campaign::CampaignType::Classic;
+    CampaignType campaign = CampaignType::Classic;
     std::shared_ptr<Campaign::PackageResourcesProvider> PackageResourcesProvider;
-    std::shared_ptr<Campaign::ICampaignProgression> CampaignProgression;
-    NonogramGameMode GameMode = NonogramGameMode::Default;
+    std::shared_ptr<ICampaignProgression> CampaignProgression;
+    Nonogram::NonogramGameMode GameMode = Nonogram::NonogramGameMode::Default;
 };
 
-}  // namespace Quintara::Nonogram
+}  // namespace Quintara::Campaign
