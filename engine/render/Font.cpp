@@ -7,7 +7,11 @@
 
 namespace Engine {
 
-std::filesystem::path Font::DefaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::filesystem::path Font::DefaultPath() { return "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf"; }
+
+std::filesystem::path Font::BoldPath() { return "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"; }
+
+std::filesystem::path Font::FallbackPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 Font Font::Open(const std::filesystem::path& file, int pixelSize) {
     if (pixelSize <= 0) {

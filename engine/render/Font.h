@@ -17,8 +17,13 @@ public:
 // SdlRenderer does that.
 class Font {
 public:
-    // The game's font.
+    // The game's text face: Quicksand Medium, a rounded sans (Debian's fonts-quicksand).
     static std::filesystem::path DefaultPath();
+    // Its bold weight, for titles, buttons and numbers.
+    static std::filesystem::path BoldPath();
+    // DejaVu Sans: drawn in place of a font file that cannot be opened, and for the glyphs
+    // (symbols such as ✓ and ✕) that the requested face lacks.
+    static std::filesystem::path FallbackPath();
 
     // Throws FontError when the file is missing or is not a font.
     static Font Open(const std::filesystem::path& file, int pixelSize);

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlyphRuns.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 
@@ -108,26 +110,177 @@ void SdlRenderer::FillRect(const ScreenRect& rect, Color color) {
 const Font* SdlRenderer::GetFont(const std::filesystem::path& file, int pixelSize) {
     const auto key = std::make_pair(file.string(), pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
-    if (failedFonts_.count(key.first) != 0) return nullptr;
-    try {
-        return &fonts_.emplace(key, Font::Open(file, pixelSize)).first->second;
-    } catch (const FontError& e) {
-        // Reported once per file, so a missing font does not flood the console every frame.
-        failedFonts_.insert(key.first);
-        Debug::LogError(e.what());
-        return nullptr;
+    const bool isFallback = file == Font::FallbackPath();
+    if (failedFonts_.count(key.first) == 0) {
+        try {
+            return &fonts_.emplace(key, Font::Open(file, pixelSize)).first->second;
+        } catch (const FontError& e) {
+            // Reported once per file, so a missing font does not flood the console every frame.
+            failedFonts_.insert(key.first);
+            if (isFallback) {
+                Debug::LogError(e.what());
+            } else {
+                Debug::LogWarning(std::string(e.what()) + "; its text is drawn in " + Font::FallbackPath().string());
+            }
+        }
     }
+    return isFallback ? nullptr : GetFont(Font::FallbackPath(), pixelSize);
 }
 
-const SdlRenderer::TextEntry* SdlRenderer::GetText(const TextKey& key, const Font& font) {
+SdlRenderer::FaceChain SdlRenderer::GetFaces(const std::filesystem::path& file, int pixelSize) {
+    FaceChain chain;
+    const Font* primary = GetFont(file, pixelSize);
+    if (primary == nullptr) return chain;
+    chain.faces[chain.count++] = primary;
+    const Font* fallback = file == Font::FallbackPath() ? primary : GetFont(Font::FallbackPath(), pixelSize);
+    if (fallback != nullptr && fallback != primary) chain.faces[chain.count++] = fallback;
+    return chain;
+}
+
+namespace {
+
+std::vector<GlyphRun> Runs(std::string_view utf8, const SdlRenderer::FaceChain& chain) {
+    if (chain.count < 2) return utf8.empty() ? std::vector<GlyphRun>{} : std::vector<GlyphRun>{{0, 0, utf8.size()}};
+    return SplitGlyphRuns(utf8, chain.count, [&](int face, char32_t cp) {
+        return TTF_GlyphIsProvided32(chain.faces[face]->Handle(), static_cast<Uint32>(cp)) != 0;
+    });
+}
+
+int RunWidth(const Font& font, std::string_view piece) {
+    int w = 0, h = 0;
+    if (!piece.empty()) TTF_SizeUTF8(font.Handle(), std::string(piece).c_str(), &w, &h);
+    return w;
+}
+
+// Lays white glyph coverage `src` over `dst` at (x, y): the coverages add up as alpha does.
+void Cover(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    SDL_Surface* argb = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? src
+                            : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return;
+    SDL_LockSurface(argb);
+    for (int row = 0; row < argb->h; ++row) {
+        const int dy = y + row;
+        if (dy < 0 || dy >= dst->h) continue;
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int col = 0; col < argb->w; ++col) {
+            const int dx = x + col;
+            if (dx < 0 || dx >= dst->w) continue;
+            const Uint32 a = in[col] >> 24;
+            if (a == 0) continue;
+            const Uint32 d = out[dx] >> 24;
+            const Uint32 alpha = a + (d * (255 - a) + 127) / 255;
+            out[dx] = alpha << 24 | 0x00FFFFFFu;
+        }
+    }
+    SDL_UnlockSurface(argb);
+    if (argb != src) SDL_FreeSurface(argb);
+}
+
+}  // namespace
+
+float SdlRenderer::MeasureRuns(std::string_view utf8, const FaceChain& chain) {
+    int width = 0;
+    for (const GlyphRun& run : Runs(utf8, chain))
+        width += RunWidth(*chain.faces[run.face], utf8.substr(run.begin, run.length));
+    return static_cast<float>(width);
+}
+
+SDL_Surface* SdlRenderer::RenderMixed(const std::string& text, const FaceChain& chain, int wrapWidth, int lineAlign) {
+    const Font& primary = *chain.faces[0];
+    // The lines: at the breaks in the text and, when wrapping, greedily at spaces.
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (wrapWidth <= 0) {
+            lines.push_back(paragraph);
+        } else {
+            std::string line;
+            std::size_t w = 0;
+            while (w <= paragraph.size()) {
+                const std::size_t space = paragraph.find(' ', w);
+                const std::string word =
+                    paragraph.substr(w, space == std::string::npos ? std::string::npos : space - w);
+                const std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && MeasureRuns(candidate, chain) > static_cast<float>(wrapWidth)) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                if (space == std::string::npos) break;
+                w = space + 1;
+            }
+            lines.push_back(line);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+
+    struct Part {
+        SDL_Surface* surface;
+        int x;
+        int y;
+        std::size_t line;
+    };
+    std::vector<Part> parts;
+    std::vector<int> lineWidths(lines.size(), 0);
+    const int skip = TTF_FontLineSkip(primary.Handle());
+    const int ascent = TTF_FontAscent(primary.Handle());
+    int height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(primary.Handle());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (const GlyphRun& run : Runs(lines[i], chain)) {
+            const Font& face = *chain.faces[run.face];
+            const std::string piece = lines[i].substr(run.begin, run.length);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(face.Handle(), piece.c_str(), SDL_Color{255, 255, 255, 255});
+            if (surface == nullptr) continue;
+            // Every face sits on the first face's baseline.
+            const int y = skip * static_cast<int>(i) + ascent - TTF_FontAscent(face.Handle());
+            parts.push_back({surface, lineWidths[i], y, i});
+            lineWidths[i] += surface->w;
+            height = std::max(height, y + surface->h);
+        }
+    }
+    int width = 1;
+    for (int w : lineWidths) width = std::max(width, w);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out != nullptr) {
+        SDL_FillRect(out, nullptr, 0x00FFFFFFu);
+        SDL_LockSurface(out);
+        for (const Part& p : parts) {
+            const int room = width - lineWidths[p.line];
+            const int shift = lineAlign == TTF_WRAPPED_ALIGN_CENTER  ? room / 2
+                              : lineAlign == TTF_WRAPPED_ALIGN_RIGHT ? room
+                                                                     : 0;
+            Cover(out, p.surface, p.x + shift, p.y);
+        }
+        SDL_UnlockSurface(out);
+    } else {
+        Debug::LogError(std::string("Cannot compose text: ") + SDL_GetError());
+    }
+    for (const Part& p : parts) SDL_FreeSurface(p.surface);
+    return out;
+}
+
+const SdlRenderer::TextEntry* SdlRenderer::GetText(const TextKey& key, const FaceChain& chain) {
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastFrame = frame_;
         return &it->second;
     }
-    TTF_SetFontWrappedAlign(font.Handle(), key.lineAlign);
-    // Drawn white once and tinted per draw, so a colour change needs no new texture.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font.Handle(), key.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(key.wrapWidth));
+    const Font& font = *chain.faces[0];
+    const auto runs = Runs(key.text, chain);
+    SDL_Surface* surface = nullptr;
+    if (runs.size() == 1 && runs[0].face == 0) {
+        TTF_SetFontWrappedAlign(font.Handle(), key.lineAlign);
+        // Drawn white once and tinted per draw, so a colour change needs no new texture.
+        surface = TTF_RenderUTF8_Blended_Wrapped(font.Handle(), key.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                 static_cast<Uint32>(key.wrapWidth));
+    } else {
+        surface = RenderMixed(key.text, chain, key.wrapWidth, key.lineAlign);
+    }
     if (surface == nullptr) {
         Debug::LogError(std::string("Cannot render text: ") + TTF_GetError());
         return nullptr;
@@ -190,11 +343,9 @@ void SdlRenderer::SetClipRect(const std::optional<ScreenRect>& clip) {
 
 float SdlRenderer::MeasureText(std::string_view utf8, const std::filesystem::path& file, int pixelSize) {
     if (utf8.empty() || pixelSize <= 0) return 0.0f;
-    const Font* font = GetFont(file, pixelSize);
-    if (font == nullptr) return 0.0f;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font->Handle(), std::string(utf8).c_str(), &w, &h);
-    return static_cast<float>(w);
+    const FaceChain chain = GetFaces(file, pixelSize);
+    if (chain.count == 0) return 0.0f;
+    return MeasureRuns(utf8, chain);
 }
 
 float SdlRenderer::LineHeight(const std::filesystem::path& file, int pixelSize) {
@@ -225,15 +376,15 @@ void SdlRenderer::DropUnusedText() {
 
 void SdlRenderer::DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
     if (utf8.empty() || style.color.a <= 0.0f) return;
-    const Font* font = GetFont(style.fontPath, style.pixelSize);
-    if (font == nullptr) return;
+    const FaceChain chain = GetFaces(style.fontPath, style.pixelSize);
+    if (chain.count == 0) return;
     const int column = Column(style.alignment);
     const int lineAlign = column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                           : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                         : TTF_WRAPPED_ALIGN_RIGHT;
     const int wrapWidth = style.wrap ? std::max(1, static_cast<int>(std::floor(box.width))) : 0;
     const TextEntry* text =
-        GetText({style.fontPath.string(), style.pixelSize, std::string(utf8), wrapWidth, lineAlign}, *font);
+        GetText({style.fontPath.string(), style.pixelSize, std::string(utf8), wrapWidth, lineAlign}, chain);
     if (text == nullptr) return;
 
     const float w = static_cast<float>(text->width);

@@ -14,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -39,7 +40,8 @@ public:
 
     void BeginFrame(Color clearColor) override;
     void FillRect(const ScreenRect& rect, Color color) override;
-    // A font that cannot be opened is reported once on the console and its text is not drawn.
+    // A font file that cannot be opened is reported once on the console and its text is drawn in
+    // Font::FallbackPath(); glyphs the font lacks are drawn from the fallback too.
     void DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) override;
     // A texture is uploaded on its first draw and again after each Apply; one not drawn for a
     // frame is released.
@@ -55,6 +57,13 @@ public:
     void RequestScreenshot(const std::filesystem::path& file) override;
     bool ScreenshotWritten() const override { return screenshotWritten_; }
     bool ScreenshotPending() const override { return pendingScreenshot_.has_value(); }
+
+    // The faces a text is drawn with: the requested font (or the fallback in its place), then the
+    // fallback for the glyphs it lacks. Empty when not even the fallback opens.
+    struct FaceChain {
+        const Font* faces[2] = {nullptr, nullptr};
+        int count = 0;
+    };
 
     SDL_Window* Window() const { return window_; }
     // The backend's name, e.g. "software".
@@ -83,7 +92,11 @@ private:
     };
 
     const Font* GetFont(const std::filesystem::path& file, int pixelSize);
-    const TextEntry* GetText(const TextKey& key, const Font& font);
+    FaceChain GetFaces(const std::filesystem::path& file, int pixelSize);
+    float MeasureRuns(std::string_view utf8, const FaceChain& chain);
+    const TextEntry* GetText(const TextKey& key, const FaceChain& chain);
+    // Text that needs more than one face, drawn white run by run on their common baseline.
+    SDL_Surface* RenderMixed(const std::string& text, const FaceChain& chain, int wrapWidth, int lineAlign);
     void DropUnusedText();
 
     SDL_Window* window_ = nullptr;

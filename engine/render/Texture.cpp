@@ -33,24 +33,21 @@ Texture::Texture(int width, int height, Color fill)
       applied_(pixels_),
       id_(g_nextId++) {}
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std::string* error) {
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* loaded, const std::string& what, std::string* error) {
     auto fail = [&](std::string message) -> std::shared_ptr<Texture> {
         if (error != nullptr) *error = std::move(message);
         return nullptr;
     };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return fail("Picture not found: " + file.string());
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) return fail("Cannot read picture " + file.string() + ": " + IMG_GetError());
+    if (loaded == nullptr) return fail("Cannot read picture " + what + ": " + IMG_GetError());
     // Pictures come from bundles too; one this large is refused rather than held in memory.
     if (loaded->w > kMaxLoadSize || loaded->h > kMaxLoadSize) {
         const std::string size = std::to_string(loaded->w) + "x" + std::to_string(loaded->h);
         SDL_FreeSurface(loaded);
-        return fail("Picture " + file.string() + " is too large (" + size + ")");
+        return fail("Picture " + what + " is too large (" + size + ")");
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    if (argb == nullptr) return fail("Cannot convert picture " + file.string() + ": " + SDL_GetError());
+    if (argb == nullptr) return fail("Cannot convert picture " + what + ": " + SDL_GetError());
     auto texture = std::make_shared<Texture>(argb->w, argb->h);
     SDL_LockSurface(argb);
     for (int row = 0; row < argb->h; ++row) {
@@ -62,6 +59,25 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std
     SDL_FreeSurface(argb);
     texture->applied_ = texture->pixels_;
     return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (error != nullptr) *error = "Picture not found: " + file.string();
+        return nullptr;
+    }
+    return FromSurface(IMG_Load(file.c_str()), file.string(), error);
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(std::string_view pngBytes, const std::string& name, std::string* error) {
+    SDL_RWops* stream = SDL_RWFromConstMem(pngBytes.data(), static_cast<int>(pngBytes.size()));
+    if (stream == nullptr) {
+        if (error != nullptr) *error = "Cannot read picture " + name + ": " + SDL_GetError();
+        return nullptr;
+    }
+    // Only PNG: bytes from a bundle are never handed to the other decoders.
+    return FromSurface(IMG_LoadTyped_RW(stream, 1, "PNG"), name, error);
 }
 
 std::size_t Texture::Index(int x, int y) const {

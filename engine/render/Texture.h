@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -24,6 +27,9 @@ public:
     // Reads a PNG file; null (with the reason in error) when it is missing, not a picture, or
     // wider or higher than kMaxLoadSize.
     static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, std::string* error = nullptr);
+    // The same for PNG bytes in memory (a bundle's picture); `name` goes into the error.
+    static std::shared_ptr<Texture> DecodePng(std::string_view pngBytes, const std::string& name,
+                                              std::string* error = nullptr);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -44,6 +50,8 @@ public:
     const std::vector<std::uint32_t>& AppliedPixels() const { return applied_; }
 
 private:
+    // Takes the surface (null: the decoder failed) and frees it.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& what, std::string* error);
     std::size_t Index(int x, int y) const;
 
     int width_;

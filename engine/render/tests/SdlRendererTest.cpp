@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -134,18 +136,96 @@ TEST_F(SdlRendererTest, TextTakesItsColourAndWrapsAtTheBoxWidth) {
     EXPECT_GT(blue.maxY, 2 * 32) << "four words in 160 px take several lines";
 }
 
-TEST_F(SdlRendererTest, MissingFontIsReportedOnceAndDrawsNothing) {
+TEST_F(SdlRendererTest, MissingFontIsReportedOnceAndDrawsInTheFallbackFont) {
     Engine::Testing::LogCapture log;
-    const Engine::TextStyle style{"/nonexistent/NoSuchFont.ttf", 32, Color::white(), TextAnchor::UpperLeft, true};
-    for (int frame = 0; frame < 3; ++frame) {
+    const Engine::TextStyle missing{"/nonexistent/NoSuchFont.ttf", 32, Color::white(), TextAnchor::UpperLeft, true};
+    Engine::TextStyle fallback = missing;
+    fallback.fontPath = Engine::Font::FallbackPath();
+    auto draw = [&](const Engine::TextStyle& style) {
         renderer.BeginFrame(Color::black());
         renderer.DrawText("hello", {0, 0, 300, 100}, style);
-        EXPECT_EQ(BrightPixels(renderer.ReadPixels()).count, 0);
+        const auto frame = renderer.ReadPixels();
         renderer.EndFrame();
+        return frame;
+    };
+    const auto expected = draw(fallback);
+    ASSERT_GT(BrightPixels(expected).count, 50);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(draw(missing).pixels, expected.pixels) << "frame " << frame;
     }
-    const auto errors = log.Texts(Engine::LogType::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("/nonexistent/NoSuchFont.ttf"), std::string::npos) << errors[0];
+    EXPECT_EQ(renderer.MeasureText("hello", missing.fontPath, 32),
+              renderer.MeasureText("hello", fallback.fontPath, 32));
+    EXPECT_TRUE(log.Texts(Engine::LogType::Error).empty());
+    const auto warnings = log.Texts(Engine::LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("/nonexistent/NoSuchFont.ttf"), std::string::npos) << warnings[0];
+}
+
+// The bright pixels of one text drawn alone at the top left.
+Bounds DrawnAlone(Engine::SdlRenderer& renderer, std::string_view text, const std::filesystem::path& font, int size,
+                  float boxWidth = 540, bool wrap = false) {
+    renderer.BeginFrame(Color::black());
+    renderer.DrawText(text, {0, 0, boxWidth, 960}, {font, size, Color::white(), TextAnchor::UpperLeft, wrap});
+    const auto frame = renderer.ReadPixels();
+    renderer.EndFrame();
+    return BrightPixels(frame);
+}
+
+TEST_F(SdlRendererTest, GlyphsTheFontLacksAreDrawnFromTheFallbackOnTheSameBaseline) {
+    const auto game = Engine::Font::DefaultPath();
+    const auto dejaVu = Engine::Font::FallbackPath();
+    // The rounded face has no check mark: it comes from DejaVu, the same glyph at the same size.
+    for (const char* symbol : {"✓", "✕"}) {
+        SCOPED_TRACE(symbol);
+        const Bounds alone = DrawnAlone(renderer, symbol, dejaVu, 64);
+        const Bounds borrowed = DrawnAlone(renderer, symbol, game, 64);
+        ASSERT_GT(alone.count, 50);
+        EXPECT_EQ(borrowed.count, alone.count);
+        EXPECT_EQ(borrowed.maxX - borrowed.minX, alone.maxX - alone.minX);
+        EXPECT_EQ(borrowed.maxY - borrowed.minY, alone.maxY - alone.minY);
+        EXPECT_EQ(renderer.MeasureText(symbol, game, 64), renderer.MeasureText(symbol, dejaVu, 64));
+    }
+
+    // Mixed text: the letters in the game's face, the mark after them, both sitting on one line.
+    const float wordWidth = renderer.MeasureText("ok ", game, 64);
+    EXPECT_EQ(renderer.MeasureText("ok ✓", game, 64), wordWidth + renderer.MeasureText("✓", dejaVu, 64));
+    const Bounds word = DrawnAlone(renderer, "ok", game, 64);
+    const Bounds mark = DrawnAlone(renderer, "✓", dejaVu, 64);
+    // Left and right of a split at x, of a text drawn alone.
+    auto split = [&](std::string_view text, const std::filesystem::path& font, float x0) {
+        renderer.BeginFrame(Color::black());
+        renderer.DrawText(text, {0, 0, 540, 960}, {font, 64, Color::white(), TextAnchor::UpperLeft, false});
+        const auto frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        std::pair<Bounds, Bounds> parts;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (((frame.At(x, y) >> 16) & 0xFF) > 0x80) {
+                    Bounds& b = x < x0 ? parts.first : parts.second;
+                    ++b.count;
+                    b.minX = std::min(b.minX, x), b.maxX = std::max(b.maxX, x);
+                    b.minY = std::min(b.minY, y), b.maxY = std::max(b.maxY, y);
+                }
+        return parts;
+    };
+    const auto [left, right] = split("ok ✓", game, wordWidth);
+    EXPECT_EQ(left.count, word.count) << "the word is drawn as it is alone";
+    EXPECT_EQ(left.minY, word.minY);
+    EXPECT_EQ(right.count, mark.count) << "the whole mark is drawn after the word";
+    EXPECT_EQ(right.maxY - right.minY, mark.maxY - mark.minY);
+    // Both stand on one baseline: the mark's foot lies as far from the letters' as in DejaVu alone.
+    const auto [dejaVuWord, dejaVuMark] = split("ok ✓", dejaVu, renderer.MeasureText("ok ", dejaVu, 64));
+    EXPECT_NEAR(right.maxY - left.maxY, dejaVuMark.maxY - dejaVuWord.maxY, 1);
+}
+
+TEST_F(SdlRendererTest, MixedTextWrapsAtTheBoxWidthLikeTextInOneFace) {
+    const auto game = Engine::Font::DefaultPath();
+    const Bounds mixed = DrawnAlone(renderer, "✓ one two three four", game, 32, 160, true);
+    const Bounds plain = DrawnAlone(renderer, "v one two three four", game, 32, 160, true);
+    ASSERT_GT(mixed.count, 200);
+    EXPECT_LT(mixed.maxX, 160);
+    EXPECT_GT(mixed.maxY, 2 * 32) << "several lines";
+    EXPECT_NEAR(mixed.maxY, plain.maxY, 4) << "as many lines as the same words in one face";
 }
 
 TEST_F(SdlRendererTest, ScreenshotWritesTheFrameAsPng) {
@@ -198,7 +278,9 @@ TEST(FontTest, OpeningMissingOrInvalidFontThrowsNamingTheFile) {
             EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
         }
     }
-    EXPECT_NO_THROW(Engine::Font::Open(Engine::Font::DefaultPath(), 24));
+    for (const auto& file : {Engine::Font::DefaultPath(), Engine::Font::BoldPath(), Engine::Font::FallbackPath()}) {
+        EXPECT_NO_THROW(Engine::Font::Open(file, 24)) << file;
+    }
 }
 
 }  // namespace

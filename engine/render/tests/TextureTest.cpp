@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
@@ -45,6 +46,19 @@ TEST(TextureTest, PngFilesLoadAndBadOnesFailWithAReason) {
     { std::ofstream(dir / "bad.png") << "not a picture"; }
     EXPECT_FALSE(Texture::LoadPng(dir / "bad.png", &error));
     EXPECT_NE(error.find("bad.png"), std::string::npos);
+
+    // The same picture from its bytes in memory; damaged bytes fail with the given name.
+    std::ifstream in(dir / "two.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = Texture::DecodePng(bytes, "two");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->AppliedPixels(), frame.pixels);
+    for (const std::string& damaged :
+         {std::string(), std::string("not a picture"), bytes.substr(0, bytes.size() / 2)}) {
+        error.clear();
+        EXPECT_FALSE(Texture::DecodePng(damaged, "icon-pause", &error)) << damaged.size();
+        EXPECT_NE(error.find("icon-pause"), std::string::npos) << error;
+    }
 }
 
 TEST(TextureTest, NearestFilteringKeepsPixelsSharpAndUploadsFollowApply) {
