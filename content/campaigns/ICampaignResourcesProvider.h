@@ -43,19 +43,26 @@ public:
 };
 
 // Lets a task wait for a provider: `co_await provider.GetAwaiter()` goes on at once when it is
-// ready, otherwise (through MainThread::Post) when its current download run ends. The provider
-// must outlive the wait.
+// ready, otherwise (through MainThread::Post) when its current download run ends, also when that
+// run found no configuration (then Config() is null and the caller reports it). The provider must
+// outlive the wait.
 class CampaignResourcesProviderAwaiter {
 public:
     // Runs the continuation once, when the provider's current download run has ended.
     using WhenRunEnds = std::function<void(std::function<void()>)>;
 
+    // Complete when the provider IsReady().
     CampaignResourcesProviderAwaiter(ICampaignResourcesProvider& provider, WhenRunEnds whenRunEnds)
-        : campaignResources_(&provider), whenRunEnds_(std::move(whenRunEnds)) {}
+        : CampaignResourcesProviderAwaiter(provider, {}, std::move(whenRunEnds)) {}
+    // Complete when `isCompleted` holds (a provider whose last run ended without a configuration
+    // is not ready, yet has nothing more to wait for).
+    CampaignResourcesProviderAwaiter(ICampaignResourcesProvider& provider, std::function<bool()> isCompleted,
+                                     WhenRunEnds whenRunEnds)
+        : campaignResources_(&provider), isCompleted_(std::move(isCompleted)), whenRunEnds_(std::move(whenRunEnds)) {}
 
-    bool IsCompleted() const { return campaignResources_->IsReady(); }
+    bool IsCompleted() const { return isCompleted_ ? isCompleted_() : campaignResources_->IsReady(); }
     ICampaignResourcesProvider& GetResult() const { return *campaignResources_; }
-    // At once when the provider is ready, otherwise when the run ends.
+    // At once when complete, otherwise when the run ends.
     void OnCompleted(std::function<void()> continuation) {
         if (IsCompleted())
             continuation();
@@ -72,6 +79,7 @@ public:
 
 private:
     ICampaignResourcesProvider* campaignResources_;
+    std::function<bool()> isCompleted_;
     WhenRunEnds whenRunEnds_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "content/bundles/BundleAssetTraits.h"
 #include "content/config/CampaignConfig.h"
+#include "content/config/ContentParseError.h"
 #include "content/config/PackageConfig.h"
 #include "engine/assets/JsonAsset.h"
 
@@ -20,8 +21,12 @@ struct BundleAssetTraits<CampaignConfig> {
 template <>
 struct BundleAssetTraits<PackageConfig> {
     static constexpr std::string_view Folder = "PackageConfig";
+    // A package configuration is named after its package: the file name must be its Id.
     static std::shared_ptr<PackageConfig> Read(const Engine::JsonAsset& asset, const Engine::AssetBundle& bundle) {
-        return PackageConfig::Parse(asset.text(), &bundle);
+        auto config = PackageConfig::Parse(asset.text(), &bundle);
+        if (config->Id != asset.name())
+            throw ContentParseError("the package id '" + config->Id + "' differs from the file name");
+        return config;
     }
 };
 
