@@ -53,7 +53,8 @@ public:
     std::optional<std::vector<std::shared_ptr<T>>> AllAssets;
 
     bool isAssetLoaded() const { return AllAssets.has_value(); }
-    // The request has ended, with or without assets.
+    // The request has ended, with or without assets. A frame routine may co_await the shared
+    // request and goes on then, also when the bundle could not be had.
     bool IsDone() const { return done_; }
     bool keepWaiting() const { return !done_; }
     // The first asset, or null.

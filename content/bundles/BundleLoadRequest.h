@@ -28,6 +28,8 @@ public:
     // The bundle and every dependency load it waited for have ended.
     bool IsLoaded() const { return isMainBundleLoaded_ && pendingDependencies_ == 0; }
     bool keepWaiting() const { return !IsLoaded(); }
+    // The same as IsLoaded: a routine may co_await the shared request (also one that fails).
+    bool IsDone() const { return IsLoaded(); }
 
     // Runs the handler once with the bundle (null on failure) when the request ends, or at once
     // when it already has.

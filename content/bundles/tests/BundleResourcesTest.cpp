@@ -8,7 +8,9 @@
 #include "engine/assets/SpriteAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/Frames.h"
@@ -129,6 +131,17 @@ TEST_F(BundleResourcesTest, WaitersOnAFailedLoadGetTheFailure) {
     EXPECT_EQ(seen->Asset(), nullptr);
     EXPECT_FALSE(seen->isAssetLoaded());
     EXPECT_TRUE(seen->IsDone());
+
+    // So does a frame routine yielding on the requests.
+    struct Host : Engine::Behaviour {};
+    auto* host = Engine::GameObject::Create("host")->AddComponent<Host>();
+    bool routineEnded = false;
+    host->StartRoutine([](bool& ended) -> Engine::Routine {
+        co_await BundleResources::LoadBundleAsync("listed-but-missing");
+        co_await BundleResources::LoadAllAssetsAsync<Engine::TextAsset>("listed-but-missing");
+        ended = true;
+    }(routineEnded));
+    Until([&] { return routineEnded; });
 }
 
 TEST_F(BundleResourcesTest, TypedLoadsReadConfigurationsTextsAndSprites) {
