@@ -194,7 +194,9 @@ std::shared_ptr<Engine::AssetBundleCreateRequest> BundleResourcesProvider::LoadB
         if (generation == self->generation_) self->currentAsyncBundleLoadOperations_.erase(bundleName);
         const auto& bundle = ended.assetBundle();
         if (!bundle) return;
-        if (generation != self->generation_ || !self->assetBundleCache_->AddBundle(bundleName, bundle))
+        // A synchronous load may have read the same file meanwhile: its copy stays, this one goes.
+        if (generation != self->generation_ || self->assetBundleCache_->Contains(bundleName) ||
+            !self->assetBundleCache_->AddBundle(bundleName, bundle))
             bundle->Unload(true);
     });
     return load;

@@ -108,6 +108,14 @@ TEST_F(BundleResourcesTest, EveryDeliveredLoadHoldsAReferenceJoinedAndCachedToo)
 
     BundleResources::UnloadBundle("a");
     EXPECT_EQ(log.Texts(Engine::LogType::Warning), std::vector<std::string>{"a is already unloaded!"});
+
+    // A synchronous load while the file is being read keeps its copy; the waiter gets that one.
+    auto pending = BundleResources::LoadBundleAsync("c");
+    auto now = BundleResources::LoadBundle("c");
+    Until([&] { return pending->IsLoaded(); });
+    EXPECT_EQ(pending->Bundle(), now);
+    EXPECT_EQ(provider->ReferenceCount("c"), 2);
+    EXPECT_TRUE(log.Texts(Engine::LogType::Error).empty());
 }
 
 TEST_F(BundleResourcesTest, WaitersOnAFailedLoadGetTheFailure) {
