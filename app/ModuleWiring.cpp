@@ -11,6 +11,8 @@
 #include "accounts/KVSocialPlaceholder.h"
 #include "analytics/KVAnalytics.h"
 #include "content/DLCManagerPlaceholder.h"
+#include "content/bundles/BundleResources.h"
+#include "content/bundles/BundleSceneSource.h"
 #include "economy/KVShop.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
@@ -118,6 +120,11 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
             Services::DisposableService::Of("IBgmController", controller));
     };
     creators.disposeLocalization = [] { OstrelLocalization::UI::Localization::Dispose(); };
+    // Scenes load with their bundles where the build ships one; a save restore lets go of them all.
+    creators.sceneBundleSource = []() -> std::shared_ptr<SceneManagement::ISceneBundleSource> {
+        return std::make_shared<Content::BundleSceneSource>();
+    };
+    creators.unloadAllBundles = [] { Content::BundleResources::UnloadAll(); };
     return creators;
 }
 

@@ -52,13 +52,15 @@ void ServicesController::SynchronousServicesInitialization() {
     using namespace SceneManagement;
     ServicesFactory::InitializeRemoteConfigService();
     disposableServices.push_back(ServicesFactory::InitializeGameDatabase());
-    disposableServices.push_back(ServicesFactory::InitializeSceneLoader(StartingScene));
+    auto scenes = creators_.sceneBundleSource ? creators_.sceneBundleSource() : nullptr;
+    disposableServices.push_back(ServicesFactory::InitializeSceneLoader(StartingScene, scenes));
     InitializeService<GameTriggers::IGameTriggersService, GameTriggers::GameTriggersService>();
     InitializeService<GameSignals::ISignalDispatcher, GameSignals::SignalDispatcher>();
     Append(creators_.socialLoginProvider);
     Append(creators_.cloudSaveClient);
     InitializeService<ITouchLocker, TouchLocker>();
-    InitializeService<ILoadingIndicator, LoadingIndicator>();
+    disposableServices.push_back(
+        ServicesFactory::InitializeService<ILoadingIndicator>(std::make_shared<LoadingIndicator>(scenes)));
     Append(creators_.audioGameService);
     InitializeService<IBackKeyLocker, BackKeyLocker>();
     Append(creators_.vipService);

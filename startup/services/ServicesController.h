@@ -31,6 +31,9 @@ public:
         std::function<KVKit::Task<DisposableService>()> currencyAnimation;  // ICurrencyAnimation
         std::function<void()> disposeLocalization;
         std::function<void()> unloadAllBundles;
+        // Where the scene loader and the loading indicator load scenes from; none: the engine's
+        // scene registry.
+        std::function<std::shared_ptr<SceneManagement::ISceneBundleSource>()> sceneBundleSource;
     };
 
     static inline const std::string StartingScene = "GameInitialization";

@@ -27,9 +27,10 @@ DisposableService ServicesFactory::InitializeGameDatabase() {
         std::make_shared<Persistence::SQLDatabase>("GamePersistence", Persistence::GameTables::All()));
 }
 
-DisposableService ServicesFactory::InitializeSceneLoader(const std::string& startingScene) {
+DisposableService ServicesFactory::InitializeSceneLoader(const std::string& startingScene,
+                                                         std::shared_ptr<SceneManagement::ISceneBundleSource> scenes) {
     return InitializeService<SceneManagement::ISceneLoader>(
-        std::make_shared<SceneManagement::SceneLoader>(startingScene));
+        std::make_shared<SceneManagement::SceneLoader>(startingScene, std::move(scenes)));
 }
 
 KVKit::Task<DisposableService> ServicesFactory::InitializeTriggerBundles() {

@@ -5,6 +5,7 @@
 
 #include "framework/async/Task.h"
 #include "framework/errors/ExceptionText.h"
+#include "startup/scenes/ISceneBundleSource.h"
 #include "startup/services/DisposableService.h"
 #include "startup/services/GameServices.h"
 
@@ -47,7 +48,9 @@ public:
     static void InitializeRemoteConfigService();
     // The game database "GamePersistence" over the sixteen game tables.
     static DisposableService InitializeGameDatabase();
-    static DisposableService InitializeSceneLoader(const std::string& startingScene);
+    // Over the given scene source; null loads scenes straight from the engine's scene registry.
+    static DisposableService InitializeSceneLoader(
+        const std::string& startingScene, std::shared_ptr<SceneManagement::ISceneBundleSource> scenes = nullptr);
     // The registered game-triggers service, with the conditions of "game-triggers" loaded.
     static KVKit::Task<DisposableService> InitializeTriggerBundles();
 
