@@ -2,10 +2,62 @@
 
 namespace Quintara::Art {
 
+std::string_view UiSpriteNames::PowerupIcon(std::string_view powerupName, bool locked) {
+    struct Icons {
+        std::string_view powerup, unlocked, lockedIcon;
+    };
+    static constexpr Icons icons[] = {
+        {"ScatterReveal", PowerupScatterReveal, PowerupScatterRevealLocked},
+        {"RandomLine", PowerupRandomLine, PowerupRandomLineLocked},
+        {"ChooseLine", PowerupChooseLine, PowerupChooseLineLocked},
+        {"ErrorScan", PowerupErrorScan, PowerupErrorScanLocked},
+    };
+    for (const auto& i : icons)
+        if (i.powerup == powerupName) return locked ? i.lockedIcon : i.unlocked;
+    return {};
+}
+
 const std::vector<std::string_view>& UiSpriteNames::All() {
     static const std::vector<std::string_view> all = {
-        IconPencil, IconCross, IconUndo, IconZoomIn, IconZoomOut, IconPause, IconHelp, IconLock,
-        LifeFull,   LifeEmpty, Coin,     Star,       Panel,       Button,    Chip,     ClueStrip,
+        IconPencil,
+        IconCross,
+        IconUndo,
+        IconZoomIn,
+        IconZoomOut,
+        IconPause,
+        IconHelp,
+        IconLock,
+        IconPlay,
+        IconRestart,
+        IconHome,
+        IconLevels,
+        IconCheck,
+        IconVideo,
+        IconSkip,
+        IconArrowLeft,
+        IconArrowRight,
+        TouchRing,
+        SplashBurst,
+        LifeFull,
+        LifeEmpty,
+        Coin,
+        Star,
+        PowerupScatterReveal,
+        PowerupRandomLine,
+        PowerupChooseLine,
+        PowerupErrorScan,
+        PowerupScatterRevealLocked,
+        PowerupRandomLineLocked,
+        PowerupChooseLineLocked,
+        PowerupErrorScanLocked,
+        Hand,
+        BackgroundDefault,
+        BackgroundPencil,
+        BackgroundCross,
+        Panel,
+        Button,
+        Chip,
+        ClueStrip,
     };
     return all;
 }

@@ -18,18 +18,47 @@ struct UiSpriteNames {
     static constexpr std::string_view IconPause = "icon-pause";
     static constexpr std::string_view IconHelp = "icon-help";
     static constexpr std::string_view IconLock = "icon-lock";
+    static constexpr std::string_view IconPlay = "icon-play";  // resume
+    static constexpr std::string_view IconRestart = "icon-restart";
+    static constexpr std::string_view IconHome = "icon-home";      // the map
+    static constexpr std::string_view IconLevels = "icon-levels";  // the level selection
+    static constexpr std::string_view IconCheck = "icon-check";
+    static constexpr std::string_view IconVideo = "icon-video";  // watch an ad
+    static constexpr std::string_view IconSkip = "icon-skip";    // skip the level
+    static constexpr std::string_view IconArrowLeft = "icon-arrow-left";
+    static constexpr std::string_view IconArrowRight = "icon-arrow-right";
+    static constexpr std::string_view TouchRing = "touch-ring";
+    static constexpr std::string_view SplashBurst = "splash-burst";
 
     // Full colour.
     static constexpr std::string_view LifeFull = "life-full";
     static constexpr std::string_view LifeEmpty = "life-empty";
     static constexpr std::string_view Coin = "coin";
     static constexpr std::string_view Star = "star";
+    static constexpr std::string_view PowerupScatterReveal = "powerup-scatter-reveal";
+    static constexpr std::string_view PowerupRandomLine = "powerup-random-line";
+    static constexpr std::string_view PowerupChooseLine = "powerup-choose-line";
+    static constexpr std::string_view PowerupErrorScan = "powerup-error-scan";
+    static constexpr std::string_view PowerupScatterRevealLocked = "powerup-scatter-reveal-locked";
+    static constexpr std::string_view PowerupRandomLineLocked = "powerup-random-line-locked";
+    static constexpr std::string_view PowerupChooseLineLocked = "powerup-choose-line-locked";
+    static constexpr std::string_view PowerupErrorScanLocked = "powerup-error-scan-locked";
+    static constexpr std::string_view Hand = "hand";  // the tutorial's pointer; fingertip at (72, 10) from the top left
+
+    // Backdrop tiles of the level screen (they tile seamlessly), by the selected tool.
+    static constexpr std::string_view BackgroundDefault = "bg-default";
+    static constexpr std::string_view BackgroundPencil = "bg-pencil";
+    static constexpr std::string_view BackgroundCross = "bg-cross";
 
     // Sliced backings, white, tinted by the scene.
     static constexpr std::string_view Panel = "panel";
     static constexpr std::string_view Button = "button";
     static constexpr std::string_view Chip = "chip";
     static constexpr std::string_view ClueStrip = "clue-strip";
+
+    // A powerup's icon by its name ("ScatterReveal", "RandomLine", "ChooseLine", "ErrorScan", as
+    // PowerupTypeInfo names them), unlocked or locked; empty for another name.
+    static std::string_view PowerupIcon(std::string_view powerupName, bool locked);
 
     // Every name above.
     static const std::vector<std::string_view>& All();

@@ -23,7 +23,7 @@ struct UiStyle {
 
     // Palette.
     static constexpr Engine::Color Background = Hex(0xEAF0FB);
-    static constexpr Engine::Color BackgroundPattern = Hex(0xDCE5F6);
+    static constexpr Engine::Color BackgroundPattern = Hex(0xD5E0F5);
     static constexpr Engine::Color Board = Hex(0xFFFFFF);
     static constexpr Engine::Color GridLine = Hex(0xD3DBEC);
     static constexpr Engine::Color GridDivider = Hex(0x9AA7C7);

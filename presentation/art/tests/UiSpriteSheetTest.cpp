@@ -30,6 +30,9 @@ using Quintara::Art::UiSprites;
 using Quintara::Art::UiStyle;
 namespace fs = std::filesystem;
 
+// The sheet is as wide as the reference canvas and taller, to hold everything at its size.
+constexpr int kSheetHeight = 2720;
+
 // An element with its bottom-left corner at (x, y) of its parent, in canvas units.
 GameObject* Place(GameObject* parent, float x, float y, float w, float h) {
     auto* o = GameObject::Create("Element", parent);
@@ -81,8 +84,32 @@ void Button(GameObject* parent, float x, float y, float w, float h, Color role, 
 }
 
 void BuildSheet(GameObject* root) {
-    Picture(root, "", 0, 0, 1080, 1920, UiStyle::Background);
-    Label(root, "Quintara, the look ✓", 0, 1800, 1080, 96, UiStyle::TitleSize, UiStyle::Ink);
+    Picture(root, "", 0, 0, 1080, kSheetHeight, UiStyle::Background);
+    Label(root, "Quintara, the look ✓", 0, 2600, 1080, 96, UiStyle::TitleSize, UiStyle::Ink);
+
+    // The popups' and screens' glyphs, and the touch ring.
+    const std::string_view more[] = {
+        UiSpriteNames::IconPlay,   UiSpriteNames::IconRestart,   UiSpriteNames::IconHome,
+        UiSpriteNames::IconLevels, UiSpriteNames::IconCheck,     UiSpriteNames::IconVideo,
+        UiSpriteNames::IconSkip,   UiSpriteNames::IconArrowLeft, UiSpriteNames::IconArrowRight};
+    for (int i = 0; i < 9; ++i) Picture(root, more[i], 24 + i * 116, 2470, 96, 96, UiStyle::Ink);
+
+    // The powerups on their carousel buttons, then locked.
+    const char* powerups[] = {"ScatterReveal", "RandomLine", "ChooseLine", "ErrorScan"};
+    for (int i = 0; i < 4; ++i) {
+        Picture(root, UiSpriteNames::Button, 24 + i * 264, 2240, 200, 200, UiStyle::Secondary);
+        Picture(root, UiSpriteNames::PowerupIcon(powerups[i], false), 44 + i * 264, 2276, 160, 160);
+        Picture(root, UiSpriteNames::Button, 24 + i * 264 + 25, 2060, 150, 150, UiStyle::Locked);
+        Picture(root, UiSpriteNames::PowerupIcon(powerups[i], true), 24 + i * 264 + 36, 2086, 128, 128);
+        Picture(root, UiSpriteNames::IconLock, 24 + i * 264 + 130, 2080, 48, 48, UiStyle::LockedInk);
+    }
+    // The backdrop tiles, the hand over its touch ring, the splash.
+    const std::string_view tiles[] = {UiSpriteNames::BackgroundDefault, UiSpriteNames::BackgroundPencil,
+                                      UiSpriteNames::BackgroundCross};
+    for (int i = 0; i < 3; ++i) Picture(root, tiles[i], 24 + i * 140, 1850, 128, 128);
+    Picture(root, UiSpriteNames::TouchRing, 470, 1860, 128, 128, UiStyle::Accent);
+    Picture(root, UiSpriteNames::Hand, 534 - 72, 1924 - 192 + 10 + 100, 160, 192);
+    Picture(root, UiSpriteNames::SplashBurst, 800, 1800, 240, 240, UiStyle::Gold);
 
     // The top bar: pause, the level title and timer, coins and lives, help.
     Picture(root, UiSpriteNames::Panel, 24, 1590, 1032, 190);
@@ -152,7 +179,7 @@ std::uint32_t Argb(Color c) {
 TEST(UiSpriteSheetTest, SpritesDrawTintedAndSlicedAsTheScreensUseThem) {
     Engine::Application::Configure({.builtContentDir = fs::path(QUINTARA_BUILT_CONTENT_DIR)});
     Engine::Runtime runtime;
-    Engine::SdlRenderer renderer{{"sheet", 1080, 1920, true}};
+    Engine::SdlRenderer renderer{{"sheet", 1080, kSheetHeight, true}};
     Engine::UiSystem ui{renderer};
     ui.Attach(runtime);
     auto* root = GameObject::Create("Canvas");
@@ -166,9 +193,9 @@ TEST(UiSpriteSheetTest, SpritesDrawTintedAndSlicedAsTheScreensUseThem) {
     ASSERT_TRUE(renderer.ScreenshotWritten());
     const auto frame = Engine::Texture::LoadPng(sheet);
     ASSERT_TRUE(frame);
-    // Screen pixels: y down from the top of the 1920-high canvas.
+    // Screen pixels: y down from the top of the sheet.
     const auto at = [&](float x, float canvasY) {
-        return frame->AppliedPixels()[static_cast<std::size_t>(1919 - static_cast<int>(canvasY)) * 1080 +
+        return frame->AppliedPixels()[static_cast<std::size_t>(kSheetHeight - 1 - static_cast<int>(canvasY)) * 1080 +
                                       static_cast<std::size_t>(x)];
     };
     // Tinted faces give the palette colour itself; a card stretched to 1032x740 is white inside

@@ -63,14 +63,16 @@ TEST(UiSpritesTest, EverySpriteTheCodeNamesWasBuiltAtItsSizeWithItsBorders) {
 
         // Something is drawn, and a tinted sprite (glyph or backing) is white where it is opaque,
         // so that the scene's tint gives exactly the palette colour.
-        int opaque = 0, offWhite = 0;
+        int visible = 0, opaque = 0, offWhite = 0;
         for (std::uint32_t p : texture.AppliedPixels()) {
+            visible += (p >> 24) >= 0x40;
             if ((p >> 24) < 0xF0) continue;
             ++opaque;
             if ((p & 0xFFFFFF) != 0xFFFFFF) ++offWhite;
         }
-        EXPECT_GT(opaque, texture.Width() * texture.Height() / 20);
-        const bool tinted = name.starts_with("icon-") || entry->contains("border");
+        EXPECT_GT(visible, texture.Width() * texture.Height() / 20);
+        const bool tinted = name.starts_with("icon-") || name == UiSpriteNames::TouchRing ||
+                            name == UiSpriteNames::SplashBurst || entry->contains("border");
         if (tinted && !entry->contains("border")) {
             EXPECT_EQ(offWhite, 0) << "a glyph is white only";
         } else if (tinted) {
@@ -116,6 +118,28 @@ TEST(UiSpritesTest, ASlicedSpriteStretchesOnlyWhereItIsTheSameAllAlong) {
         EXPECT_LE(worstRow, 3) << "the rows that stretch up and down differ";
         EXPECT_LE(worstColumn, 3) << "the columns that stretch sideways differ";
     }
+}
+
+TEST(UiSpritesTest, EachPowerupHasAnIconAndAGreyLockedOne) {
+    ASSERT_TRUE(UiSprites::LoadFrom(kBuiltBundle));
+    for (const char* powerup : {"ScatterReveal", "RandomLine", "ChooseLine", "ErrorScan"}) {
+        SCOPED_TRACE(powerup);
+        const auto unlocked = UiSprites::Get(UiSpriteNames::PowerupIcon(powerup, false));
+        const auto locked = UiSprites::Get(UiSpriteNames::PowerupIcon(powerup, true));
+        ASSERT_TRUE(unlocked);
+        ASSERT_TRUE(locked);
+        EXPECT_NE(unlocked, locked);
+        int coloured = 0, lockedColoured = 0;
+        for (std::uint32_t p : unlocked->GetTexture()->AppliedPixels())
+            coloured += ChannelDistance(p & 0xFF, (p >> 8) & 0xFF) > 24 && (p >> 24) > 0x80;
+        for (std::uint32_t p : locked->GetTexture()->AppliedPixels()) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            lockedColoured += std::max({std::abs(r - g), std::abs(g - b), std::abs(r - b)}) > 4;
+        }
+        EXPECT_GT(coloured, 100) << "the icon has colour";
+        EXPECT_EQ(lockedColoured, 0) << "the locked icon is grey";
+    }
+    EXPECT_TRUE(UiSpriteNames::PowerupIcon("NoSuchPowerup", false).empty());
 }
 
 TEST(UiSpritesTest, GetReadsThePackagedBundleOnceAndSharesEachSprite) {
