@@ -90,6 +90,9 @@ add_custom_command(
   COMMENT "Packing the bundle ui-sprites"
   VERBATIM)
 add_custom_target(ui_sprites ALL DEPENDS "${ui_sprites_bundle}")
-if(TARGET presentation_tests)
-  add_dependencies(presentation_tests ui_sprites)
-endif()
+# The game and the programs whose screens draw the sprites build them first.
+foreach(target IN ITEMS quintara presentation_tests screens_tests puzzle_tests app_tests)
+  if(TARGET ${target})
+    add_dependencies(${target} ui_sprites)
+  endif()
+endforeach()
