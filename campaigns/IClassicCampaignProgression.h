@@ -1,11 +1,9 @@
 #pragma once
+#include "campaigns/IMapCampaignProgression.h"
+
 namespace Quintara::Campaign {
 
-// The classic map campaign's star count.
-class IClassicCampaignProgression {
-public:
-    virtual ~IClassicCampaignProgression() = default;
-    virtual int CurrentStars() const = 0;
-};
+// The classic campaign's service key; it adds nothing to the map campaign.
+class IClassicCampaignProgression : public virtual IMapCampaignProgression {};
 
 }  // namespace Quintara::Campaign

@@ -1,6 +1,6 @@
 #include "puzzle/powerups/PowerupConfig.h"
 
-#include "campaigns/ICampaignProgression.h"
+#include "campaigns/IClassicCampaignProgression.h"
 #include "framework/util/TextFormat.h"
 #include "puzzle/powerups/PowerupTypeInfo.h"
 #include "startup/constants/RemoteConfigKeys.h"

@@ -1,6 +1,8 @@
 #include "puzzle/screen/NonogramGraphics.h"
 
 #include "accounts/CloudSaveClient.h"
+#include "campaigns/IErasedLevelCampaignProgression.h"
+#include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/NonogramSceneArguments.h"
 #include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"

@@ -1,6 +1,7 @@
 #include "accounts/CloudSaveClient.h"
 #include "analytics/KVAnalytics.h"
 #include "campaigns/NonogramSceneArguments.h"
+#include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "economy/SoftCurrencyLib.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
@@ -34,7 +35,7 @@ using Quintara::Campaign::PackageResourcesProvider;
 using Quintara::Persistence::LevelProgressDao;
 using Quintara::Persistence::LevelSaveStateDao;
 
-class RecordingCampaign : public ICampaignProgression {
+class RecordingCampaign : public Quintara::Campaign::Testing::CampaignProgressionStub {
 public:
     explicit RecordingCampaign(std::vector<std::string>& callLog) : log(callLog) {}
     CampaignType Type() const override { return type; }

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Quintara::Campaign {
+
+// Crowns (completed packages) over the classic and expert campaigns registered in the service
+// locator; a campaign that is not registered counts 0. The daily campaign is not built yet.
+class CampaignLib {
+public:
+    CampaignLib() = delete;
+
+    static int GetCurrentCrowns();
+    static int GetTotalCrowns();
+};
+
+}  // namespace Quintara::Campaign
