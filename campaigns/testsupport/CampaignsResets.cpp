@@ -1,8 +1,11 @@
 // The campaigns' process-wide state, put back after every test (engine/testsupport/TestResets.h).
+#include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "engine/testsupport/TestResets.h"
 
 // Named on the link line of every program that links campaigns_testsupport, so the linker keeps
 // this file although no code refers to it.
-extern "C" const bool quintara_campaigns_test_resets = Engine::Testing::TestResets::Add(
-    5, "campaigns", [] { Quintara::Campaign::PackageResourcesProvider::SetTextHooks(nullptr, nullptr); });
+extern "C" const bool quintara_campaigns_test_resets = Engine::Testing::TestResets::Add(5, "campaigns", [] {
+    Quintara::Campaign::BackgroundPackageDownloader::ResetForTesting();
+    Quintara::Campaign::PackageResourcesProvider::SetTextHooks(nullptr, nullptr);
+});
