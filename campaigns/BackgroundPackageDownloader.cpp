@@ -10,6 +10,7 @@
 #include "content/config/CampaignConfig.h"
 #include "content/config/ContentNames.h"
 #include "content/config/PackageConfig.h"
+#include "content/dlc/LocalAssetBundles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -73,7 +74,7 @@ BackgroundPackageDownloader* BackgroundPackageDownloader::Instance() {
     return instance;
 }
 
-void BackgroundPackageDownloader::Init(std::optional<std::vector<std::string>> localBundles) {
+void BackgroundPackageDownloader::Init(std::shared_ptr<const Content::LocalAssetBundles> localBundles) {
     auto& s = state();
     if (s.isInit) return;
     Instance();
@@ -297,8 +298,7 @@ KVKit::Task<bool> BackgroundPackageDownloader::IsPackageDownloaded(const ICampai
     const auto& bundles = config.DependentAssetBundles;
     if (!bundles.empty() && Content::IsSafeBundleName(bundles.front())) {
         if (InDownloadCache(bundles.front())) co_return true;
-        if (const auto& local = state().localBundles)
-            co_return std::find(local->begin(), local->end(), bundles.front()) != local->end();
+        if (const auto& local = state().localBundles) co_return local->Contains(bundles.front());
     }
     co_await pack->LoadPack();
     co_return pack->IsPreloaded();

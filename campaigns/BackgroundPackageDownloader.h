@@ -16,8 +16,9 @@ class AsyncSteps;
 }  // namespace KVKit
 
 namespace Quintara::Content {
+class LocalAssetBundles;
 class PackageConfig;
-}
+}  // namespace Quintara::Content
 
 namespace Quintara::Campaign {
 
@@ -43,8 +44,8 @@ public:
     static constexpr const char* PingHostSetting = "QUINTARA_CONNECTIVITY_PROBE_URL";
 
     // Once per app: makes the persistent host object and keeps the list of bundles shipped with
-    // the app (nothing: unknown). Later calls return at once.
-    static void Init(std::optional<std::vector<std::string>> localBundles = std::nullopt);
+    // the app (null: unknown). Later calls return at once.
+    static void Init(std::shared_ptr<const Content::LocalAssetBundles> localBundles = nullptr);
     // Loads, all at once, the classic path's last unlocked package, the next and the previous one,
     // and the first unfinished extra package and the one after it.
     static KVKit::Task<void> DownloadPriorityPackages();
@@ -87,7 +88,7 @@ private:
         bool isDownloading = false;
         bool isInit = false;
         std::map<std::shared_ptr<PackageResourcesProvider>, PackDownloadReport> reports;
-        std::optional<std::vector<std::string>> localBundles;
+        std::shared_ptr<const Content::LocalAssetBundles> localBundles;
         std::deque<std::shared_ptr<PackageResourcesProvider>> queue;
         std::string pingHost;
         std::shared_ptr<KVKit::AsyncRoutine> chain;

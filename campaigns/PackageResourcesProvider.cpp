@@ -135,7 +135,11 @@ KVKit::Task<void> PackageResourcesProvider::LoadPack() {
         for (const auto& bundle : bundles) {
             auto request =
                 co_await BundleResources::LoadAssetAsync<Engine::TextAsset>(bundle, "Localization-" + bundle);
-            if (!packageConfig_) co_return;  // disposed while waiting
+            if (!packageConfig_) {
+                // Disposed while waiting: the reference this load took goes back at once.
+                if (request->isAssetLoaded()) BundleResources::UnloadBundle(bundle);
+                co_return;
+            }
             if (request->isAssetLoaded()) ++heldBundles_[bundle];
             if (auto text = request->Asset()) {
                 if (Sink()) Sink()(*text);
@@ -176,6 +180,11 @@ KVKit::Task<void> PackageResourcesProvider::LoadLevelsOnce() {
     std::map<std::string, LevelConfigPtr> byId;
     for (const auto& bundle : config->DependentAssetBundles) {
         auto request = co_await BundleResources::LoadAllAssetsAsync<Nonogram::BaseLevelConfig>(bundle);
+        if (packageConfig_ != config) {
+            // Disposed or replaced while loading: the reference this load took goes back at once.
+            if (request->isAssetLoaded()) BundleResources::UnloadBundle(bundle);
+            co_return;
+        }
         if (!request->isAssetLoaded()) {
             // The bundle cannot be had: the package stays without levels.
             levelConfigs_.clear();
@@ -184,7 +193,6 @@ KVKit::Task<void> PackageResourcesProvider::LoadLevelsOnce() {
         ++heldBundles_[bundle];
         for (const auto& level : *request->AllAssets) byId[level->Id] = level;  // a later bundle wins
     }
-    if (packageConfig_ != config) co_return;  // disposed or replaced while loading
     std::vector<LevelConfigPtr> levels;
     for (const auto& levelId : config->LevelIds) {
         auto it = byId.find(levelId);

@@ -9,6 +9,7 @@
 #include "campaigns/ClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
+#include "content/dlc/LocalAssetBundles.h"
 #include "engine/assets/Resources.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/LoopbackServer.h"
@@ -217,7 +218,9 @@ TEST_F(DownloaderTest, ConnectivityIsTrueOnlyForASuccessfulAnswer) {
 
 TEST_F(DownloaderTest, APackageShippedWithTheAppIsThereWithoutALoad) {
     Build({"P3"});
-    Downloader::Init(std::vector<std::string>{"pkg-P0", "pkg-P3"});
+    auto shippedList = std::make_shared<Quintara::Content::LocalAssetBundles>();
+    shippedList->allAssetBundleNames = {"pkg-P0", "pkg-P3"};
+    Downloader::Init(shippedList);
     auto shipped = Downloader::IsPackageDownloaded(*classic, *resources->packages["P0"]);
     ASSERT_TRUE(shipped.IsCompleted());
     EXPECT_TRUE(shipped.Result());

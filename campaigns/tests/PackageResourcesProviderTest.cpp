@@ -165,6 +165,17 @@ TEST_F(PackageTest, ABundleThatCannotBeHadLeavesThePackageWithoutLevels) {
     EXPECT_FALSE(log.Contains("Some levels of package"));
 }
 
+TEST_F(PackageTest, APackageDisposedWhileItLoadsKeepsNoBundle) {
+    UseBundles({{"pkg-a", {{"LevelConfig/levelId_1.json", LevelJson("levelId_1")}}}});
+    auto package = Make(Package("Pack", {"levelId_1"}, {"pkg-a"}));
+    auto load = package->LoadPack();
+    ASSERT_FALSE(load.IsCompleted());
+    package->Dispose();
+    ASSERT_TRUE(Await(load));
+    EXPECT_FALSE(package->IsPreloaded());
+    EXPECT_EQ(bundleProvider->ReferenceCount("pkg-a"), 0);
+}
+
 TEST_F(PackageTest, TheNextLevelAfterTheCurrentOneMayLieBeforeIt) {
     UseBundles({{"pkg-a",
                  {{"LevelConfig/levelId_1.json", LevelJson("levelId_1")},
