@@ -186,19 +186,21 @@ void BackgroundPackageDownloader::UpdateDownloadQueue() {
 bool BackgroundPackageDownloader::ChainRunning() { return state().chainActive && InstanceRef(); }
 
 AsyncSteps BackgroundPackageDownloader::RunChain() {
+    // The values yielded are named: a yielded temporary must not own what the wait reads.
+    const AsyncYield nextFrame = AsyncYield::NextFrame();
+    const AsyncYield pause = AsyncYield::WaitForSeconds(IntervalBetweenDownloads);
     // Every step runs on the main thread, where the queue and the reports live.
     co_yield AsyncRoutine::JumpToMain;
     while (true) {
         auto& queue = state().queue;
         if (queue.empty()) {
-            co_yield AsyncYield::NextFrame();
+            co_yield nextFrame;
         } else {
             auto pack = queue.front();
             queue.pop_front();
             if (pack->IsPreloaded()) {
                 ReportOf(pack).Status = DLCStatus::Preloaded;
             } else {
-                // Named before the yield: the wait must own its copy of the task.
                 const auto load = std::make_shared<KVKit::Task<void>>(LoadAndReport(pack, pack->LoadPack()));
                 AsyncYield untilLoaded = AsyncYield::WaitUntil([load] { return load->IsCompleted(); });
                 co_yield untilLoaded;
@@ -211,7 +213,7 @@ AsyncSteps BackgroundPackageDownloader::RunChain() {
             s.chainActive = false;
             co_return;
         }
-        co_yield AsyncYield::WaitForSeconds(IntervalBetweenDownloads);
+        co_yield pause;
     }
 }
 

@@ -317,7 +317,7 @@ KVKit::Task<void> PackageResourcesProvider::GoToLevelScene(
     const std::string& levelId, const std::shared_ptr<ICampaignProgression>& campaignProgression,
     std::shared_ptr<NonogramSceneArguments> args) {
     if (!args) args = std::make_shared<NonogramSceneArguments>();
-    args->PackageResourcesProvider = shared_from_this();
+    args->PackageResourcesProvider = weak_from_this().lock();
     args->CampaignProgression = campaignProgression;
     args->packageId = Id;
     args->levelId = levelId;
