@@ -1,9 +1,12 @@
 // The readers of the campaigns' remote-configuration records.
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "campaigns/ExpertRemoteConfig.h"
 #include "campaigns/PackCostRemoteConfig.h"
 #include "campaigns/PackReleaseDateRemoteConfig.h"
+#include "puzzle/levels/RemoteRecordText.h"
 
 using Quintara::Campaign::ExpertRemoteConfig;
 using Quintara::Campaign::PackCostRemoteConfig;
@@ -11,10 +14,23 @@ using Quintara::Campaign::PackReleaseDateRemoteConfig;
 
 namespace {
 
-// The field as T when present; nlohmann's type error when it has another type.
+namespace Text = Quintara::Nonogram::RemoteRecordText;
+
+// The built-in defaults carry numbers and flags as quoted text ("true", "250"), so each value is
+// read in either form; any other type is nlohmann's type error.
+void ReadValue(const nlohmann::json& json, bool& value) { value = Text::Bool(json); }
+void ReadValue(const nlohmann::json& json, int& value) { value = Text::Int(nlohmann::json{{"value", json}}, "value"); }
+void ReadValue(const nlohmann::json& json, std::string& value) { value = json.get<std::string>(); }
+template <class T>
+void ReadValue(const nlohmann::json& json, std::map<std::string, T>& value) {
+    value.clear();
+    for (const auto& [key, item] : json.items()) ReadValue(item, value[key]);
+}
+
+// The field when present.
 template <class T>
 void ReadField(const nlohmann::json& json, const char* name, T& field) {
-    if (json.contains(name) && !json.at(name).is_null()) field = json.at(name).get<T>();
+    if (json.contains(name) && !json.at(name).is_null()) ReadValue(json.at(name), field);
 }
 
 nlohmann::json ParseObject(const std::string& text) {

@@ -18,6 +18,7 @@
 #include "campaigns/testsupport/CampaignTestSupport.h"
 #include "economy/SoftCurrencyCredit.h"
 #include "engine/testsupport/LogCapture.h"
+#include "framework/remoteconfig/RemoteConfigSystem.h"
 
 namespace {
 
@@ -218,6 +219,9 @@ TEST_F(MapCampaignTest, PricesAndReleaseDatesComeFromTheRemoteRecords) {
         {"bad dates fall back to the minimum date", R"({"IsActive":true})",
          R"({"IsActive":true,"DefaultValue":{"classic":"2030-1-2"},"PackDateOverride":{"classic":{"P1":"2031-02-30"}}})",
          -1, -1, "min", "min"},
+        {"numbers and flags as quoted text",
+         R"({"IsActive":"true","DefaultValue":{"classic":"50"},"PackCostOverride":{"classic":{"P1":"70"}}})",
+         R"({"IsActive":"True","DefaultValue":{"classic":"2030-01-02"}})", 50, 70, "2030-01-02", "2030-01-02"},
         {"malformed records", R"({"IsActive":"yes"})", "not json", -1, -1, "min", "min"},
     };
     auto text = [](const KVKit::DateTime& date) {
@@ -244,9 +248,11 @@ TEST_F(MapCampaignTest, TheShippedDefaultsPriceAndDateNothing) {
     std::stringstream text;
     text << file.rdbuf();
     const auto defaults = nlohmann::json::parse(text.str());
-    remoteConfig->values = {{"PackCostRemoteConfig", defaults.at("PackCostRemoteConfig").dump()},
-                            {"PackReleaseDateRemoteConfig", defaults.at("PackReleaseDateRemoteConfig").dump()},
-                            {"ExpertRemoteConfig", defaults.at("ExpertRemoteConfig").dump()}};
+    // As the framework hands the defaults out: every number and flag as quoted text.
+    auto asDefault = [&](const char* key) { return KVKit::RemoteConfigSystem::ToDefaultText(defaults.at(key).dump()); };
+    remoteConfig->values = {{"PackCostRemoteConfig", asDefault("PackCostRemoteConfig")},
+                            {"PackReleaseDateRemoteConfig", asDefault("PackReleaseDateRemoteConfig")},
+                            {"ExpertRemoteConfig", asDefault("ExpertRemoteConfig")}};
     auto campaign = Start();
     ASSERT_TRUE(campaign->PackageCostRemoteConfig());
     ASSERT_TRUE(campaign->PackageReleaseDateRemoteConfig());
