@@ -2,8 +2,9 @@
 
 namespace Quintara::SceneManagement {
 
-// A full-screen invisible layer that swallows touches while locked. Not counted: one release
-// undoes any number of locks.
+// A full-screen invisible layer that swallows touches while locked. Counted: every holder (a
+// popup, a powerup run, a transition) releases only its own lock, and touch comes back when the
+// last one is released. A release without a lock is logged and ignored.
 class ITouchLocker {
 public:
     virtual ~ITouchLocker() = default;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
@@ -32,21 +33,29 @@ TouchLocker::TouchLocker() {
 }
 
 void TouchLocker::LockTouch() {
+    ++locks_;
     if (auto* canvas = touchLocker.Get()) canvas->SetActive(true);
 }
 
 void TouchLocker::ReleaseTouch() {
+    if (locks_ == 0) {
+        // An unmatched release must not take away a lock another holder takes later.
+        Engine::Debug::LogWarning("[TouchLocker] ReleaseTouch without a matching LockTouch ignored.");
+        return;
+    }
+    if (--locks_ > 0) return;
     if (auto* canvas = touchLocker.Get()) canvas->SetActive(false);
 }
 
 bool TouchLocker::IsLocked() const {
     auto* canvas = touchLocker.Get();
-    return canvas && canvas->activeSelf();
+    return locks_ > 0 && canvas && canvas->activeSelf();
 }
 
 void TouchLocker::Dispose() {
     if (auto* canvas = touchLocker.Get()) Engine::Destroy(canvas);
     touchLocker.Reset();
+    locks_ = 0;
 }
 
 }  // namespace Quintara::SceneManagement

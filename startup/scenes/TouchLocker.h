@@ -8,7 +8,7 @@
 namespace Quintara::SceneManagement {
 
 // An invisible full-screen canvas above every other one, kept across scene loads, that catches
-// every pointer while it is active.
+// every pointer while at least one lock is held.
 class TouchLocker : public ITouchLocker {
 public:
     static inline const std::string bundleName = "touch-lock";
@@ -24,6 +24,7 @@ public:
     void Dispose() override;
 
     bool IsLocked() const;
+    int Locks() const { return locks_; }
     Engine::GameObject* Canvas() const { return touchLocker.Get(); }
 
     // The built-in template: a top-most canvas with one transparent image stretched over it.
@@ -31,6 +32,7 @@ public:
 
 private:
     Engine::Ref<Engine::GameObject> touchLocker;
+    int locks_ = 0;
 };
 
 }  // namespace Quintara::SceneManagement

@@ -51,7 +51,34 @@ TEST_F(LockersTest, BackKeyLockCountsNestedLocksAndNeverGoesBelowZero) {
     }
 }
 
-TEST_F(LockersTest, TouchLockIsASwitchOnACanvasKeptAcrossLoads) {
+TEST_F(LockersTest, TouchLockCountsItsHoldersAndIgnoresAnUnmatchedRelease) {
+    struct Case {
+        const char* name;
+        std::string ops;  // '+' lock, '-' release
+        int locks;
+        int warnings;
+    };
+    const std::vector<Case> cases = {
+        {"one lock locks", "+", 1, 0},
+        {"two holders need two releases", "++-", 1, 0},
+        {"the last release unlocks", "++--", 0, 0},
+        {"an unmatched release is ignored", "-", 0, 1},
+        {"an unmatched release does not cancel a later lock", "-+", 1, 1},
+        {"a holder released twice takes nothing from the next", "+--+", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Testing::LogCapture log;
+        TouchLocker locker;
+        for (char op : c.ops) op == '+' ? locker.LockTouch() : locker.ReleaseTouch();
+        EXPECT_EQ(locker.Locks(), c.locks);
+        EXPECT_EQ(locker.IsLocked(), c.locks > 0);
+        EXPECT_EQ(log.Count("ReleaseTouch without a matching LockTouch"), c.warnings);
+        locker.Dispose();
+    }
+}
+
+TEST_F(LockersTest, TouchLockCanvasIsKeptAcrossLoads) {
     TouchLocker locker;
     ASSERT_NE(locker.Canvas(), nullptr);
     EXPECT_FALSE(locker.IsLocked());
@@ -63,7 +90,10 @@ TEST_F(LockersTest, TouchLockIsASwitchOnACanvasKeptAcrossLoads) {
     ASSERT_NE(locker.Canvas(), nullptr);
     EXPECT_TRUE(locker.IsLocked());
     locker.ReleaseTouch();
+    EXPECT_TRUE(locker.IsLocked());
+    locker.ReleaseTouch();
     EXPECT_FALSE(locker.IsLocked());
+    EXPECT_FALSE(locker.Canvas()->activeSelf());
 
     locker.Dispose();
     Frames(1);
