@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/screen/INonogramScreen.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
@@ -97,6 +99,9 @@ Engine::Routine NonogramHealthController::Defeat(int x, int y) {
         case DefeatResolution::Restart:
             controller->nonogramGraphics_.ReloadCurrentLevel();
             break;
+        case DefeatResolution::Leave:
+            controller->nonogramGraphics_.GoToLevelSelectScene();
+            break;
         default:
             throw std::runtime_error(InvalidResolutionError);
     }
@@ -125,10 +130,30 @@ Engine::Routine NonogramHealthController::PromptDefeatPopup(
     *answer = DefeatResolution::Unresolved;
     auto args = PopupDefeatedSceneArguments::Create(std::move(adController), std::move(config),
                                                     [answer](DefeatResolution resolution) { *answer = resolution; });
-    if (auto loader = GameServices::GetService<SceneManagement::ISceneLoader>())
-        loader->LoadScene(PopupDefeatedSceneArguments::BundleName, PopupDefeatedSceneArguments::SceneName,
-                          Engine::LoadSceneMode::Additive, args);
-    while (*answer == DefeatResolution::Unresolved) co_await Engine::WaitForSecondsRealtime(0.1f);
+    const std::string bundle = PopupDefeatedSceneArguments::BundleName;
+    const std::string scene = PopupDefeatedSceneArguments::SceneName;
+    auto loader = GameServices::GetService<SceneManagement::ISceneLoader>();
+    // Without a popup to answer, waiting would hold the level paused for ever: the wait fails.
+    if (!loader || !Engine::SceneManager::HasScene(bundle, scene)) {
+        Engine::Debug::LogError(std::string(MissingPopupError) + " (" + bundle + "/" + scene + ")");
+        co_return;
+    }
+    loader->LoadScene(bundle, scene, Engine::LoadSceneMode::Additive, args);
+    // A popup that never appears, or goes without an answer, cannot answer any more.
+    float waited = 0.0f;
+    bool seen = false;
+    while (*answer == DefeatResolution::Unresolved) {
+        co_await Engine::WaitForSecondsRealtime(PollSeconds);
+        waited += PollSeconds;
+        const bool loaded = loader->IsSceneLoaded(scene);
+        seen = seen || loaded;
+        if (*answer != DefeatResolution::Unresolved) break;
+        if ((seen && !loaded) || (!seen && waited >= AppearSeconds)) {
+            Engine::Debug::LogError(std::string(MissingPopupError) + " (" + bundle + "/" + scene +
+                                    (seen ? " closed)" : " never opened)"));
+            co_return;
+        }
+    }
 }
 
 }  // namespace Quintara::Nonogram

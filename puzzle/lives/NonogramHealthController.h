@@ -22,6 +22,10 @@ class PlayerHealthChanged;
 class NonogramHealthController {
 public:
     static constexpr const char* InvalidResolutionError = "Invalid resolution of deefeat condition";
+    static constexpr const char* MissingPopupError = "[NonogramHealthController] The defeat popup cannot answer";
+    // The answer is checked this often; a popup not open this long after its load never will be.
+    static constexpr float PollSeconds = 0.1f;
+    static constexpr float AppearSeconds = 3.0f;
 
     // Seeds the lives from the save-state row; a row that was never saved (a new attempt)
     // starts with full lives.
@@ -36,7 +40,9 @@ public:
     bool IsActive() const;
     void Dispose();
 
-    // Opens the defeat popup and ends when it has an answer, written to `answer`.
+    // Opens the defeat popup and ends when it has an answer, written to `answer`. When the popup
+    // scene does not exist, does not open, or goes without an answer, the wait ends with the
+    // answer Unresolved and an error logged.
     static Engine::Routine PromptDefeatPopup(std::shared_ptr<Economy::IRewardedAdController> adController,
                                              NonogramHealthConfig config, std::shared_ptr<DefeatResolution> answer);
 

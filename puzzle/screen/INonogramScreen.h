@@ -22,6 +22,8 @@ public:
     virtual bool PowerupIsRunning() const = 0;
     virtual void ResolveBoardChanges() = 0;
     virtual void ReloadCurrentLevel() = 0;
+    // Leaves the level for its package's level selection.
+    virtual void GoToLevelSelectScene() = 0;
     virtual void SetEnableAutoGraphicalUpdate(bool enable) = 0;
     virtual void SetPauseButtonInteractable(bool interactable) = 0;
     // The scene behaviour that hosts the screen's frame routines.

@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/dao/GameTables.h"
@@ -67,13 +68,14 @@ public:
     void LoadScene(const std::string& bundle, const std::string& scene, Engine::LoadSceneMode,
                    std::shared_ptr<Quintara::SceneManagement::SceneArguments> args) override {
         loads.push_back({bundle, scene, args});
+        opened.push_back(scene);
         if (args) arguments[bundle + "/" + scene] = args;
     }
     KVKit::Task<void> LoadSceneWithLoading(const std::string&, const std::string&,
                                            std::shared_ptr<Quintara::SceneManagement::SceneArguments>) override {
         co_return;
     }
-    void UnloadScene(const std::string&, const std::string&) override {}
+    void UnloadScene(const std::string&, const std::string& scene) override { std::erase(opened, scene); }
     std::shared_ptr<Quintara::SceneManagement::SceneArguments> GetSceneArguments(
         const std::string& bundle, const std::string& scene) const override {
         auto it = arguments.find(bundle + "/" + scene);
@@ -82,13 +84,18 @@ public:
     void UnloadSceneArguments(const std::string& bundle, const std::string& scene) override {
         arguments.erase(bundle + "/" + scene);
     }
-    bool IsSceneLoaded(const std::string&) const override { return false; }
+    // A scene counts as loaded from its load request until it is unloaded, unless loadsNothing.
+    bool IsSceneLoaded(const std::string& scene) const override {
+        return !loadsNothing && std::find(opened.begin(), opened.end(), scene) != opened.end();
+    }
     void Dispose() override {}
     using ISceneLoader::GetSceneArguments;
 
     std::string current;
     std::map<std::string, std::shared_ptr<Quintara::SceneManagement::SceneArguments>> arguments;
     std::vector<Load> loads;
+    std::vector<std::string> opened;
+    bool loadsNothing = false;
 };
 
 // Records the sounds played; the rest of the audio service does nothing.
@@ -198,6 +205,9 @@ protected:
         GameServices::RegisterService<KVKit::IRemoteConfig>(remoteConfig);
         GameServices::RegisterService<Quintara::SceneManagement::ISceneLoader>(sceneLoader);
         GameServices::RegisterService<Quintara::Audio::IAudioGameService>(audio);
+        // The defeat popup's scene exists (empty: the tests answer through its arguments) unless
+        // a test registers the real one.
+        Engine::SceneManager::RegisterScene("popup-defeat-condition", "PopupDefeatCondition", [](Engine::Scene&) {});
     }
     void TearDown() override {
         DatabaseUtils::SetDatabaseLocator(nullptr);
@@ -251,6 +261,7 @@ public:
     bool PowerupIsRunning() const override { return powerupRunning; }
     void ResolveBoardChanges() override { ++resolves; }
     void ReloadCurrentLevel() override { ++reloads; }
+    void GoToLevelSelectScene() override { ++leaves; }
     void SetEnableAutoGraphicalUpdate(bool enable) override { autoUpdate = enable; }
     void SetPauseButtonInteractable(bool interactable) override { pauseInteractable = interactable; }
     Engine::Behaviour* RoutineHost() override { return this; }
@@ -263,6 +274,7 @@ public:
     bool pauseInteractable = true;
     int resolves = 0;
     int reloads = 0;
+    int leaves = 0;
 };
 
 }  // namespace PlayTesting
