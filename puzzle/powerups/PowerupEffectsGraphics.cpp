@@ -1,0 +1,85 @@
+#include "puzzle/powerups/PowerupEffectsGraphics.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/core/Time.h"
+#include "engine/ui/InputSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "presentation/localization/Localization.h"
+
+namespace Quintara::Nonogram {
+
+std::string PowerupEffectsGraphics::SplashTextKey(const std::string& trigger) {
+    static const std::map<std::string, std::string> keys = {
+        {"ScatterReveal", "PowerupScatterRevealNameLocaleKey"},
+        {"RandomLine", "PowerupRandomLineNameLocaleKey"},
+        {"ChooseLine", "PowerupChooseLineNameLocaleKey"},
+        {"ErrorScan", "PowerupErrorScanNameLocaleKey"},
+    };
+    const auto it = keys.find(trigger);
+    return it == keys.end() ? std::string() : it->second;
+}
+
+void PowerupEffectsGraphics::SetSplashTrigger(const std::string& trigger) {
+    using OstrelLocalization::UI::Localization;
+    const std::string key = SplashTextKey(trigger);
+    if (splashText) splashText->text = Localization::Contains(key) ? Localization::Get(key).value_or(trigger) : trigger;
+    splashPlaying_ = true;
+    splashTime_ = 0.0f;
+    if (splash) {
+        splash->alpha = 0.0f;
+        splash->gameObject()->SetActive(true);
+    }
+}
+
+bool PowerupEffectsGraphics::IsSplashDisabled() const {
+    // Nothing would move an inactive splash on.
+    return !splashPlaying_ || !IsActiveAndEnabled();
+}
+
+void PowerupEffectsGraphics::SetTouchHandActive(bool active) {
+    if (!touchHand) return;
+    if (active && !touchHand->activeSelf()) {
+        handHome_ = touchHand->rectTransform.anchoredPosition;
+        handTime_ = 0.0f;
+    }
+    if (!active && touchHand->activeSelf()) touchHand->rectTransform.anchoredPosition = handHome_;
+    touchHand->SetActive(active);
+}
+
+bool PowerupEffectsGraphics::PrimaryPointerDownThisFrame() const {
+    auto* ui = Engine::UiSystem::Current();
+    if (!ui) return false;
+    for (const auto& sample : ui->Input().PointerSamples())
+        if (sample.action == Engine::PointerAction::Down) return true;
+    return false;
+}
+
+void PowerupEffectsGraphics::PlayCurrencyConsumingAnimation(int /*amount*/, std::function<void()> onComplete) {
+    if (onComplete) onComplete();
+}
+
+void PowerupEffectsGraphics::Update() {
+    if (splashPlaying_) {
+        splashTime_ += Engine::Time::unscaledDeltaTime;
+        const float fade = 0.2f;
+        const float t = splashTime_;
+        float alpha = 1.0f;
+        if (t < fade) alpha = t / fade;
+        if (t > SplashSeconds - fade) alpha = std::max(0.0f, (SplashSeconds - t) / fade);
+        if (splash) splash->alpha = alpha;
+        if (t >= SplashSeconds) {
+            splashPlaying_ = false;
+            if (splash) splash->gameObject()->SetActive(false);
+        }
+    }
+    if (touchHand && touchHand->activeSelf()) {
+        // A slow tap gesture: the hand dips and comes back.
+        handTime_ += Engine::Time::unscaledDeltaTime;
+        const float dip = 0.5f - 0.5f * std::cos(handTime_ * 5.0f);
+        touchHand->rectTransform.anchoredPosition = {handHome_.x, handHome_.y - 24.0f * dip};
+    }
+}
+
+}  // namespace Quintara::Nonogram
