@@ -295,15 +295,16 @@ std::string ReadSource(const std::filesystem::path& relative) {
     return text.str();
 }
 
-// Every text key the popups and the start-up screen look up, read from their sources: whole keys
+// Every text key the popups, the level screen and the start-up screen look up, read from their sources: whole keys
 // written as literals, plus the confirmation popups' prefixes joined to each suffix they append.
 std::set<std::string> KeysLookedUpByScreens() {
     std::vector<std::filesystem::path> files = {"startup/boot/GameInitializationGraphics.h",
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / "screens" / "popups"))
-        files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
+    for (const char* folder : {"screens/popups", "puzzle/hud", "puzzle/lives", "puzzle/powerups"})
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
+            if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
     const std::regex literal(R"re((\+\s*)?"([A-Za-z0-9_]+LocaleKey)")re");
     std::set<std::string> keys, suffixes;
     std::string popupSources;
@@ -311,8 +312,15 @@ std::set<std::string> KeysLookedUpByScreens() {
         const std::string source = ReadSource(file);
         EXPECT_FALSE(source.empty()) << file;
         if (file.parent_path() == "screens/popups") popupSources += source;
-        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
-            ((*it)[1].matched ? suffixes : keys).insert((*it)[2].str());
+        // Suffixes are joined to the confirmation popups' prefixes only; elsewhere a joined key
+        // names content texts (a package's title), which the content brings.
+        const bool popup = file.parent_path() == "screens/popups";
+        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
+            if (!(*it)[1].matched)
+                keys.insert((*it)[2].str());
+            else if (popup)
+                suffixes.insert((*it)[2].str());
+        }
     }
     for (const char* prefix : {"SkipTutorial", "ExitGame"}) {
         EXPECT_NE(popupSources.find('"' + std::string(prefix) + '"'), std::string::npos) << prefix;
@@ -341,14 +349,19 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
                 ADD_FAILURE() << key << " has no text";
                 continue;
             }
-            // The progress label is the only one given a value.
+            // The progress label and the level bar's number are the ones given a value.
             const bool progress = key == "LoadingScreenBarLocaleKey";
-            const std::vector<KVKit::FormatArg> values =
-                progress ? std::vector<KVKit::FormatArg>{"37"} : std::vector<KVKit::FormatArg>{};
+            const bool levelNumber = key == "NonogramHudLevelLocaleKey";
+            const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}
+                                                         : levelNumber ? std::vector<KVKit::FormatArg>{"07"}
+                                                                       : std::vector<KVKit::FormatArg>{};
             std::string shown;
             EXPECT_NO_THROW(shown = KVKit::TextFormat::Format(*text, values)) << key << ": " << *text;
             if (progress) {
                 EXPECT_NE(shown.find("37"), std::string::npos) << *text;
+            }
+            if (levelNumber) {
+                EXPECT_NE(shown.find("07"), std::string::npos) << *text;
             }
         }
     }

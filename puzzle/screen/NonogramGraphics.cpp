@@ -13,6 +13,7 @@
 #include "persistence/dao/PowerupDao.h"
 #include "puzzle/analytics/NonogramAnalytics.h"
 #include "puzzle/analytics/NonogramStatisticsLogger.h"
+#include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/play/NonogramInteractor.h"
 #include "puzzle/powerups/PopupPowerupOffer.h"
@@ -24,7 +25,6 @@
 #include "puzzle/screen/NonogramEndGameGraphics.h"
 #include "puzzle/screen/NonogramTopHudGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
-#include "puzzle/screen/PauseGraphics.h"
 #include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
 #include "puzzle/signals/NonogramFinishedSignal.h"
 #include "puzzle/signals/NonogramLevelReloadedSignal.h"
@@ -360,9 +360,24 @@ void NonogramGraphics::OnApplicationPause(bool paused) {
 
 void NonogramGraphics::OnApplicationFocus(bool focused) {
     if (focused) return;
+    // A powerup run changes the board over several frames: the board is saved once it has ended.
+    if (PowerupIsRunning()) {
+        if (!focusLossPending_) {
+            focusLossPending_ = true;
+            StartRoutine(HandleFocusLossAfterPowerup());
+        }
+        return;
+    }
     if (PauseGraphics::InPause || (endGameGraphics && endGameGraphics->HasStarted()) || levelFinished_) return;
     SaveIfPossible();
     if (topHud) topHud->OpenPauseScene();
+}
+
+Engine::Routine NonogramGraphics::HandleFocusLossAfterPowerup() {
+    Engine::WaitWhile running([this] { return PowerupIsRunning(); });
+    co_await running;
+    focusLossPending_ = false;
+    if (!disposed_) OnApplicationFocus(false);
 }
 
 void NonogramGraphics::Dispose() {

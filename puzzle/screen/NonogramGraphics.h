@@ -82,7 +82,7 @@ public:
     void EndLevel(bool skipped);
     void ForceComplete(bool skipped);
     void ReloadCurrentLevel() override;
-    void GoToLevelSelectScene();
+    void GoToLevelSelectScene() override;
     void GoToCampaignScene();
     void GoToCampaignPagedTutorial();
     void SetPauseButtonInteractable(bool interactable) override;
@@ -125,6 +125,7 @@ private:
     void ReportUnfinishedPlay();
     bool IsLost() const;
     void SaveIfPossible();
+    Engine::Routine HandleFocusLossAfterPowerup();
     // Objects a dispose lets go of can still be on the call stack (a cell-change delivery, the
     // lives rule); they are kept alive until this screen is destroyed.
     template <class T>
@@ -146,6 +147,7 @@ private:
     Engine::Ref<TutorialGraphics> tutorialGraphics_;
     NonogramToolButtons selectedTool_ = NonogramToolButtons::Pencil;
     bool disposed_ = false;
+    bool focusLossPending_ = false;
     std::string guid_;
     int rewardedVideoWatchedCount_ = 0;
     std::vector<std::shared_ptr<PowerupConfig>> powerUpUsed_;

@@ -19,7 +19,7 @@
 #include "puzzle/screen/NonogramPopupTriggers.h"
 #include "puzzle/screen/NonogramTopHudGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
-#include "puzzle/screen/PauseGraphics.h"
+#include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
 #include "puzzle/signals/NonogramFinishedSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"

@@ -1,0 +1,87 @@
+#include "puzzle/hud/NonogramBackground.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "puzzle/signals/NonogramFinishedSignal.h"
+#include "puzzle/signals/ToolChangedSignal.h"
+#include "startup/services/GameServices.h"
+#include "startup/signals/ISignalDispatcher.h"
+
+namespace Quintara::Nonogram {
+
+using ServiceLocator::GameServices;
+
+void NonogramBackground::Awake() {
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) {
+        finished_ = dispatcher->AddScopedListener<NonogramFinishedSignal>(
+            [this](const NonogramFinishedSignal*) { UnsetToolSprite(); });
+        toolChanged_ = dispatcher->AddScopedListener<ToolChangedSignal>(
+            [this](const ToolChangedSignal* signal) { SetToolSprite(signal->SelectedTool); });
+    }
+    if (!picture_) SetBackgroundSprite(defaultImage);
+}
+
+void NonogramBackground::OnDestroy() {
+    finished_.Unsubscribe();
+    toolChanged_.Unsubscribe();
+}
+
+void NonogramBackground::SetToolSprite(NonogramToolButtons tool) {
+    switch (tool) {
+        case NonogramToolButtons::Cross:
+            SetBackgroundSprite(crossToolImage);
+            InvertedScrolling = true;
+            break;
+        case NonogramToolButtons::Pencil:
+            SetBackgroundSprite(pencilToolImage);
+            InvertedScrolling = false;
+            break;
+    }
+}
+
+void NonogramBackground::UnsetToolSprite() {
+    SetBackgroundSprite(defaultImage);
+    InvertedScrolling = false;
+}
+
+void NonogramBackground::SetBackgroundSprite(std::shared_ptr<Engine::Texture> texture) {
+    picture_ = std::move(texture);
+    if (image) image->texture = picture_;
+}
+
+void NonogramBackground::LateUpdate() {
+    if (!image || !picture_) return;
+    const float direction = InvertedScrolling ? -1.0f : 1.0f;
+    offset_.x = std::fmod(offset_.x + uvAnimationRate.x * direction * Engine::Time::deltaTime, 1.0f);
+    offset_.y = std::fmod(offset_.y + uvAnimationRate.y * direction * Engine::Time::deltaTime, 1.0f);
+    // Moved in whole texels: the screen is drawn again only when the picture visibly moved.
+    const float texelsX = static_cast<float>(picture_->Width());
+    const float texelsY = static_cast<float>(picture_->Height());
+    image->uvRect.x = std::floor(offset_.x * texelsX) / texelsX;
+    image->uvRect.y = std::floor(offset_.y * texelsY) / texelsY;
+}
+
+std::shared_ptr<Engine::Texture> NonogramBackground::Pattern(Engine::Color base, Engine::Color tint) {
+    constexpr int size = 96;
+    auto texture = std::make_shared<Engine::Texture>(size, size, base);
+    // Two dots per tile on a diagonal grid, with soft edges.
+    const Engine::Vector2 centres[] = {{24, 24}, {72, 72}};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float coverage = 0;
+            for (const auto& c : centres) {
+                const float d = std::hypot(x + 0.5f - c.x, y + 0.5f - c.y);
+                coverage = std::max(coverage, std::clamp(7.0f - d, 0.0f, 1.0f));
+            }
+            if (coverage <= 0) continue;
+            texture->SetPixel(x, y,
+                              {base.r + (tint.r - base.r) * coverage, base.g + (tint.g - base.g) * coverage,
+                               base.b + (tint.b - base.b) * coverage, 1.0f});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+}  // namespace Quintara::Nonogram

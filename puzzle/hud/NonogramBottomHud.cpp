@@ -1,0 +1,130 @@
+#include "puzzle/hud/NonogramBottomHud.h"
+
+#include "puzzle/hud/HudRules.h"
+#include "puzzle/hud/HudStyle.h"
+#include "puzzle/hud/HudWidgets.h"
+#include "puzzle/play/INonogramInteractor.h"
+#include "puzzle/screen/NonogramGraphics.h"
+#include "puzzle/screen/NonogramZoomScrollGraphics.h"
+#include "puzzle/signals/ToolChangedSignal.h"
+#include "puzzle/signals/ZoomChangedSignal.h"
+#include "startup/services/GameServices.h"
+#include "startup/signals/ISignalDispatcher.h"
+
+namespace Quintara::Nonogram {
+
+using ServiceLocator::GameServices;
+
+namespace {
+void ShowSelected(const Engine::Ref<Engine::Button>& button, bool selected) {
+    if (!button) return;
+    if (auto* image = button->GetComponent<Engine::Image>())
+        image->color = selected ? HudStyle::Accent : Engine::Color::clear();
+    if (auto* label = HudWidgets::ButtonLabel(*button)) label->color = selected ? HudStyle::AccentText : HudStyle::Ink;
+}
+}  // namespace
+
+void NonogramBottomHud::Init(INonogramScreen& graphics, INonogramInteractor& interactor,
+                             NonogramZoomScrollGraphics* zoom, NonogramGameMode mode) {
+    screen_ = &graphics;
+    screenObject_ = Engine::Ref<Engine::Behaviour>(graphics.RoutineHost());
+    if (interactor_) interactor_->RemoveMoveFinishListener(moveFinished_);
+    interactor_ = &interactor;
+    zoom_ = zoom;
+    if (pencilTool)
+        pencilClicked_ = pencilTool->onClick.Subscribe([this] { ToolPointerClick(NonogramToolButtons::Pencil); });
+    if (crossTool)
+        crossClicked_ = crossTool->onClick.Subscribe([this] { ToolPointerClick(NonogramToolButtons::Cross); });
+    if (undoButton) undoClicked_ = undoButton->onClick.Subscribe([this] { OnUndoButtonPressed(); });
+    if (zoomButton) zoomClicked_ = zoomButton->onClick.Subscribe([this] { ToggleZoom(); });
+    RefreshUndoAvailability(interactor.CanUndo());
+    interactor.AddMoveFinishListener(moveFinished_, [this](bool canUndo) { RefreshUndoAvailability(canUndo); });
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
+        toolChanged_ =
+            dispatcher->AddScopedListener<ToolChangedSignal>([this](const ToolChangedSignal*) { RefreshTools(); });
+    SetupGameMode(mode);
+}
+
+NonogramGraphics* NonogramBottomHud::Screen() const {
+    return screenObject_ ? dynamic_cast<NonogramGraphics*>(screen_) : nullptr;
+}
+
+void NonogramBottomHud::SetupGameMode(NonogramGameMode mode) {
+    mode_ = mode;
+    if (mode == NonogramGameMode::Default) EnableHud(true);
+    const auto bar = HudRules::ToolBarState(NonogramToolButtons::Pencil, mode);
+    SetCrossToolActive(bar.crossVisible);
+    SetUndoButtonActive(bar.undoVisible);
+    SetZoomButtonActive(true);
+    if (toolsHolderImage) {
+        Engine::Color backing = HudStyle::Button;
+        backing.a = bar.backingVisible ? backing.a : 0.0f;
+        toolsHolderImage->color = backing;
+    }
+    RefreshTools();
+}
+
+void NonogramBottomHud::RefreshTools() {
+    NonogramGraphics* screen = Screen();
+    const auto selected = screen ? screen->SelectedTool() : LastToolButtonClicked;
+    const auto bar = HudRules::ToolBarState(selected, mode_);
+    ShowSelected(pencilTool, bar.pencilSelected);
+    ShowSelected(crossTool, bar.crossSelected);
+}
+
+void NonogramBottomHud::ToolPointerClick(NonogramToolButtons tool) {
+    LastToolButtonClicked = tool;
+    if (NonogramGraphics* screen = Screen()) screen->SetSelectedTool(tool);
+    RefreshTools();
+}
+
+void NonogramBottomHud::SelectPencil() {
+    if (LastToolButtonClicked == NonogramToolButtons::Cross) ToolPointerClick(NonogramToolButtons::Pencil);
+    RefreshTools();
+}
+
+void NonogramBottomHud::RefreshUndoAvailability(bool canUndo) {
+    if (undoButton) undoButton->interactable = canUndo;
+}
+
+void NonogramBottomHud::OnUndoButtonPressed() {
+    if (!interactor_ || !screenObject_) return;
+    interactor_->UndoLastMove();
+    RefreshUndoAvailability(interactor_->CanUndo());
+}
+
+void NonogramBottomHud::SetZoom(float scale) {
+    zoomScale_ = scale;
+    if (zoom_ && screenObject_) zoom_->SetZoomScale(scale);
+    if (zoomButton) {
+        if (auto* label = HudWidgets::ButtonLabel(*zoomButton)) label->text = scale > 1.0f ? "\u2212" : "+";
+    }
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
+        dispatcher->Dispatch<ZoomChangedSignal>();
+}
+
+void NonogramBottomHud::ToggleZoom() { SetZoom(zoomScale_ > 1.0f ? 1.0f : ZoomedInScale); }
+
+void NonogramBottomHud::EnableHud(bool enable) {
+    for (auto& child : gameObject()->children()) child->SetActive(enable);
+}
+
+void NonogramBottomHud::SetUndoButtonActive(bool active) {
+    if (undoButton) undoButton->gameObject()->SetActive(active);
+}
+
+void NonogramBottomHud::SetZoomButtonActive(bool active) {
+    if (zoomButton) zoomButton->gameObject()->SetActive(active);
+}
+
+void NonogramBottomHud::SetCrossToolActive(bool active) {
+    if (crossTool) crossTool->gameObject()->SetActive(active);
+}
+
+void NonogramBottomHud::OnDestroy() {
+    if (interactor_ && screenObject_) interactor_->RemoveMoveFinishListener(moveFinished_);
+    interactor_ = nullptr;
+    toolChanged_.Unsubscribe();
+}
+
+}  // namespace Quintara::Nonogram

@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "puzzle/levels/NonogramGameMode.h"
+#include "puzzle/play/NonogramToolButtons.h"
+#include "puzzle/screen/NonogramBottomHudGraphics.h"
+#include "startup/signals/SignalListenerToken.h"
+
+namespace Quintara::Nonogram {
+
+class NonogramGraphics;
+
+// The level's tool bar: the pencil and cross tools (the selected one highlighted), the undo button
+// (enabled exactly while a move can be undone) and the zoom button, which switches the board
+// between its whole view and the zoomed-in one.
+class NonogramBottomHud : public Engine::Behaviour, public NonogramBottomHudGraphics {
+public:
+    static constexpr float ZoomedInScale = 2.0f;
+
+    // The tool the player clicked last, shared by every level.
+    static inline NonogramToolButtons LastToolButtonClicked = NonogramToolButtons::Pencil;
+
+    // Scene-supplied.
+    Engine::Ref<Engine::Image> toolsHolderImage;
+    Engine::Ref<Engine::Button> pencilTool;
+    Engine::Ref<Engine::Button> crossTool;
+    Engine::Ref<Engine::Button> undoButton;
+    Engine::Ref<Engine::Button> zoomButton;
+
+    // NonogramBottomHudGraphics
+    void Init(INonogramScreen& graphics, INonogramInteractor& interactor, NonogramZoomScrollGraphics* zoom,
+              NonogramGameMode mode) override;
+    void SelectPencil() override;
+
+    void SetupGameMode(NonogramGameMode mode);
+    void ToolPointerClick(NonogramToolButtons tool);
+    void OnUndoButtonPressed();
+    void SetZoom(float scale);
+    void ToggleZoom();
+    void EnableHud(bool enable);
+    void SetUndoButtonActive(bool active);
+    void SetZoomButtonActive(bool active);
+    void SetCrossToolActive(bool active);
+
+    float ZoomScale() const { return zoomScale_; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void RefreshTools();
+    void RefreshUndoAvailability(bool canUndo);
+    NonogramGraphics* Screen() const;
+
+    INonogramScreen* screen_ = nullptr;
+    Engine::Ref<Engine::Behaviour> screenObject_;
+    INonogramInteractor* interactor_ = nullptr;
+    NonogramZoomScrollGraphics* zoom_ = nullptr;
+    NonogramGameMode mode_ = NonogramGameMode::Default;
+    float zoomScale_ = 1.0f;
+    GameSignals::SignalListenerToken moveFinished_ = GameSignals::SignalListenerToken::New();
+    Engine::Subscription toolChanged_;
+    Engine::Subscription pencilClicked_, crossClicked_, undoClicked_, zoomClicked_;
+};
+
+}  // namespace Quintara::Nonogram
