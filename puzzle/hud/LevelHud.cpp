@@ -52,8 +52,11 @@ Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, 
 }
 
 void BuildBackground(Engine::GameObject& root) {
-    auto& object = Stretched(root, "Background");
-    object.SetAsFirstSibling();
+    // A plain fill under the tiled picture, so no edge pixel ever shows the clear colour.
+    auto& base = Stretched(root, "BackgroundBase");
+    Fill(base, HudStyle::BackgroundDefault);
+    auto& object = Stretched(base, "Background");
+    base.SetAsFirstSibling();
     auto* image = object.AddComponent<Engine::RawImage>();
     image->raycastTarget = false;
     auto* background = object.AddComponent<NonogramBackground>();

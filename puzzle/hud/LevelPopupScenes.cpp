@@ -46,51 +46,50 @@ Engine::GameObject& Frame(Engine::GameObject& root, Popups::PopupBaseGraphics& p
 void BuildPause(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupPause);
     auto* popup = root->AddComponent<PauseGraphics>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPause, SceneNames::PopupPause, {900, 1130});
+    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPause, SceneNames::PopupPause, {900, 1060});
     popup->titleText = Engine::Ref<Engine::Text>(
-        &LocalizedLabel(panel, "Title", PauseGraphics::TitleLocaleKey, {0, 440}, {760, 110}, 64, HudStyle::Ink));
+        &LocalizedLabel(panel, "Title", PauseGraphics::TitleLocaleKey, {0, 403}, {760, 110}, 64, HudStyle::Ink));
     popup->resumeButton =
-        Engine::Ref<Engine::Button>(&Primary(panel, "ResumeButton", 265, "PopupPauseResumeButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Primary(panel, "ResumeButton", 228, "PopupPauseResumeButtonLocaleKey"));
     popup->restartButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", 110, "PopupPauseRestartButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", 73, "PopupPauseRestartButtonLocaleKey"));
     popup->tutorialButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "TutorialButton", -45, "PopupPauseTutorialButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "TutorialButton", -82, "PopupPauseTutorialButtonLocaleKey"));
     popup->exitButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "ExitButton", -200, "PopupPauseExitButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "ExitButton", -237, "PopupPauseExitButtonLocaleKey"));
     popup->homeButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "HomeButton", -355, "PopupPauseHomeButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "HomeButton", -392, "PopupPauseHomeButtonLocaleKey"));
 }
 
 void BuildDefeat(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupDefeated);
     auto* popup = root->AddComponent<PopupDefeatedGraphics>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupDefeated, SceneNames::PopupDefeated, {900, 1080});
-    auto& hearts = Label(panel, "Hearts", {0, 400}, {400, 110}, 96, HudStyle::LifeLost);
+    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupDefeated, SceneNames::PopupDefeated, {900, 1000});
+    auto& hearts = Label(panel, "Hearts", {0, 378}, {400, 110}, 96, HudStyle::LifeLost);
     hearts.text = "\u2665 \u2665 \u2665";
-    LocalizedLabel(panel, "Title", "PopupDefeatTitleLocaleKey", {0, 280}, {780, 100}, 60, HudStyle::Ink);
-    auto& message = LocalizedLabel(panel, "Message", "PopupDefeatDescriptionLocaleKey", {0, 150}, {760, 150},
+    LocalizedLabel(panel, "Title", "PopupDefeatTitleLocaleKey", {0, 258}, {780, 100}, 60, HudStyle::Ink);
+    auto& message = LocalizedLabel(panel, "Message", "PopupDefeatDescriptionLocaleKey", {0, 128}, {760, 150},
                                    HudStyle::SmallSize + 2, HudStyle::InkSoft);
     message.fontSizeMin = 26;
 
-    auto& buyObject = Element(panel, "BuyButton", kCentre, {0, -20}, {640, 140});
+    auto& buyObject = Element(panel, "BuyButton", kCentre, {0, -42}, {640, 140});
     Fill(buyObject, HudStyle::Positive, true);
     auto& buy = *buyObject.AddComponent<Engine::Button>();
     LocalizedLabel(*buy.gameObject(), "Label", "PopupDefeatContinueButtonLocaleKey", {-80, 0}, {400, 110},
                    HudStyle::BodySize, HudStyle::AccentText);
-    auto& coin = Element(*buy.gameObject(), "Coin", kCentre, {175, 0}, {56, 56});
-    Fill(coin, HudStyle::Coin);
+    Label(*buy.gameObject(), "Coin", {170, 0}, {70, 80}, 64, HudStyle::Coin).text = "\u25CF";
     popup->buttonBuyValueText = Engine::Ref<Engine::Text>(
-        &Label(*buy.gameObject(), "Price", {250, 0}, {110, 80}, HudStyle::BodySize, HudStyle::AccentText));
+        &Label(*buy.gameObject(), "Price", {270, 0}, {110, 80}, HudStyle::BodySize, HudStyle::AccentText));
     popup->buttonBuyValueText->alignment = Engine::TextAnchor::MiddleLeft;
     popup->buttonBuy = Engine::Ref<Engine::Button>(&buy);
 
-    auto& ad = TextButton(panel, "WatchAdButton", kCentre, {0, -20}, {640, 140}, HudStyle::Positive,
+    auto& ad = TextButton(panel, "WatchAdButton", kCentre, {0, -42}, {640, 140}, HudStyle::Positive,
                           "PopupDefeatWatchAdButtonLocaleKey", "", HudStyle::BodySize, HudStyle::AccentText);
     popup->buttonWatchAd = Engine::Ref<Engine::Button>(&ad);
     popup->buttonRestart =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", -190, "PopupDefeatRestartButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", -212, "PopupDefeatRestartButtonLocaleKey"));
     popup->buttonLeave =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "LeaveButton", -345, "PopupDefeatLeaveButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "LeaveButton", -367, "PopupDefeatLeaveButtonLocaleKey"));
 }
 
 void BuildPowerupOffer(Engine::Scene&) {

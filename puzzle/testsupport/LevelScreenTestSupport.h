@@ -4,9 +4,11 @@
 // whose builder makes the canvas, the NonogramGraphics and the heads-up display of LevelHud over
 // a recording board view. The game's texts are loaded from assets/localization/General.json.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "analytics/AnalyticsRecorder.h"
@@ -66,7 +68,9 @@ public:
     std::vector<float> scales;
 };
 
-class LevelScreenTest : public PlayTest {
+// Renderer: Engine::NullRenderer, or Engine::SdlRenderer for tests that look at the frames.
+template <class Renderer>
+class LevelScreenTestOn : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
@@ -91,10 +95,11 @@ protected:
             root->rectTransform.anchorMax = {1, 1};
             root->rectTransform.sizeDelta = {0, 0};
             canvas = root->AddComponent<Engine::Canvas>();
-            screen = root->AddComponent<NonogramGraphics>();
+            screen = Engine::Ref<NonogramGraphics>(root->AddComponent<NonogramGraphics>());
             screen->boardGraphics = &view;
             screen->zoomScrollGraphics = &zoom;
             screen->IsFrameworkInitialized = [] { return true; };
+            if (buildBoard) buildBoard(*root);
             Quintara::Nonogram::LevelHud::Build(*root, *screen);
         });
         baseBackKeyActions = KVKit::KVBackKeyManager::Instance().Count();
@@ -195,9 +200,18 @@ protected:
         return names;
     }
 
+    static Renderer MakeRenderer() {
+        if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
+            return Renderer(540, 960);
+        else
+            return Renderer({"level", 540, 960, true});
+    }
+
     Engine::Runtime runtime;
-    Engine::NullRenderer renderer{540, 960};
+    Renderer renderer = MakeRenderer();
     Engine::UiSystem ui{renderer};
+    // Adds what stands for the board's view under the canvas, before the display is built.
+    std::function<void(Engine::GameObject& canvasRoot)> buildBoard;
     std::shared_ptr<Quintara::SceneManagement::TouchLocker> touch;
     std::shared_ptr<Quintara::SceneManagement::BackKeyLocker> backKey;
     std::shared_ptr<Quintara::SceneManagement::SceneLoader> loader;
@@ -214,8 +228,10 @@ protected:
     RecordingBoardView view;
     RecordingZoom zoom;
     Engine::Canvas* canvas = nullptr;
-    NonogramGraphics* screen = nullptr;
+    Engine::Ref<NonogramGraphics> screen;  // empty once the level scene is gone
     int baseBackKeyActions = 0;
 };
+
+using LevelScreenTest = LevelScreenTestOn<Engine::NullRenderer>;
 
 }  // namespace LevelScreenTesting
