@@ -67,8 +67,10 @@ void BuildBackground(Engine::GameObject& root) {
                                                               Mix(HudStyle::BackgroundPencil, HudStyle::Accent, 0.12f));
     background->crossToolImage =
         NonogramBackground::Pattern(HudStyle::BackgroundCross, Mix(HudStyle::BackgroundCross, HudStyle::Danger, 0.12f));
-    // A tile about 160 units wide whatever the screen.
+    // A tile about 160 units wide whatever the screen, drifting slowly: the screen is drawn
+    // again only when the picture has moved by a whole texel, a few times a second.
     image->uvRect = {0, 0, 1080.0f / 160.0f, 1920.0f / 160.0f};
+    background->uvAnimationRate = {-0.03f, -0.03f};
     background->SetBackgroundSprite(background->defaultImage);
 }
 
