@@ -8,6 +8,7 @@
 #include "puzzle/hud/HudWidgets.h"
 #include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/lives/PopupDefeatedGraphics.h"
+#include "puzzle/powerups/PopupPowerupOffer.h"
 #include "puzzle/testsupport/LevelScreenTestSupport.h"
 
 namespace {
@@ -109,6 +110,17 @@ TEST_F(LevelScreenshotTest, LevelWithItsPopupsInEnglishAndGerman) {
         ASSERT_NE(WaitForOpenPopup<PopupDefeatedGraphics>(), nullptr);
         Shoot(std::string("LevelDefeat_") + language);
     }
+
+    // The starting-powerup offer on a blank hard level.
+    OstrelLocalization::UI::Localization::SetCurrentLanguage("en");
+    loader->LoadScene("map-classic", "MapClassic");
+    Frames(3);
+    if (auto state = database->GetObjectOrDefault<Quintara::Persistence::LevelSaveStateDao>("Id", level->Id))
+        database->DeleteData(*state);
+    level->Difficulty = Difficulty::Hard;
+    OpenLevel();
+    ASSERT_NE(WaitForOpenPopup<PopupPowerupOffer>(), nullptr);
+    Shoot("LevelPowerupOffer_en");
 
     // What the pictures show: the popups' panels over the dimmed level, their texts in the language.
     auto load = [&](const std::string& name) { return Engine::Texture::LoadPng(out / (name + ".png")); };
