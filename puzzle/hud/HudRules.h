@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "puzzle/levels/NonogramGameMode.h"
-#include "puzzle/play/NonogramToolButtons.h"
+#include "puzzle/board/NonogramToolButtons.h"
 
 namespace Quintara::Nonogram {
 

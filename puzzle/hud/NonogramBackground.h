@@ -7,7 +7,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
-#include "puzzle/play/NonogramToolButtons.h"
+#include "puzzle/board/NonogramToolButtons.h"
 
 namespace Quintara::Nonogram {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "puzzle/levels/NonogramGameMode.h"
-#include "puzzle/play/NonogramToolButtons.h"
+#include "puzzle/board/NonogramToolButtons.h"
 #include "puzzle/screen/NonogramBottomHudGraphics.h"
 #include "startup/signals/SignalListenerToken.h"
 

@@ -31,7 +31,7 @@
 #include "puzzle/play/NonogramToggleCrossMove.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
+#include "campaigns/NonogramSceneArguments.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 #include "startup/scenes/BackKeyLocker.h"
@@ -119,7 +119,7 @@ protected:
 
     // Opens the level and plays frames until the play has begun.
     void OpenLevel() {
-        auto args = std::make_shared<NonogramSceneArguments>();
+        auto args = std::make_shared<Quintara::Campaign::NonogramSceneArguments>();
         args->PackageResourcesProvider = package;
         args->CampaignProgression = campaign;
         args->GameMode = mode;

@@ -27,8 +27,8 @@ protected:
                              "levelId_7");
         package->CurrentLevelConfig = level;
         buildBoard = [this](Engine::GameObject& root) { BuildGrid(root); };
-        const char* dir = std::getenv("QUINTARA_SCREENSHOT_DIR");
-        out = dir ? std::filesystem::path(dir) : temp.Path();
+        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+        out = shots ? std::filesystem::path(shots) : temp.Path();
     }
 
     // Cells as the model holds them: painted dark, crossed with a cross, blank white.
@@ -128,14 +128,14 @@ TEST_F(LevelScreenshotTest, LevelWithItsPopupsInEnglishAndGerman) {
         SCOPED_TRACE(popup);
         const auto english = load(std::string(popup) + "en");
         const auto german = load(std::string(popup) + "de");
-        const auto level = load("Level_en");
-        ASSERT_TRUE(english && german && level);
+        const auto play = load("Level_en");
+        ASSERT_TRUE(english && german && play);
         ASSERT_EQ(english->Width(), 540);
         // The panel's margin at its left edge is the panel colour; the level around it is dimmed.
         const Engine::Color panel = english->GetPixel(60, 480);
         EXPECT_NEAR(panel.r, HudStyle::Panel.r, 0.02f);
         EXPECT_NEAR(panel.b, HudStyle::Panel.b, 0.02f);
-        EXPECT_LT(english->GetPixel(270, 900).r, level->GetPixel(270, 900).r - 0.2f);
+        EXPECT_LT(english->GetPixel(270, 900).r, play->GetPixel(270, 900).r - 0.2f);
         int differing = 0;
         for (int y = 250; y < 710; ++y)
             for (int x = 60; x < 480; ++x) differing += !(english->GetPixel(x, y) == german->GetPixel(x, y));
