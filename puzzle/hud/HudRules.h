@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/levels/NonogramGameMode.h"
 #include "puzzle/board/NonogramToolButtons.h"
+#include "puzzle/levels/NonogramGameMode.h"
 
 namespace Quintara::Nonogram {
 

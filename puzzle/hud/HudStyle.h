@@ -1,31 +1,39 @@
 #pragma once
 #include "engine/render/IRenderer.h"
+#include "presentation/art/UiStyle.h"
 
 namespace Quintara::Nonogram::HudStyle {
 
-// The level screen's colours and sizes in canvas units (1080 x 1920 reference, portrait).
-inline const Engine::Color Ink = Engine::ColorFromBytes(44, 52, 74);
-inline const Engine::Color InkSoft = Engine::ColorFromBytes(104, 112, 136);
-inline const Engine::Color Bar = Engine::ColorFromBytes(255, 252, 246);
-inline const Engine::Color Button = Engine::ColorFromBytes(236, 232, 246);
-inline const Engine::Color Accent = Engine::ColorFromBytes(110, 96, 214);
-inline const Engine::Color AccentText = Engine::ColorFromBytes(255, 255, 255);
-inline const Engine::Color Positive = Engine::ColorFromBytes(76, 170, 110);
-inline const Engine::Color Danger = Engine::ColorFromBytes(226, 86, 96);
-inline const Engine::Color Coin = Engine::ColorFromBytes(240, 184, 48);
-inline const Engine::Color Life = Engine::ColorFromBytes(232, 78, 102);
-inline const Engine::Color LifeLost = Engine::ColorFromBytes(222, 216, 228);
-inline const Engine::Color BackgroundDefault = Engine::ColorFromBytes(236, 240, 250);
-inline const Engine::Color BackgroundPencil = Engine::ColorFromBytes(232, 236, 252);
-inline const Engine::Color BackgroundCross = Engine::ColorFromBytes(250, 236, 238);
-inline const Engine::Color Backdrop{0.08f, 0.09f, 0.14f, 0.6f};
-inline const Engine::Color Panel = Engine::ColorFromBytes(255, 252, 246);
+// The level screen's roles in the game's palette (docs/ART.md, Art::UiStyle) and its sizes in
+// canvas units (1080 x 1920 reference, portrait).
+using Art::UiStyle;
+inline constexpr Engine::Color Ink = UiStyle::Ink;
+inline constexpr Engine::Color InkSoft = UiStyle::InkSoft;
+inline constexpr Engine::Color OnColour = UiStyle::OnColour;
+inline constexpr Engine::Color Bar = UiStyle::Board;
+inline constexpr Engine::Color Panel = UiStyle::Board;
+inline constexpr Engine::Color Primary = UiStyle::Primary;
+inline constexpr Engine::Color Secondary = UiStyle::Secondary;
+inline constexpr Engine::Color Accent = UiStyle::Accent;
+inline constexpr Engine::Color Danger = UiStyle::Danger;
+inline constexpr Engine::Color Coin = UiStyle::Gold;
+inline constexpr Engine::Color Life = UiStyle::Heart;
+inline constexpr Engine::Color Backdrop = UiStyle::Overlay;
+inline constexpr Engine::Color BackgroundDefault = UiStyle::Background;
+inline constexpr Engine::Color BackgroundPattern = UiStyle::BackgroundPattern;
+// The tool holder's well, a shade of the backdrop under the white tool buttons.
+inline constexpr Engine::Color ToolWell = Art::Hex(0xDCE5F7);
+inline constexpr Engine::Color BarEdge = UiStyle::GridLine;
 
-constexpr float TopBarHeight = 280.0f;     // as LevelHud::TopBarHeight
-constexpr float BottomBarHeight = 300.0f;  // as LevelHud::BottomBarHeight
-constexpr float IconButton = 130.0f;
-constexpr int TitleSize = 48;
-constexpr int BodySize = 40;
-constexpr int SmallSize = 34;
+// The bars as drawn; the room the board leaves them is LevelHud::TopBarHeight / BottomBarHeight.
+constexpr float TopBarDrawn = 176.0f;
+constexpr float BottomBarDrawn = 240.0f;
+constexpr float IconButton = 152.0f;
+constexpr float IconGlyph = 88.0f;
+constexpr float ToolButtonWidth = 200.0f, ToolButtonHeight = 176.0f;
+constexpr float ChipHeight = 88.0f;
+constexpr float PopupWidth = 920.0f;
+constexpr float PopupButtonWidth = 600.0f, PopupButtonHeight = 160.0f;
+constexpr float Margin = UiStyle::ScreenMargin;
 
 }  // namespace Quintara::Nonogram::HudStyle

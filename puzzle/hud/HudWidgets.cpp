@@ -1,8 +1,13 @@
 #include "puzzle/hud/HudWidgets.h"
 
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/localization/TextLocalize.h"
 
 namespace Quintara::Nonogram::HudWidgets {
+
+using Art::UiStyle;
 
 Engine::GameObject& Element(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
                             Engine::Vector2 position, Engine::Vector2 size) {
@@ -29,8 +34,18 @@ Engine::Image& Fill(Engine::GameObject& object, Engine::Color color, bool raycas
     return *image;
 }
 
+Engine::Image& SpriteFill(Engine::GameObject& object, std::string_view sprite, Engine::Color color, bool raycast) {
+    auto& image = Fill(object, color, raycast);
+    image.sprite = Art::UiSprites::Get(sprite);
+    if (image.sprite) {
+        const auto& b = image.sprite->border();
+        if (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0) image.type = Engine::Image::Type::Sliced;
+    }
+    return image;
+}
+
 Engine::Text& Label(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position, Engine::Vector2 size,
-                    int fontSize, Engine::Color color) {
+                    int fontSize, Engine::Color color, Face face) {
     auto& object = Element(parent, name, {0.5f, 0.5f}, position, size);
     auto* text = object.AddComponent<Engine::Text>();
     text->fontSize = fontSize;
@@ -40,35 +55,74 @@ Engine::Text& Label(Engine::GameObject& parent, const std::string& name, Engine:
     text->autoSize = true;
     text->fontSizeMin = fontSize * 2 / 3;
     text->fontSizeMax = fontSize;
+    text->font = face == Face::Bold ? UiStyle::TitleFont() : UiStyle::BodyFont();
     return *text;
 }
 
 Engine::Text& LocalizedLabel(Engine::GameObject& parent, const std::string& name, const std::string& key,
-                             Engine::Vector2 position, Engine::Vector2 size, int fontSize, Engine::Color color) {
-    auto& text = Label(parent, name, position, size, fontSize, color);
+                             Engine::Vector2 position, Engine::Vector2 size, int fontSize, Engine::Color color,
+                             Face face) {
+    auto& text = Label(parent, name, position, size, fontSize, color, face);
     auto* localize = text.gameObject()->AddComponent<OstrelLocalization::UI::TextLocalize>();
     localize->key = key;
     localize->Text = Engine::Ref<Engine::Text>(&text);
     return text;
 }
 
+Engine::GameObject& Glyph(Engine::GameObject& parent, const std::string& name, std::string_view sprite,
+                          const std::string& fallback, Engine::Vector2 position, float size, Engine::Color color) {
+    if (auto picture = Art::UiSprites::Get(sprite)) {
+        auto& object = Element(parent, name, {0.5f, 0.5f}, position, {size, size});
+        auto& image = Fill(object, color);
+        image.sprite = std::move(picture);
+        image.preserveAspect = true;
+        return object;
+    }
+    auto& text = Label(parent, name, position, {size * 1.4f, size * 1.2f}, static_cast<int>(size), color, Face::Bold);
+    text.text = fallback;
+    return *text.gameObject();
+}
+
+void SetGlyphColor(Engine::GameObject& glyph, Engine::Color color) {
+    if (auto* image = glyph.GetComponent<Engine::Image>()) image->color = color;
+    if (auto* text = glyph.GetComponent<Engine::Text>()) text->color = color;
+}
+
+namespace {
+Engine::Button& Backed(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
+                       Engine::Vector2 position, Engine::Vector2 size, Engine::Color color) {
+    auto& object = Element(parent, name, anchor, position, size);
+    SpriteFill(object, Art::UiSpriteNames::Button, color, true);
+    auto* button = object.AddComponent<Engine::Button>();
+    button->colors = UiStyle::ButtonStates();
+    return *button;
+}
+}  // namespace
+
 Engine::Button& TextButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
                            Engine::Vector2 position, Engine::Vector2 size, Engine::Color color, const std::string& key,
-                           const std::string& text, int fontSize, Engine::Color textColor) {
-    auto& object = Element(parent, name, anchor, position, size);
-    Fill(object, color, true);
-    auto* button = object.AddComponent<Engine::Button>();
-    const Engine::Vector2 inner{size.x - 24, size.y - 16};
+                           int fontSize, Engine::Color textColor) {
+    auto& button = Backed(parent, name, anchor, position, size, color);
+    // The backing's lip sits below its face: the label is centred on the face.
     if (!key.empty())
-        LocalizedLabel(object, "Label", key, {0, 0}, inner, fontSize, textColor);
-    else
-        Label(object, "Label", {0, 0}, inner, fontSize, textColor).text = text;
-    return *button;
+        LocalizedLabel(*button.gameObject(), "Label", key, {0, 12}, {size.x - 64, size.y - 48}, fontSize, textColor,
+                       Face::Bold);
+    return button;
+}
+
+Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
+                           Engine::Vector2 position, Engine::Vector2 size, Engine::Color color, std::string_view sprite,
+                           const std::string& fallback, float glyphSize, Engine::Color glyphColor) {
+    auto& button = Backed(parent, name, anchor, position, size, color);
+    Glyph(*button.gameObject(), "Glyph", sprite, fallback, {0, 12}, glyphSize, glyphColor);
+    return button;
 }
 
 Engine::Text* ButtonLabel(Engine::Button& button) {
     auto* label = button.gameObject()->FindChild("Label");
     return label ? label->GetComponent<Engine::Text>() : nullptr;
 }
+
+Engine::GameObject* ButtonGlyph(Engine::Button& button) { return button.gameObject()->FindChild("Glyph"); }
 
 }  // namespace Quintara::Nonogram::HudWidgets

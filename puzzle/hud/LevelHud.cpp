@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RawImage.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiStyle.h"
 #include "puzzle/hud/HudStyle.h"
 #include "puzzle/hud/HudWidgets.h"
 #include "puzzle/hud/LevelPopupScenes.h"
@@ -24,6 +26,8 @@ using namespace HudWidgets;
 
 namespace {
 
+using Art::UiSpriteNames;
+
 constexpr int kEffectsSortingOrder = 50;  // over the level, under the popups
 
 Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
@@ -41,14 +45,21 @@ Engine::GameObject& Bar(Engine::GameObject& root, const std::string& name, bool 
     edge->rectTransform.anchorMin = {0, top ? 0.0f : 1.0f};
     edge->rectTransform.anchorMax = {1, top ? 0.0f : 1.0f};
     edge->rectTransform.sizeDelta = {0, 4};
-    Fill(*edge, Engine::ColorFromBytes(226, 222, 238));
+    Fill(*edge, HudStyle::BarEdge);
     return *bar;
 }
 
-Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
-                           Engine::Vector2 position, const std::string& glyph, int size) {
-    return TextButton(parent, name, anchor, position, {HudStyle::IconButton, HudStyle::IconButton}, HudStyle::Button,
-                      "", glyph, size, HudStyle::Ink);
+Engine::Button& BarIconButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
+                              Engine::Vector2 position, std::string_view sprite, const std::string& fallback) {
+    return IconButton(parent, name, anchor, position, {HudStyle::IconButton, HudStyle::IconButton}, HudStyle::Secondary,
+                      sprite, fallback, HudStyle::IconGlyph, HudStyle::Ink);
+}
+
+// A white counter pill under the top bar.
+Engine::GameObject& Chip(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position, float width) {
+    auto& chip = Element(parent, name, {0.5f, 0.5f}, position, {width, HudStyle::ChipHeight});
+    SpriteFill(chip, UiSpriteNames::Chip, HudStyle::Panel);
+    return chip;
 }
 
 void BuildBackground(Engine::GameObject& root) {
@@ -61,12 +72,11 @@ void BuildBackground(Engine::GameObject& root) {
     image->raycastTarget = false;
     auto* background = object.AddComponent<NonogramBackground>();
     background->image = Engine::Ref<Engine::RawImage>(image);
-    background->defaultImage = NonogramBackground::Pattern(HudStyle::BackgroundDefault,
-                                                           Mix(HudStyle::BackgroundDefault, HudStyle::Ink, 0.06f));
-    background->pencilToolImage = NonogramBackground::Pattern(HudStyle::BackgroundPencil,
-                                                              Mix(HudStyle::BackgroundPencil, HudStyle::Accent, 0.12f));
-    background->crossToolImage =
-        NonogramBackground::Pattern(HudStyle::BackgroundCross, Mix(HudStyle::BackgroundCross, HudStyle::Danger, 0.12f));
+    background->defaultImage = NonogramBackground::Pattern(HudStyle::BackgroundDefault, HudStyle::BackgroundPattern);
+    background->pencilToolImage = NonogramBackground::Pattern(
+        HudStyle::BackgroundDefault, Mix(HudStyle::BackgroundDefault, HudStyle::Accent, 0.22f));
+    background->crossToolImage = NonogramBackground::Pattern(Mix(HudStyle::BackgroundDefault, HudStyle::Danger, 0.05f),
+                                                             Mix(HudStyle::BackgroundDefault, HudStyle::Danger, 0.22f));
     // A tile about 160 units wide whatever the screen, drifting slowly: the screen is drawn
     // again only when the picture has moved by a whole texel, a few times a second.
     image->uvRect = {0, 0, 1080.0f / 160.0f, 1920.0f / 160.0f};
@@ -75,44 +85,56 @@ void BuildBackground(Engine::GameObject& root) {
 }
 
 NonogramTopHud& BuildTopBar(Engine::GameObject& root) {
-    auto& bar = Bar(root, "TopHud", true, LevelHud::TopBarHeight);
-    auto* hud = bar.AddComponent<NonogramTopHud>();
-    hud->pauseButton = Engine::Ref<Engine::Button>(&IconButton(bar, "PauseButton", {0, 1}, {105, -100}, "II", 52));
-    hud->pagedTutorialButton =
-        Engine::Ref<Engine::Button>(&IconButton(bar, "HelpButton", {1, 1}, {-105, -100}, "?", 60));
-
-    auto& title = Element(bar, "Title", {0.5f, 1}, {0, -100}, {700, 150});
-    hud->packNameText =
-        Engine::Ref<Engine::Text>(&Label(title, "PackName", {0, 32}, {700, 72}, HudStyle::TitleSize, HudStyle::Ink));
+    // The bar itself, and under it the counters: the time alone, or the lives beside it.
+    auto& area = Element(root, "TopHud", {0.5f, 1}, {0, -LevelHud::TopBarHeight / 2}, {1080, LevelHud::TopBarHeight});
+    area.rectTransform.anchorMin = {0, 1};
+    area.rectTransform.anchorMax = {1, 1};
+    area.rectTransform.sizeDelta = {0, LevelHud::TopBarHeight};
+    auto* hud = area.AddComponent<NonogramTopHud>();
+    auto& bar = Bar(area, "Bar", true, HudStyle::TopBarDrawn);
+    bar.rectTransform.anchoredPosition = {0, 0};
+    const float middle = -HudStyle::TopBarDrawn / 2;
+    const float side = HudStyle::Margin + HudStyle::IconButton / 2;
+    hud->pauseButton = Engine::Ref<Engine::Button>(
+        &BarIconButton(bar, "PauseButton", {0, 1}, {side, middle}, UiSpriteNames::IconPause, "II"));
+    hud->pagedTutorialButton = Engine::Ref<Engine::Button>(
+        &BarIconButton(bar, "HelpButton", {1, 1}, {-side, middle}, UiSpriteNames::IconHelp, "?"));
+    auto& title = Element(bar, "Title", {0.5f, 1}, {0, middle}, {640, 150});
+    hud->packNameText = Engine::Ref<Engine::Text>(
+        &Label(title, "PackName", {0, 26}, {640, 64}, Art::UiStyle::HeadingSize, HudStyle::Ink, Face::Bold));
     hud->levelIndexText = Engine::Ref<Engine::Text>(
-        &Label(title, "LevelIndex", {0, -34}, {700, 54}, HudStyle::SmallSize, HudStyle::InkSoft));
+        &Label(title, "LevelIndex", {0, -30}, {640, 48}, Art::UiStyle::CaptionSize, HudStyle::InkSoft));
 
-    // The timer alone, or beside the life icons when lives are on.
-    auto& timerContent = Element(bar, "Timer", {0.5f, 1}, {0, -228}, {260, 72});
-    Fill(timerContent, HudStyle::Button);
+    const float row = -(HudStyle::TopBarDrawn + 8 + HudStyle::ChipHeight / 2);
+    auto& timerContent = Element(area, "Timer", {0.5f, 1}, {0, row}, {220, HudStyle::ChipHeight});
     hud->timerContent = Engine::Ref<Engine::GameObject>(&timerContent);
-    hud->timer = Engine::Ref<Engine::Text>(&Label(timerContent, "Text", {0, 0}, {240, 64}, 44, HudStyle::Ink));
+    auto& timerChip = Chip(timerContent, "Chip", {0, 0}, 220);
+    hud->timer = Engine::Ref<Engine::Text>(
+        &Label(timerChip, "Text", {0, 2}, {190, 64}, Art::UiStyle::CounterSize, HudStyle::Ink, Face::Bold));
 
-    auto& timerAltContent = Element(bar, "TimerWithLives", {0.5f, 1}, {0, -228}, {620, 72});
+    auto& timerAltContent = Element(area, "TimerWithLives", {0.5f, 1}, {0, row}, {520, HudStyle::ChipHeight});
     hud->timerContentAlt = Engine::Ref<Engine::GameObject>(&timerAltContent);
-    auto& timerAltPill = Element(timerAltContent, "TimerPill", {0.5f, 0.5f}, {180, 0}, {240, 72});
-    Fill(timerAltPill, HudStyle::Button);
-    hud->timerAlt = Engine::Ref<Engine::Text>(&Label(timerAltPill, "Text", {0, 0}, {220, 64}, 44, HudStyle::Ink));
-    auto& lives = Element(timerAltContent, "Lives", {0.5f, 0.5f}, {-130, 0}, {340, 72});
-    auto* row = lives.AddComponent<Engine::HorizontalLayoutGroup>();
-    row->spacing = 6;
-    row->childForceExpandWidth = false;
-    row->childForceExpandHeight = false;
-    row->childAlignment = Engine::TextAnchor::MiddleCenter;
+    auto& timerAltChip = Chip(timerAltContent, "TimerChip", {134, 0}, 220);
+    hud->timerAlt = Engine::Ref<Engine::Text>(
+        &Label(timerAltChip, "Text", {0, 2}, {190, 64}, Art::UiStyle::CounterSize, HudStyle::Ink, Face::Bold));
+    auto& livesChip = Chip(timerAltContent, "LivesChip", {-122, 0}, 244);
+    auto& lives = Element(livesChip, "Lives", {0.5f, 0.5f}, {0, 2}, {220, 64});
+    auto* row_ = lives.AddComponent<Engine::HorizontalLayoutGroup>();
+    row_->spacing = 8;
+    row_->childForceExpandWidth = false;
+    row_->childForceExpandHeight = false;
+    row_->childAlignment = Engine::TextAnchor::MiddleCenter;
     auto* counter = lives.AddComponent<UIHealthCounter>();
     counter->counterContainer = Engine::Ref<Engine::GameObject>(&lives);
     counter->healthContainerTemplate = [](Engine::GameObject& container) {
-        auto& slot = Element(container, "Life", {0.5f, 0.5f}, {0, 0}, {70, 72});
-        Label(slot, "Empty", {0, 0}, {70, 72}, 60, HudStyle::LifeLost).text = "\u2665";
-        auto& full = Label(slot, "Full", {0, 0}, {70, 72}, 60, HudStyle::Life);
-        full.text = "\u2665";
+        auto& slot = Element(container, "Life", {0.5f, 0.5f}, {0, 0}, {60, 60});
+        Glyph(slot, "Empty", UiSpriteNames::LifeEmpty, "\u2665", {0, 0}, 60, Engine::Color::white());
+        auto& full = Glyph(slot, "Full", UiSpriteNames::LifeFull, "\u2665", {0, 0}, 60, Engine::Color::white());
+        // Without the pictures, the empty heart is a pale one under the full one.
+        if (auto* text = slot.FindChild("Empty")->GetComponent<Engine::Text>()) text->color = HudStyle::BarEdge;
+        if (auto* text = full.GetComponent<Engine::Text>()) text->color = HudStyle::Life;
         auto* life = slot.AddComponent<UIHealthContainer>();
-        life->healthIcon = Engine::Ref<Engine::GameObject>(full.gameObject());
+        life->healthIcon = Engine::Ref<Engine::GameObject>(&full);
         return life;
     };
     hud->healthCounter = Engine::Ref<UIHealthCounter>(counter);
@@ -121,19 +143,23 @@ NonogramTopHud& BuildTopBar(Engine::GameObject& root) {
 }
 
 NonogramBottomHud& BuildBottomBar(Engine::GameObject& root) {
-    auto& bar = Bar(root, "BottomHud", false, LevelHud::BottomBarHeight);
+    auto& bar = Bar(root, "BottomHud", false, HudStyle::BottomBarDrawn);
     auto* hud = bar.AddComponent<NonogramBottomHud>();
-    auto& holder = Element(bar, "ToolHolder", {0.5f, 0}, {0, 150}, {440, 180});
-    hud->toolsHolderImage = Engine::Ref<Engine::Image>(&Fill(holder, HudStyle::Button));
-    hud->pencilTool =
-        Engine::Ref<Engine::Button>(&TextButton(holder, "PencilTool", {0.5f, 0.5f}, {-108, 0}, {200, 150},
-                                                HudStyle::Accent, "", "\u270E", 84, HudStyle::AccentText));
-    hud->crossTool = Engine::Ref<Engine::Button>(&TextButton(holder, "CrossTool", {0.5f, 0.5f}, {108, 0}, {200, 150},
-                                                             Engine::Color::clear(), "", "\u2715", 76, HudStyle::Ink));
-    hud->zoomButton = Engine::Ref<Engine::Button>(&TextButton(bar, "ZoomButton", {0.5f, 0}, {-380, 150}, {150, 150},
-                                                              HudStyle::Button, "", "+", 84, HudStyle::Ink));
-    hud->undoButton = Engine::Ref<Engine::Button>(&TextButton(bar, "UndoButton", {0.5f, 0}, {380, 150}, {150, 150},
-                                                              HudStyle::Button, "", "\u21B6", 84, HudStyle::Ink));
+    const float middle = HudStyle::BottomBarDrawn / 2;
+    auto& holder = Element(bar, "ToolHolder", {0.5f, 0}, {0, middle}, {2 * HudStyle::ToolButtonWidth + 40, 200});
+    hud->toolsHolderImage = Engine::Ref<Engine::Image>(&SpriteFill(holder, UiSpriteNames::Chip, HudStyle::ToolWell));
+    const Engine::Vector2 tool{HudStyle::ToolButtonWidth, HudStyle::ToolButtonHeight};
+    hud->pencilTool = Engine::Ref<Engine::Button>(&IconButton(holder, "PencilTool", {0.5f, 0.5f}, {-104, 4}, tool,
+                                                              HudStyle::Accent, UiSpriteNames::IconPencil, "\u270E",
+                                                              HudStyle::IconGlyph, HudStyle::OnColour));
+    hud->crossTool = Engine::Ref<Engine::Button>(&IconButton(holder, "CrossTool", {0.5f, 0.5f}, {104, 4}, tool,
+                                                             HudStyle::Secondary, UiSpriteNames::IconCross, "\u2715",
+                                                             HudStyle::IconGlyph, HudStyle::Ink));
+    const float side = 540 - HudStyle::Margin - HudStyle::IconButton / 2;
+    hud->zoomButton = Engine::Ref<Engine::Button>(
+        &BarIconButton(bar, "ZoomButton", {0.5f, 0}, {-side, middle}, UiSpriteNames::IconZoomIn, "+"));
+    hud->undoButton = Engine::Ref<Engine::Button>(
+        &BarIconButton(bar, "UndoButton", {0.5f, 0}, {side, middle}, UiSpriteNames::IconUndo, "\u21B6"));
     hud->undoButton->interactable = false;
     return *hud;
 }
@@ -151,13 +177,13 @@ PowerupEffectsGraphics& BuildPowerupEffects(Engine::GameObject& root) {
     band.rectTransform.anchorMax = {1, 0.5f};
     band.rectTransform.sizeDelta = {0, 260};
     Fill(band, Engine::Color{HudStyle::Accent.r, HudStyle::Accent.g, HudStyle::Accent.b, 0.92f});
-    effects->splashText = Engine::Ref<Engine::Text>(&Label(band, "Name", {0, 0}, {980, 140}, 76, HudStyle::AccentText));
+    effects->splashText =
+        Engine::Ref<Engine::Text>(&Label(band, "Name", {0, 0}, {980, 140}, 76, HudStyle::OnColour, Face::Bold));
     effects->splash = Engine::Ref<Engine::CanvasGroup>(group);
     splash.SetActive(false);
 
     auto& hand = Element(layer, "TouchHand", {0.5f, 0.5f}, {0, -120}, {200, 200});
-    auto& glyph = Label(hand, "Glyph", {0, 0}, {200, 200}, 150, HudStyle::Ink);
-    glyph.text = "\u261D";
+    Label(hand, "Glyph", {0, 0}, {200, 200}, 150, HudStyle::Ink).text = "\u261D";
     effects->touchHand = Engine::Ref<Engine::GameObject>(&hand);
     hand.SetActive(false);
     return *effects;

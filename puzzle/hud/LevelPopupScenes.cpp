@@ -4,6 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "persistence/dao/PowerupType.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
 #include "puzzle/hud/HudStyle.h"
 #include "puzzle/hud/HudWidgets.h"
 #include "puzzle/hud/PauseGraphics.h"
@@ -22,90 +25,109 @@ using namespace HudWidgets;
 
 namespace {
 
+using Art::UiSpriteNames;
+using Art::UiStyle;
+
 constexpr Engine::Vector2 kCentre{0.5f, 0.5f};
-constexpr Engine::Vector2 kWideButton{640, 132};
+constexpr Engine::Vector2 kPopupButton{HudStyle::PopupButtonWidth, HudStyle::PopupButtonHeight};
 
 Engine::Button& Primary(Engine::GameObject& panel, const std::string& name, float y, const std::string& key) {
-    return TextButton(panel, name, kCentre, {0, y}, kWideButton, HudStyle::Accent, key, "", HudStyle::BodySize,
-                      HudStyle::AccentText);
+    return TextButton(panel, name, kCentre, {0, y}, kPopupButton, HudStyle::Primary, key, UiStyle::ButtonSize,
+                      HudStyle::OnColour);
 }
 
-Engine::Button& Secondary(Engine::GameObject& panel, const std::string& name, float y, const std::string& key) {
-    return TextButton(panel, name, kCentre, {0, y}, kWideButton, HudStyle::Button, key, "", HudStyle::BodySize,
-                      HudStyle::Ink);
+Engine::Button& Secondary(Engine::GameObject& panel, const std::string& name, float y, const std::string& key,
+                          Engine::Color textColor = HudStyle::Ink) {
+    return TextButton(panel, name, kCentre, {0, y}, kPopupButton, HudStyle::Secondary, key, UiStyle::ButtonSize,
+                      textColor);
 }
 
+// The popup base's frame in the game's look: the dim over the level and a white card.
 Engine::GameObject& Frame(Engine::GameObject& root, Popups::PopupBaseGraphics& popup, const std::string& bundle,
-                          const std::string& scene, Engine::Vector2 panelSize) {
+                          const std::string& scene, float height) {
     auto& panel = Popups::PopupScenes::BuildFrame(root, popup, bundle, scene);
-    panel.rectTransform.sizeDelta = panelSize;
-    if (auto* image = panel.GetComponent<Engine::Image>()) image->color = HudStyle::Panel;
+    panel.rectTransform.sizeDelta = {HudStyle::PopupWidth, height};
+    if (auto* backdrop = root.FindChild("Backdrop")) {
+        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = HudStyle::Backdrop;
+    }
+    if (auto* image = panel.GetComponent<Engine::Image>()) {
+        image->color = HudStyle::Panel;
+        image->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
+        if (image->sprite) image->type = Engine::Image::Type::Sliced;
+    }
     return panel;
 }
 
 void BuildPause(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupPause);
     auto* popup = root->AddComponent<PauseGraphics>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPause, SceneNames::PopupPause, {900, 1060});
-    popup->titleText = Engine::Ref<Engine::Text>(
-        &LocalizedLabel(panel, "Title", PauseGraphics::TitleLocaleKey, {0, 403}, {760, 110}, 64, HudStyle::Ink));
+    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPause, SceneNames::PopupPause, 1110);
+    popup->titleText =
+        Engine::Ref<Engine::Text>(&LocalizedLabel(panel, "Title", PauseGraphics::TitleLocaleKey, {0, 463}, {760, 90},
+                                                  UiStyle::TitleSize, HudStyle::Ink, Face::Bold));
     popup->resumeButton =
-        Engine::Ref<Engine::Button>(&Primary(panel, "ResumeButton", 228, "PopupPauseResumeButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Primary(panel, "ResumeButton", 311, "PopupPauseResumeButtonLocaleKey"));
     popup->restartButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", 73, "PopupPauseRestartButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", 135, "PopupPauseRestartButtonLocaleKey"));
     popup->tutorialButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "TutorialButton", -82, "PopupPauseTutorialButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "TutorialButton", -41, "PopupPauseTutorialButtonLocaleKey"));
     popup->exitButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "ExitButton", -237, "PopupPauseExitButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "ExitButton", -217, "PopupPauseExitButtonLocaleKey"));
     popup->homeButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "HomeButton", -392, "PopupPauseHomeButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "HomeButton", -393, "PopupPauseHomeButtonLocaleKey"));
 }
 
 void BuildDefeat(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupDefeated);
     auto* popup = root->AddComponent<PopupDefeatedGraphics>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupDefeated, SceneNames::PopupDefeated, {900, 1000});
-    auto& hearts = Label(panel, "Hearts", {0, 378}, {400, 110}, 96, HudStyle::LifeLost);
-    hearts.text = "\u2665 \u2665 \u2665";
-    LocalizedLabel(panel, "Title", "PopupDefeatTitleLocaleKey", {0, 258}, {780, 100}, 60, HudStyle::Ink);
-    auto& message = LocalizedLabel(panel, "Message", "PopupDefeatDescriptionLocaleKey", {0, 128}, {760, 150},
-                                   HudStyle::SmallSize + 2, HudStyle::InkSoft);
-    message.fontSizeMin = 26;
+    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupDefeated, SceneNames::PopupDefeated, 1020);
+    auto& hearts = Element(panel, "Hearts", kCentre, {0, 410}, {330, 96});
+    for (int i = 0; i < 3; ++i) {
+        auto& heart = Glyph(hearts, "Heart", UiSpriteNames::LifeEmpty, "\u2665", {(i - 1) * 112.0f, 0}, 96,
+                            Engine::Color::white());
+        SetGlyphColor(heart,
+                      Art::UiSprites::Get(UiSpriteNames::LifeEmpty) ? Engine::Color::white() : HudStyle::BarEdge);
+    }
+    LocalizedLabel(panel, "Title", "PopupDefeatTitleLocaleKey", {0, 298}, {800, 80}, UiStyle::TitleSize, HudStyle::Ink,
+                   Face::Bold);
+    auto& message = LocalizedLabel(panel, "Message", "PopupDefeatDescriptionLocaleKey", {0, 182}, {760, 120},
+                                   UiStyle::BodySize, HudStyle::InkSoft);
+    message.fontSizeMin = 28;
 
-    auto& buyObject = Element(panel, "BuyButton", kCentre, {0, -42}, {640, 140});
-    Fill(buyObject, HudStyle::Positive, true);
-    auto& buy = *buyObject.AddComponent<Engine::Button>();
-    LocalizedLabel(*buy.gameObject(), "Label", "PopupDefeatContinueButtonLocaleKey", {-80, 0}, {400, 110},
-                   HudStyle::BodySize, HudStyle::AccentText);
-    Label(*buy.gameObject(), "Coin", {170, 0}, {70, 80}, 64, HudStyle::Coin).text = "\u25CF";
+    auto& buy = TextButton(panel, "BuyButton", kCentre, {0, 2}, kPopupButton, HudStyle::Primary, "",
+                           UiStyle::ButtonSize, HudStyle::OnColour);
+    LocalizedLabel(*buy.gameObject(), "Label", "PopupDefeatContinueButtonLocaleKey", {-80, 12}, {320, 100},
+                   UiStyle::ButtonSize, HudStyle::OnColour, Face::Bold);
+    auto& coin = Glyph(*buy.gameObject(), "Coin", UiSpriteNames::Coin, "\u25CF", {140, 12}, 64, Engine::Color::white());
+    if (!Art::UiSprites::Get(UiSpriteNames::Coin)) SetGlyphColor(coin, HudStyle::Coin);
     popup->buttonBuyValueText = Engine::Ref<Engine::Text>(
-        &Label(*buy.gameObject(), "Price", {270, 0}, {110, 80}, HudStyle::BodySize, HudStyle::AccentText));
+        &Label(*buy.gameObject(), "Price", {232, 12}, {110, 80}, UiStyle::CounterSize, HudStyle::OnColour, Face::Bold));
     popup->buttonBuyValueText->alignment = Engine::TextAnchor::MiddleLeft;
     popup->buttonBuy = Engine::Ref<Engine::Button>(&buy);
 
-    auto& ad = TextButton(panel, "WatchAdButton", kCentre, {0, -42}, {640, 140}, HudStyle::Positive,
-                          "PopupDefeatWatchAdButtonLocaleKey", "", HudStyle::BodySize, HudStyle::AccentText);
-    popup->buttonWatchAd = Engine::Ref<Engine::Button>(&ad);
+    popup->buttonWatchAd =
+        Engine::Ref<Engine::Button>(&Primary(panel, "WatchAdButton", 2, "PopupDefeatWatchAdButtonLocaleKey"));
     popup->buttonRestart =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", -212, "PopupDefeatRestartButtonLocaleKey"));
-    popup->buttonLeave =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "LeaveButton", -367, "PopupDefeatLeaveButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", -174, "PopupDefeatRestartButtonLocaleKey"));
+    popup->buttonLeave = Engine::Ref<Engine::Button>(
+        &Secondary(panel, "LeaveButton", -350, "PopupDefeatLeaveButtonLocaleKey", HudStyle::Danger));
 }
 
 void BuildPowerupOffer(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupPowerupOffer);
     auto* popup = root->AddComponent<PopupPowerupOffer>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPowerupOffer, SceneNames::PopupPowerupOffer, {900, 860});
-    LocalizedLabel(panel, "Title", "PopupPowerupOfferTitleLocaleKey", {0, 310}, {780, 100}, 60, HudStyle::Ink);
-    LocalizedLabel(panel, "Message", "PopupPowerupOfferDescriptionLocaleKey", {0, 160}, {760, 160},
-                   HudStyle::SmallSize + 2, HudStyle::InkSoft);
+    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPowerupOffer, SceneNames::PopupPowerupOffer, 740);
+    LocalizedLabel(panel, "Title", "PopupPowerupOfferTitleLocaleKey", {0, 278}, {800, 80}, UiStyle::TitleSize,
+                   HudStyle::Ink, Face::Bold);
+    LocalizedLabel(panel, "Message", "PopupPowerupOfferDescriptionLocaleKey", {0, 154}, {720, 120}, UiStyle::BodySize,
+                   HudStyle::InkSoft);
     auto offered = std::make_shared<PowerupConfig>(PowerupType::RandomLine);
     offered->NameLocaleKey = "PowerupRandomLineNameLocaleKey";
     popup->PowerupToActivate = offered;
     popup->ActivateButton =
-        Engine::Ref<Engine::Button>(&Primary(panel, "ActivateButton", -60, "PopupPowerupOfferActivateButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Primary(panel, "ActivateButton", -26, "PopupPowerupOfferActivateButtonLocaleKey"));
     popup->CloseButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "CloseButton", -220, "PopupPowerupOfferCloseButtonLocaleKey"));
+        Engine::Ref<Engine::Button>(&Secondary(panel, "CloseButton", -202, "PopupPowerupOfferCloseButtonLocaleKey"));
 }
 
 }  // namespace

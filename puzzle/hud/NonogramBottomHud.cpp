@@ -1,5 +1,7 @@
 #include "puzzle/hud/NonogramBottomHud.h"
 
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
 #include "puzzle/hud/HudRules.h"
 #include "puzzle/hud/HudStyle.h"
 #include "puzzle/hud/HudWidgets.h"
@@ -19,8 +21,9 @@ namespace {
 void ShowSelected(const Engine::Ref<Engine::Button>& button, bool selected) {
     if (!button) return;
     if (auto* image = button->GetComponent<Engine::Image>())
-        image->color = selected ? HudStyle::Accent : Engine::Color::clear();
-    if (auto* label = HudWidgets::ButtonLabel(*button)) label->color = selected ? HudStyle::AccentText : HudStyle::Ink;
+        image->color = selected ? HudStyle::Accent : HudStyle::Secondary;
+    if (auto* glyph = HudWidgets::ButtonGlyph(*button))
+        HudWidgets::SetGlyphColor(*glyph, selected ? HudStyle::OnColour : HudStyle::Ink);
 }
 }  // namespace
 
@@ -57,7 +60,7 @@ void NonogramBottomHud::SetupGameMode(NonogramGameMode mode) {
     SetUndoButtonActive(bar.undoVisible);
     SetZoomButtonActive(true);
     if (toolsHolderImage) {
-        Engine::Color backing = HudStyle::Button;
+        Engine::Color backing = HudStyle::ToolWell;
         backing.a = bar.backingVisible ? backing.a : 0.0f;
         toolsHolderImage->color = backing;
     }
@@ -84,7 +87,11 @@ void NonogramBottomHud::SelectPencil() {
 }
 
 void NonogramBottomHud::RefreshUndoAvailability(bool canUndo) {
-    if (undoButton) undoButton->interactable = canUndo;
+    if (!undoButton) return;
+    undoButton->interactable = canUndo;
+    // The backing fades by the button's states; the glyph on it greys with it.
+    if (auto* glyph = HudWidgets::ButtonGlyph(*undoButton))
+        HudWidgets::SetGlyphColor(*glyph, canUndo ? HudStyle::Ink : Art::UiStyle::DisabledInk);
 }
 
 void NonogramBottomHud::OnUndoButtonPressed() {
@@ -97,7 +104,15 @@ void NonogramBottomHud::SetZoom(float scale) {
     zoomScale_ = scale;
     if (zoom_ && screenObject_) zoom_->SetZoomScale(scale);
     if (zoomButton) {
-        if (auto* label = HudWidgets::ButtonLabel(*zoomButton)) label->text = scale > 1.0f ? "\u2212" : "+";
+        if (auto* glyph = HudWidgets::ButtonGlyph(*zoomButton)) {
+            const bool zoomedIn = scale > 1.0f;
+            if (auto* image = glyph->GetComponent<Engine::Image>()) {
+                if (auto sprite = Art::UiSprites::Get(zoomedIn ? Art::UiSpriteNames::IconZoomOut
+                                                               : Art::UiSpriteNames::IconZoomIn))
+                    image->sprite = sprite;
+            }
+            if (auto* text = glyph->GetComponent<Engine::Text>()) text->text = zoomedIn ? "\u2212" : "+";
+        }
     }
     if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
         dispatcher->Dispatch<ZoomChangedSignal>();

@@ -14,6 +14,7 @@
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "campaigns/ICampaignProgression.h"
+#include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "economy/SoftCurrencyCredit.h"
 #include "engine/core/GameObject.h"
@@ -26,12 +27,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/KVBackKeyManager.h"
+#include "presentation/art/UiSprites.h"
 #include "presentation/localization/Localization.h"
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/play/NonogramToggleCrossMove.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "campaigns/NonogramSceneArguments.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 #include "startup/scenes/BackKeyLocker.h"
@@ -77,6 +78,9 @@ protected:
         Engine::Debug::SetEcho(false);
         ui.Attach(runtime);
         LoadGameTexts();
+        // The UI sprites as the build packed them.
+        Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
+                                           Quintara::Art::UiSprites::kBundleName);
         using namespace Quintara::SceneManagement;
         touch = std::make_shared<TouchLocker>();
         backKey = std::make_shared<BackKeyLocker>();

@@ -71,13 +71,13 @@ TEST_F(LevelHudTest, ToolsFollowTheSelectionAndTheBackdropFollowsTheTool) {
     OpenLevel();
     auto image = [](const Engine::Ref<Engine::Button>& b) { return b->GetComponent<Engine::Image>()->color; };
     EXPECT_EQ(image(Bottom().pencilTool), HudStyle::Accent);
-    EXPECT_EQ(image(Bottom().crossTool), Engine::Color::clear());
+    EXPECT_EQ(image(Bottom().crossTool), HudStyle::Secondary);
 
     ASSERT_TRUE(Tap(Bottom().crossTool));
     EXPECT_EQ(screen->SelectedTool(), NonogramToolButtons::Cross);
     EXPECT_EQ(NonogramBottomHud::LastToolButtonClicked, NonogramToolButtons::Cross);
     EXPECT_EQ(image(Bottom().crossTool), HudStyle::Accent);
-    EXPECT_EQ(image(Bottom().pencilTool), Engine::Color::clear());
+    EXPECT_EQ(image(Bottom().pencilTool), HudStyle::Secondary);
     EXPECT_EQ(Background().Picture(), Background().crossToolImage);
     EXPECT_TRUE(Background().InvertedScrolling);
 
