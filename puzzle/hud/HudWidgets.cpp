@@ -118,6 +118,23 @@ Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, 
     return button;
 }
 
+Engine::Button& GlyphTextButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
+                                Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
+                                std::string_view sprite, const std::string& key, int fontSize,
+                                Engine::Color textColor) {
+    auto& button = Backed(parent, name, anchor, position, size, color);
+    constexpr float glyph = 72;
+    const float glyphX = -size.x / 2 + 56 + glyph / 2;
+    if (Art::UiSprites::Get(sprite)) Glyph(*button.gameObject(), "Glyph", sprite, "", {glyphX, 12}, glyph, textColor);
+    // The label is centred in the room right of the glyph, on one line, smaller when it is long.
+    const float left = 56 + glyph + 16;
+    const float room = size.x - left - 40;
+    auto& label = LocalizedLabel(*button.gameObject(), "Label", key, {(left - 40) / 2, 12}, {room, size.y - 48},
+                                 fontSize, textColor, Face::Bold);
+    label.wrap = false;
+    return button;
+}
+
 Engine::Text* ButtonLabel(Engine::Button& button) {
     auto* label = button.gameObject()->FindChild("Label");
     return label ? label->GetComponent<Engine::Text>() : nullptr;

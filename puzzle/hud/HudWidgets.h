@@ -44,6 +44,10 @@ Engine::Button& TextButton(Engine::GameObject& parent, const std::string& name, 
 Engine::Button& IconButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
                            Engine::Vector2 position, Engine::Vector2 size, Engine::Color color, std::string_view sprite,
                            const std::string& fallback, float glyphSize, Engine::Color glyphColor);
+// A wide button with a glyph at its left and a localized label (Bold) in the room beside it.
+Engine::Button& GlyphTextButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 anchor,
+                                Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
+                                std::string_view sprite, const std::string& key, int fontSize, Engine::Color textColor);
 // The label or glyph a button builder made.
 Engine::Text* ButtonLabel(Engine::Button& button);
 Engine::GameObject* ButtonGlyph(Engine::Button& button);

@@ -6,6 +6,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
 #include "puzzle/hud/HudStyle.h"
 #include "puzzle/hud/HudWidgets.h"
@@ -72,14 +73,22 @@ void BuildBackground(Engine::GameObject& root) {
     image->raycastTarget = false;
     auto* background = object.AddComponent<NonogramBackground>();
     background->image = Engine::Ref<Engine::RawImage>(image);
-    background->defaultImage = NonogramBackground::Pattern(HudStyle::BackgroundDefault, HudStyle::BackgroundPattern);
-    background->pencilToolImage = NonogramBackground::Pattern(
-        HudStyle::BackgroundDefault, Mix(HudStyle::BackgroundDefault, HudStyle::Accent, 0.22f));
-    background->crossToolImage = NonogramBackground::Pattern(Mix(HudStyle::BackgroundDefault, HudStyle::Danger, 0.05f),
-                                                             Mix(HudStyle::BackgroundDefault, HudStyle::Danger, 0.22f));
-    // A tile about 160 units wide whatever the screen, drifting slowly: the screen is drawn
-    // again only when the picture has moved by a whole texel, a few times a second.
-    image->uvRect = {0, 0, 1080.0f / 160.0f, 1920.0f / 160.0f};
+    // The game's backdrop tiles; drawn patterns stand in for a missing one.
+    auto tile = [](std::string_view name, Engine::Color plain, Engine::Color dots) {
+        if (auto sprite = Art::UiSprites::Get(name)) return sprite->GetTexture();
+        return NonogramBackground::Pattern(plain, dots);
+    };
+    background->defaultImage =
+        tile(UiSpriteNames::BackgroundDefault, HudStyle::BackgroundDefault, HudStyle::BackgroundPattern);
+    background->pencilToolImage = tile(UiSpriteNames::BackgroundPencil, HudStyle::BackgroundDefault,
+                                       Mix(HudStyle::BackgroundDefault, HudStyle::Accent, 0.22f));
+    background->crossToolImage =
+        tile(UiSpriteNames::BackgroundCross, Mix(HudStyle::BackgroundDefault, HudStyle::Danger, 0.05f),
+             Mix(HudStyle::BackgroundDefault, HudStyle::Danger, 0.22f));
+    // Each tile at its own size in canvas units, drifting slowly: the screen is drawn again only
+    // when the picture has moved by a whole texel, a few times a second.
+    const float tileUnits = static_cast<float>(background->defaultImage->Width());
+    image->uvRect = {0, 0, 1080.0f / tileUnits, 1920.0f / tileUnits};
     background->uvAnimationRate = {-0.03f, -0.03f};
     background->SetBackgroundSprite(background->defaultImage);
 }
@@ -177,13 +186,19 @@ PowerupEffectsGraphics& BuildPowerupEffects(Engine::GameObject& root) {
     band.rectTransform.anchorMax = {1, 0.5f};
     band.rectTransform.sizeDelta = {0, 260};
     Fill(band, Engine::Color{HudStyle::Accent.r, HudStyle::Accent.g, HudStyle::Accent.b, 0.92f});
+    Glyph(band, "Burst", UiSpriteNames::SplashBurst, "", {0, 0}, 384, Engine::Color{1, 1, 1, 0.35f});
     effects->splashText =
         Engine::Ref<Engine::Text>(&Label(band, "Name", {0, 0}, {980, 140}, 76, HudStyle::OnColour, Face::Bold));
     effects->splash = Engine::Ref<Engine::CanvasGroup>(group);
     splash.SetActive(false);
 
-    auto& hand = Element(layer, "TouchHand", {0.5f, 0.5f}, {0, -120}, {200, 200});
-    Label(hand, "Glyph", {0, 0}, {200, 200}, 150, HudStyle::Ink).text = "\u261D";
+    auto& hand = Element(layer, "TouchHand", {0.5f, 0.5f}, {0, -160}, {160, 192});
+    if (auto picture = Art::UiSprites::Get(UiSpriteNames::Hand)) {
+        auto& image = Fill(hand, Engine::Color::white());
+        image.sprite = std::move(picture);
+    } else {
+        Label(hand, "Glyph", {0, 0}, {200, 200}, 150, HudStyle::Ink).text = "\u261D";
+    }
     effects->touchHand = Engine::Ref<Engine::GameObject>(&hand);
     hand.SetActive(false);
     return *effects;

@@ -31,15 +31,16 @@ using Art::UiStyle;
 constexpr Engine::Vector2 kCentre{0.5f, 0.5f};
 constexpr Engine::Vector2 kPopupButton{HudStyle::PopupButtonWidth, HudStyle::PopupButtonHeight};
 
-Engine::Button& Primary(Engine::GameObject& panel, const std::string& name, float y, const std::string& key) {
-    return TextButton(panel, name, kCentre, {0, y}, kPopupButton, HudStyle::Primary, key, UiStyle::ButtonSize,
-                      HudStyle::OnColour);
+Engine::Button& Primary(Engine::GameObject& panel, const std::string& name, float y, std::string_view glyph,
+                        const std::string& key) {
+    return GlyphTextButton(panel, name, kCentre, {0, y}, kPopupButton, HudStyle::Primary, glyph, key,
+                           UiStyle::ButtonSize, HudStyle::OnColour);
 }
 
-Engine::Button& Secondary(Engine::GameObject& panel, const std::string& name, float y, const std::string& key,
-                          Engine::Color textColor = HudStyle::Ink) {
-    return TextButton(panel, name, kCentre, {0, y}, kPopupButton, HudStyle::Secondary, key, UiStyle::ButtonSize,
-                      textColor);
+Engine::Button& Secondary(Engine::GameObject& panel, const std::string& name, float y, std::string_view glyph,
+                          const std::string& key, Engine::Color textColor = HudStyle::Ink) {
+    return GlyphTextButton(panel, name, kCentre, {0, y}, kPopupButton, HudStyle::Secondary, glyph, key,
+                           UiStyle::ButtonSize, textColor);
 }
 
 // The popup base's frame in the game's look: the dim over the level and a white card.
@@ -65,16 +66,16 @@ void BuildPause(Engine::Scene&) {
     popup->titleText =
         Engine::Ref<Engine::Text>(&LocalizedLabel(panel, "Title", PauseGraphics::TitleLocaleKey, {0, 463}, {760, 90},
                                                   UiStyle::TitleSize, HudStyle::Ink, Face::Bold));
-    popup->resumeButton =
-        Engine::Ref<Engine::Button>(&Primary(panel, "ResumeButton", 311, "PopupPauseResumeButtonLocaleKey"));
-    popup->restartButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", 135, "PopupPauseRestartButtonLocaleKey"));
-    popup->tutorialButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "TutorialButton", -41, "PopupPauseTutorialButtonLocaleKey"));
-    popup->exitButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "ExitButton", -217, "PopupPauseExitButtonLocaleKey"));
-    popup->homeButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "HomeButton", -393, "PopupPauseHomeButtonLocaleKey"));
+    popup->resumeButton = Engine::Ref<Engine::Button>(
+        &Primary(panel, "ResumeButton", 311, UiSpriteNames::IconPlay, "PopupPauseResumeButtonLocaleKey"));
+    popup->restartButton = Engine::Ref<Engine::Button>(
+        &Secondary(panel, "RestartButton", 135, UiSpriteNames::IconRestart, "PopupPauseRestartButtonLocaleKey"));
+    popup->tutorialButton = Engine::Ref<Engine::Button>(
+        &Secondary(panel, "TutorialButton", -41, UiSpriteNames::IconHelp, "PopupPauseTutorialButtonLocaleKey"));
+    popup->exitButton = Engine::Ref<Engine::Button>(
+        &Secondary(panel, "ExitButton", -217, UiSpriteNames::IconLevels, "PopupPauseExitButtonLocaleKey"));
+    popup->homeButton = Engine::Ref<Engine::Button>(
+        &Secondary(panel, "HomeButton", -393, UiSpriteNames::IconHome, "PopupPauseHomeButtonLocaleKey"));
 }
 
 void BuildDefeat(Engine::Scene&) {
@@ -105,29 +106,30 @@ void BuildDefeat(Engine::Scene&) {
     popup->buttonBuyValueText->alignment = Engine::TextAnchor::MiddleLeft;
     popup->buttonBuy = Engine::Ref<Engine::Button>(&buy);
 
-    popup->buttonWatchAd =
-        Engine::Ref<Engine::Button>(&Primary(panel, "WatchAdButton", 2, "PopupDefeatWatchAdButtonLocaleKey"));
-    popup->buttonRestart =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "RestartButton", -174, "PopupDefeatRestartButtonLocaleKey"));
-    popup->buttonLeave = Engine::Ref<Engine::Button>(
-        &Secondary(panel, "LeaveButton", -350, "PopupDefeatLeaveButtonLocaleKey", HudStyle::Danger));
+    popup->buttonWatchAd = Engine::Ref<Engine::Button>(
+        &Primary(panel, "WatchAdButton", 2, UiSpriteNames::IconVideo, "PopupDefeatWatchAdButtonLocaleKey"));
+    popup->buttonRestart = Engine::Ref<Engine::Button>(
+        &Secondary(panel, "RestartButton", -174, UiSpriteNames::IconRestart, "PopupDefeatRestartButtonLocaleKey"));
+    popup->buttonLeave = Engine::Ref<Engine::Button>(&Secondary(panel, "LeaveButton", -350, UiSpriteNames::IconHome,
+                                                                "PopupDefeatLeaveButtonLocaleKey", HudStyle::Danger));
 }
 
 void BuildPowerupOffer(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupPowerupOffer);
     auto* popup = root->AddComponent<PopupPowerupOffer>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPowerupOffer, SceneNames::PopupPowerupOffer, 740);
-    LocalizedLabel(panel, "Title", "PopupPowerupOfferTitleLocaleKey", {0, 278}, {800, 80}, UiStyle::TitleSize,
+    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPowerupOffer, SceneNames::PopupPowerupOffer, 900);
+    LocalizedLabel(panel, "Title", "PopupPowerupOfferTitleLocaleKey", {0, 182}, {800, 80}, UiStyle::TitleSize,
                    HudStyle::Ink, Face::Bold);
-    LocalizedLabel(panel, "Message", "PopupPowerupOfferDescriptionLocaleKey", {0, 154}, {720, 120}, UiStyle::BodySize,
+    LocalizedLabel(panel, "Message", "PopupPowerupOfferDescriptionLocaleKey", {0, 66}, {720, 120}, UiStyle::BodySize,
                    HudStyle::InkSoft);
+    Glyph(panel, "Powerup", UiSpriteNames::PowerupRandomLine, "", {0, 318}, 160, Engine::Color::white());
     auto offered = std::make_shared<PowerupConfig>(PowerupType::RandomLine);
     offered->NameLocaleKey = "PowerupRandomLineNameLocaleKey";
     popup->PowerupToActivate = offered;
-    popup->ActivateButton =
-        Engine::Ref<Engine::Button>(&Primary(panel, "ActivateButton", -26, "PopupPowerupOfferActivateButtonLocaleKey"));
-    popup->CloseButton =
-        Engine::Ref<Engine::Button>(&Secondary(panel, "CloseButton", -202, "PopupPowerupOfferCloseButtonLocaleKey"));
+    popup->ActivateButton = Engine::Ref<Engine::Button>(
+        &Primary(panel, "ActivateButton", -98, UiSpriteNames::IconCheck, "PopupPowerupOfferActivateButtonLocaleKey"));
+    popup->CloseButton = Engine::Ref<Engine::Button>(
+        &Secondary(panel, "CloseButton", -274, UiSpriteNames::IconCross, "PopupPowerupOfferCloseButtonLocaleKey"));
 }
 
 }  // namespace
