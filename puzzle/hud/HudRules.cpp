@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "campaigns/PackageResourcesProvider.h"
+#include "puzzle/levels/BaseLevelConfig.h"
+
 namespace Quintara::Nonogram {
 
 std::string HudRules::TimerText(std::chrono::milliseconds elapsed) {
@@ -37,6 +40,13 @@ std::optional<int> HudRules::LevelIndexFromId(const std::string& levelId) {
     const int number = std::stoi(levelId.substr(start));
     if (number < 1) return std::nullopt;
     return number - 1;
+}
+
+std::optional<int> HudRules::CurrentLevelIndex(const Campaign::PackageResourcesProvider& package) {
+    if (!package.CurrentLevelConfig) return std::nullopt;
+    const int index = package.GetLevelIndex(package.CurrentLevelConfig->Id);
+    if (index >= 0) return index;
+    return LevelIndexFromId(package.CurrentLevelConfig->Id);
 }
 
 HudRules::ToolBar HudRules::ToolBarState(NonogramToolButtons selected, NonogramGameMode mode) {

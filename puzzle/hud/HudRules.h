@@ -7,6 +7,10 @@
 #include "puzzle/board/NonogramToolButtons.h"
 #include "puzzle/levels/NonogramGameMode.h"
 
+namespace Quintara::Campaign {
+class PackageResourcesProvider;
+}
+
 namespace Quintara::Nonogram {
 
 // The level bars' pure rules: what the timer, the life icons, the tools and the title show.
@@ -22,6 +26,9 @@ struct HudRules {
     static std::string LevelNumberText(int levelIndex);
     // The number a level id ends in ("levelId_7" -> 6 as a 0-based index); none without one.
     static std::optional<int> LevelIndexFromId(const std::string& levelId);
+    // The current level's position in its package's levels; a package whose levels are not
+    // loaded (a level opened on its own) falls back to the number its id ends in.
+    static std::optional<int> CurrentLevelIndex(const Campaign::PackageResourcesProvider& package);
 
     struct ToolBar {
         bool pencilSelected = false;

@@ -88,7 +88,7 @@ void NonogramTopHud::SetupLevelTitle(const std::shared_ptr<Campaign::ICampaignPr
     const bool daily = campaign && campaign->Type() == Campaign::CampaignType::Daily;
     const auto& level = package->CurrentLevelConfig;
     if (level && !daily) {
-        if (auto index = HudRules::LevelIndexFromId(level->Id))
+        if (auto index = HudRules::CurrentLevelIndex(*package))
             line = Localization::GetAndFormat(LevelLocaleKey, {HudRules::LevelNumberText(*index)});
     }
     if (level) {

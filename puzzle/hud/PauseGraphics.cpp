@@ -68,8 +68,7 @@ void PauseGraphics::OnBackKeyPressed() {
 
 void PauseGraphics::Start() {
     if (!titleText || !package_ || !package_->CurrentLevelConfig) return;
-    if (auto index = HudRules::LevelIndexFromId(package_->CurrentLevelConfig->Id))
-        titleText->text += " " + HudRules::LevelNumberText(*index);
+    if (auto index = HudRules::CurrentLevelIndex(*package_)) titleText->text += " " + HudRules::LevelNumberText(*index);
 }
 
 void PauseGraphics::OnDestroy() {

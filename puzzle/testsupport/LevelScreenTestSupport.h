@@ -16,6 +16,7 @@
 #include "campaigns/ICampaignProgression.h"
 #include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "economy/SoftCurrencyCredit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -44,7 +45,7 @@ namespace LevelScreenTesting {
 using namespace PlayTesting;
 using Engine::Testing::kFrame;
 
-class RecordingCampaign : public Quintara::Campaign::ICampaignProgression {
+class RecordingCampaign : public Quintara::Campaign::Testing::CampaignProgressionStub {
 public:
     Quintara::Campaign::CampaignType Type() const override { return type; }
     void MarkLevelAsCompleted(const std::string&, const std::string&) override {
@@ -57,7 +58,6 @@ public:
         log.push_back("GoToCampaign");
     }
     void OpenCampaignPagedTutorial() override { log.push_back("PagedTutorial"); }
-    Quintara::Campaign::CampaignType type = Quintara::Campaign::CampaignType::Classic;
     std::vector<std::string> log;
 };
 
