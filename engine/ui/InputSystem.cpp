@@ -53,6 +53,12 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
                       kMousePointerId);
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float turn = event.wheel.preciseY;
+                wheelQueued_ += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -turn : turn;
+            }
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
                 Queue(PointerAction::Move, {event.motion.x * mouseScaleX_, event.motion.y * mouseScaleY_},
@@ -95,6 +101,8 @@ void InputSystem::InjectPointerUp(const Canvas& c, Vector2 p, std::int64_t id) {
 
 void InputSystem::InjectBackKey() { backQueued_ = true; }
 
+void InputSystem::InjectWheel(float notches) { wheelQueued_ += notches; }
+
 bool InputSystem::Captured(const PointerSample& sample) {
     auto stroke =
         std::find_if(strokes_.begin(), strokes_.end(), [&](const auto& s) { return s.first == sample.pointerId; });
@@ -118,14 +126,16 @@ void InputSystem::BeginFrame() {
         if (!Captured(s)) frameSamples_.push_back(s);
     queued_.clear();
     backThisFrame_ = backQueued_;
+    wheelThisFrame_ = std::exchange(wheelQueued_, 0.0f);
     // Fingers lifted last frame are gone; the others stand still until a sample moves them.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2::zero();
     }
+    // The mouse joins the touches at its press and leaves them after its release; its moves in
+    // between move it like a finger's (hovering moves find no touch and are skipped below).
     for (const PointerSample& s : frameSamples_) {
-        if (s.pointerId == kMousePointerId) continue;
         auto it =
             std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == s.pointerId; });
         if (s.action == PointerAction::Down) {

@@ -32,7 +32,12 @@ struct Touch {
 };
 
 // Input for the frame: SDL mouse and touch unified into pointer samples, Escape as the back key,
-// and the same through injection for tests. Samples queue up and become this frame's at BeginFrame.
+// the mouse wheel as a zoom amount, and the same through injection for tests. Samples queue up and
+// become this frame's at BeginFrame.
+//
+// The held mouse is a finger too: from its press to its release it stands among the touches
+// (fingerId kMousePointerId) with its phase and its movement, so on a desktop a drag is what a
+// finger's drag is, and code that reads touch 0 follows the mouse.
 class InputSystem {
 public:
     static constexpr std::int64_t kMousePointerId = -1;
@@ -53,6 +58,8 @@ public:
     void InjectPointerMove(const Canvas& canvas, Vector2 canvasPosition, std::int64_t pointerId = 0);
     void InjectPointerUp(const Canvas& canvas, Vector2 canvasPosition, std::int64_t pointerId = 0);
     void InjectBackKey();
+    // Wheel notches, positive away from the user (zoom in).
+    void InjectWheel(float notches);
 
     // Answers whether a pointer belongs to something drawn over the UI (a developer overlay), so
     // that the UI must not receive it. Asked at each press and at each move of a pointer that is
@@ -65,14 +72,17 @@ public:
     void BeginFrame();
 
     const std::vector<PointerSample>& PointerSamples() const { return frameSamples_; }
-    // The fingers down this frame (the mouse is not one), in the order they went down; a finger
-    // lifted this frame is still here with phase Ended.
+    // The fingers down this frame (the held mouse among them), in the order they went down; a
+    // finger lifted this frame is still here with phase Ended.
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
     const std::vector<Touch>& Touches() const { return touches_; }
     // Set when the window was uncovered or resized and must be drawn again.
     bool TakeRedrawRequest() { return std::exchange(redrawRequested_, false); }
     bool BackKeyPressedThisFrame() const { return backThisFrame_; }
+    // The wheel's turn this frame in notches (fractions from smooth wheels and touchpads), positive
+    // away from the user; 0 when it did not turn.
+    float WheelDelta() const { return wheelThisFrame_; }
     bool QuitRequested() const { return quitRequested_; }
 
 private:
@@ -89,6 +99,8 @@ private:
     bool redrawRequested_ = false;
     bool backQueued_ = false;
     bool backThisFrame_ = false;
+    float wheelQueued_ = 0.0f;
+    float wheelThisFrame_ = 0.0f;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
     float mouseScaleX_ = 1.0f;

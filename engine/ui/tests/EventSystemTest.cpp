@@ -332,8 +332,8 @@ TEST(InputSystemTest, ThePointerCaptureTakesWholeStrokesDecidedAtThePress) {
             input.BeginFrame();
             ASSERT_LE(input.PointerSamples().size(), 1u);
             if (!input.PointerSamples().empty()) delivered.push_back(i);
-            // A captured finger is no touch of the UI's either.
-            for (const Engine::Touch& t : input.Touches()) EXPECT_EQ(t.fingerId, 2) << "finger 1 was captured";
+            // A captured finger (or mouse stroke) is no touch of the UI's either.
+            for (const Engine::Touch& t : input.Touches()) EXPECT_NE(t.fingerId, 1) << "finger 1 was captured";
         }
         EXPECT_EQ(delivered, c.delivered);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -316,6 +318,69 @@ TEST_F(WidgetTest, ADragAcrossCellsEntersThemInOrderWhileTheFirstKeepsThePress) 
     Frame();
     EXPECT_EQ(log, (Strings{"Cell0:enter", "Cell0:down", "Cell0:exit", "Cell1:enter", "Cell1:exit", "Cell2:enter",
                             "Cell2:exit", "Cell3:enter", "Cell0:up", "Cell3:exit"}));
+}
+
+// The desktop's mouse, read from SDL events as the game's window delivers them: held, it is a
+// finger with its phase and movement; hovering is no touch; the wheel turns into a zoom amount.
+TEST_F(WidgetTest, TheHeldMouseIsAFingerAndTheWheelIsAZoomAmount) {
+    auto* cell = Box("Cell", root, 0, 0, 500, 500);
+    cell->AddComponent<UiTest::Recorder>(log);
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Input().HandleSdlEvent(e);
+    };
+    auto wheel = [&](float y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        Input().HandleSdlEvent(e);
+    };
+    const float bottom = static_cast<float>(Engine::Canvas::ScreenSize().y);
+    mouse(SDL_MOUSEMOTION, 40, static_cast<int>(bottom - 40));
+    Frame();
+    EXPECT_EQ(Input().TouchCount(), 0) << "hovering is no touch";
+    mouse(SDL_MOUSEBUTTONDOWN, 40, static_cast<int>(bottom - 40));
+    Frame();
+    ASSERT_EQ(Input().TouchCount(), 1);
+    EXPECT_EQ(Input().GetTouch(0).fingerId, Engine::InputSystem::kMousePointerId);
+    EXPECT_EQ(Input().GetTouch(0).phase, Engine::TouchPhase::Began);
+    mouse(SDL_MOUSEMOTION, 60, static_cast<int>(bottom - 40));
+    mouse(SDL_MOUSEMOTION, 70, static_cast<int>(bottom - 45));
+    Frame();
+    EXPECT_EQ(Input().GetTouch(0).phase, Engine::TouchPhase::Moved);
+    EXPECT_EQ(Input().GetTouch(0).deltaPosition, (Vector2{30, -5})) << "both moves of the frame";
+    Frame();
+    EXPECT_EQ(Input().GetTouch(0).phase, Engine::TouchPhase::Stationary);
+    EXPECT_EQ(Input().GetTouch(0).deltaPosition, Vector2::zero());
+    mouse(SDL_MOUSEBUTTONUP, 70, static_cast<int>(bottom - 45));
+    Frame();
+    EXPECT_EQ(Input().GetTouch(0).phase, Engine::TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input().TouchCount(), 0);
+    // The mouse stays over what it hovers after its release, and the press was a click.
+    EXPECT_EQ(log, (Strings{"Cell:enter", "Cell:down", "Cell:up", "Cell:click"}));
+
+    EXPECT_EQ(Input().WheelDelta(), 0.0f);
+    wheel(1.0f, false);
+    wheel(0.5f, false);
+    Frame();
+    EXPECT_FLOAT_EQ(Input().WheelDelta(), 1.5f) << "the turns of one frame add up";
+    Frame();
+    EXPECT_EQ(Input().WheelDelta(), 0.0f) << "one frame's only";
+    wheel(1.0f, true);
+    Input().InjectWheel(-0.25f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input().WheelDelta(), -1.25f) << "a flipped wheel turns the other way; injected turns add";
 }
 
 TEST_F(WidgetTest, TwoFingersAreTrackedApartAsTouchesAndPointers) {
