@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVInitialization.h"
+#include "puzzle/scene/NonogramScene.h"
 #include "startup/boot/GameInitializationScene.h"
 
 namespace Quintara {
@@ -44,6 +45,7 @@ void BootScene::Register(const std::string& version) {
     ModuleWiring::Install();
     GameInitializationScene::Register();
     PlaceholderFirstScene::Register();
+    Nonogram::NonogramScene::Register();
 
     Engine::SceneManager::RegisterScene(kBundleName, kSceneName, [version](Engine::Scene& scene) {
         auto* root = scene.CreateRoot("BootCanvas");

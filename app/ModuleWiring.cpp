@@ -30,6 +30,8 @@
 #include "persistence/savearchive/KVLocalSave.h"
 #include "persistence/savearchive/KVSaveArchiveFactory.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
+#include "persistence/sql/DatabaseUtils.h"
+#include "persistence/sql/IDatabase.h"
 #include "persistence/sql/LibraryDatabase.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/audio/AudioAnalyticsHandler.h"
@@ -162,6 +164,10 @@ void ModuleWiring::Install() {
     Initialization::GameInitialization::SetServiceCreators(ServiceCreators());
     Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
     Popups::PopupScenes::RegisterScenes();
+    // The row operations that take no database (a level's progress and save state, powerups)
+    // use the game database the start-up registers.
+    Persistence::DatabaseUtils::SetDatabaseLocator(
+        [] { return ServiceLocator::GameServices::GetService<Persistence::IDatabase>(); });
 }
 
 }  // namespace Quintara

@@ -62,8 +62,6 @@ void RegisterPlaceholder(const std::string& bundle, const std::string& sceneName
 }  // namespace
 
 void PlaceholderFirstScene::Register() {
-    RegisterPlaceholder(Constants::AssetBundleNames::Nonogram, Constants::SceneNames::Nonogram, kTutorialCaption,
-                        Engine::Color(0.16f, 0.36f, 0.33f));
     RegisterPlaceholder(Constants::AssetBundleNames::MapClassic, Constants::SceneNames::MapClassic, kClassicMapCaption,
                         Engine::Color(0.20f, 0.26f, 0.45f));
     Engine::SceneManager::RegisterScene(

@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,10 +32,18 @@
 #include "engine/testsupport/HostileFiles.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/testsupport/TestResets.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
 #include "persistence/files/DataFolderLock.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/board/NonogramCell.h"
+#include "puzzle/levels/BaseLevelConfig.h"
+#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramCellView.h"
+#include "puzzle/scene/NonogramScene.h"
+#include "puzzle/screen/NonogramGraphics.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 
@@ -70,9 +79,13 @@ Engine::ApplicationOptions GameOptions(const std::filesystem::path& dataDir) {
             .generatedAudioDir = std::filesystem::path(QUINTARA_GENERATED_AUDIO_DIR)};
 }
 
+// What a test does in the first scene before the run ends: the frame loop and the UI of the run.
+using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
+
 // Boots the real game off screen on the manual clock, from the bootstrap scene to its first
-// scene, over the given data folder; everything of the run is gone when it returns.
-BootRun Boot(const std::filesystem::path& dataDir) {
+// scene, over the given data folder, and plays there when asked; everything of the run is gone
+// when it returns.
+BootRun Boot(const std::filesystem::path& dataDir, const Play& play = nullptr) {
     ResetProcessState();
     Engine::Application::Configure(GameOptions(dataDir));
     Quintara::Persistence::PersistentDataFolder::Set({});
@@ -102,6 +115,7 @@ BootRun Boot(const std::filesystem::path& dataDir) {
             runtime.Step(1.0 / 60.0);
             for (const auto& c : renderer.Commands())
                 if (c.kind == Engine::NullRenderer::Command::Kind::Text) run.texts.push_back(c.text);
+            if (play) play(runtime, ui);
         }
         Quintara::ServiceLocator::GameServices::Clear();  // the game database closes with its run
     }
@@ -167,7 +181,9 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
             EXPECT_EQ(line.find(": 0 keys"), std::string::npos) << line;
         }
     }
-    EXPECT_EQ(first.texts, (std::vector<std::string>{"Quintara", Quintara::PlaceholderFirstScene::kTutorialCaption}));
+    // Opened without arguments, the puzzle scene plays the tutorial package's first level.
+    EXPECT_GE(
+        Positions(first.console, {"[NonogramScene] Opened without arguments: playing levelId_1 of First_Steps"})[0], 0);
 
     // The same data folder now holds the first-play row.
     const BootRun second = Boot(data.Path());
@@ -181,6 +197,119 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
     EXPECT_GT(again[2], again[1]);
     EXPECT_EQ(second.texts,
               (std::vector<std::string>{"Quintara", Quintara::PlaceholderFirstScene::kClassicMapCaption}));
+}
+
+// One query's first row, its columns as text; empty when the file or the row is missing.
+std::vector<std::string> QueryRow(const fs::path& database, const std::string& sql) {
+    std::vector<std::string> row;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = sqlite3_column_text(statement, i);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+using Quintara::Nonogram::NonogramScene;
+
+// Waits until the puzzle scene has built its board and the play has begun.
+NonogramScene::Parts WaitForPlay(Engine::Runtime& runtime) {
+    runtime.RunUntil(
+        [] {
+            const auto parts = NonogramScene::Find();
+            return parts.board && parts.board->IsBuilt() && parts.screen && parts.screen->Board() &&
+                   parts.screen->Board()->IsTimerRunning();
+        },
+        600);
+    return NonogramScene::Find();
+}
+
+// The mouse, as the desktop window delivers it: it comes over the first cell, presses, moves
+// cell by cell to the last one and releases there, a frame for each step.
+void MouseDrag(Engine::Runtime& runtime, Engine::UiSystem& ui, const NonogramScene::Parts& parts,
+               std::pair<int, int> from, std::pair<int, int> to) {
+    constexpr std::int64_t kMouse = Engine::InputSystem::kMousePointerId;
+    const auto& canvas = *parts.canvasRoot->GetComponent<Engine::Canvas>();
+    auto at = [&](int x, int y) { return parts.board->CellCanvasCenter(x, y); };
+    auto& input = ui.Input();
+    input.InjectPointerMove(canvas, at(from.first, from.second), kMouse);
+    runtime.Step(Engine::Testing::kFrame);
+    input.InjectPointerDown(canvas, at(from.first, from.second), kMouse);
+    runtime.Step(Engine::Testing::kFrame);
+    int x = from.first, y = from.second;
+    while (x != to.first || y != to.second) {
+        x += (to.first > x) - (to.first < x);
+        y += (to.second > y) - (to.second < y);
+        input.InjectPointerMove(canvas, at(x, y), kMouse);
+        runtime.Step(Engine::Testing::kFrame);
+    }
+    input.InjectPointerUp(canvas, at(to.first, to.second), kMouse);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+// The runs of painted cells of each row of a level's solution, as (row, first, last).
+std::vector<std::tuple<int, int, int>> RowRuns(const Quintara::Nonogram::BaseLevelConfig& level) {
+    std::vector<std::tuple<int, int, int>> runs;
+    for (int y = 0; y < level.Height(); ++y) {
+        int start = -1;
+        for (int x = 0; x <= level.Width(); ++x) {
+            const bool painted = x < level.Width() && level.Solution.Get(x, y);
+            if (painted && start < 0) start = x;
+            if (!painted && start >= 0) {
+                runs.emplace_back(y, start, x - 1);
+                start = -1;
+            }
+        }
+    }
+    return runs;
+}
+
+TEST(BootTest, ANewPlayerSolvesTheFirstLevelWithMouseDragsAndTheNextStartOpensTheMap) {
+    Engine::Testing::TempDir data;
+    std::shared_ptr<Quintara::Nonogram::NonogramBoard> board;
+    const BootRun first = Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        const auto parts = WaitForPlay(runtime);
+        ASSERT_TRUE(parts.board && parts.screen && parts.screen->Board()) << "the level screen never began the play";
+        board = parts.screen->Board();
+        const auto& level = *board->LevelConfig();
+        ASSERT_EQ(level.Id, "levelId_1");
+        ASSERT_EQ(parts.board->Cell(0, 0)->visualState(), Quintara::Nonogram::NonogramCellState::Blank);
+
+        // Each run of a row is one drag of the mouse from its first cell to its last.
+        for (const auto& [y, x0, x1] : RowRuns(level)) MouseDrag(runtime, ui, parts, {x0, y}, {x1, y});
+        Engine::Testing::StepFrames(runtime, 5);
+
+        EXPECT_TRUE(board->HasWon());
+        EXPECT_TRUE(parts.screen->LevelFinished());
+        for (int x = 0; x < level.Width(); ++x)
+            for (int y = 0; y < level.Height(); ++y) {
+                EXPECT_TRUE(parts.board->Cell(x, y)->LockedInput) << x << "," << y;
+                EXPECT_EQ(board->Cell(x, y).State() == Quintara::Nonogram::NonogramCellState::Painted,
+                          level.Solution.Get(x, y))
+                    << x << "," << y;
+            }
+        // The locked grid takes no more presses.
+        MouseDrag(runtime, ui, parts, {4, 0}, {4, 1});
+        EXPECT_EQ(parts.board->Cell(4, 0)->visualState(), Quintara::Nonogram::NonogramCellState::Blank);
+    });
+    ASSERT_EQ(first.firstScene, "Nonogram");
+    ASSERT_TRUE(board);
+    // The progress row says the level was completed.
+    const auto progress = QueryRow(data.Path() / "GamePersistence.db",
+                                   "SELECT Completed, AttemptCount FROM LevelProgressDao WHERE Id = 'levelId_1'");
+    ASSERT_EQ(progress.size(), 2u) << "no progress row for levelId_1";
+    EXPECT_EQ(progress[0], "1");
+
+    const BootRun second = Boot(data.Path());
+    EXPECT_EQ(second.firstScene, "MapClassic");
 }
 
 TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts) {

@@ -1,0 +1,44 @@
+#include "puzzle/scene/NonogramLevelArguments.h"
+
+#include <exception>
+
+#include "campaigns/PackageResourcesProvider.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "puzzle/levels/LevelConfigReader.h"
+#include "puzzle/screen/NonogramSceneArguments.h"
+#include "startup/constants/TutorialConstants.h"
+
+namespace Quintara::Nonogram {
+
+std::shared_ptr<NonogramSceneArguments> NonogramLevelArguments::FromLevelFile(const std::filesystem::path& levelFile,
+                                                                              const std::string& packageId,
+                                                                              NonogramGameMode gameMode) {
+    std::shared_ptr<BaseLevelConfig> level;
+    try {
+        level = LevelConfigReader::ReadFile(levelFile);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string("[NonogramLevelArguments] No level to play: ") + e.what());
+        return nullptr;
+    }
+    auto package = std::make_shared<Campaign::PackageResourcesProvider>();
+    package->Id = packageId;
+    package->CurrentLevelConfig = level;
+    auto args = std::make_shared<NonogramSceneArguments>();
+    args->packageId = packageId;
+    args->levelId = level->Id;
+    args->PackageResourcesProvider = std::move(package);
+    args->GameMode = gameMode;
+    return args;
+}
+
+std::filesystem::path NonogramLevelArguments::FirstTutorialLevelFile() {
+    return Engine::Application::PackagedDataPath() / "levels" / Constants::TutorialConstants::TutorialPackageId /
+           "01_mouth.json";
+}
+
+std::shared_ptr<NonogramSceneArguments> NonogramLevelArguments::FirstTutorialLevel() {
+    return FromLevelFile(FirstTutorialLevelFile(), Constants::TutorialConstants::TutorialPackageId);
+}
+
+}  // namespace Quintara::Nonogram

@@ -1,0 +1,113 @@
+#include "puzzle/scene/NonogramScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "framework/ui/KVSafeArea.h"
+#include "puzzle/hud/LevelHud.h"
+#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramLevelArguments.h"
+#include "puzzle/scene/NonogramZoomScrollView.h"
+#include "puzzle/scene/ScenePalette.h"
+#include "puzzle/screen/NonogramGraphics.h"
+#include "puzzle/screen/NonogramSceneArguments.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
+
+namespace Quintara::Nonogram {
+
+namespace {
+
+Engine::GameObject* Stretch(const char* name, Engine::GameObject* parent, float bottom = 0.0f, float top = 0.0f) {
+    auto* o = Engine::GameObject::Create(name, parent);
+    auto& rt = o->rectTransform;
+    rt.anchorMin = {0.0f, 0.0f};
+    rt.anchorMax = {1.0f, 1.0f};
+    rt.pivot = {0.5f, 0.5f};
+    rt.sizeDelta = {0.0f, -(bottom + top)};
+    rt.anchoredPosition = {0.0f, (bottom - top) / 2.0f};
+    return o;
+}
+
+// A scene opened without arguments (the first play, before the content road hands them in)
+// plays the tutorial package's first level.
+void EnsureArguments() {
+    auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>();
+    if (!loader) return;
+    if (loader->GetSceneArguments<NonogramSceneArguments>(NonogramSceneArguments::BundleName,
+                                                          NonogramSceneArguments::SceneName))
+        return;
+    auto args = NonogramLevelArguments::FirstTutorialLevel();
+    if (!args) return;
+    Engine::Debug::Log("[NonogramScene] Opened without arguments: playing " + args->levelId + " of " + args->packageId);
+    loader->SetArgumentsForScene(NonogramSceneArguments::BundleName, NonogramSceneArguments::SceneName, args);
+}
+
+}  // namespace
+
+void NonogramScene::Register() {
+    Engine::SceneManager::RegisterScene(Constants::AssetBundleNames::Nonogram, Constants::SceneNames::Nonogram,
+                                        &NonogramScene::Build);
+}
+
+void NonogramScene::Build(Engine::Scene& scene) {
+    EnsureArguments();
+    auto* root = scene.CreateRoot("NonogramCanvas");
+    root->AddComponent<Engine::Canvas>();
+    auto* background = Stretch("Background", root);
+    background->AddComponent<Engine::Image>()->color = ScenePalette::Background;
+    auto* safe = Stretch("SafeArea", root);
+    safe->AddComponent<KVKit::KVSafeArea>();
+
+    // The board area: a masked viewport that scrolls its content while zoomed in.
+    auto* area = Stretch("LevelPuzzleArea", safe, kBottomBarHeight, kTopBarHeight);
+    area->AddComponent<Engine::RectMask>();
+    auto* catcher = area->AddComponent<Engine::Image>();
+    catcher->color = Engine::Color::clear();  // takes the drags that scroll the zoomed board
+    auto* content = Stretch("BoardContent", area);
+    auto* boardGroup = content->AddComponent<Engine::CanvasGroup>();
+    auto* scroll = area->AddComponent<Engine::ScrollRect>();
+    scroll->content = content;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+
+    auto* boardObject = Engine::GameObject::Create("NonogramBoard", content);
+    boardObject->rectTransform.anchorMin = boardObject->rectTransform.anchorMax = {0.5f, 0.5f};
+    auto* board = boardObject->AddComponent<NonogramBoardView>();
+    board->levelPuzzleArea = area;
+    board->scroll = scroll;
+
+    auto* zoom = area->AddComponent<NonogramZoomScrollView>();
+    zoom->objectToScale = content;
+    zoom->nonogramScroll = scroll;
+    zoom->nonogramCanvasGroup = boardGroup;
+
+    auto* screen = root->AddComponent<NonogramGraphics>();
+    screen->boardGraphics = board;
+    screen->zoomScrollGraphics = zoom;
+    LevelHud::Build(*safe, *screen);
+}
+
+NonogramScene::Parts NonogramScene::Find() {
+    Parts parts;
+    for (Engine::Canvas* canvas : Engine::Canvas::ActiveCanvases()) {
+        Engine::GameObject* root = canvas->gameObject();
+        if (root->name != "NonogramCanvas") continue;
+        parts.canvasRoot = root;
+        parts.safeArea = root->FindChild("SafeArea");
+        parts.screen = root->GetComponent<NonogramGraphics>();
+        parts.board = root->GetComponentInChildren<NonogramBoardView>();
+        parts.zoom = root->GetComponentInChildren<NonogramZoomScrollView>();
+        break;
+    }
+    return parts;
+}
+
+}  // namespace Quintara::Nonogram
