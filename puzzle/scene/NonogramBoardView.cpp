@@ -25,6 +25,9 @@ namespace P = ScenePalette;
 
 namespace {
 
+// Row numbers stand side by side: room for two digits each, in font sizes.
+constexpr float kRowNumberStep = 1.3f;
+
 // A child placed by its bottom-left corner in its parent's units.
 Engine::GameObject* Place(const std::string& name, Engine::GameObject* parent, float x, float y, float w, float h) {
     auto* o = Engine::GameObject::Create(name, parent);
@@ -107,7 +110,7 @@ void NonogramBoardView::DestroyDefaultGrid() {
     DestroyChilds(gameObject());
     const float g = preferredGridSize;
     const float f = preferredFontSize;
-    rowPanelWidth_ = static_cast<float>(MaxSegments(board_->RowClues())) * f * 1.05f + f * 0.5f;
+    rowPanelWidth_ = static_cast<float>(MaxSegments(board_->RowClues())) * f * kRowNumberStep + f * 0.6f;
     columnPanelHeight_ = static_cast<float>(MaxSegments(board_->ColumnClues())) * f * 1.0f + f * 0.5f;
     const float gridW = g * static_cast<float>(width_);
     const float gridH = g * static_cast<float>(height_);
@@ -130,7 +133,7 @@ void NonogramBoardView::GenerateRowClueHolders() {
         const float top = static_cast<float>(height_ - 1 - y) * g;
         auto* o = Place("RowClueHolder", rowCluePanel_, 0.0f, top + 1.0f, rowPanelWidth_ - 2.0f, g - 2.0f);
         auto* holder = o->AddComponent<ClassicClueHolderView>();
-        holder->Init(y, *board_->RowClues()[static_cast<std::size_t>(y)], preferredFontSize * 1.05f,
+        holder->Init(y, *board_->RowClues()[static_cast<std::size_t>(y)], preferredFontSize * kRowNumberStep,
                      static_cast<int>(preferredFontSize));
         clues_.RowHolders.push_back(holder);
     }

@@ -33,7 +33,7 @@ class NonogramMiniMap;
 class NonogramBoardView : public Engine::Behaviour, public BoardGraphics {
 public:
     // Scene-supplied layout numbers (canvas units) and references.
-    float marginScaleRatio = 0.96f;
+    float marginScaleRatio = 0.92f;
     float preferredGridSize = 160.0f;
     float preferredFontSize = 72.0f;
     float preferredLineSize = 6.0f;

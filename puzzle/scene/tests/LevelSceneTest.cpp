@@ -1,0 +1,386 @@
+// The puzzle scene built for real over fixture levels, off screen on the manual clock, with
+// injected touches and mouse, and screenshots of it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "presentation/localization/Localization.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/board/NonogramCell.h"
+#include "puzzle/clues/LineClue.h"
+#include "puzzle/levels/BaseLevelConfig.h"
+#include "puzzle/lives/NonogramHealthController.h"
+#include "puzzle/scene/ClassicClueHolderView.h"
+#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramCellView.h"
+#include "puzzle/scene/NonogramLevelArguments.h"
+#include "puzzle/scene/NonogramMiniMap.h"
+#include "puzzle/scene/NonogramScene.h"
+#include "puzzle/scene/NonogramZoomScrollView.h"
+#include "puzzle/scene/ScenePalette.h"
+#include "puzzle/screen/NonogramGraphics.h"
+#include "puzzle/screen/NonogramSceneArguments.h"
+#include "puzzle/signals/ClueHolderPressedSignal.h"
+#include "puzzle/signals/ClueHolderReleasedInSignal.h"
+#include "puzzle/testsupport/PlayTestSupport.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
+
+namespace {
+
+using namespace PlayTesting;
+using Quintara::Nonogram::NonogramCellState;
+using Quintara::Nonogram::NonogramLevelArguments;
+using Quintara::Nonogram::NonogramScene;
+using Quintara::Nonogram::NonogramToolButtons;
+namespace P = Quintara::Nonogram::ScenePalette;
+using State = NonogramCellState;
+
+constexpr std::int64_t kMouse = Engine::InputSystem::kMousePointerId;
+
+// 10 x 5: rows "##..#####.", ".........."(empty), "##########", "#.#.#.#.#.", "...###...#".
+const char* kWideLevel = R"({"Id": "levelId_wide", "Difficulty": "Easy", "Solution": {"width": 10, "height": 5,
+  "values": [true,true,false,false,true,true,true,true,true,false,
+             false,false,false,false,false,false,false,false,false,false,
+             true,true,true,true,true,true,true,true,true,true,
+             true,false,true,false,true,false,true,false,true,false,
+             false,false,false,true,true,true,false,false,false,true]}})";
+
+class LevelSceneTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        Engine::Application::Configure({.dataDir = dir.Path(), .packagedDataDir = QUINTARA_TEST_ASSETS});
+        ui.Attach(runtime);
+        NonogramScene::Register();
+    }
+
+    // Opens the scene over a level file (or JSON text written to one) in a package: by default
+    // one without lives, where a wrong mark is taken and can be taken back.
+    NonogramScene::Parts Open(const std::filesystem::path& levelFile, const std::string& packageId = "First_Steps") {
+        auto args = NonogramLevelArguments::FromLevelFile(levelFile, packageId);
+        EXPECT_TRUE(args);
+        sceneLoader->SetArgumentsForScene("nonogram", "Nonogram", args);
+        Engine::SceneManager::LoadSceneAsync(Quintara::Constants::AssetBundleNames::Nonogram,
+                                             Quintara::Constants::SceneNames::Nonogram);
+        runtime.RunUntil([] { return NonogramScene::Find().screen != nullptr; }, 30);
+        auto parts = NonogramScene::Find();
+        if (!parts.screen) return parts;
+        parts.screen->IsFrameworkInitialized = [] { return true; };
+        runtime.RunUntil(
+            [&] { return parts.board->IsBuilt() && parts.screen->Board() && parts.screen->Board()->IsTimerRunning(); },
+            120);
+        canvas = parts.canvasRoot->GetComponent<Engine::Canvas>();
+        return parts;
+    }
+    std::filesystem::path Write(const char* json) {
+        const auto file = dir / "level.json";
+        std::ofstream(file) << json;
+        return file;
+    }
+    static std::filesystem::path Asset(const char* relative) {
+        return std::filesystem::path(QUINTARA_TEST_ASSETS) / relative;
+    }
+
+    Engine::Vector2 At(const NonogramScene::Parts& p, int x, int y) { return p.board->CellCanvasCenter(x, y); }
+    void Frame() { runtime.Step(Engine::Testing::kFrame); }
+    // A drag along a row or a column, one cell a frame, by a finger or the mouse.
+    void Drag(const NonogramScene::Parts& p, int x0, int y0, int x1, int y1, std::int64_t pointer = 0) {
+        auto& in = ui.Input();
+        in.InjectPointerDown(*canvas, At(p, x0, y0), pointer);
+        Frame();
+        for (int x = x0, y = y0; x != x1 || y != y1;) {
+            x += (x1 > x) - (x1 < x);
+            y += (y1 > y) - (y1 < y);
+            in.InjectPointerMove(*canvas, At(p, x, y), pointer);
+            Frame();
+        }
+        in.InjectPointerUp(*canvas, At(p, x1, y1), pointer);
+        Frame();
+    }
+    void Tap(const NonogramScene::Parts& p, int x, int y) { Drag(p, x, y, x, y); }
+    static State Shown(const NonogramScene::Parts& p, int x, int y) { return p.board->Cell(x, y)->visualState(); }
+    static State Model(const NonogramScene::Parts& p, int x, int y) { return p.screen->Board()->Cell(x, y).State(); }
+
+    Engine::Runtime runtime;
+    Engine::SdlRenderer renderer{{"level", 540, 960, true}};
+    Engine::UiSystem ui{renderer};
+    Engine::Canvas* canvas = nullptr;
+};
+
+TEST_F(LevelSceneTest, TheBoardIsBuiltWithItsCluesDividersAndMiniMapAndFitsThePuzzleArea) {
+    const auto p = Open(Write(kWideLevel));
+    ASSERT_TRUE(p.board && p.board->IsBuilt());
+    auto& clues = p.board->CluesViews();
+    ASSERT_EQ(clues.ColumnHolders.size(), 10u);
+    ASSERT_EQ(clues.RowHolders.size(), 5u);
+    auto numbers = [](const Quintara::Nonogram::ClassicClueHolderView* h) {
+        std::string out;
+        for (const auto& n : h->Segments()) out += (out.empty() ? "" : " ") + n.text->text;
+        return out;
+    };
+    EXPECT_EQ(numbers(clues.RowHolders[0]), "2 5");
+    EXPECT_EQ(numbers(clues.RowHolders[1]), "0") << "an empty line shows a single 0";
+    EXPECT_EQ(numbers(clues.RowHolders[3]), "1 1 1 1 1");
+    EXPECT_EQ(numbers(clues.ColumnHolders[9]), "1 1");
+    // Strips alternate by line; an empty line is solved from the start.
+    EXPECT_EQ(clues.RowHolders[0]->StripColor(), P::EvenClue);
+    EXPECT_EQ(clues.RowHolders[2]->StripColor(), P::EvenClue);
+    EXPECT_EQ(clues.RowHolders[3]->StripColor(), P::OddClue);
+    EXPECT_EQ(clues.RowHolders[1]->StripColor(), P::HolderSolved);
+    // A divider after every five cells: one between the columns, none between the five rows.
+    auto* lines = p.board->GridObject()->FindChild("GridLines");
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE(lines->FindChild("LineDividerColumn_1"));
+    EXPECT_FALSE(lines->FindChild("LineDividerColumn_2"));
+    EXPECT_FALSE(lines->FindChild("LineDividerRow_1"));
+    EXPECT_EQ(p.board->MiniMap()->texture()->Width(), 10);
+    // The whole board lies inside the puzzle area, and row 0 is the top row.
+    const auto area = Engine::RectLayout::CanvasRectOf(*p.board->gameObject()->parent()->parent());
+    const auto board = Engine::RectLayout::CanvasRectOf(*p.board->gameObject());
+    ASSERT_TRUE(area && board);
+    EXPECT_GE(board->x, area->x);
+    EXPECT_LE(board->x + board->width, area->x + area->width + 0.5f);
+    EXPECT_GT(At(p, 0, 0).y, At(p, 0, 4).y);
+    EXPECT_LT(At(p, 0, 0).x, At(p, 9, 0).x);
+}
+
+TEST_F(LevelSceneTest, DragsPaintAndCrossRunsAndALockedGridTakesNeitherPressNorEntry) {
+    const auto p = Open(Write(kWideLevel));
+    ASSERT_TRUE(p.board && p.board->IsBuilt());
+    // A finger paints a run along its row; the view and the model agree, with the mini map.
+    Drag(p, 0, 0, 3, 0);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(Model(p, x, 0), State::Painted) << x;
+        EXPECT_EQ(Shown(p, x, 0), State::Painted) << x;
+    }
+    EXPECT_EQ(Model(p, 4, 0), State::Blank);
+    EXPECT_EQ(p.board->Cell(3, 0)->LastTrigger(), "CellPaint");
+    EXPECT_FALSE(p.board->Cell(3, 0)->LastSkipAnimation());
+    EXPECT_EQ(p.board->MiniMap()->texture()->GetPixel(3, 4), P::CellPainted) << "row 0 is the picture's top";
+    // A drag that wanders off its line stays on it; the mouse does what a finger does.
+    Drag(p, 0, 2, 2, 2, kMouse);
+    EXPECT_EQ(Model(p, 2, 2), State::Painted);
+    // The cross tool crosses; leaving the grid ends the move where it left.
+    p.screen->SetSelectedTool(NonogramToolButtons::Cross);
+    auto& in = ui.Input();
+    in.InjectPointerDown(*canvas, At(p, 9, 1), 0);
+    Frame();
+    in.InjectPointerMove(*canvas, At(p, 8, 1), 0);
+    Frame();
+    in.InjectPointerMove(*canvas, At(p, 8, 1) + Engine::Vector2{0.0f, 2000.0f}, 0);  // off the board
+    Frame();
+    in.InjectPointerMove(*canvas, At(p, 7, 1), 0);
+    Frame();
+    in.InjectPointerUp(*canvas, At(p, 7, 1), 0);
+    Frame();
+    EXPECT_EQ(Model(p, 9, 1), State::Crossed);
+    EXPECT_EQ(Shown(p, 8, 1), State::Crossed);
+    EXPECT_EQ(Model(p, 7, 1), State::Blank) << "the move ended when the finger left the grid";
+    EXPECT_EQ(p.board->Cell(8, 1)->LastTrigger(), "CellCross");
+
+    // Locked mid-drag: the cells the finger then enters are left alone, and a press starts nothing.
+    p.screen->SetSelectedTool(NonogramToolButtons::Pencil);
+    in.InjectPointerDown(*canvas, At(p, 0, 3), 0);
+    Frame();
+    EXPECT_EQ(Model(p, 0, 3), State::Painted);
+    p.board->LockGrid();
+    in.InjectPointerMove(*canvas, At(p, 1, 3), 0);
+    Frame();
+    in.InjectPointerUp(*canvas, At(p, 1, 3), 0);
+    Frame();
+    EXPECT_EQ(Model(p, 1, 3), State::Blank) << "an entry into a locked cell";
+    Tap(p, 5, 3);
+    EXPECT_EQ(Model(p, 5, 3), State::Blank) << "a press on a locked cell";
+    p.board->UnlockGrid();
+    Tap(p, 5, 3);
+    EXPECT_EQ(Model(p, 5, 3), State::Painted);
+}
+
+TEST_F(LevelSceneTest, ClueHoldersFollowTheirLineAndThePowerupColours) {
+    const auto p = Open(Write(kWideLevel));
+    ASSERT_TRUE(p.board && p.board->IsBuilt());
+    auto& clues = p.board->CluesViews();
+    auto* row0 = clues.RowHolders[0];
+    // Row 0 is "2 5": painting the 2 fulfils that number only; the line is not solved.
+    Drag(p, 0, 0, 1, 0);
+    EXPECT_EQ(row0->StripColor(), P::EvenClue);
+    EXPECT_EQ(row0->Segments()[0].text->color, P::NumberFulfilled);
+    EXPECT_EQ(row0->Segments()[1].text->color, P::NumberInitial);
+    // The 5 as well: the whole line is solved.
+    Drag(p, 4, 0, 8, 0);
+    EXPECT_EQ(row0->StripColor(), P::HolderSolved);
+    EXPECT_EQ(row0->Segments()[1].text->color, P::NumberHolderSolved);
+    // Breaking it returns the strip and the numbers segment by segment.
+    Tap(p, 8, 0);
+    EXPECT_EQ(row0->StripColor(), P::EvenClue);
+    EXPECT_EQ(row0->Segments()[0].text->color, P::NumberFulfilled);
+    EXPECT_EQ(row0->Segments()[1].text->color, P::NumberInitial);
+    // Error and no-error marks; an un-highlight returns to the clue's state, not to the mark.
+    clues.DisplayClueAsWrong({3, Quintara::Nonogram::LineType::Row});
+    EXPECT_EQ(clues.RowHolders[3]->StripColor(), P::HolderError);
+    clues.DisplayAllCluesAsNotWrong();
+    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), P::HolderNoErrors);
+    clues.HighlightClue(Quintara::Nonogram::LineType::Column, 0);
+    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), P::HolderHighlighted);
+    clues.UnhighlightClue(Quintara::Nonogram::LineType::Column, 0);
+    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), P::EvenClue);
+    EXPECT_THROW(clues.HighlightClue(static_cast<Quintara::Nonogram::LineType>(7), 0), std::invalid_argument);
+    // Pressing a holder and releasing over it sends the pressed and released-in signals.
+    std::vector<std::string> seen;
+    auto pressed = dispatcher->AddScopedListener<Quintara::Nonogram::ClueHolderPressedSignal>(
+        [&](const auto* s) { seen.push_back("pressed " + std::to_string(s->LineIndex)); });
+    auto released = dispatcher->AddScopedListener<Quintara::Nonogram::ClueHolderReleasedInSignal>(
+        [&](const auto* s) { seen.push_back("in " + std::to_string(s->LineIndex)); });
+    const auto holder = Engine::RectLayout::CanvasRectOf(*clues.RowHolders[2]->gameObject());
+    ASSERT_TRUE(holder);
+    const Engine::Vector2 middle{holder->x + holder->width / 2, holder->y + holder->height / 2};
+    ui.Input().InjectPointerDown(*canvas, middle, 0);
+    Frame();
+    ui.Input().InjectPointerUp(*canvas, middle, 0);
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"pressed 2", "in 2"}));
+}
+
+TEST_F(LevelSceneTest, TheWheelAndTwoFingersZoomWithinTheLimitsAndTheZoomControlsResetIt) {
+    const auto p = Open(Asset("levels/Easy/08_tree.json"));
+    ASSERT_TRUE(p.zoom);
+    auto* content = p.zoom->objectToScale.Get();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->rectTransform.localScale.x, 1.0f);
+    ui.Input().InjectWheel(2.0f);
+    Frame();
+    const float afterWheel = content->rectTransform.localScale.x;
+    EXPECT_GT(afterWheel, 1.0f);
+    // Two fingers spreading apart zoom in; at the limit the next spread snaps to it.
+    auto& in = ui.Input();
+    in.InjectPointerDown(*canvas, {400, 900}, 1);
+    in.InjectPointerDown(*canvas, {600, 900}, 2);
+    Frame();
+    for (int i = 1; i <= 40; ++i) {
+        in.InjectPointerMove(*canvas, {400.0f - 10 * i, 900}, 1);
+        in.InjectPointerMove(*canvas, {600.0f + 10 * i, 900}, 2);
+        Frame();
+    }
+    EXPECT_EQ(content->rectTransform.localScale.x, p.zoom->maxZoomValue);
+    in.InjectPointerUp(*canvas, {0, 900}, 1);
+    in.InjectPointerUp(*canvas, {1000, 900}, 2);
+    Frame();
+    Frame();
+    // Pinching in goes back down to the smallest scale, never below.
+    for (int i = 0; i < 120; ++i) {
+        in.InjectWheel(-3.0f);
+        Frame();
+    }
+    EXPECT_EQ(content->rectTransform.localScale.x, p.zoom->minZoomValue);
+    p.zoom->SetZoomScale(1.5f);
+    EXPECT_EQ(content->rectTransform.localScale.x, 1.5f);
+    p.zoom->SetZoomScale(1.0f);
+    EXPECT_EQ(content->rectTransform.anchoredPosition, Engine::Vector2::zero());
+}
+
+TEST_F(LevelSceneTest, ThreeWrongEntriesOnAnEasyLevelWithLivesAskForTheDefeatPopupAndARestartIsClean) {
+    const auto p = Open(Asset("levels/Easy/01_heart.json"), "Pack_1");
+    ASSERT_TRUE(p.screen && p.screen->HealthController() && p.screen->HealthController()->IsActive());
+    const auto& level = *p.screen->Board()->LevelConfig();
+    int wrong = 0;
+    for (int y = 0; y < level.Height() && wrong < 3; ++y)
+        for (int x = 0; x < level.Width() && wrong < 3; ++x)
+            if (!level.Solution.Get(x, y)) {
+                Tap(p, x, y);
+                ++wrong;
+            }
+    Engine::Testing::StepFrames(runtime, 5);
+    EXPECT_TRUE(p.screen->HealthController()->HealthState().IsDead());
+    const bool asked = std::any_of(sceneLoader->loads.begin(), sceneLoader->loads.end(),
+                                   [](const auto& l) { return l.scene == "PopupDefeatCondition"; });
+    EXPECT_TRUE(asked) << "the defeat popup was not opened";
+    // Restart: a clean board with full lives.
+    p.screen->ReloadCurrentLevel();
+    Engine::Testing::StepFrames(runtime, 2);
+    for (int y = 0; y < level.Height(); ++y)
+        for (int x = 0; x < level.Width(); ++x) {
+            EXPECT_EQ(Model(p, x, y), State::Blank);
+            EXPECT_EQ(Shown(p, x, y), State::Blank);
+        }
+    EXPECT_FALSE(p.screen->HealthController()->HealthState().IsDead());
+    EXPECT_EQ(p.screen->HealthController()->HealthState().GetHealth(),
+              p.screen->HealthController()->HealthState().MaxHealth());
+}
+
+// The board at the start, in mid-play (runs painted, crosses, every clue state shown) and won,
+// in English and German. Written to QUINTARA_SCREENSHOT_DIR when it is set.
+TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
+    const char* outDir = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const std::filesystem::path out = outDir ? std::filesystem::path(outDir) : dir.Path();
+    const auto p = Open(Asset("levels/Easy/08_tree.json"));
+    ASSERT_TRUE(p.board && p.board->IsBuilt());
+    auto shoot = [&](const std::string& name) {
+        for (const char* language : {"en", "de"}) {
+            OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+            const auto file = out / ("level_" + name + "_" + language + ".png");
+            Engine::Testing::StepFrames(runtime, 20);  // animations settle
+            renderer.RequestScreenshot(file);
+            ui.SetRedrawNeeded();
+            Frame();
+            EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        }
+    };
+    shoot("start");
+    const auto& level = *p.screen->Board()->LevelConfig();
+    // Mid-play: the upper half painted run by run, crosses on the blanks of two rows, one
+    // clue marked wrong and one highlighted.
+    for (int y = 0; y < level.Height() / 2; ++y) {
+        int start = -1;
+        for (int x = 0; x <= level.Width(); ++x) {
+            const bool painted = x < level.Width() && level.Solution.Get(x, y);
+            if (painted && start < 0) start = x;
+            if (!painted && start >= 0) {
+                Drag(p, start, y, x - 1, y);
+                start = -1;
+            }
+        }
+    }
+    p.screen->SetSelectedTool(NonogramToolButtons::Cross);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < level.Width(); ++x)
+            if (!level.Solution.Get(x, y)) Tap(p, x, y);
+    p.screen->SetSelectedTool(NonogramToolButtons::Pencil);
+    p.board->Clues().DisplayClueAsWrong({7, Quintara::Nonogram::LineType::Row});
+    p.board->Clues().HighlightClue(Quintara::Nonogram::LineType::Column, 8);
+    shoot("midplay");
+    EXPECT_EQ(Shown(p, 4, 0), level.Solution.Get(4, 0) ? State::Painted : State::Crossed);
+
+    p.board->Clues().UnhighlightClue(Quintara::Nonogram::LineType::Column, 8);
+    p.board->Clues().UnhighlightClue(Quintara::Nonogram::LineType::Row, 7);
+    for (int y = level.Height() / 2; y < level.Height(); ++y) {
+        int start = -1;
+        for (int x = 0; x <= level.Width(); ++x) {
+            const bool on = x < level.Width() && level.Solution.Get(x, y);
+            if (on && start < 0) start = x;
+            if (!on && start >= 0) {
+                Drag(p, start, y, x - 1, y);
+                start = -1;
+            }
+        }
+    }
+    EXPECT_TRUE(p.screen->LevelFinished());
+    shoot("won");
+}
+
+}  // namespace
