@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "puzzle/levels/LevelConfigReader.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
 #include "startup/constants/TutorialConstants.h"
 
 namespace Quintara::Nonogram {
@@ -21,6 +21,13 @@ std::shared_ptr<NonogramSceneArguments> NonogramLevelArguments::FromLevelFile(co
         Engine::Debug::LogError(std::string("[NonogramLevelArguments] No level to play: ") + e.what());
         return nullptr;
     }
+    return FromLevel(std::move(level), packageId, gameMode);
+}
+
+std::shared_ptr<NonogramSceneArguments> NonogramLevelArguments::FromLevel(std::shared_ptr<const BaseLevelConfig> level,
+                                                                          const std::string& packageId,
+                                                                          NonogramGameMode gameMode) {
+    if (!level) return nullptr;
     auto package = std::make_shared<Campaign::PackageResourcesProvider>();
     package->Id = packageId;
     package->CurrentLevelConfig = level;

@@ -1,5 +1,6 @@
 #include "puzzle/scene/NonogramScene.h"
 
+#include "campaigns/NonogramSceneArguments.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -16,13 +17,14 @@
 #include "puzzle/scene/NonogramZoomScrollView.h"
 #include "puzzle/scene/ScenePalette.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Nonogram {
+
+using Campaign::NonogramSceneArguments;
 
 namespace {
 

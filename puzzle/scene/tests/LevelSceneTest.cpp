@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "campaigns/NonogramSceneArguments.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -34,7 +35,6 @@
 #include "puzzle/scene/NonogramZoomScrollView.h"
 #include "puzzle/scene/ScenePalette.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "puzzle/screen/NonogramSceneArguments.h"
 #include "puzzle/signals/ClueHolderPressedSignal.h"
 #include "puzzle/signals/ClueHolderReleasedInSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
