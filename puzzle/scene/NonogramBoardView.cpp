@@ -12,6 +12,7 @@
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCell.h"
 #include "puzzle/clues/LineClue.h"
+#include "puzzle/clues/Segment.h"
 #include "puzzle/scene/ClassicClueHolderView.h"
 #include "puzzle/scene/NonogramCellView.h"
 #include "puzzle/scene/NonogramGridTouchArea.h"
@@ -25,8 +26,13 @@ namespace P = ScenePalette;
 
 namespace {
 
-// Row numbers stand side by side: room for two digits each, in font sizes.
-constexpr float kRowNumberStep = 1.3f;
+// Row numbers stand side by side, each as wide as the widest one needs (in font sizes).
+float RowNumberStep(const std::vector<std::shared_ptr<LineClue>>& rows) {
+    for (const auto& clue : rows)
+        for (const auto& segment : clue->Segments)
+            if (segment->paintedCellCount >= 10) return 1.3f;
+    return 0.85f;
+}
 
 // A child placed by its bottom-left corner in its parent's units.
 Engine::GameObject* Place(const std::string& name, Engine::GameObject* parent, float x, float y, float w, float h) {
@@ -110,7 +116,8 @@ void NonogramBoardView::DestroyDefaultGrid() {
     DestroyChilds(gameObject());
     const float g = preferredGridSize;
     const float f = preferredFontSize;
-    rowPanelWidth_ = static_cast<float>(MaxSegments(board_->RowClues())) * f * kRowNumberStep + f * 0.6f;
+    rowNumberStep_ = f * RowNumberStep(board_->RowClues());
+    rowPanelWidth_ = static_cast<float>(MaxSegments(board_->RowClues())) * rowNumberStep_ + f * 0.6f;
     columnPanelHeight_ = static_cast<float>(MaxSegments(board_->ColumnClues())) * f * 1.0f + f * 0.5f;
     const float gridW = g * static_cast<float>(width_);
     const float gridH = g * static_cast<float>(height_);
@@ -133,7 +140,7 @@ void NonogramBoardView::GenerateRowClueHolders() {
         const float top = static_cast<float>(height_ - 1 - y) * g;
         auto* o = Place("RowClueHolder", rowCluePanel_, 0.0f, top + 1.0f, rowPanelWidth_ - 2.0f, g - 2.0f);
         auto* holder = o->AddComponent<ClassicClueHolderView>();
-        holder->Init(y, *board_->RowClues()[static_cast<std::size_t>(y)], preferredFontSize * kRowNumberStep,
+        holder->Init(y, *board_->RowClues()[static_cast<std::size_t>(y)], rowNumberStep_,
                      static_cast<int>(preferredFontSize));
         clues_.RowHolders.push_back(holder);
     }

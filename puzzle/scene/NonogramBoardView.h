@@ -106,6 +106,7 @@ private:
     Engine::CanvasGroup* group_ = nullptr;
     Engine::CanvasGroup* gridGroup_ = nullptr;
     float rowPanelWidth_ = 0.0f;
+    float rowNumberStep_ = 0.0f;
     float columnPanelHeight_ = 0.0f;
     int width_ = 0;
     int height_ = 0;

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "campaigns/NonogramSceneArguments.h"
 #include "puzzle/levels/NonogramGameMode.h"
-
-namespace Quintara::Campaign {
-class NonogramSceneArguments;
-}
 
 namespace Quintara::Nonogram {
 

@@ -25,6 +25,7 @@
 #include "puzzle/board/NonogramCell.h"
 #include "puzzle/clues/LineClue.h"
 #include "puzzle/levels/BaseLevelConfig.h"
+#include "puzzle/levels/LevelConfigReader.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/scene/ClassicClueHolderView.h"
 #include "puzzle/scene/NonogramBoardView.h"
@@ -73,7 +74,9 @@ protected:
     // Opens the scene over a level file (or JSON text written to one) in a package: by default
     // one without lives, where a wrong mark is taken and can be taken back.
     NonogramScene::Parts Open(const std::filesystem::path& levelFile, const std::string& packageId = "First_Steps") {
-        auto args = NonogramLevelArguments::FromLevelFile(levelFile, packageId);
+        return Open(NonogramLevelArguments::FromLevelFile(levelFile, packageId));
+    }
+    NonogramScene::Parts Open(std::shared_ptr<Quintara::Campaign::NonogramSceneArguments> args) {
         EXPECT_TRUE(args);
         sceneLoader->SetArgumentsForScene("nonogram", "Nonogram", args);
         Engine::SceneManager::LoadSceneAsync(Quintara::Constants::AssetBundleNames::Nonogram,
@@ -381,6 +384,26 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
     }
     EXPECT_TRUE(p.screen->LevelFinished());
     shoot("won");
+}
+
+// The largest boards still fit, with readable numbers.
+TEST_F(LevelSceneTest, ScreenshotOfALargeBoard) {
+    const char* outDir = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const std::filesystem::path out = outDir ? std::filesystem::path(outDir) : dir.Path();
+    std::string values;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 25; ++x)
+            values += std::string(values.empty() ? "" : ",") + ((x * x + y * 3) % 7 < 3 ? "true" : "false");
+    const auto level = Quintara::Nonogram::LevelConfigReader::ReadUnchecked(
+        R"({"Id": "levelId_large", "Solution": {"width": 25, "height": 25, "values": [)" + values + "]}}", "large");
+    const auto p = Open(NonogramLevelArguments::FromLevel(level, "First_Steps"));
+    ASSERT_TRUE(p.board && p.board->IsBuilt());
+    Drag(p, 0, 0, 9, 0);
+    Engine::Testing::StepFrames(runtime, 20);
+    renderer.RequestScreenshot(out / "level_large_en.png");
+    ui.SetRedrawNeeded();
+    Frame();
+    EXPECT_TRUE(std::filesystem::exists(out / "level_large_en.png"));
 }
 
 }  // namespace
