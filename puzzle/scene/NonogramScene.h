@@ -22,8 +22,8 @@ class NonogramScene {
 public:
     NonogramScene() = delete;
 
-    static constexpr float kTopBarHeight = 250.0f;
-    static constexpr float kBottomBarHeight = 400.0f;
+    static constexpr float kTopBarHeight = 280.0f;
+    static constexpr float kBottomBarHeight = 300.0f;
 
     // Registers the builder under the scene's bundle and name.
     static void Register();
