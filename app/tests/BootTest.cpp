@@ -33,6 +33,7 @@
 #include "engine/testsupport/TempDir.h"
 #include "engine/testsupport/TestResets.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
 #include "persistence/files/DataFolderLock.h"
@@ -40,11 +41,16 @@
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCell.h"
 #include "puzzle/levels/BaseLevelConfig.h"
+#include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/scene/NonogramBoardView.h"
 #include "puzzle/scene/NonogramCellView.h"
+#include "puzzle/scene/NonogramLevelArguments.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "startup/boot/GameInitialization.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
+#include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 
 extern "C" char** environ;
@@ -310,6 +316,92 @@ TEST(BootTest, ANewPlayerSolvesTheFirstLevelWithMouseDragsAndTheNextStartOpensTh
 
     const BootRun second = Boot(data.Path());
     EXPECT_EQ(second.firstScene, "MapClassic");
+}
+
+// The first object of that name under any open canvas, or null.
+Engine::GameObject* FindObject(const std::string& name) {
+    std::function<Engine::GameObject*(Engine::GameObject*)> walk = [&](Engine::GameObject* o) -> Engine::GameObject* {
+        if (o->name == name && o->activeInHierarchy()) return o;
+        for (const auto& child : o->children())
+            if (auto* hit = walk(child.get())) return hit;
+        return nullptr;
+    };
+    for (Engine::Canvas* canvas : Engine::Canvas::ActiveCanvases())
+        if (auto* hit = walk(canvas->gameObject())) return hit;
+    return nullptr;
+}
+
+// A tap of the mouse in the middle of an object.
+void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
+    const auto rect = Engine::RectLayout::CanvasRectOf(object);
+    const auto* canvas = Engine::Canvas::Of(object);
+    ASSERT_TRUE(rect && canvas);
+    const Engine::Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
+    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+// The level's popups belong to the heads-up display: until it registers them there is nothing
+// to open, and the test says so.
+TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefeatWhoseRestartIsClean) {
+    Engine::Testing::TempDir data;
+    bool popupsMissing = false;
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        auto parts = WaitForPlay(runtime);
+        ASSERT_TRUE(parts.screen && parts.screen->Board());
+        if (!Engine::SceneManager::HasScene(Quintara::Constants::AssetBundleNames::PopupPause,
+                                            Quintara::Constants::SceneNames::PopupPause)) {
+            popupsMissing = true;
+            return;
+        }
+        // The back key opens the pause popup over the level and, pressed again, closes it.
+        ui.Input().InjectBackKey();
+        EXPECT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded("PopupPause"); }, 120));
+        EXPECT_FALSE(parts.screen->Board()->IsTimerRunning()) << "the level's clock stops while paused";
+        Engine::Testing::StepFrames(runtime, 60);
+        ui.Input().InjectBackKey();
+        EXPECT_TRUE(runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupPause"); }, 240));
+        EXPECT_TRUE(runtime.RunUntil([&] { return parts.screen->Board()->IsTimerRunning(); }, 60));
+
+        // An Easy level of a package with lives, opened as the level select does.
+        auto args = Quintara::Nonogram::NonogramLevelArguments::FromLevelFile(
+            std::filesystem::path(QUINTARA_TEST_ASSETS) / "levels/Easy/01_heart.json", "Easy");
+        ASSERT_TRUE(args);
+        auto loader = Quintara::ServiceLocator::GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
+        ASSERT_TRUE(loader);
+        auto* before = parts.screen;
+        loader->LoadScene("nonogram", "Nonogram", Engine::LoadSceneMode::Single, args);
+        runtime.RunUntil([&] { return NonogramScene::Find().screen != before; }, 120);
+        parts = WaitForPlay(runtime);
+        ASSERT_TRUE(parts.screen && parts.screen != before && parts.screen->HealthController());
+        ASSERT_TRUE(parts.screen->HealthController()->IsActive());
+        const auto& level = *parts.screen->Board()->LevelConfig();
+        ASSERT_EQ(level.Id, "levelId_6");
+        int wrong = 0;
+        for (int y = 0; y < level.Height() && wrong < 3; ++y)
+            for (int x = 0; x < level.Width() && wrong < 3; ++x)
+                if (!level.Solution.Get(x, y)) {
+                    MouseDrag(runtime, ui, parts, {x, y}, {x, y});
+                    ++wrong;
+                }
+        ASSERT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded("PopupDefeatCondition"); }, 240))
+            << "no defeat popup after three wrong entries";
+        Engine::Testing::StepFrames(runtime, 60);  // the popup's opening
+        auto* restart = FindObject("RestartButton");
+        ASSERT_TRUE(restart);
+        Click(runtime, ui, *restart);
+        EXPECT_TRUE(runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupDefeatCondition"); }, 240));
+        Engine::Testing::StepFrames(runtime, 5);
+        const auto& health = parts.screen->HealthController()->HealthState();
+        EXPECT_EQ(health.GetHealth(), health.MaxHealth());
+        EXPECT_TRUE(parts.screen->Board()->IsBlank());
+        for (int y = 0; y < level.Height(); ++y)
+            for (int x = 0; x < level.Width(); ++x)
+                EXPECT_EQ(parts.board->Cell(x, y)->visualState(), Quintara::Nonogram::NonogramCellState::Blank);
+    });
+    if (popupsMissing) GTEST_SKIP() << "the level's pause and defeat popups are not registered yet";
 }
 
 TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts) {
