@@ -7,6 +7,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
 #include "puzzle/clues/LineClue.h"
 #include "puzzle/clues/Segment.h"
 #include "puzzle/scene/ScenePalette.h"
@@ -37,6 +40,8 @@ ClassicClueHolderView::ClassicClueHolderView()
 void ClassicClueHolderView::Init(int lineIndex, const LineClue& clue, float numberStep, int fontSize) {
     gameObject()->name = "RowClueHolder";
     strip_ = gameObject()->AddComponent<Engine::Image>();
+    if ((strip_->sprite = Art::UiSprites::Get(Art::UiSpriteNames::ClueStrip)))
+        strip_->type = Engine::Image::Type::Sliced;
     group_ = gameObject()->AddComponent<Engine::CanvasGroup>();
     restPosition_ = gameObject()->rectTransform.anchoredPosition;
     SetInitialColor(lineIndex);
@@ -66,6 +71,7 @@ void ClassicClueHolderView::Init(int lineIndex, const LineClue& clue, float numb
                          ? std::string("0")
                          : std::to_string(clue.Segments[static_cast<std::size_t>(i)]->paintedCellCount);
         text->fontSize = fontSize;
+        text->font = Art::UiStyle::TitleFont();
         text->alignment = Engine::TextAnchor::MiddleCenter;
         text->wrap = false;
         text->raycastTarget = false;

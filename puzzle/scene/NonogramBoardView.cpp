@@ -9,6 +9,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCell.h"
 #include "puzzle/clues/LineClue.h"
@@ -125,6 +127,16 @@ void NonogramBoardView::DestroyDefaultGrid() {
     group_ = GetComponent<Engine::CanvasGroup>();
     if (!group_) group_ = gameObject()->AddComponent<Engine::CanvasGroup>();
 
+    // The white card the board lies on: beside the board, not in it, so that its corners keep
+    // their size whatever the board's scale.
+    if (!card_ && gameObject()->parent()) {
+        card_ = Engine::GameObject::Create("Card", gameObject()->parent());
+        card_->rectTransform.anchorMin = card_->rectTransform.anchorMax = {0.5f, 0.5f};
+        card_->SetSiblingIndex(gameObject()->GetSiblingIndex());
+        auto* cardImage = Fill(card_, P::Card, false);
+        if ((cardImage->sprite = Art::UiSprites::Get(Art::UiSpriteNames::Panel)))
+            cardImage->type = Engine::Image::Type::Sliced;
+    }
     auto* corner = Place("MiniMap", gameObject(), 0.0f, gridH, rowPanelWidth_, columnPanelHeight_);
     miniMap_ = corner->AddComponent<NonogramMiniMap>();
     miniMap_->outlineThickness = std::max(2.0f, preferredLineSize * 0.75f);
@@ -223,12 +235,17 @@ void NonogramBoardView::SetScale() {
     std::optional<Engine::LayoutSpace> area;
     if (levelPuzzleArea) area = Engine::RectLayout::SpaceOf(*levelPuzzleArea);
     if (!area) return;
-    const float W = area->rect.width * marginScaleRatio;
-    const float H = area->rect.height * marginScaleRatio;
+    // The card's margin keeps its size on screen whatever the scale.
+    const float W = area->rect.width * marginScaleRatio - 2 * cardMargin;
+    const float H = area->rect.height * marginScaleRatio - 2 * cardMargin;
     const float sx = own.x > W ? W / own.x : 1.0f;
     const float sy = own.y > H ? H / own.y : 1.0f;
-    const float s = std::min(sx, sy);
+    const float s = std::max(0.01f, std::min(sx, sy));
     gameObject()->rectTransform.localScale = {s, s};
+    if (card_) {
+        card_->rectTransform.anchoredPosition = gameObject()->rectTransform.anchoredPosition;
+        card_->rectTransform.sizeDelta = {own.x * s + 2 * cardMargin, own.y * s + 2 * cardMargin};
+    }
 }
 
 void NonogramBoardView::SetCanvasAlpha(float alpha) {

@@ -35,7 +35,8 @@ public:
     // Scene-supplied layout numbers (canvas units) and references.
     float marginScaleRatio = 0.92f;
     float preferredGridSize = 160.0f;
-    float preferredFontSize = 72.0f;
+    float preferredFontSize = 96.0f;  // 0.6 of a cell
+    float cardMargin = 32.0f;
     float preferredLineSize = 6.0f;
     LineDividerScriptableObject lineDividerParameters;
     Engine::Ref<Engine::GameObject> levelPuzzleArea;
@@ -100,6 +101,7 @@ private:
     Engine::GameObject* rowCluePanel_ = nullptr;
     Engine::GameObject* columnCluePanel_ = nullptr;
     Engine::GameObject* grid_ = nullptr;
+    Engine::GameObject* card_ = nullptr;
     Engine::GameObject* gridLines_ = nullptr;
     NonogramMiniMap* miniMap_ = nullptr;
     NonogramGridTouchArea* touchArea_ = nullptr;

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
 #include "puzzle/play/INonogramInteractor.h"
 #include "puzzle/play/NonogramToggleCrossMove.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
@@ -66,15 +68,27 @@ void NonogramCellView::Init(int x, int y, INonogramInteractor* interactor, Nonog
     fill_ = gameObject()->GetComponent<Engine::Image>();
     if (!fill_) fill_ = gameObject()->AddComponent<Engine::Image>();
     auto* mark = Engine::GameObject::Create("Cross", gameObject());
-    mark->rectTransform.anchorMin = {0.0f, 0.0f};
-    mark->rectTransform.anchorMax = {1.0f, 1.0f};
+    mark->rectTransform.anchorMin = {0.2f, 0.2f};
+    mark->rectTransform.anchorMax = {0.8f, 0.8f};
     mark->rectTransform.sizeDelta = {0.0f, 0.0f};
-    cross_ = mark->AddComponent<Engine::Text>();
-    cross_->text = "\u2715";
-    cross_->alignment = Engine::TextAnchor::MiddleCenter;
-    cross_->wrap = false;
-    cross_->raycastTarget = false;
-    cross_->fontSize = static_cast<int>(gameObject()->rectTransform.sizeDelta.y * 0.62f);
+    if (auto sprite = Art::UiSprites::Get(Art::UiSpriteNames::IconCross)) {
+        auto* icon = mark->AddComponent<Engine::Image>();
+        icon->sprite = std::move(sprite);
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+        crossMark_ = icon;
+    } else {
+        // Without the sprites the mark is the glyph.
+        mark->rectTransform.anchorMin = {0.0f, 0.0f};
+        mark->rectTransform.anchorMax = {1.0f, 1.0f};
+        auto* glyph = mark->AddComponent<Engine::Text>();
+        glyph->text = "\u2715";
+        glyph->alignment = Engine::TextAnchor::MiddleCenter;
+        glyph->wrap = false;
+        glyph->raycastTarget = false;
+        glyph->fontSize = static_cast<int>(gameObject()->rectTransform.sizeDelta.y * 0.62f);
+        crossMark_ = glyph;
+    }
     mark->SetActive(false);
     ShowLook();
 }
@@ -115,9 +129,9 @@ void NonogramCellView::ShowLook() {
     }
     if (blocked_ > 0.0f) fill = P::Blocked;
     fill_->color = fill;
-    if (cross_) {
-        cross_->color = crossColor;
-        if (cross_->gameObject()->activeSelf() != crossed) cross_->gameObject()->SetActive(crossed);
+    if (crossMark_) {
+        crossMark_->color = crossColor;
+        if (crossMark_->gameObject()->activeSelf() != crossed) crossMark_->gameObject()->SetActive(crossed);
     }
 }
 

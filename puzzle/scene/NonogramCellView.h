@@ -8,9 +8,9 @@
 #include "puzzle/screen/HighlightType.h"
 
 namespace Engine {
+class Graphic;
 class Image;
 class ScrollRect;
-class Text;
 }  // namespace Engine
 
 namespace Quintara::Nonogram {
@@ -72,7 +72,7 @@ private:
     INonogramInteractor* interactor_ = nullptr;
     NonogramGraphics* nonogramGraphics_ = nullptr;
     Engine::Image* fill_ = nullptr;
-    Engine::Text* cross_ = nullptr;
+    Engine::Graphic* crossMark_ = nullptr;  // the cross icon, or its glyph without the sprites
     NonogramCellState visualState_ = NonogramCellState::Blank;
     bool isHighlighted_ = false;
     HighlightType highlight_ = HighlightType::Default;

@@ -1,41 +1,46 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "presentation/art/UiStyle.h"
 
 namespace Quintara::Nonogram {
 
-// The level screen's colours: a light, calm board with one dark ink for painted cells.
+// The board's colours, from the game's look (docs/ART.md); the clue strips keep the clue views'
+// own state colours.
 namespace ScenePalette {
 
-constexpr Engine::Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+using Art::Hex;
+using Art::UiStyle;
 
-inline constexpr Engine::Color Background = Rgb(246, 241, 231);
-inline constexpr Engine::Color GridBacking = Rgb(196, 206, 218);  // shows between the cells
-inline constexpr Engine::Color Divider = Rgb(72, 88, 112);
-inline constexpr Engine::Color CellBlank = Rgb(255, 255, 255);
-inline constexpr Engine::Color CellPainted = Rgb(47, 62, 92);
-inline constexpr Engine::Color CellPaintedByPowerup = Rgb(64, 104, 160);
-inline constexpr Engine::Color Cross = Rgb(150, 160, 174);
-inline constexpr Engine::Color CrossByPowerup = Rgb(74, 150, 210);
-inline constexpr Engine::Color HighlightDefault = Rgb(255, 233, 150);
-inline constexpr Engine::Color HighlightScan = Rgb(255, 196, 190);
-inline constexpr Engine::Color HighlightSpray = Rgb(196, 232, 255);
-inline constexpr Engine::Color Blocked = Rgb(255, 128, 118);
-inline constexpr Engine::Color MiniMapPaper = Rgb(255, 255, 255);
-inline constexpr Engine::Color MiniMapOutline = Rgb(72, 88, 112);
+inline constexpr Engine::Color Background = UiStyle::Background;
+inline constexpr Engine::Color Card = UiStyle::Board;
+inline constexpr Engine::Color GridBacking = UiStyle::GridLine;  // shows between the cells
+inline constexpr Engine::Color Divider = UiStyle::GridDivider;
+inline constexpr Engine::Color CellBlank = UiStyle::Board;
+inline constexpr Engine::Color CellPainted = UiStyle::PaintedCell;
+inline constexpr Engine::Color CellPaintedByPowerup = Hex(0x5566B0);
+inline constexpr Engine::Color Cross = UiStyle::CrossedMark;
+inline constexpr Engine::Color CrossByPowerup = UiStyle::Accent;
+inline constexpr Engine::Color HighlightDefault = UiStyle::CellHighlight;
+inline constexpr Engine::Color HighlightScan = Hex(0xFFC4BE);
+inline constexpr Engine::Color HighlightSpray = Hex(0xC4E8FF);
+inline constexpr Engine::Color Blocked = UiStyle::Danger;
+inline constexpr Engine::Color MiniMapPaper = UiStyle::Board;
+inline constexpr Engine::Color MiniMapOutline = UiStyle::GridDivider;
 
 // Clue strips (the holder's state) and numbers.
-inline constexpr Engine::Color EvenClue = Rgb(233, 238, 245);
-inline constexpr Engine::Color OddClue = Rgb(214, 223, 234);
-inline constexpr Engine::Color HolderSolved = Rgb(120, 210, 255);
-inline constexpr Engine::Color HolderError = Rgb(255, 82, 82);
-inline constexpr Engine::Color HolderNoErrors = Rgb(176, 235, 74);
-inline constexpr Engine::Color HolderHighlighted = Rgb(255, 227, 28);
-inline constexpr Engine::Color NumberInitial = Rgb(36, 48, 66);
-inline constexpr Engine::Color NumberFulfilled = Rgb(150, 162, 178);
-inline constexpr Engine::Color NumberHolderSolved = Rgb(255, 255, 255);
-inline constexpr Engine::Color NumberHighlighted = Rgb(36, 48, 66);
-inline constexpr Engine::Color NumberError = Rgb(255, 255, 255);
-inline constexpr Engine::Color NumberNoError = Rgb(36, 48, 66);
+inline constexpr Engine::Color EvenClue = Hex(0xD9D9D9);
+inline constexpr Engine::Color OddClue = Hex(0xBBBBBB);
+inline constexpr Engine::Color HolderSolved = Hex(0x78D2FF);
+inline constexpr Engine::Color HolderError = Hex(0xFF5252);
+inline constexpr Engine::Color HolderNoErrors = Hex(0xB0EB4A);
+inline constexpr Engine::Color HolderHighlighted = Hex(0xFFE31C);
+inline constexpr Engine::Color NumberInitial = UiStyle::ClueText;
+inline constexpr Engine::Color NumberFulfilled = UiStyle::ClueTextSatisfied;
+inline constexpr Engine::Color NumberHolderSolved = UiStyle::ClueTextError;
+inline constexpr Engine::Color NumberHighlighted = UiStyle::ClueTextError;
+inline constexpr Engine::Color NumberError = UiStyle::ClueTextError;
+inline constexpr Engine::Color NumberNoError = UiStyle::ClueTextError;
+
 }  // namespace ScenePalette
 
 }  // namespace Quintara::Nonogram

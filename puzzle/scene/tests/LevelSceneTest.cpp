@@ -66,7 +66,9 @@ class LevelSceneTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        Engine::Application::Configure({.dataDir = dir.Path(), .packagedDataDir = QUINTARA_TEST_ASSETS});
+        Engine::Application::Configure({.dataDir = dir.Path(),
+                                        .packagedDataDir = QUINTARA_TEST_ASSETS,
+                                        .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
         ui.Attach(runtime);
         NonogramScene::Register();
     }
