@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -92,6 +93,7 @@ struct LevelScreen {
 
     LevelScreen() {
         std::filesystem::create_directories(folder);
+        Engine::Application::Configure({.dataDir = folder, .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
         database = std::make_shared<Quintara::Persistence::SQLDatabase>(
             "GamePersistence", (folder / "GamePersistence.db").string(), Quintara::Persistence::GameTables::All());
         Quintara::Persistence::DatabaseUtils::SetDatabaseLocator([db = database] { return db; });
@@ -119,6 +121,9 @@ struct LevelScreen {
     ~LevelScreen() {
         GameServices::Clear();
         Quintara::Persistence::DatabaseUtils::SetDatabaseLocator(nullptr);
+        database->Dispose();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 };
 
