@@ -16,6 +16,8 @@ void NonogramZoomScrollView::SetScale(float scale) {
 
 void NonogramZoomScrollView::SetZoomScale(float scale) {
     SetScale(scale);
+    // Zoomed in by the zoom control, the board stops taking touches: a drag moves it instead.
+    if (nonogramCanvasGroup) nonogramCanvasGroup->blocksRaycasts = scale <= 1.0f;
     if (scale <= 1.0f && nonogramScroll) {
         // Back at the whole board: it stands centred again.
         nonogramScroll->StopMovement();

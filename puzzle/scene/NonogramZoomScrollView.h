@@ -13,9 +13,10 @@ class ScrollRect;
 
 namespace Quintara::Nonogram {
 
-// The zoomable board area: the zoom controls set its scale; two fingers pinch it, and on the
-// desktop the mouse wheel does the same through the same step (a notch counts as
-// wheelNotchPixels of finger spread). While zoomed in the board scrolls.
+// The zoomable board area: the zoom controls set its scale (zoomed in, the board takes no touches
+// and a drag scrolls it); two fingers pinch it, and on the desktop the mouse wheel does the same
+// through the same step (a notch counts as wheelNotchPixels of finger spread), the board still
+// taking touches.
 class NonogramZoomScrollView : public Engine::Behaviour, public NonogramZoomScrollGraphics {
 public:
     // Scene-supplied.

@@ -272,19 +272,20 @@ TEST_F(LevelSceneTest, TheWheelAndTwoFingersZoomWithinTheLimitsAndTheZoomControl
     Frame();
     const float afterWheel = content->rectTransform.localScale.x;
     EXPECT_GT(afterWheel, 1.0f);
-    // Two fingers spreading apart zoom in; at the limit the next spread snaps to it.
+    // Two fingers spreading apart zoom in; at the limit the next spread snaps to it. They go
+    // down in the margin beside the board.
     auto& in = ui.Input();
-    in.InjectPointerDown(*canvas, {400, 900}, 1);
-    in.InjectPointerDown(*canvas, {600, 900}, 2);
+    in.InjectPointerDown(*canvas, {16, 900}, 1);
+    in.InjectPointerDown(*canvas, {16, 1000}, 2);
     Frame();
     for (int i = 1; i <= 40; ++i) {
-        in.InjectPointerMove(*canvas, {400.0f - 10 * i, 900}, 1);
-        in.InjectPointerMove(*canvas, {600.0f + 10 * i, 900}, 2);
+        in.InjectPointerMove(*canvas, {16, 900.0f - 10 * i}, 1);
+        in.InjectPointerMove(*canvas, {16, 1000.0f + 10 * i}, 2);
         Frame();
     }
     EXPECT_EQ(content->rectTransform.localScale.x, p.zoom->maxZoomValue);
-    in.InjectPointerUp(*canvas, {0, 900}, 1);
-    in.InjectPointerUp(*canvas, {1000, 900}, 2);
+    in.InjectPointerUp(*canvas, {16, 500}, 1);
+    in.InjectPointerUp(*canvas, {16, 1400}, 2);
     Frame();
     Frame();
     // Pinching in goes back down to the smallest scale, never below.
@@ -293,10 +294,19 @@ TEST_F(LevelSceneTest, TheWheelAndTwoFingersZoomWithinTheLimitsAndTheZoomControl
         Frame();
     }
     EXPECT_EQ(content->rectTransform.localScale.x, p.zoom->minZoomValue);
+    // Zoomed in by the zoom control, a drag over the cells moves the board and paints nothing.
     p.zoom->SetZoomScale(1.5f);
     EXPECT_EQ(content->rectTransform.localScale.x, 1.5f);
+    Frame();
+    const Engine::Vector2 before = content->rectTransform.anchoredPosition;
+    Drag(p, 4, 4, 6, 4);
+    Engine::Testing::StepFrames(runtime, 5);
+    EXPECT_EQ(Model(p, 5, 4), State::Blank);
+    EXPECT_NE(content->rectTransform.anchoredPosition, before) << "the zoomed board did not scroll";
     p.zoom->SetZoomScale(1.0f);
     EXPECT_EQ(content->rectTransform.anchoredPosition, Engine::Vector2::zero());
+    Drag(p, 4, 4, 6, 4);
+    EXPECT_EQ(Model(p, 5, 4), State::Painted) << "back at the whole board, it takes touches again";
 }
 
 TEST_F(LevelSceneTest, ThreeWrongEntriesOnAnEasyLevelWithLivesAskForTheDefeatPopupAndARestartIsClean) {
