@@ -371,11 +371,18 @@ TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefe
         ASSERT_TRUE(args);
         auto loader = Quintara::ServiceLocator::GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
         ASSERT_TRUE(loader);
-        auto* before = parts.screen;
+        // The player leaves for the map and picks the level there.
+        loader->LoadScene(Quintara::Constants::AssetBundleNames::MapClassic,
+                          Quintara::Constants::SceneNames::MapClassic, Engine::LoadSceneMode::Single, nullptr);
+        ASSERT_TRUE(runtime.RunUntil(
+            [] {
+                return Engine::SceneManager::IsSceneLoaded("MapClassic") &&
+                       !Engine::SceneManager::IsSceneLoaded("Nonogram");
+            },
+            240));
         loader->LoadScene("nonogram", "Nonogram", Engine::LoadSceneMode::Single, args);
-        runtime.RunUntil([&] { return NonogramScene::Find().screen != before; }, 120);
         parts = WaitForPlay(runtime);
-        ASSERT_TRUE(parts.screen && parts.screen != before && parts.screen->HealthController());
+        ASSERT_TRUE(parts.screen && parts.screen->HealthController());
         ASSERT_TRUE(parts.screen->HealthController()->IsActive());
         const auto& level = *parts.screen->Board()->LevelConfig();
         ASSERT_EQ(level.Id, "levelId_6");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,11 @@ protected:
                                         .packagedDataDir = QUINTARA_TEST_ASSETS,
                                         .builtContentDir = QUINTARA_BUILT_CONTENT_DIR});
         ui.Attach(runtime);
+        // The game's texts, as the start-up loads them.
+        std::ifstream texts(Asset("localization/General.json"));
+        OstrelLocalization::UI::Localization::AddLocalizationStrings(
+            std::string(std::istreambuf_iterator<char>(texts), std::istreambuf_iterator<char>()));
+        OstrelLocalization::UI::Localization::SetCurrentLanguage("en");
         NonogramScene::Register();
     }
 
