@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "framework/ui/KVSafeArea.h"
 #include "puzzle/hud/LevelHud.h"
+#include "puzzle/hud/NonogramAudio.h"
 #include "puzzle/scene/NonogramBoardView.h"
 #include "puzzle/scene/NonogramLevelArguments.h"
 #include "puzzle/scene/NonogramZoomScrollView.h"
@@ -70,7 +71,7 @@ void NonogramScene::Build(Engine::Scene& scene) {
     safe->AddComponent<KVKit::KVSafeArea>();
 
     // The board area: a masked viewport that scrolls its content while zoomed in.
-    auto* area = Stretch("LevelPuzzleArea", safe, kBottomBarHeight, kTopBarHeight);
+    auto* area = Stretch("LevelPuzzleArea", safe, LevelHud::BottomBarHeight, LevelHud::TopBarHeight);
     area->AddComponent<Engine::RectMask>();
     auto* catcher = area->AddComponent<Engine::Image>();
     catcher->color = Engine::Color::clear();  // takes the drags that scroll the zoomed board
@@ -95,6 +96,13 @@ void NonogramScene::Build(Engine::Scene& scene) {
     screen->boardGraphics = board;
     screen->zoomScrollGraphics = zoom;
     LevelHud::Build(*safe, *screen);
+    // The cell sounds are the heads-up display's.
+    if (auto* audio = root->GetComponentInChildren<NonogramAudio>(true)) {
+        Engine::Ref<NonogramAudio> sounds(audio);
+        board->playCellSound = [sounds](NonogramCellState state) {
+            if (sounds) sounds->PlayCellSFX(state);
+        };
+    }
 }
 
 NonogramScene::Parts NonogramScene::Find() {

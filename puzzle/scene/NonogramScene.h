@@ -15,15 +15,11 @@ class NonogramZoomScrollView;
 // background, the zoomable board area between the two bars (the board view, its clues and mini
 // map), the level screen NonogramGraphics, and the heads-up display LevelHud builds.
 //
-// Canvas layout (reference 1080 x 1920 units, y up): the top bar owns the top kTopBarHeight
-// units of the safe area, the bottom bar the lowest kBottomBarHeight; the board area lies
-// between them.
+// Canvas layout (reference 1080 x 1920 units, y up): the bars own the top LevelHud::TopBarHeight
+// and the lowest LevelHud::BottomBarHeight units of the safe area; the board area lies between.
 class NonogramScene {
 public:
     NonogramScene() = delete;
-
-    static constexpr float kTopBarHeight = 280.0f;
-    static constexpr float kBottomBarHeight = 300.0f;
 
     // Registers the builder under the scene's bundle and name.
     static void Register();
