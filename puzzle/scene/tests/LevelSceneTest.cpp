@@ -184,6 +184,10 @@ TEST_F(LevelSceneTest, DragsPaintAndCrossRunsAndALockedGridTakesNeitherPressNorE
     EXPECT_EQ(p.board->Cell(3, 0)->LastTrigger(), "CellPaint");
     EXPECT_FALSE(p.board->Cell(3, 0)->LastSkipAnimation());
     EXPECT_EQ(p.board->MiniMap()->texture()->GetPixel(3, 4), P::CellPainted) << "row 0 is the picture's top";
+    EXPECT_EQ(std::count_if(audio->played.begin(), audio->played.end(),
+                            [](const auto& sound) { return sound.first == "snd_cell_pencil"; }),
+              4)
+        << "one cell sound for each painted cell";
     // A drag that wanders off its line stays on it; the mouse does what a finger does.
     Drag(p, 0, 2, 2, 2, kMouse);
     EXPECT_EQ(Model(p, 2, 2), State::Painted);
