@@ -343,19 +343,13 @@ void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& o
     runtime.Step(Engine::Testing::kFrame);
 }
 
-// The level's popups belong to the heads-up display: until it registers them there is nothing
-// to open, and the test says so.
 TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefeatWhoseRestartIsClean) {
     Engine::Testing::TempDir data;
-    bool popupsMissing = false;
     Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
         auto parts = WaitForPlay(runtime);
         ASSERT_TRUE(parts.screen && parts.screen->Board());
-        if (!Engine::SceneManager::HasScene(Quintara::Constants::AssetBundleNames::PopupPause,
-                                            Quintara::Constants::SceneNames::PopupPause)) {
-            popupsMissing = true;
-            return;
-        }
+        ASSERT_TRUE(Engine::SceneManager::HasScene(Quintara::Constants::AssetBundleNames::PopupPause,
+                                                   Quintara::Constants::SceneNames::PopupPause));
         // The back key opens the pause popup over the level and, pressed again, closes it.
         ui.Input().InjectBackKey();
         EXPECT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded("PopupPause"); }, 120));
@@ -408,7 +402,6 @@ TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefe
             for (int x = 0; x < level.Width(); ++x)
                 EXPECT_EQ(parts.board->Cell(x, y)->visualState(), Quintara::Nonogram::NonogramCellState::Blank);
     });
-    if (popupsMissing) GTEST_SKIP() << "the level's pause and defeat popups are not registered yet";
 }
 
 TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts) {
