@@ -271,12 +271,22 @@ void LevelSolver::Search(Grid grid, std::vector<int> pending, int limit,
     }
 }
 
-std::vector<BidimensionalBooleanMatrix> LevelSolver::Solve(int limit) const {
-    std::vector<BidimensionalBooleanMatrix> found;
+std::vector<int> LevelSolver::AllUnits() const {
     std::vector<int> all(units_.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    Search(Grid(unitOfCell_[0].size(), -1), std::move(all), std::max(limit, 1), found);
+    return all;
+}
+
+std::vector<BidimensionalBooleanMatrix> LevelSolver::Solve(int limit) const {
+    std::vector<BidimensionalBooleanMatrix> found;
+    Search(Grid(unitOfCell_[0].size(), -1), AllUnits(), std::max(limit, 1), found);
     return found;
+}
+
+std::optional<std::vector<signed char>> LevelSolver::SettleByLineLogic() const {
+    Grid grid(unitOfCell_[0].size(), -1);
+    if (!Propagate(grid, AllUnits())) return std::nullopt;
+    return grid;
 }
 
 }  // namespace Quintara::Nonogram

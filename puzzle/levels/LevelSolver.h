@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "puzzle/board/BidimensionalBooleanMatrix.h"
@@ -31,6 +32,12 @@ public:
     // (at least 1) are found or none is left.
     std::vector<BidimensionalBooleanMatrix> Solve(int limit = 2) const;
 
+    // What line logic alone settles, with no guess: each clue in turn decides the cells on which
+    // all its fitting layouts agree, given the cells known so far, until no clue decides more.
+    // Per cell, row by row: -1 undecided, 0 empty, 1 painted; nothing when the clues contradict
+    // each other. A result without undecided cells is the only solution.
+    std::optional<std::vector<signed char>> SettleByLineLogic() const;
+
 private:
     // One clue with the cells it covers.
     struct Unit {
@@ -48,6 +55,7 @@ private:
     bool SettleUnit(const Unit& unit, Grid& grid, std::vector<int>& decided) const;
     // Settles units until nothing changes, starting with the given ones; false on a contradiction.
     bool Propagate(Grid& grid, std::vector<int> pending) const;
+    std::vector<int> AllUnits() const;
     void Search(Grid grid, std::vector<int> pending, int limit, std::vector<BidimensionalBooleanMatrix>& found) const;
 
     int width_;

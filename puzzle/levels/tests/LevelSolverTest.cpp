@@ -87,6 +87,43 @@ TEST(LevelSolverTest, CountsClassicSolutionsUpToTwo) {
     }
 }
 
+// Line logic alone: '#' and '.' where it settles a cell, '?' where only a guess would go on.
+TEST(LevelSolverTest, LineLogicSettlesWhatTheCluesForceAndNoMore) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        std::vector<std::string> settled;
+    };
+    const std::vector<Case> cases = {
+        {"full board", {"###", "###"}, {"###", "###"}},
+        {"needs crossing rows and columns",
+         {"##.##", "#...#", "..#..", "#...#", "##.##"},
+         {"##.##", "#...#", "..#..", "#...#", "##.##"}},
+        {"2x2 diagonal: two solutions, nothing forced", {"#.", ".#"}, {"??", "??"}},
+        // One solution, but rows 1 and 2 are told apart only by trying a placement.
+        {"unique, yet needs a guess", {"....", "#..#", ".##.", "...."}, {"....", "????", "????", "...."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cells = LevelSolver::ForLevel(*PuzzleTesting::ClassicLevel(c.picture)).SettleByLineLogic();
+        ASSERT_TRUE(cells.has_value());
+        std::vector<std::string> settled;
+        const int width = static_cast<int>(c.picture[0].size());
+        for (std::size_t y = 0; y < c.picture.size(); ++y) {
+            std::string row;
+            for (int x = 0; x < width; ++x) row += "?.#"[(*cells)[y * width + x] + 1];
+            settled.push_back(row);
+        }
+        EXPECT_EQ(settled, c.settled);
+    }
+    // Clues no picture satisfies: a stored two-line group of one cell.
+    const auto diagonal = Picture({"#.", ".#"});
+    EXPECT_FALSE(
+        LevelSolver(2, 2, LevelSolver::ClassicClues(diagonal, LineType::Column), {{2, {ExpertSegment(1, 0, 1)}}})
+            .SettleByLineLogic()
+            .has_value());
+}
+
 // Every picture of a small board against a count by brute force: pictures sharing their
 // clues are each other's other solutions.
 TEST(LevelSolverTest, AgreesWithBruteForceOnEverySmallPicture) {

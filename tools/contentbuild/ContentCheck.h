@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/contentbuild/ContentFault.h"
+#include "tools/contentbuild/ContentSources.h"
+
+namespace Quintara::ContentBuild {
+
+// The checks the content must pass before anything is built: every level 5 to 25 cells a side,
+// with a painted cell, sound by LevelContentCheck, unique by its clues and solvable by line
+// logic alone; level ids of the form "levelId_<n>" and unique over the whole content, as are
+// package ids and campaign ids; campaign bundle names usable as file names and not taken twice.
+class ContentCheck {
+public:
+    ContentCheck() = delete;
+
+    static constexpr int kMinSide = 5;
+    static constexpr int kMaxSide = 25;
+
+    // Appends a fault for every problem found.
+    static void Run(const ContentSet& content, std::vector<ContentFault>& faults);
+
+    // Whether the picture's clues have exactly one solution and line logic alone finds it; the
+    // problem otherwise. Line logic settles each row and column from its clue and the cells
+    // known, over and over, and never guesses. When it stops short, the fault names the row of
+    // the first undecided cell in reading order (rows from the top, cells from the left,
+    // 1-based) — where the author has to help it — and `line` is that row's source line.
+    static std::string CluesProblem(const LevelPicture& picture, int& line);
+};
+
+}  // namespace Quintara::ContentBuild

@@ -1,0 +1,55 @@
+// quintara-contentbuild check <content-folder>
+// quintara-contentbuild build <content-folder> <bundle-folder> [--sheets <folder>] [--ship <bundle>]...
+//   check: reads and checks the authored content, prints one line per fault.
+//   build: the same, then writes the bundles into the bundle folder and a contact sheet per
+//   campaign into the sheets folder; --ship names a bundle built elsewhere that the manifest lists.
+// Exits with 1 when the content has a fault or cannot be written, 2 on a wrong command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/contentbuild/ContentBuilder.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: quintara-contentbuild check <content-folder>\n"
+                 "       quintara-contentbuild build <content-folder> <bundle-folder> [--sheets <folder>]"
+                 " [--ship <bundle>]...\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2 || (args[0] != "check" && args[0] != "build")) return Usage();
+    Quintara::ContentBuild::ContentBuilder::Options options;
+    options.Content = args[1];
+    if (args[0] == "check") {
+        if (args.size() != 2) return Usage();
+    } else {
+        if (args.size() < 3) return Usage();
+        options.Bundles = args[2];
+        for (std::size_t i = 3; i < args.size(); i += 2) {
+            if (i + 1 >= args.size()) return Usage();
+            if (args[i] == "--sheets") {
+                options.Sheets = args[i + 1];
+            } else if (args[i] == "--ship") {
+                options.OtherBundles.push_back(args[i + 1]);
+            } else {
+                return Usage();
+            }
+        }
+    }
+
+    const auto report = Quintara::ContentBuild::ContentBuilder::Run(options);
+    for (const auto& fault : report.Faults) std::cout << options.Content.string() << "/" << fault.ToString() << '\n';
+    if (!report.Error.empty()) std::cout << "quintara-contentbuild: " << report.Error << '\n';
+    std::cout << "quintara-contentbuild: " << report.Levels << " levels in " << report.Packages << " packages of "
+              << report.Campaigns << " campaigns, " << report.Faults.size()
+              << (report.Faults.size() == 1 ? " fault" : " faults");
+    if (!report.Written.empty()) std::cout << ", " << report.Written.size() << " bundles written";
+    std::cout << '\n';
+    return report.Succeeded() ? 0 : 1;
+}

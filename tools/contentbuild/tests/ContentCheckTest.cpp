@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tools/contentbuild/ContentBuilder.h"
+#include "tools/contentbuild/ContentFault.h"
+#include "tools/contentbuild/tests/ContentFixture.h"
+
+namespace {
+
+using ContentTesting::ContentFixture;
+using ContentTesting::kCorners;
+using Quintara::ContentBuild::ContentBuilder;
+using Quintara::ContentBuild::ContentFault;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<ContentFault> Check(const ContentFixture& fixture) {
+    return ContentBuilder::Run({.Content = fixture.Content()}).Faults;
+}
+
+// A bow tie: unique by its clues, yet rows 3 and 4 are told apart only by trying a placement.
+const char* kNeedsAGuess =
+    "# bow tie\n"
+    "palette g=#22aa44\n"
+    ".....\n"
+    ".....\n"
+    "g..g.\n"
+    ".gg..\n"
+    ".....\n";
+
+TEST(ContentCheckTest, ALevelWithTwoSolutionsIsRejected) {
+    ContentFixture fixture;
+    fixture.Campaign("classic", "classic", R"("Pack")");
+    // Two diagonal pairs: swapping them keeps every clue.
+    fixture.Package("classic", "Pack",
+                    {{"levelId_1", "01_corners.txt", kCorners},
+                     {"levelId_2", "02_diagonals.txt",
+                      "palette b=#0000ff\n"
+                      "b....\n"
+                      ".b...\n"
+                      ".....\n"
+                      ".....\n"
+                      ".....\n"}});
+    EXPECT_THAT(Check(fixture), ElementsAre(ContentFault{"classic/Pack/02_diagonals.txt", 2, "levelId_2",
+                                                         "its clues have more than one solution; another differs "
+                                                         "first at row 1, column 1"}));
+}
+
+TEST(ContentCheckTest, ALevelThatNeedsAGuessIsRejectedNamingTheLevelAndTheRow) {
+    ContentFixture fixture;
+    fixture.Campaign("classic", "classic", R"("Pack")");
+    fixture.Package("classic", "Pack", {{"levelId_7", "01_bow.txt", kNeedsAGuess}});
+    const auto faults = Check(fixture);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].File, "classic/Pack/01_bow.txt");
+    EXPECT_EQ(faults[0].Line, 5);  // the source line of row 3
+    EXPECT_EQ(faults[0].Level, "levelId_7");
+    EXPECT_EQ(faults[0].Problem,
+              "it needs a guess: line logic stops at row 3 with 8 cells undecided, the first at row 3, column 1");
+    EXPECT_EQ(faults[0].ToString(), "classic/Pack/01_bow.txt:5: level 'levelId_7': " + faults[0].Problem);
+}
+
+TEST(ContentCheckTest, SizesIdsAndBundleNamesAreCheckedOverTheWholeContent) {
+    ContentFixture fixture;
+    fixture.Campaign("classic", "classic", R"("Pack", "pack")");
+    fixture.Campaign("special", "classic", R"("Other")");
+    fixture.Package("classic", "Pack",
+                    {{"levelId_1", "01_corners.txt", kCorners},
+                     {"levelId_2", "02_small.txt", "palette r=#ff0000\nrrrr\nrrrr\nrrrr\nrrrr\n"},
+                     {"level_3", "03_named.txt", kCorners},
+                     {"levelId_4", "04_blank.txt", "palette r=#ff0000\n.....\n.....\n.....\n.....\n.....\n"},
+                     {"levelId_5", "05_wide.txt",
+                      "palette r=#ff0000\n" + std::string(26, 'r') + "\nr\n" + std::string(26, 'r') + "\n"}});
+    // Differs only in case: the package bundle name "pkg-pack" is taken twice.
+    fixture.Package("classic", "pack", {{"levelId_6", "01_corners.txt", kCorners}});
+    fixture.Package("special", "Other", {{"levelId_1", "01_corners.txt", kCorners}});
+
+    const auto faults = Check(fixture);
+    std::vector<std::string> lines;
+    for (const auto& fault : faults) lines.push_back(fault.ToString());
+    EXPECT_THAT(lines, ::testing::UnorderedElementsAre(
+                           "classic/Pack/02_small.txt: level 'levelId_2': the picture is 4x4; each side must be 5 "
+                           "to 25 cells",
+                           "classic/Pack/03_named.txt: level 'level_3': the id must be \"levelId_\" followed by a "
+                           "number",
+                           "classic/Pack/03_named.txt: level 'level_3': the id does not begin with \"levelId_\".",
+                           "classic/Pack/04_blank.txt: level 'levelId_4': the picture has no painted cell",
+                           "classic/Pack/05_wide.txt:3: level 'levelId_5': the row is 1 cells long, the first row 26",
+                           "classic/pack/package.json: the bundle pkg-pack is also made by the package classic/Pack",
+                           "special/campaign.json: the campaign id classic is also used by classic/campaign.json",
+                           "special/Other/01_corners.txt: level 'levelId_1': the id is also used by "
+                           "classic/Pack/01_corners.txt"));
+}
+
+}  // namespace
