@@ -18,6 +18,16 @@ using Nonogram::LevelSolver;
 
 std::string Cell(int x, int y) { return "row " + std::to_string(y + 1) + ", column " + std::to_string(x + 1); }
 
+// A name the game accepts for a bundle or package from its configurations: letters, digits, '.',
+// '_' and '-', at most 128 characters, not starting with '.'.
+bool IsUsableName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+               c == '-';
+    });
+}
+
 bool IsLevelIdForm(const std::string& id) {
     const std::string prefix = BaseLevelConfig::LevelIdReplace;
     if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) return false;
@@ -91,7 +101,7 @@ void ContentCheck::Run(const ContentSet& content, std::vector<ContentFault>& fau
     std::map<std::string, std::string> bundleNames;   // every bundle name to what makes it
 
     auto claimBundle = [&](const std::string& name, const std::string& owner, const std::string& file) {
-        if (!Engine::BundleReader::IsValidBundleName(name)) {
+        if (!IsUsableName(name) || !Engine::BundleReader::IsValidBundleName(name)) {
             faults.push_back({file, 0, "", "\"" + name + "\" cannot name a bundle file"});
             return;
         }
@@ -107,17 +117,28 @@ void ContentCheck::Run(const ContentSet& content, std::vector<ContentFault>& fau
                 {campaignFile, 0, "",
                  "the campaign id " + campaign.Id + " is also used by " + knownCampaign->second + "/campaign.json"});
         }
+        if (!IsUsableName(campaign.Id)) {
+            faults.push_back(
+                {campaignFile, 0, "",
+                 "the campaign id \"" + campaign.Id + "\" may hold only letters, digits, '.', '_' and '-'"});
+        }
         claimBundle(campaign.BundleName, "the campaign " + campaign.BundleName, campaignFile);
         claimBundle(campaign.FallbackBundleName(), "the campaign " + campaign.BundleName, campaignFile);
 
         for (const auto& package : campaign.Packages) {
             const std::string packageFile = package.Folder + "/package.json";
+            if (IsUsableName(package.Id)) {
+                claimBundle(package.BundleName(), "the package " + package.Folder, packageFile);
+            } else {
+                faults.push_back(
+                    {packageFile, 0, "",
+                     "the package id \"" + package.Id + "\" may hold only letters, digits, '.', '_' and '-'"});
+            }
             const auto [knownPackage, newPackage] = packageFiles.try_emplace(package.Id, package.Folder);
             if (!newPackage) {
                 faults.push_back(
                     {packageFile, 0, "", "the package id " + package.Id + " is also used by " + knownPackage->second});
             }
-            claimBundle(package.BundleName(), "the package " + package.Folder, packageFile);
 
             for (const auto& level : package.Levels) {
                 const std::string file = package.Folder + "/" + level.Source;

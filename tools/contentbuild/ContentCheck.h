@@ -10,7 +10,8 @@ namespace Quintara::ContentBuild {
 // The checks the content must pass before anything is built: every level 5 to 25 cells a side,
 // with a painted cell, sound by LevelContentCheck, unique by its clues and solvable by line
 // logic alone; level ids of the form "levelId_<n>" and unique over the whole content, as are
-// package ids and campaign ids; campaign bundle names usable as file names and not taken twice.
+// package ids and campaign ids; package ids and bundle names of letters, digits, '.', '_' and '-'
+// (what the game accepts from a configuration), no bundle name taken twice.
 class ContentCheck {
 public:
     ContentCheck() = delete;

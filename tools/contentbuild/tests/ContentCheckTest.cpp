@@ -63,7 +63,7 @@ TEST(ContentCheckTest, ALevelThatNeedsAGuessIsRejectedNamingTheLevelAndTheRow) {
 TEST(ContentCheckTest, SizesIdsAndBundleNamesAreCheckedOverTheWholeContent) {
     ContentFixture fixture;
     fixture.Campaign("classic", "classic", R"("Pack", "pack")");
-    fixture.Campaign("special", "classic", R"("Other")");
+    fixture.Campaign("special", "classic", R"("Other", "Odd Pack")");
     fixture.Package("classic", "Pack",
                     {{"levelId_1", "01_corners.txt", kCorners},
                      {"levelId_2", "02_small.txt", "palette r=#ff0000\nrrrr\nrrrr\nrrrr\nrrrr\n"},
@@ -74,6 +74,7 @@ TEST(ContentCheckTest, SizesIdsAndBundleNamesAreCheckedOverTheWholeContent) {
     // Differs only in case: the package bundle name "pkg-pack" is taken twice.
     fixture.Package("classic", "pack", {{"levelId_6", "01_corners.txt", kCorners}});
     fixture.Package("special", "Other", {{"levelId_1", "01_corners.txt", kCorners}});
+    fixture.Package("special", "Odd Pack", {{"levelId_8", "01_corners.txt", kCorners}});
 
     const auto faults = Check(fixture);
     std::vector<std::string> lines;
@@ -87,6 +88,8 @@ TEST(ContentCheckTest, SizesIdsAndBundleNamesAreCheckedOverTheWholeContent) {
                            "classic/Pack/04_blank.txt: level 'levelId_4': the picture has no painted cell",
                            "classic/Pack/05_wide.txt:3: level 'levelId_5': the row is 1 cells long, the first row 26",
                            "classic/pack/package.json: the bundle pkg-pack is also made by the package classic/Pack",
+                           "special/Odd Pack/package.json: the package id \"Odd Pack\" may hold only letters, "
+                           "digits, '.', '_' and '-'",
                            "special/campaign.json: the campaign id classic is also used by classic/campaign.json",
                            "special/Other/01_corners.txt: level 'levelId_1': the id is also used by "
                            "classic/Pack/01_corners.txt"));
