@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/AssetBundleManifest.h"
+#include "engine/assets/BundleReader.h"
+#include "engine/assets/JsonAsset.h"
+#include "engine/testsupport/TempDir.h"
+#include "puzzle/levels/LevelSolver.h"
+#include "tools/contentbuild/ContentBuilder.h"
+#include "tools/contentbuild/ContentSources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Quintara::ContentBuild::ContentBuilder;
+using Quintara::ContentBuild::ContentFault;
+using Quintara::ContentBuild::ContentReader;
+using Quintara::ContentBuild::LevelSource;
+using Quintara::Nonogram::LevelSolver;
+using Quintara::Nonogram::LineType;
+
+const fs::path kContent = fs::path(QUINTARA_SOURCE_DIR) / "assets" / "content";
+const fs::path kBuiltBundles = fs::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles";
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The guided tutorials of the first package address lines and cells by index: each level's
+// picture must have them, or a tutorial step would wait for a move the board refuses.
+TEST(ShippedContentTest, FirstStepsPicturesOfferWhatTheirTutorialsAddress) {
+    using Cell = std::pair<int, int>;                     // (column, row)
+    using ColumnRuns = std::pair<int, std::vector<int>>;  // a column and the numbers of its clue
+    struct Need {
+        const char* id;
+        const char* tutorial;
+        int minWidth;
+        int minHeight;
+        std::vector<Cell> picture;  // cells the player is asked to paint
+        std::vector<Cell> empty;    // cells the player is asked to cross
+        std::vector<ColumnRuns> columns;
+    };
+    const std::vector<Need> needs = {
+        // Column 2 is demonstrated in two strokes of two cells; (2, 2) between them is crossed.
+        {"levelId_1", "FirstLevelTutorial", 3, 5, {{2, 0}, {2, 1}, {2, 3}, {2, 4}}, {{2, 2}}, {{2, {2, 2}}}},
+        // The intersection animations explain a 4 in column 0 and a 3 in column 2 of five rows.
+        {"levelId_2", "SecondLevelTutorial", 3, 4, {{0, 1}, {0, 2}, {0, 3}, {2, 2}}, {}, {{0, {4}}, {2, {3}}}},
+        {"levelId_3", "ThirdLevelTutorial", 8, 7, {{4, 0}, {5, 0}, {6, 0}}, {{1, 0}, {2, 0}}, {}},
+        {"levelId_4", "FourthLevelTutorial", 1, 1, {}, {}, {}},
+        {"levelId_5", "FifthLevelTutorial", 10, 1, {}, {}, {}},
+    };
+    std::vector<ContentFault> faults;
+    const auto content = ContentReader::Read(kContent, faults);
+    const LevelSource* levels[5] = {};
+    for (const auto& campaign : content.Campaigns) {
+        if (campaign.BundleName != "classic") continue;
+        ASSERT_FALSE(campaign.CampaignPackageIds.empty());
+        EXPECT_EQ(campaign.CampaignPackageIds.front(), "First_Steps");  // a first run starts there
+        for (const auto& package : campaign.Packages) {
+            if (package.Id != "First_Steps") continue;
+            ASSERT_EQ(package.Levels.size(), needs.size());
+            for (std::size_t i = 0; i < needs.size(); ++i) levels[i] = &package.Levels[i];
+        }
+    }
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        const auto& need = needs[i];
+        SCOPED_TRACE(need.id);
+        ASSERT_NE(levels[i], nullptr) << "no First_Steps level in classic";
+        const auto& level = *levels[i];
+        EXPECT_EQ(level.Id, need.id);
+        EXPECT_EQ(level.Tutorial, need.tutorial);
+        const auto solution = level.Picture.Solution();
+        ASSERT_GE(solution.Width(), need.minWidth);
+        ASSERT_GE(solution.Height(), need.minHeight);
+        for (const auto& [x, y] : need.picture) EXPECT_TRUE(solution.Get(x, y)) << x << ", " << y;
+        for (const auto& [x, y] : need.empty) EXPECT_FALSE(solution.Get(x, y)) << x << ", " << y;
+        const auto clues = LevelSolver::ClassicClues(solution, LineType::Column);
+        for (const auto& [column, runs] : need.columns) {
+            std::vector<int> numbers;
+            for (const auto& segment : clues[column].Segments) numbers.push_back(segment.PaintedCellCount());
+            EXPECT_EQ(numbers, runs) << "column " << column;
+        }
+    }
+    // The first level a new player meets.
+    ASSERT_NE(levels[0], nullptr);
+    EXPECT_EQ(levels[0]->Picture.Width, 5);
+    EXPECT_EQ(levels[0]->Picture.Height, 5);
+}
+
+// The bundles in the build tree are what the content build makes of assets/content now, and
+// the manifest bundle lists every bundle file beside it.
+TEST(ShippedContentTest, TheBuiltBundlesAreCurrentAndTheManifestListsEveryOne) {
+    Engine::Testing::TempDir dir;
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(kBuiltBundles)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "game-triggers" || name == "default-localization") others.push_back(name);
+    }
+    ASSERT_EQ(others.size(), 2u) << "the bundles packed beside the content are missing in " << kBuiltBundles;
+    const auto report = ContentBuilder::Run({.Content = kContent, .Bundles = dir.Path(), .OtherBundles = others});
+    ASSERT_TRUE(report.Succeeded()) << report.Error << (report.Faults.empty() ? "" : report.Faults[0].ToString());
+    for (const auto& name : report.Written) {
+        EXPECT_EQ(ReadFile(kBuiltBundles / name), ReadFile(dir / name)) << name << " is stale";
+    }
+
+    Engine::BundleContents contents;
+    std::string error;
+    ASSERT_TRUE(Engine::BundleReader::Read(ReadFile(kBuiltBundles / "Bundles"), 0, contents, error)) << error;
+    std::shared_ptr<Engine::AssetBundleManifest> manifest;
+    nlohmann::json dlcConfig;
+    for (const auto& asset : contents.assets) {
+        if (auto m = std::dynamic_pointer_cast<Engine::AssetBundleManifest>(asset)) manifest = m;
+        if (asset->name() == "DlcConfig") {
+            dlcConfig = nlohmann::json::parse(std::dynamic_pointer_cast<Engine::JsonAsset>(asset)->text());
+        }
+    }
+    ASSERT_NE(manifest, nullptr);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(kBuiltBundles)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "Bundles") files.push_back(name);
+    }
+    EXPECT_THAT(manifest->GetAllAssetBundles(), ::testing::UnorderedElementsAreArray(files));
+    // Start-up builds a resources provider for each campaign bundle, and each needs its entry.
+    std::vector<std::string> downloadable;
+    for (const auto& pair : dlcConfig["dlcNames"]) downloadable.push_back(pair["AssetBundleName"]);
+    for (const char* campaign : {"classic", "campaign-special"}) {
+        EXPECT_TRUE(manifest->Contains(campaign)) << campaign;
+        EXPECT_TRUE(manifest->Contains(std::string(campaign) + "-fallback")) << campaign;
+        EXPECT_THAT(downloadable, ::testing::Contains(campaign));
+    }
+}
+
+}  // namespace
