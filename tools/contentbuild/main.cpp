@@ -19,6 +19,10 @@ int Usage() {
     return 2;
 }
 
+std::string Count(std::size_t amount, const std::string& noun) {
+    return std::to_string(amount) + " " + noun + (amount == 1 ? "" : "s");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,10 +50,10 @@ int main(int argc, char** argv) {
     const auto report = Quintara::ContentBuild::ContentBuilder::Run(options);
     for (const auto& fault : report.Faults) std::cout << options.Content.string() << "/" << fault.ToString() << '\n';
     if (!report.Error.empty()) std::cout << "quintara-contentbuild: " << report.Error << '\n';
-    std::cout << "quintara-contentbuild: " << report.Levels << " levels in " << report.Packages << " packages of "
-              << report.Campaigns << " campaigns, " << report.Faults.size()
-              << (report.Faults.size() == 1 ? " fault" : " faults");
-    if (!report.Written.empty()) std::cout << ", " << report.Written.size() << " bundles written";
+    std::cout << "quintara-contentbuild: " << Count(report.Levels, "level") << " in "
+              << Count(report.Packages, "package") << " of " << Count(report.Campaigns, "campaign") << ", "
+              << Count(report.Faults.size(), "fault");
+    if (!report.Written.empty()) std::cout << ", " << Count(report.Written.size(), "bundle") << " written";
     std::cout << '\n';
     return report.Succeeded() ? 0 : 1;
 }

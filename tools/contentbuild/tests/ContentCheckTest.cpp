@@ -60,6 +60,28 @@ TEST(ContentCheckTest, ALevelThatNeedsAGuessIsRejectedNamingTheLevelAndTheRow) {
     EXPECT_EQ(faults[0].ToString(), "classic/Pack/01_bow.txt:5: level 'levelId_7': " + faults[0].Problem);
 }
 
+// The umbrella as the first level files had it: one solution, but line logic alone stalls.
+TEST(ContentCheckTest, TheOldUmbrellaIsRejectedForNeedingAGuess) {
+    ContentFixture fixture;
+    fixture.Campaign("classic", "classic", R"("Easy")");
+    fixture.Package("classic", "Easy",
+                    {{"levelId_10", "05_umbrella.txt",
+                      "palette u=#9d8df1\n"
+                      "...uu...\n"
+                      ".uuuuuu.\n"
+                      "uuuuuuuu\n"
+                      "u..u...u\n"
+                      "...u....\n"
+                      "...u....\n"
+                      "...u.u..\n"
+                      "....u...\n"}});
+    const auto faults = Check(fixture);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], (ContentFault{"classic/Easy/05_umbrella.txt", 3, "levelId_10",
+                                       "it needs a guess: line logic stops at row 2 with 8 cells undecided, the "
+                                       "first at row 2, column 1"}));
+}
+
 TEST(ContentCheckTest, SizesIdsAndBundleNamesAreCheckedOverTheWholeContent) {
     ContentFixture fixture;
     fixture.Campaign("classic", "classic", R"("Pack", "pack")");
