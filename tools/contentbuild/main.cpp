@@ -1,5 +1,5 @@
 // quintara-contentbuild check <content-folder>
-// quintara-contentbuild build <content-folder> <bundle-folder> [--sheets <folder>] [--ship <bundle>]...
+// quintara-contentbuild build <content-folder> <bundle-folder> [--sheets <folder>] [--ship <bundle>[,<bundle>...]]...
 //   check: reads and checks the authored content, prints one line per fault.
 //   build: the same, then writes the bundles into the bundle folder and a contact sheet per
 //   campaign into the sheets folder; --ship names a bundle built elsewhere that the manifest lists.
@@ -15,7 +15,7 @@ namespace {
 int Usage() {
     std::cerr << "usage: quintara-contentbuild check <content-folder>\n"
                  "       quintara-contentbuild build <content-folder> <bundle-folder> [--sheets <folder>]"
-                 " [--ship <bundle>]...\n";
+                 " [--ship <bundle>[,<bundle>...]]...\n";
     return 2;
 }
 
@@ -40,7 +40,11 @@ int main(int argc, char** argv) {
             if (args[i] == "--sheets") {
                 options.Sheets = args[i + 1];
             } else if (args[i] == "--ship") {
-                options.OtherBundles.push_back(args[i + 1]);
+                // One name or several, comma-separated; an empty value names none.
+                std::string names = args[i + 1] + ",";
+                for (std::size_t cut; (cut = names.find(',')) != std::string::npos; names.erase(0, cut + 1)) {
+                    if (cut > 0) options.OtherBundles.push_back(names.substr(0, cut));
+                }
             } else {
                 return Usage();
             }

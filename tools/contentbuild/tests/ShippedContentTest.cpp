@@ -97,19 +97,14 @@ TEST(ShippedContentTest, FirstStepsPicturesOfferWhatTheirTutorialsAddress) {
     EXPECT_EQ(levels[0]->Picture.Height, 5);
 }
 
-// The bundles in the build tree are what the content build makes of assets/content now, and
-// the manifest bundle lists every bundle file beside it.
+// The content bundles in the build tree are what the content build makes of assets/content
+// now, and the manifest bundle lists every bundle file beside it, those built elsewhere too.
 TEST(ShippedContentTest, TheBuiltBundlesAreCurrentAndTheManifestListsEveryOne) {
     Engine::Testing::TempDir dir;
-    std::vector<std::string> others;
-    for (const auto& entry : fs::directory_iterator(kBuiltBundles)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "game-triggers" || name == "default-localization") others.push_back(name);
-    }
-    ASSERT_EQ(others.size(), 2u) << "the bundles packed beside the content are missing in " << kBuiltBundles;
-    const auto report = ContentBuilder::Run({.Content = kContent, .Bundles = dir.Path(), .OtherBundles = others});
+    const auto report = ContentBuilder::Run({.Content = kContent, .Bundles = dir.Path()});
     ASSERT_TRUE(report.Succeeded()) << report.Error << (report.Faults.empty() ? "" : report.Faults[0].ToString());
     for (const auto& name : report.Written) {
+        if (name == "Bundles") continue;  // it also names the bundles built elsewhere
         EXPECT_EQ(ReadFile(kBuiltBundles / name), ReadFile(dir / name)) << name << " is stale";
     }
 
@@ -131,6 +126,7 @@ TEST(ShippedContentTest, TheBuiltBundlesAreCurrentAndTheManifestListsEveryOne) {
         if (name != "Bundles") files.push_back(name);
     }
     EXPECT_THAT(manifest->GetAllAssetBundles(), ::testing::UnorderedElementsAreArray(files));
+    EXPECT_THAT(files, ::testing::IsSupersetOf({"game-triggers", "default-localization"}));
     // Start-up builds a resources provider for each campaign bundle, and each needs its entry.
     std::vector<std::string> downloadable;
     for (const auto& pair : dlcConfig["dlcNames"]) downloadable.push_back(pair["AssetBundleName"]);
