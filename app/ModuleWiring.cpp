@@ -10,6 +10,7 @@
 #include "accounts/KVLoginPlaceholder.h"
 #include "accounts/KVSocialPlaceholder.h"
 #include "analytics/KVAnalytics.h"
+#include "app/ContentStartup.h"
 #include "content/DLCManagerPlaceholder.h"
 #include "content/bundles/BundleResources.h"
 #include "content/bundles/BundleSceneSource.h"
@@ -162,6 +163,7 @@ void ModuleWiring::Install() {
         },
         [](KVKit::KVAppLifecycleManager& manager) { Economy::KVShop::Initialize(manager); });
     Initialization::GameInitialization::SetServiceCreators(ServiceCreators());
+    Initialization::GameInitialization::SetContentSteps(std::make_shared<ContentStartup>());
     Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
     Popups::PopupScenes::RegisterScenes();
     // The row operations that take no database (a level's progress and save state, powerups)

@@ -22,6 +22,10 @@
 
 #include "app/BootScene.h"
 #include "app/PlaceholderFirstScene.h"
+#include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/NonogramSceneArguments.h"
+#include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/PackageUnlocked.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -36,15 +40,16 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
+#include "persistence/dao/LevelProgressDao.h"
 #include "persistence/files/DataFolderLock.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "persistence/sql/IDatabase.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCell.h"
 #include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/scene/NonogramBoardView.h"
 #include "puzzle/scene/NonogramCellView.h"
-#include "puzzle/scene/NonogramLevelArguments.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "startup/boot/GameInitialization.h"
@@ -52,6 +57,7 @@
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
+#include "startup/signals/ISignalDispatcher.h"
 
 extern "C" char** environ;
 
@@ -74,14 +80,16 @@ void ResetProcessState() {
     KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
     Quintara::Initialization::GameInitialization::SetServiceCreators({});
     Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
+    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
 }
 
 // The game's options as main() sets them in the build tree, over the given data folder.
-Engine::ApplicationOptions GameOptions(const std::filesystem::path& dataDir) {
+Engine::ApplicationOptions GameOptions(const std::filesystem::path& dataDir,
+                                       const std::filesystem::path& builtContentDir = QUINTARA_BUILT_CONTENT_DIR) {
     return {.dataDir = dataDir,
             .packagedDataDir = std::filesystem::path(QUINTARA_TEST_ASSETS),
             .version = std::string("1.2.3"),
-            .builtContentDir = std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR),
+            .builtContentDir = builtContentDir,
             .generatedAudioDir = std::filesystem::path(QUINTARA_GENERATED_AUDIO_DIR)};
 }
 
@@ -89,11 +97,12 @@ Engine::ApplicationOptions GameOptions(const std::filesystem::path& dataDir) {
 using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
 
 // Boots the real game off screen on the manual clock, from the bootstrap scene to its first
-// scene, over the given data folder, and plays there when asked; everything of the run is gone
-// when it returns.
-BootRun Boot(const std::filesystem::path& dataDir, const Play& play = nullptr) {
+// scene, over the given data folder and built content, and plays there when asked; everything of
+// the run is gone when it returns.
+BootRun Boot(const std::filesystem::path& dataDir, const Play& play = nullptr,
+             const std::filesystem::path& builtContentDir = QUINTARA_BUILT_CONTENT_DIR) {
     ResetProcessState();
-    Engine::Application::Configure(GameOptions(dataDir));
+    Engine::Application::Configure(GameOptions(dataDir, builtContentDir));
     Quintara::Persistence::PersistentDataFolder::Set({});
     Engine::Resources::SetRoot({});
     BootRun run;
@@ -146,9 +155,23 @@ std::vector<long> Positions(const std::vector<std::string>& console, const std::
 TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
     Engine::Testing::TempDir data;
 
-    const BootRun first = Boot(data.Path());
+    std::shared_ptr<Quintara::Campaign::NonogramSceneArguments> arguments;
+    const BootRun first = Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&) {
+        auto loader = Quintara::ServiceLocator::GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
+        ASSERT_TRUE(loader);
+        arguments = loader->GetSceneArguments<Quintara::Campaign::NonogramSceneArguments>("nonogram", "Nonogram");
+    });
     ASSERT_EQ(first.firstScene, "Nonogram");
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "GamePersistence.db"));
+    // The scene was opened by the tutorial package of the classic campaign, at its first level.
+    ASSERT_TRUE(arguments && arguments->PackageResourcesProvider && arguments->CampaignProgression);
+    EXPECT_EQ(arguments->PackageResourcesProvider->Id, "First_Steps");
+    ASSERT_TRUE(arguments->PackageResourcesProvider->CurrentLevelConfig);
+    const auto& firstLevel = *arguments->PackageResourcesProvider->CurrentLevelConfig;
+    EXPECT_EQ(firstLevel.Id, "levelId_1");
+    EXPECT_EQ(firstLevel.Width(), 5);
+    EXPECT_EQ(firstLevel.Height(), 5);
+    EXPECT_EQ(arguments->CampaignProgression->Type(), Quintara::Campaign::CampaignType::Classic);
     // The framework's modules, the real ones of the game's folders where they exist, start one
     // after the other in the fixed order, the shop's after them; then the game's start-up loads
     // the texts (as its scene opens) and says which first scene it chose and why.
@@ -171,8 +194,10 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
         "[KVApp] initialization time",
         "[Localization] Loaded General from default-localization: ",
         "[SceneManager] Loaded scene \"GameInitialization\"",
+        "[ContentStartup] The campaign \"classic\" is loaded from its bundle with 5 packages on its path and 1 extra",
         "[GameInitialization] First play: no onboarding row was found",
         "First scene: the first level of First_Steps (nonogram/Nonogram), because this start-up created the first-play",
+        "[ContentStartup] Opening levelId_1 (5x5) of First_Steps in the puzzle scene",
         "[SceneManager] Loaded scene \"Nonogram\"",
     };
     const auto positions = Positions(first.console, order);
@@ -187,9 +212,6 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
             EXPECT_EQ(line.find(": 0 keys"), std::string::npos) << line;
         }
     }
-    // Opened without arguments, the puzzle scene plays the tutorial package's first level.
-    EXPECT_GE(
-        Positions(first.console, {"[NonogramScene] Opened without arguments: playing levelId_1 of First_Steps"})[0], 0);
 
     // The same data folder now holds the first-play row.
     const BootRun second = Boot(data.Path());
@@ -222,6 +244,79 @@ std::vector<std::string> QueryRow(const fs::path& database, const std::string& s
     }
     sqlite3_close(db);
     return row;
+}
+
+TEST(BootTest, WithoutTheClassicCampaignBundleTheStartUpUsesItsShippedFallback) {
+    Engine::Testing::TempDir data, content;
+    // The build's content, less the campaign bundle "classic".
+    fs::copy(fs::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles", content.Path() / "bundles", fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(content.Path() / "bundles" / "classic"));
+    std::string levelId;
+    const BootRun run = Boot(
+        data.Path(),
+        [&](Engine::Runtime&, Engine::UiSystem&) {
+            auto loader = Quintara::ServiceLocator::GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
+            ASSERT_TRUE(loader);
+            auto args = loader->GetSceneArguments<Quintara::Campaign::NonogramSceneArguments>("nonogram", "Nonogram");
+            ASSERT_TRUE(args && args->PackageResourcesProvider && args->PackageResourcesProvider->CurrentLevelConfig);
+            levelId = args->PackageResourcesProvider->CurrentLevelConfig->Id;
+        },
+        content.Path());
+    EXPECT_EQ(run.firstScene, "Nonogram");
+    EXPECT_EQ(levelId, "levelId_1");
+    const auto positions = Positions(
+        run.console, {"Using fallback config for classic campaign",
+                      "[ContentStartup] The campaign \"classic\" is loaded from its fallback bundle with 5 packages"});
+    EXPECT_GE(positions[0], 0);
+    EXPECT_GT(positions[1], positions[0]);
+}
+
+TEST(BootTest, CompletingTheTutorialPackageUnlocksEasyOnTheClassicPathAndTheNextStartKeepsIt) {
+    using Quintara::Campaign::IClassicCampaignProgression;
+    using Quintara::Campaign::PackageUnlocked;
+    using Quintara::ServiceLocator::GameServices;
+    Engine::Testing::TempDir data;
+    std::vector<std::string> unlocked;
+    std::string lastUnlocked;
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem&) {
+        auto classic = GameServices::GetService<IClassicCampaignProgression>();
+        auto dispatcher = GameServices::GetService<Quintara::GameSignals::ISignalDispatcher>();
+        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+        ASSERT_TRUE(classic && dispatcher && database);
+        auto tutorial = classic->GetPackageResourcesProvider("First_Steps");
+        ASSERT_TRUE(tutorial);
+        auto load = tutorial->LoadPack();
+        ASSERT_TRUE(runtime.RunUntil([&] { return load.IsCompleted(); }, 240));
+        ASSERT_EQ(tutorial->LevelConfigs().size(), 5u);
+        ASSERT_EQ(classic->GetLastUnlockedPackageResourcesProvider()->Id, "First_Steps");
+        EXPECT_FALSE(classic->IsPackageUnlocked("Easy"));
+        const auto subscription = dispatcher->AddScopedListener<PackageUnlocked>(
+            [&](const PackageUnlocked* signal) { unlocked.push_back(signal->PackageId); });
+        // Each level as the level screen ends it: stored as completed, then told to the campaign.
+        for (const auto& level : tutorial->LevelConfigs()) {
+            EXPECT_TRUE(unlocked.empty()) << "unlocked before " << level->Id;
+            Quintara::Persistence::LevelProgressDao::ForceCompletion(
+                *database, Quintara::Campaign::CampaignType::Classic, level->Id);
+            classic->MarkLevelAsCompleted(level->Id, "First_Steps");
+        }
+        EXPECT_TRUE(classic->IsPackageUnlocked("Easy"));
+        lastUnlocked = classic->GetLastUnlockedPackageResourcesProvider()->Id;
+    });
+    // The completed package moved the unlock index on, once.
+    EXPECT_EQ(unlocked, std::vector<std::string>{"First_Steps"});
+    EXPECT_EQ(lastUnlocked, "Easy");
+    EXPECT_EQ(
+        QueryRow(data.Path() / "GamePersistence.db", "SELECT Completed FROM PackProgressDao WHERE Id = 'First_Steps'"),
+        std::vector<std::string>{"1"});
+
+    // The next start counts it again from the database.
+    std::string afterRestart;
+    Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&) {
+        auto classic = GameServices::GetService<IClassicCampaignProgression>();
+        ASSERT_TRUE(classic);
+        afterRestart = classic->GetLastUnlockedPackageResourcesProvider()->Id;
+    });
+    EXPECT_EQ(afterRestart, "Easy");
 }
 
 using Quintara::Nonogram::NonogramScene;
@@ -359,10 +454,12 @@ TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefe
         EXPECT_TRUE(runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupPause"); }, 240));
         EXPECT_TRUE(runtime.RunUntil([&] { return parts.screen->Board()->IsTimerRunning(); }, 60));
 
-        // An Easy level of a package with lives, opened as the level select does.
-        auto args = Quintara::Nonogram::NonogramLevelArguments::FromLevelFile(
-            std::filesystem::path(QUINTARA_TEST_ASSETS) / "levels/Easy/01_heart.json", "Easy");
-        ASSERT_TRUE(args);
+        // An Easy level (a package with lives), opened by its package as the level select does.
+        auto classic =
+            Quintara::ServiceLocator::GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
+        ASSERT_TRUE(classic);
+        auto easy = classic->GetPackageResourcesProvider("Easy");
+        ASSERT_TRUE(easy);
         auto loader = Quintara::ServiceLocator::GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
         ASSERT_TRUE(loader);
         // The player leaves for the map and picks the level there.
@@ -374,7 +471,10 @@ TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefe
                        !Engine::SceneManager::IsSceneLoaded("Nonogram");
             },
             240));
-        loader->LoadScene("nonogram", "Nonogram", Engine::LoadSceneMode::Single, args);
+        auto loadPack = easy->LoadPack();
+        ASSERT_TRUE(runtime.RunUntil([&] { return loadPack.IsCompleted(); }, 240));
+        ASSERT_FALSE(easy->LevelConfigs().empty());
+        auto open = easy->GoToLevelScene(easy->LevelConfigs().front()->Id, classic);
         parts = WaitForPlay(runtime);
         ASSERT_TRUE(parts.screen && parts.screen->HealthController());
         ASSERT_TRUE(parts.screen->HealthController()->IsActive());

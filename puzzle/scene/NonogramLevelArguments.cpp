@@ -4,10 +4,8 @@
 
 #include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "puzzle/levels/LevelConfigReader.h"
-#include "startup/constants/TutorialConstants.h"
 
 namespace Quintara::Nonogram {
 
@@ -37,15 +35,6 @@ std::shared_ptr<NonogramSceneArguments> NonogramLevelArguments::FromLevel(std::s
     args->PackageResourcesProvider = std::move(package);
     args->GameMode = gameMode;
     return args;
-}
-
-std::filesystem::path NonogramLevelArguments::FirstTutorialLevelFile() {
-    return Engine::Application::PackagedDataPath() / "levels" / Constants::TutorialConstants::TutorialPackageId /
-           "01_mouth.json";
-}
-
-std::shared_ptr<NonogramSceneArguments> NonogramLevelArguments::FirstTutorialLevel() {
-    return FromLevelFile(FirstTutorialLevelFile(), Constants::TutorialConstants::TutorialPackageId);
 }
 
 }  // namespace Quintara::Nonogram

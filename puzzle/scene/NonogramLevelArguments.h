@@ -12,8 +12,7 @@ using Campaign::NonogramSceneArguments;
 class BaseLevelConfig;
 
 // Puzzle-scene arguments over one level file, with a package that holds just that level and no
-// campaign: what the scene plays when it was opened without arguments, and what tests and
-// benchmarks open it with.
+// campaign: what tests and benchmarks open the scene with.
 class NonogramLevelArguments {
 public:
     NonogramLevelArguments() = delete;
@@ -26,10 +25,6 @@ public:
     static std::shared_ptr<NonogramSceneArguments> FromLevel(std::shared_ptr<const BaseLevelConfig> level,
                                                              const std::string& packageId,
                                                              NonogramGameMode gameMode = NonogramGameMode::Default);
-    // The first level of the tutorial package, from the packaged levels.
-    static std::shared_ptr<NonogramSceneArguments> FirstTutorialLevel();
-    // The packaged file of the tutorial package's first level.
-    static std::filesystem::path FirstTutorialLevelFile();
 };
 
 }  // namespace Quintara::Nonogram

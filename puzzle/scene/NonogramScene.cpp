@@ -14,7 +14,6 @@
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/hud/NonogramAudio.h"
 #include "puzzle/scene/NonogramBoardView.h"
-#include "puzzle/scene/NonogramLevelArguments.h"
 #include "puzzle/scene/NonogramZoomScrollView.h"
 #include "puzzle/scene/ScenePalette.h"
 #include "puzzle/screen/NonogramGraphics.h"
@@ -40,20 +39,6 @@ Engine::GameObject* Stretch(const char* name, Engine::GameObject* parent, float 
     return o;
 }
 
-// A scene opened without arguments (the first play, before the content road hands them in)
-// plays the tutorial package's first level.
-void EnsureArguments() {
-    auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>();
-    if (!loader) return;
-    if (loader->GetSceneArguments<NonogramSceneArguments>(NonogramSceneArguments::BundleName,
-                                                          NonogramSceneArguments::SceneName))
-        return;
-    auto args = NonogramLevelArguments::FirstTutorialLevel();
-    if (!args) return;
-    Engine::Debug::Log("[NonogramScene] Opened without arguments: playing " + args->levelId + " of " + args->packageId);
-    loader->SetArgumentsForScene(NonogramSceneArguments::BundleName, NonogramSceneArguments::SceneName, args);
-}
-
 }  // namespace
 
 void NonogramScene::Register() {
@@ -62,7 +47,6 @@ void NonogramScene::Register() {
 }
 
 void NonogramScene::Build(Engine::Scene& scene) {
-    EnsureArguments();
     auto* root = scene.CreateRoot("NonogramCanvas");
     root->AddComponent<Engine::Canvas>();
     auto* background = Stretch("Background", root);

@@ -127,8 +127,9 @@ Task<void> GameInitializationGraphics::GoToNextScene(Engine::Ref<GameInitializat
         if (const auto& content = GameInitialization::ContentSteps()) {
             screen->movedToFirstScene_ = true;
             Engine::Debug::Log("[GameInitializationGraphics] First scene: the first level of " +
-                               Constants::TutorialConstants::TutorialPackageId +
-                               ", because this start-up created the first-play onboarding row");
+                               Constants::TutorialConstants::TutorialPackageId + " (" + AssetBundleNames::Nonogram +
+                               "/" + SceneNames::Nonogram +
+                               "), because this start-up created the first-play onboarding row");
             if (co_await content->OpenFirstLevel()) co_return;
             if (!screen) co_return;
             Engine::Debug::LogError("[GameInitializationGraphics] The first level of " +

@@ -68,6 +68,10 @@ public:
     virtual void Dispose();
 
     const std::vector<DisposableService>& DisposableServices() const { return disposableServices; }
+    // A service created by a later start-up step (a campaign), disposed after the earlier ones.
+    void AddDisposableService(DisposableService service) {
+        if (service) disposableServices.push_back(std::move(service));
+    }
 
 private:
     void Append(const std::function<DisposableService()>& creator);

@@ -107,6 +107,10 @@ protected:
     static std::filesystem::path Asset(const char* relative) {
         return std::filesystem::path(QUINTARA_TEST_ASSETS) / relative;
     }
+    // A fixture level of these tests (a 5x5 heart, a 10x10 tree).
+    static std::filesystem::path Fixture(const char* name) {
+        return std::filesystem::path(QUINTARA_SOURCE_DIR) / "puzzle/scene/tests/data" / name;
+    }
 
     Engine::Vector2 At(const NonogramScene::Parts& p, int x, int y) { return p.board->CellCanvasCenter(x, y); }
     void Frame() { runtime.Step(Engine::Testing::kFrame); }
@@ -273,7 +277,7 @@ TEST_F(LevelSceneTest, ClueHoldersFollowTheirLineAndThePowerupColours) {
 }
 
 TEST_F(LevelSceneTest, TheWheelAndTwoFingersZoomWithinTheLimitsAndTheZoomControlsResetIt) {
-    const auto p = Open(Asset("levels/Easy/08_tree.json"));
+    const auto p = Open(Fixture("tree.json"));
     ASSERT_TRUE(p.zoom);
     auto* content = p.zoom->objectToScale.Get();
     ASSERT_TRUE(content);
@@ -320,7 +324,7 @@ TEST_F(LevelSceneTest, TheWheelAndTwoFingersZoomWithinTheLimitsAndTheZoomControl
 }
 
 TEST_F(LevelSceneTest, ThreeWrongEntriesOnAnEasyLevelWithLivesAskForTheDefeatPopupAndARestartIsClean) {
-    const auto p = Open(Asset("levels/Easy/01_heart.json"), "Pack_1");
+    const auto p = Open(Fixture("heart.json"), "Pack_1");
     ASSERT_TRUE(p.screen && p.screen->HealthController() && p.screen->HealthController()->IsActive());
     const auto& level = *p.screen->Board()->LevelConfig();
     int wrong = 0;
@@ -353,7 +357,7 @@ TEST_F(LevelSceneTest, ThreeWrongEntriesOnAnEasyLevelWithLivesAskForTheDefeatPop
 TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
     const char* outDir = std::getenv("QUINTARA_SCREENSHOT_DIR");
     const std::filesystem::path out = outDir ? std::filesystem::path(outDir) : dir.Path();
-    const auto p = Open(Asset("levels/Easy/08_tree.json"));
+    const auto p = Open(Fixture("tree.json"));
     ASSERT_TRUE(p.board && p.board->IsBuilt());
     auto shoot = [&](const std::string& name) {
         for (const char* language : {"en", "de"}) {

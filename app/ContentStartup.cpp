@@ -1,0 +1,103 @@
+#include "app/ContentStartup.h"
+
+#include <utility>
+
+#include "campaigns/BackgroundPackageDownloader.h"
+#include "campaigns/ClassicCampaignProgression.h"
+#include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/PackageResourcesProvider.h"
+#include "content/bundles/BundleResources.h"
+#include "content/campaigns/CampaignResourcesProvider.h"
+#include "content/config/CampaignConfig.h"
+#include "content/dlc/DlcConfig.h"
+#include "content/dlc/DlcProvider.h"
+#include "content/dlc/LocalAssetBundles.h"
+#include "content/dlc/ShippedContent.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Log.h"
+#include "framework/errors/InvalidOperationException.h"
+#include "presentation/localization/DateTimeLocalization.h"
+#include "presentation/localization/Localization.h"
+#include "puzzle/levels/BaseLevelConfig.h"
+#include "startup/constants/TutorialConstants.h"
+#include "startup/services/DisposableService.h"
+#include "startup/services/GameServices.h"
+#include "startup/services/ServicesController.h"
+
+namespace Quintara {
+
+namespace {
+
+using Campaign::CampaignType;
+using ServiceLocator::GameServices;
+
+void AddTexts(const Engine::TextAsset& text) { OstrelLocalization::UI::Localization::Init(text); }
+
+std::string FullDateLabel(int year, int month, int day) {
+    if (auto label = DailyLevel::DateTimeLocalization::GetFullDateLabel(year, month, day)) return *label;
+    return {};
+}
+
+}  // namespace
+
+void ContentStartup::InitializeResourceProviders() {
+    auto shipped = Content::ShippedContent::Read();
+    localAssetBundles_ = shipped.localAssetBundles;
+    dlcProvider_ = std::make_shared<Content::DlcProvider>(shipped.dlcConfig, shipped.localAssetBundles);
+    Content::BundleResources::SetRemoteProvider(dlcProvider_);
+    Campaign::PackageResourcesProvider::SetTextHooks(AddTexts, FullDateLabel);
+    resourcesProviders_.clear();
+    const std::pair<CampaignType, const char*> campaigns[] = {{CampaignType::Classic, ClassicCampaignBundle},
+                                                              {CampaignType::Special, SpecialCampaignBundle}};
+    for (const auto& [type, name] : campaigns) {
+        if (!shipped.dlcConfig->Contains(name))
+            throw KVKit::InvalidOperationException(std::string("Missing DLCConfig for ") + name);
+        resourcesProviders_[type] = std::make_shared<Content::CampaignResourcesProvider>(name, dlcProvider_, AddTexts);
+    }
+}
+
+std::shared_ptr<Content::ICampaignResourcesProvider> ContentStartup::ResourcesProvider(CampaignType type) const {
+    auto found = resourcesProviders_.find(type);
+    return found == resourcesProviders_.end() ? nullptr : found->second;
+}
+
+KVKit::Task<void> ContentStartup::DownloadCampaignContent() {
+    for (auto& [type, provider] : resourcesProviders_) provider->DownloadDependencies();
+    for (auto& [type, provider] : resourcesProviders_) co_await provider->GetAwaiter();
+}
+
+KVKit::Task<void> ContentStartup::InitializeCampaignProgressions() {
+    auto provider = ResourcesProvider(CampaignType::Classic);
+    if (!provider) throw KVKit::InvalidOperationException("No resources provider of the classic campaign");
+    auto classic = std::make_shared<Campaign::ClassicCampaignProgression>(provider);
+    co_await classic->Init();
+    GameServices::RegisterService<Campaign::IClassicCampaignProgression>(classic);
+    if (auto controller = GameServices::GetService<Services::ServicesController>())
+        controller->AddDisposableService(Services::DisposableService::Of("IClassicCampaignProgression", classic));
+    const auto config = classic->CampaignConfig();
+    Engine::Debug::Log("[ContentStartup] The campaign \"" + config->Id + "\" is loaded from " +
+                       (provider->IsFallback() ? std::string("its fallback bundle") : std::string("its bundle")) +
+                       " with " + std::to_string(config->CampaignPackageIds.size()) + " packages on its path and " +
+                       std::to_string(config->ExtraPackageIds.size()) + " extra");
+}
+
+KVKit::Task<void> ContentStartup::DownloadPriorityPackages() {
+    Campaign::BackgroundPackageDownloader::Init(localAssetBundles_);
+    co_await Campaign::BackgroundPackageDownloader::DownloadPriorityPackages();
+}
+
+KVKit::Task<bool> ContentStartup::OpenFirstLevel() {
+    auto classic = GameServices::GetService<Campaign::IClassicCampaignProgression>();
+    if (!classic) co_return false;
+    auto package = classic->GetPackageResourcesProvider(Constants::TutorialConstants::TutorialPackageId);
+    if (!package) co_return false;
+    co_await package->LoadPack();
+    if (package->LevelConfigs().empty()) co_return false;
+    const auto& level = package->LevelConfigs().front();
+    Engine::Debug::Log("[ContentStartup] Opening " + level->Id + " (" + std::to_string(level->Width()) + "x" +
+                       std::to_string(level->Height()) + ") of " + package->Id + " in the puzzle scene");
+    co_await package->GoToLevelScene(level->Id, classic);
+    co_return true;
+}
+
+}  // namespace Quintara

@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "persistence/dao/CampaignType.h"
+#include "startup/boot/IGameContentSteps.h"
+
+namespace Quintara::Content {
+class DlcProvider;
+class ICampaignResourcesProvider;
+class LocalAssetBundles;
+}  // namespace Quintara::Content
+
+namespace Quintara {
+
+// The game's content steps of the start-up: the shipped content lists and the remote bundle
+// provider, the campaign bundles "classic" and "campaign-special", the classic campaign, the
+// priority packages and the first level of a new player.
+class ContentStartup : public Initialization::IGameContentSteps {
+public:
+    static constexpr const char* ClassicCampaignBundle = "classic";
+    static constexpr const char* SpecialCampaignBundle = "campaign-special";
+
+    void InitializeResourceProviders() override;
+    KVKit::Task<void> DownloadCampaignContent() override;
+    KVKit::Task<void> InitializeCampaignProgressions() override;
+    KVKit::Task<void> DownloadPriorityPackages() override;
+    KVKit::Task<bool> OpenFirstLevel() override;
+
+    // The resources provider of a campaign, or null before InitializeResourceProviders.
+    std::shared_ptr<Content::ICampaignResourcesProvider> ResourcesProvider(Campaign::CampaignType type) const;
+
+private:
+    std::shared_ptr<Content::LocalAssetBundles> localAssetBundles_;
+    std::shared_ptr<Content::DlcProvider> dlcProvider_;
+    std::map<Campaign::CampaignType, std::shared_ptr<Content::ICampaignResourcesProvider>> resourcesProviders_;
+};
+
+}  // namespace Quintara
