@@ -19,6 +19,7 @@
 #include "framework/async/AsyncRoutine.h"
 #include "framework/async/AsyncRoutineExtension.h"
 #include "framework/async/Promise.h"
+#include "framework/errors/ExceptionText.h"
 #include "framework/net/WebRequests.h"
 #include "persistence/files/KVFile.h"
 #include "startup/services/GameServices.h"
@@ -35,16 +36,6 @@ namespace {
 Engine::Ref<BackgroundPackageDownloader>& InstanceRef() {
     static Engine::Ref<BackgroundPackageDownloader> instance;
     return instance;
-}
-
-std::string ErrorMessage(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 }  // namespace
@@ -135,7 +126,7 @@ KVKit::Task<void> BackgroundPackageDownloader::LoadAndReport(PackagePtr pack, KV
     } catch (...) {
         auto& report = ReportOf(pack);
         report.Status = DLCStatus::Error;
-        report.Error = ErrorMessage(std::current_exception());
+        report.Error = KVKit::ExceptionText::Message(std::current_exception());
         Engine::Debug::LogError("[BackgroundPackageDownloader] Package " + pack->Id +
                                 " failed to load: " + *report.Error);
     }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 
+#include "content/config/ContentNames.h"
 #include "engine/assets/BundleReader.h"
 #include "puzzle/levels/ClassicLevelConfig.h"
 #include "puzzle/levels/LevelContentCheck.h"
@@ -18,15 +19,8 @@ using Nonogram::LevelSolver;
 
 std::string Cell(int x, int y) { return "row " + std::to_string(y + 1) + ", column " + std::to_string(x + 1); }
 
-// A name the game accepts for a bundle or package from its configurations: letters, digits, '.',
-// '_' and '-', at most 128 characters, not starting with '.'.
-bool IsUsableName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-               c == '-';
-    });
-}
+// A name the game accepts for a bundle or package from its configurations.
+bool IsUsableName(const std::string& name) { return Content::IsSafeBundleName(name); }
 
 bool IsLevelIdForm(const std::string& id) {
     const std::string prefix = BaseLevelConfig::LevelIdReplace;
