@@ -323,7 +323,12 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                        std::max(1, static_cast<int>(std::lround(source.width))),
                        std::max(1, static_cast<int>(std::lround(source.height)))};
-    const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
+    // Whole pixels, from rounded edges: the pieces of a sliced picture, drawn side by side, then
+    // meet without a seam (the renderer would cut position and size apart). A hairline keeps one pixel.
+    const float x0 = std::round(dest.x), y0 = std::round(dest.y);
+    const float x1 = std::max(std::round(dest.x + dest.width), x0 + 1.0f);
+    const float y1 = std::max(std::round(dest.y + dest.height), y0 + 1.0f);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
 }
 
