@@ -15,6 +15,7 @@
 #include "content/dlc/ShippedContent.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
+#include "framework/async/ConditionalAwaiter.h"
 #include "framework/errors/InvalidOperationException.h"
 #include "presentation/localization/DateTimeLocalization.h"
 #include "presentation/localization/Localization.h"
@@ -63,7 +64,12 @@ std::shared_ptr<Content::ICampaignResourcesProvider> ContentStartup::ResourcesPr
 
 KVKit::Task<void> ContentStartup::DownloadCampaignContent() {
     for (auto& [type, provider] : resourcesProviders_) provider->DownloadDependencies();
-    for (auto& [type, provider] : resourcesProviders_) co_await provider->GetAwaiter();
+    // Polled on the frame loop, so that a game closed while the content loads drops the wait
+    // together with the start-up awaiting it.
+    for (auto& [type, provider] : resourcesProviders_) {
+        auto awaiter = provider->GetAwaiter();
+        co_await KVKit::AsyncTools::ConditionalAwaiter([awaiter] { return awaiter.IsCompleted(); }, 0);
+    }
 }
 
 KVKit::Task<void> ContentStartup::InitializeCampaignProgressions() {

@@ -13,6 +13,7 @@
 
 #include "app/AppOptions.h"
 #include "app/BootScene.h"
+#include "content/bundles/BundleResources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     Quintara::BootScene::Register(QUINTARA_VERSION);
     Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
     runtime.Run();
+    // Loads still running when the game closes never end; what awaits them goes now.
+    Quintara::Content::BundleResources::AbandonPendingRequests();
 
     if (options.screenshot && !uiRenderer.ScreenshotWritten()) {
         std::fprintf(stderr, "quintara: the screenshot %s was not written\n", options.screenshot->c_str());

@@ -27,15 +27,29 @@ public:
     const std::shared_ptr<AssetLoadRequest<T>>& GetResult() const { return assetLoadRequest_; }
 
     bool await_ready() const { return IsCompleted(); }
+    // While it waits the awaiting coroutine does not hold the request: the request (through its
+    // continuation) holds the coroutine, so a request dropped unsettled, when the game closes during
+    // a load, frees the coroutine instead of keeping it in a cycle. The request comes back with the
+    // continuation.
     void await_suspend(std::coroutine_handle<> handle) {
         auto resumer = std::make_shared<KVKit::TaskDetail::Resumer>(handle);
-        assetLoadRequest_->OnComplete(
-            [resumer](const std::shared_ptr<T>&) { KVKit::MainThread::Post([resumer] { resumer->Resume(); }); });
+        auto request = std::exchange(assetLoadRequest_, nullptr);
+        std::weak_ptr<AssetLoadRequest<T>> weak = request;
+        auto ended = ended_;
+        request->OnComplete([resumer, weak, ended](const std::shared_ptr<T>&) {
+            *ended = weak.lock();
+            KVKit::MainThread::Post([resumer] { resumer->Resume(); });
+        });
     }
-    std::shared_ptr<AssetLoadRequest<T>> await_resume() const { return assetLoadRequest_; }
+    std::shared_ptr<AssetLoadRequest<T>> await_resume() const {
+        return assetLoadRequest_ ? assetLoadRequest_ : *ended_;
+    }
 
 private:
     std::shared_ptr<AssetLoadRequest<T>> assetLoadRequest_;
+    // Set by the continuation once the request has ended.
+    std::shared_ptr<std::shared_ptr<AssetLoadRequest<T>>> ended_ =
+        std::make_shared<std::shared_ptr<AssetLoadRequest<T>>>();
 };
 
 // The load of one asset, or of every asset of a type, from one bundle. It ends once: with the
@@ -71,6 +85,13 @@ public:
 
     AssetLoadRequestAwaiter<T> GetAwaiter(const std::shared_ptr<AssetLoadRequest>& self) const {
         return AssetLoadRequestAwaiter<T>(self);
+    }
+
+    // Drops the waiting handlers without running them: a coroutine awaiting the request is freed
+    // with its handler. For the end of the game, when the load will never end.
+    void Abandon() {
+        auto dropped = std::move(onComplete_);
+        onComplete_.clear();
     }
 
     // Used by the loader: ends the request with the assets read, or without (nullopt).

@@ -1,5 +1,10 @@
 #include "content/bundles/BundleResources.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "content/bundles/BundleResourcesProvider.h"
 #include "engine/assets/AssetBundleRequest.h"
 #include "engine/assets/JsonAsset.h"
@@ -28,6 +33,31 @@ IBundleResourcesProvider& BundleResources::Provider() {
 }
 
 void BundleResources::SetProvider(std::shared_ptr<IBundleResourcesProvider> provider) { Slot() = std::move(provider); }
+
+namespace {
+
+// The asset requests handed out, each with the call that abandons it.
+using PendingRequest = std::pair<std::weak_ptr<void>, std::function<void()>>;
+std::vector<PendingRequest>& Pending() {
+    static std::vector<PendingRequest> pending;
+    return pending;
+}
+
+}  // namespace
+
+void BundleResources::TrackPending(std::weak_ptr<void> request, std::function<void()> abandon) {
+    auto& pending = Pending();
+    // Requests gone since are forgotten now and then, so the list stays as long as the live ones.
+    if (pending.size() >= 64 && (pending.size() & (pending.size() - 1)) == 0)
+        std::erase_if(pending, [](const PendingRequest& entry) { return entry.first.expired(); });
+    pending.emplace_back(std::move(request), std::move(abandon));
+}
+
+void BundleResources::AbandonPendingRequests() {
+    auto pending = std::move(Pending());
+    Pending().clear();
+    for (auto& [request, abandon] : pending) abandon();
+}
 
 void BundleResources::StartAssetLoad(const std::shared_ptr<Engine::AssetBundle>& bundle,
                                      std::function<void(const std::vector<std::shared_ptr<Engine::Asset>>&)> done) {

@@ -43,6 +43,10 @@ public:
                                                                const std::string& sceneName) {
         return Provider().UnloadScene(bundleName, sceneName);
     }
+    // When the game ends: the asset requests still loading drop their waiting coroutines (a
+    // coroutine and the request it awaits would otherwise keep each other alive).
+    static void AbandonPendingRequests();
+
     static void SetRemoteProvider(std::shared_ptr<IRemoteBundleProvider> remoteBundleProvider) {
         Provider().SetRemoteProvider(std::move(remoteBundleProvider));
     }
@@ -81,6 +85,9 @@ private:
     template <BundleAssetType T>
     static std::shared_ptr<AssetLoadRequest<T>> LoadAsync(const std::string& bundleName, std::string assetKey) {
         auto request = std::make_shared<AssetLoadRequest<T>>();
+        TrackPending(request, [weak = std::weak_ptr<AssetLoadRequest<T>>(request)] {
+            if (auto pending = weak.lock(); pending && !pending->IsDone()) pending->Abandon();
+        });
         LoadBundleAsync(bundleName)
             ->OnComplete([request, query = BundleAssetDetail::QueryFor<T>(std::move(assetKey))](
                              const std::shared_ptr<Engine::AssetBundle>& bundle) {
@@ -95,6 +102,9 @@ private:
             });
         return request;
     }
+
+    // Keeps an asset request, and how to abandon it, for AbandonPendingRequests.
+    static void TrackPending(std::weak_ptr<void> request, std::function<void()> abandon);
 
     // The engine's asynchronous read of every asset of a loaded bundle.
     static void StartAssetLoad(const std::shared_ptr<Engine::AssetBundle>& bundle,

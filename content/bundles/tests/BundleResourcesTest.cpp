@@ -233,6 +233,31 @@ TEST_F(BundleResourcesTest, ARemoteBundleIsDownloadedOnceForEveryoneWaiting) {
     EXPECT_EQ(remote->downloads["pkg-gone"].size(), 2u);
 }
 
+// A task that keeps its request (and a marker) while it awaits it, as the content steps do.
+KVKit::Task<void> HoldAndAwait(std::string bundle, std::shared_ptr<int> marker) {
+    auto request = BundleResources::LoadAllAssetsAsync<Engine::TextAsset>(bundle);
+    co_await request;
+    ++*marker;
+}
+
+TEST_F(BundleResourcesTest, ALoadThatNeverEndsLetsGoOfItsWaitersWhenTheGameEnds) {
+    auto remote = std::make_shared<ContentTest::ScriptedRemoteProvider>();
+    remote->remote["pkg-slow"] = 1;
+    BundleResources::SetRemoteProvider(remote);
+    auto marker = std::make_shared<int>(0);
+    std::weak_ptr<int> held = marker;
+    auto waiting = HoldAndAwait("pkg-slow", std::move(marker));
+    auto plain = BundleResources::LoadAssetAsync<Engine::TextAsset>("campaign", "Localization-classic");
+    Until([&] { return plain->IsDone(); });
+    // The task and its request keep each other alive while the download goes on.
+    ASSERT_FALSE(waiting.IsCompleted());
+    EXPECT_FALSE(held.expired());
+
+    BundleResources::AbandonPendingRequests();
+    EXPECT_TRUE(held.expired()) << "the waiting task was not freed";
+    EXPECT_TRUE(plain->isAssetLoaded()) << "an ended request is left as it was";
+}
+
 TEST_F(BundleResourcesTest, UnsafeNamesAreRefusedBeforeAnyFileOrDownload) {
     auto remote = std::make_shared<ContentTest::ScriptedRemoteProvider>();
     BundleResources::SetRemoteProvider(remote);
