@@ -15,6 +15,7 @@
 #include "content/bundles/BundleResources.h"
 #include "content/bundles/BundleSceneSource.h"
 #include "economy/KVShop.h"
+#include "economy/vip/VipService.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
@@ -115,6 +116,10 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
         std::shared_ptr<Audio::IAudioGameService> asInterface = service;
         ServiceLocator::GameServices::RegisterService<Audio::IAudioGameService>(asInterface);
         return Services::DisposableService::Of("IAudioGameService", asInterface);
+    };
+    creators.vipService = [] {
+        return Vip::VipService::Register({.userProperties = Analytics::KVAnalytics::SharedInstance(),
+                                          .analytics = Analytics::KVAnalytics::SharedInstance()});
     };
     creators.bgmController = []() -> KVKit::Task<Services::DisposableService> {
         auto controller = Audio::BgmController::Instantiate();

@@ -1,0 +1,147 @@
+#include "economy/vip/VipService.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "economy/vip/DeviceClock.h"
+#include "framework/analytics/IAnalytics.h"
+#include "framework/analytics/IUserPropertyManager.h"
+#include "framework/app/KVApp.h"
+#include "framework/log/LogManagement.h"
+#include "persistence/prefs/IPlayerPrefs.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
+#include "startup/constants/RemoteConfigKeys.h"
+#include "startup/services/GameServices.h"
+#include "startup/signals/ISignalDispatcher.h"
+#include "startup/signals/VipStatusChangedSignal.h"
+
+namespace Quintara::Vip {
+
+using ServiceLocator::GameServices;
+
+namespace {
+VipService::Dependencies WithDefaults(VipService::Dependencies d) {
+    if (!d.prefs) d.prefs = Persistence::KVPlayerPrefs::SharedInstance();
+    if (!d.clock) d.clock = std::make_shared<SystemDeviceClock>();
+    if (!d.dailyRewardAmount) d.dailyRewardAmount = &VipService::RemoteDailyRewardAmount;
+    return d;
+}
+}  // namespace
+
+VipService::VipService(Dependencies dependencies)
+    : deps_(WithDefaults(std::move(dependencies))), dailyReward(deps_.prefs, deps_.clock, deps_.dailyRewardAmount) {
+    try {
+        dailyReward.Initialize();
+        InitializationAnalytics();
+    } catch (const std::exception& e) {
+        KVKit::LogManagement::LogWarning("VipService", e.what());
+    }
+}
+
+Services::DisposableService VipService::Register(Dependencies dependencies) {
+    auto service = std::make_shared<VipService>(std::move(dependencies));
+    std::shared_ptr<IVipService> asInterface = service;
+    GameServices::RegisterService<IVipService>(asInterface);
+    return Services::DisposableService::Of("IVipService", service);
+}
+
+std::optional<std::int32_t> VipService::RemoteDailyRewardAmount() {
+    auto* remote = KVKit::KVApp::RemoteConfig();
+    if (!remote) return std::nullopt;
+    const auto json =
+        nlohmann::json::parse(remote->GetValue(Constants::RemoteConfigKeys::SoftCurrencyRemoteConfig), nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("DailyRewardAmount")) return std::nullopt;
+    const auto& value = json.at("DailyRewardAmount");
+    if (!value.is_number_integer()) return std::nullopt;
+    const auto amount = value.get<std::int64_t>();
+    if (amount < INT32_MIN || amount > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(amount);
+}
+
+std::string VipService::GetSubscriptionAnalyticsStatus(const SubscriptionInfo& info) {
+    if (info.isExpired == true) return "Expired";
+    if (info.isSubscribed != true) return "";
+    if (info.isCancelled == true) return "Canceled";
+    if (info.isFreeTrial == true) return "Trial";
+    return "Active";
+}
+
+int VipService::Credit(const char* name) const { return deps_.getCredits ? deps_.getCredits(name) : 0; }
+
+void VipService::SetUserProperty(const std::string& name, const std::string& value) {
+    if (deps_.userProperties) deps_.userProperties->SetUserProperty(name, value);
+}
+
+bool VipService::IsLifetimeVip() { return Credit(CreditVIPLifetime) > 0 || Credit(CreditVIPLifetimeOffer) > 0; }
+
+bool VipService::HasActiveSubscription() { return Credit(CreditSubscription) > 0; }
+
+// The products are only ever looked at through their presence: without a store none is set.
+std::shared_ptr<const Economy::ProductSubscription> VipService::GetSubscriptionProduct() {
+    if (IsLifetimeVip()) return nullptr;
+    return HasTrial() ? trialSubscription : monthlySubscription;
+}
+
+// Without a trial product there is no trial to offer.
+bool VipService::HasTrial() { return false; }
+
+std::optional<SubscriptionInfo> VipService::SubscriptionInfoOf(
+    const std::shared_ptr<const Economy::ProductSubscription>&) {
+    return std::nullopt;
+}
+
+bool VipService::TryLogSubscriptionStatusAnalytics(const std::optional<SubscriptionInfo>& info) {
+    if (!info) return false;
+    const std::string status = GetSubscriptionAnalyticsStatus(*info);
+    if (status.empty()) return false;
+    SetUserProperty("vip_status", status);
+    SetUserProperty("vip_subscription_purchase_date", info->purchaseDate);
+    if (deps_.prefs && deps_.prefs->Get<std::string>(LastLoggedSubscriptionStatus, "") == status) return true;
+    if (deps_.analytics)
+        deps_.analytics->SendEvent("subscription_status", {{"product_id", info->productId},
+                                                           {"status", status},
+                                                           {"purchase_date", info->purchaseDate},
+                                                           {"purchase_transaction_identifier", info->transactionId}});
+    if (deps_.prefs) deps_.prefs->Set<std::string>(LastLoggedSubscriptionStatus, status);
+    return true;
+}
+
+void VipService::InitializationAnalytics() {
+    if (IsLifetimeVip()) {
+        SetUserProperty("vip_status", "Lifetime");
+        return;
+    }
+    bool logged = false;
+    if (HasActiveSubscription()) {
+        if (activeSubscriptionProduct) {
+            logged = TryLogSubscriptionStatusAnalytics(SubscriptionInfoOf(activeSubscriptionProduct));
+        } else {
+            logged = TryLogSubscriptionStatusAnalytics(SubscriptionInfoOf(monthlySubscription)) ||
+                     TryLogSubscriptionStatusAnalytics(SubscriptionInfoOf(trialSubscription));
+        }
+    }
+    if (!logged) SetUserProperty("vip_status", "NotVip");
+}
+
+void VipService::SubscriptionProductBought(const std::string& productId) {
+    // An id the service does not know leaves no active product: the credit and the signal still
+    // follow, as the purchase itself succeeded.
+    const auto found = allPlatformSubscriptions.find(productId);
+    activeSubscriptionProduct = found != allPlatformSubscriptions.end() ? found->second : nullptr;
+    activeSubscriptionProductId = productId;
+    TryLogSubscriptionStatusAnalytics(SubscriptionInfoOf(activeSubscriptionProduct));
+    if (deps_.setCredits) deps_.setCredits(CreditSubscription, SubscriptionCredits, SubscriptionBoughtReason);
+    DispatchStatusChanged();
+}
+
+void VipService::OnLifetimeProductBought() {
+    SetUserProperty("vip_status", "Lifetime");
+    DispatchStatusChanged();
+}
+
+void VipService::DispatchStatusChanged() {
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
+        dispatcher->Dispatch(GameSignals::VipStatusChangedSignal(true));
+}
+
+}  // namespace Quintara::Vip

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/SoftCurrencyCredit.h"
+#include "economy/vip/DeviceClock.h"
+#include "economy/vip/VipService.h"
+#include "framework/analytics/IAnalytics.h"
+#include "framework/analytics/IUserPropertyManager.h"
+#include "persistence/prefs/IPlayerPrefs.h"
+#include "startup/services/GameServices.h"
+#include "startup/signals/SignalDispatcher.h"
+#include "startup/signals/VipStatusChangedSignal.h"
+
+namespace Quintara::Vip {
+namespace {
+
+using ServiceLocator::GameServices;
+
+class MemoryPrefs : public Persistence::IPlayerPrefs {
+public:
+    std::map<std::string, std::string> rows;
+    void DeleteValue(const std::string& id) override { rows.erase(id); }
+    bool HasKey(const std::string& id) override { return rows.count(id) > 0; }
+    std::vector<Persistence::KVUserPrefs> GetAllUserPrefs() override { return {}; }
+    void SetRow(const std::string& id, const std::string& json, const std::string&) override { rows[id] = json; }
+    std::optional<std::string> GetData(const std::string& id) override {
+        auto found = rows.find(id);
+        return found == rows.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+
+protected:
+    void LogUnreadable(const std::string&, const std::string&) override {}
+};
+
+// The device clock, set by the test: now, and the local offset from UTC.
+class ManualClock : public IDeviceClock {
+public:
+    std::int64_t now = 0;
+    std::int64_t offset = 0;
+    std::int64_t NowUnixSeconds() override { return now; }
+    std::int64_t UtcOffsetSeconds(std::int64_t) override { return offset; }
+};
+
+class Recorder : public KVKit::IUserPropertyManager, public KVKit::IAnalytics {
+public:
+    std::vector<std::pair<std::string, std::string>> properties;
+    std::vector<std::string> events;
+    void SetUserProperty(const std::string& name, const std::string& value) override {
+        properties.emplace_back(name, value);
+    }
+    void IncrementUserProperty(const std::string&, int) override {}
+    void SendEvent(const std::string& name, const std::vector<KVKit::AnalyticsParameter>&) override {
+        events.push_back(name);
+    }
+    std::string Last(const std::string& name) const {
+        for (auto it = properties.rbegin(); it != properties.rend(); ++it)
+            if (it->first == name) return it->second;
+        return "";
+    }
+};
+
+constexpr std::int64_t kDay = 86400;
+// 2026-03-10 00:00:00 UTC.
+constexpr std::int64_t kMidnightUtc = 1773100800;
+
+class VipServiceTest : public ::testing::Test {
+protected:
+    std::shared_ptr<MemoryPrefs> prefs = std::make_shared<MemoryPrefs>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<Economy::SoftCurrencyCredit> coins = std::make_shared<Economy::SoftCurrencyCredit>();
+    std::map<std::string, int> credits;
+    std::vector<std::string> creditReasons;
+    std::optional<std::int32_t> amount = 100;
+
+    void SetUp() override { GameServices::RegisterService<Economy::SoftCurrencyCredit>(coins); }
+
+    std::shared_ptr<VipService> Make() {
+        VipService::Dependencies d;
+        d.prefs = prefs;
+        d.clock = clock;
+        d.dailyRewardAmount = [this] { return amount; };
+        d.getCredits = [this](const std::string& name) { return credits[name]; };
+        d.setCredits = [this](const std::string& name, int value, const std::string& reason) {
+            credits[name] = value;
+            creditReasons.push_back(reason);
+        };
+        d.userProperties = recorder;
+        d.analytics = recorder;
+        return std::make_shared<VipService>(std::move(d));
+    }
+};
+
+TEST_F(VipServiceTest, StatusFollowsTheCreditsWhileEveryPlayerIsVip) {
+    struct Row {
+        int lifetime, offer, subscription;
+        bool lifetimeVip, activeSubscription;
+        const char* startStatus;
+    };
+    const Row rows[] = {
+        {0, 0, 0, false, false, "NotVip"},  {1, 0, 0, true, false, "Lifetime"},
+        {0, 1, 0, true, false, "Lifetime"}, {0, 0, 10, false, true, "NotVip"},  // no store answers for the subscription
+        {1, 0, 10, true, true, "Lifetime"}, {-1, 0, 0, false, false, "NotVip"},
+    };
+    for (const auto& row : rows) {
+        credits = {{VipService::CreditVIPLifetime, row.lifetime},
+                   {VipService::CreditVIPLifetimeOffer, row.offer},
+                   {VipService::CreditSubscription, row.subscription}};
+        recorder->properties.clear();
+        auto vip = Make();
+        SCOPED_TRACE(std::to_string(row.lifetime) + "/" + std::to_string(row.offer) + "/" +
+                     std::to_string(row.subscription));
+        EXPECT_TRUE(vip->IsVip());
+        EXPECT_EQ(vip->IsLifetimeVip(), row.lifetimeVip);
+        EXPECT_EQ(vip->HasActiveSubscription(), row.activeSubscription);
+        EXPECT_EQ(recorder->Last("vip_status"), row.startStatus);
+        EXPECT_FALSE(vip->IsRemoteVip());
+        EXPECT_EQ(vip->GetSubscriptionProduct(), nullptr) << "no store: no product to offer";
+        EXPECT_FALSE(vip->HasTrial());
+        EXPECT_EQ(vip->VipLifetime(), nullptr);
+        EXPECT_EQ(vip->VipLifetimeOffer(), nullptr);
+    }
+}
+
+TEST_F(VipServiceTest, AFreshInstallCanCollectAndTheRewardReturnsAtTheNextLocalMidnight) {
+    struct Row {
+        const char* name;
+        std::int64_t offset;        // local time's offset from UTC
+        std::int64_t localSeconds;  // local time of day of the collection
+        std::int64_t remaining;     // seconds to wait right after collecting
+    };
+    const Row rows[] = {
+        {"UTC at 23:59", 0, 23 * 3600 + 59 * 60, 60},          {"UTC at 00:01", 0, 60, 23 * 3600 + 59 * 60},
+        {"UTC+9 at 23:59", 9 * 3600, 23 * 3600 + 59 * 60, 60}, {"UTC-5 at 00:01", -5 * 3600, 60, 23 * 3600 + 59 * 60},
+        {"UTC-3:30 at noon", -12600, 12 * 3600, 12 * 3600},    {"UTC+14 at 06:00", 14 * 3600, 6 * 3600, 18 * 3600},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        prefs->rows.clear();
+        coins->Balance = 0;
+        coins->Transactions.clear();
+        clock->offset = row.offset;
+        // The moment whose local time of day is localSeconds, on one local day.
+        clock->now = kMidnightUtc - row.offset + row.localSeconds;
+        auto vip = Make();
+        ASSERT_TRUE(vip->IsDailyRewardAvailable()) << "nothing stored: available";
+        vip->AwardDailyReward();
+        EXPECT_EQ(coins->Balance, 100);
+        ASSERT_EQ(coins->Transactions.size(), 1u);
+        EXPECT_EQ(coins->Transactions.back().Reason, "VIP Daily Reward");
+        EXPECT_EQ(vip->GetRemainingTimeForDailyReward().count(), row.remaining);
+        EXPECT_FALSE(vip->IsDailyRewardAvailable());
+        EXPECT_EQ(vip->DailyReward().lastRewardTime(), clock->now - row.localSeconds) << "the local midnight";
+        EXPECT_EQ(vip->DailyReward().GetNextMidnightTime(), clock->now - row.localSeconds + kDay);
+
+        clock->now += row.remaining - 1;
+        EXPECT_FALSE(vip->IsDailyRewardAvailable());
+        clock->now += 1;
+        EXPECT_TRUE(vip->IsDailyRewardAvailable());
+        clock->now += 5 * kDay;
+        EXPECT_EQ(vip->GetRemainingTimeForDailyReward().count(), 0) << "never below 0";
+        // It was kept in the preferences: a new run reads the same day.
+        clock->now -= 5 * kDay + 1;
+        EXPECT_FALSE(Make()->IsDailyRewardAvailable());
+    }
+}
+
+TEST_F(VipServiceTest, AClockSetBackWaitsLongerThanADay) {
+    clock->now = kMidnightUtc + 3600;
+    auto vip = Make();
+    vip->AwardDailyReward();
+    clock->now -= 3 * kDay;
+    EXPECT_EQ(vip->GetRemainingTimeForDailyReward().count(), 4 * kDay - 3600);
+}
+
+TEST_F(VipServiceTest, ARewardOfNothingAwardsNothingAndLeavesTheDayToCollect) {
+    for (std::optional<std::int32_t> none :
+         {std::optional<std::int32_t>(0), std::optional<std::int32_t>(-5), std::optional<std::int32_t>()}) {
+        amount = none;
+        recorder->properties.clear();
+        clock->now = kMidnightUtc + 3600;
+        auto vip = Make();
+        EXPECT_EQ(vip->GetDailyRewardAmount(), none.value_or(0));
+        vip->AwardDailyReward();
+        EXPECT_EQ(coins->Balance, 0);
+        EXPECT_TRUE(vip->IsDailyRewardAvailable());
+        EXPECT_FALSE(prefs->HasKey(VipDailyReward::VipDailyRewardLastTimeStampPersistence));
+        // A missing amount is a failed start: the start-up status is then not sent.
+        EXPECT_EQ(recorder->Last("vip_status"), none ? "NotVip" : "");
+    }
+}
+
+TEST_F(VipServiceTest, PurchasesGrantTheSubscriptionCreditAndAnnounceTheVipStatus) {
+    auto dispatcher = std::make_shared<GameSignals::SignalDispatcher>();
+    GameServices::RegisterService<GameSignals::ISignalDispatcher>(dispatcher);
+    std::vector<bool> heard;
+    auto listening = dispatcher->AddScopedListener<GameSignals::VipStatusChangedSignal>(
+        [&](const GameSignals::VipStatusChangedSignal* s) { heard.push_back(s && s->IsVip); });
+    auto vip = Make();
+    vip->SubscriptionProductBought("an.unknown.subscription");
+    EXPECT_EQ(credits[VipService::CreditSubscription], 10);
+    EXPECT_EQ(creditReasons, std::vector<std::string>{"Subscription Bought"});
+    EXPECT_TRUE(vip->HasActiveSubscription());
+    EXPECT_TRUE(recorder->events.empty()) << "no store answer: no status event";
+    vip->OnLifetimeProductBought();
+    EXPECT_EQ(recorder->Last("vip_status"), "Lifetime");
+    EXPECT_EQ(heard, (std::vector<bool>{true, true}));
+}
+
+TEST_F(VipServiceTest, SubscriptionStatusIsSentOnlyWhenItChanged) {
+    struct Row {
+        std::optional<bool> expired, subscribed, cancelled, trial;
+        const char* status;
+    };
+    const Row rows[] = {
+        {true, true, false, false, "Expired"},
+        {false, std::nullopt, false, false, ""},
+        {false, false, true, true, ""},
+        {std::nullopt, true, true, true, "Canceled"},
+        {false, true, std::nullopt, true, "Trial"},
+        {false, true, false, std::nullopt, "Active"},
+    };
+    for (const auto& row : rows) {
+        SubscriptionInfo info{"monthly", row.expired, row.subscribed, row.cancelled, row.trial, "2026/03/10", "t1"};
+        EXPECT_EQ(VipService::GetSubscriptionAnalyticsStatus(info), row.status);
+    }
+
+    auto vip = Make();
+    EXPECT_FALSE(vip->TryLogSubscriptionStatusAnalytics(std::nullopt));
+    recorder->properties.clear();
+    SubscriptionInfo active{"monthly", false, true, false, false, "2026/03/10", "t1"};
+    EXPECT_TRUE(vip->TryLogSubscriptionStatusAnalytics(active));
+    EXPECT_TRUE(vip->TryLogSubscriptionStatusAnalytics(active));
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"subscription_status"});
+    EXPECT_EQ(recorder->properties.size(), 4u) << "the properties are set both times";
+    EXPECT_EQ(prefs->Get<std::string>(VipService::LastLoggedSubscriptionStatus, ""), "Active");
+    active.isCancelled = true;
+    EXPECT_TRUE(vip->TryLogSubscriptionStatusAnalytics(active));
+    EXPECT_EQ(recorder->events.size(), 2u);
+}
+
+TEST_F(VipServiceTest, RegisteringPutsTheServiceUnderItsInterface) {
+    VipService::Dependencies d;
+    d.prefs = prefs;
+    d.clock = clock;
+    d.dailyRewardAmount = [] { return std::optional<std::int32_t>(7); };
+    auto entry = VipService::Register(std::move(d));
+    EXPECT_EQ(entry.name, "IVipService");
+    auto found = GameServices::GetService<IVipService>();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetDailyRewardAmount(), 7);
+}
+
+}  // namespace
+}  // namespace Quintara::Vip
