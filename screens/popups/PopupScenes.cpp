@@ -13,6 +13,7 @@
 #include "presentation/localization/TextLocalize.h"
 #include "screens/popups/ExitGameConfirmationPopup.h"
 #include "screens/popups/FailedActionGraphics.h"
+#include "screens/popups/FeedbackPopupScenes.h"
 #include "screens/popups/PopupActionConfirmationGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -160,6 +161,8 @@ const std::vector<PopupScenes::Entry>& PopupScenes::Table() {
         {AssetBundleNames::PopupWantCloudSync, SceneNames::PopupWantCloudSync, "WantCloudSyncGraphics"},
         {AssetBundleNames::PopupWantCloudDesync, SceneNames::PopupWantCloudDesync, "WantCloudDesyncGraphics"},
         {AssetBundleNames::PopupCloudSyncSuccess, SceneNames::PopupCloudSyncSuccess, ""},
+        {AssetBundleNames::PopupPurchaseSuccess, SceneNames::PopupPurchaseSuccess, "PopupPurchaseSuccessGraphics"},
+        {AssetBundleNames::PopupVipEarnedCoins, SceneNames::PopupVipEarnedCoins, "PopupVipDailyRewardGraphics"},
     };
     return table;
 }
@@ -177,6 +180,7 @@ void PopupScenes::RegisterScenes() {
                                         &BuildSkipTutorial);
     Engine::SceneManager::RegisterScene(AssetBundleNames::PopupExitGameConfirmation,
                                         SceneNames::PopupExitGameConfirmation, &BuildExitGame);
+    FeedbackPopupScenes::RegisterScenes();
 }
 
 std::shared_ptr<const Engine::AnimatorController> PopupScenes::PopupAnimator() {
