@@ -352,8 +352,12 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             // The progress label and the level bar's number are the ones given a value.
             const bool progress = key == "LoadingScreenBarLocaleKey";
             const bool levelNumber = key == "NonogramHudLevelLocaleKey";
+            // The coin-pack thanks and the VIP coins popup take an amount of coins.
+            const bool coins =
+                key == "FeedbackSCSuccessPurchaseDescriptionLocaleKey" || key == "PopupVipEarnedCoinsTitleLocaleKey";
             const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}
                                                          : levelNumber ? std::vector<KVKit::FormatArg>{"07"}
+                                                         : coins       ? std::vector<KVKit::FormatArg>{"600"}
                                                                        : std::vector<KVKit::FormatArg>{};
             std::string shown;
             EXPECT_NO_THROW(shown = KVKit::TextFormat::Format(*text, values)) << key << ": " << *text;
@@ -362,6 +366,9 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             }
             if (levelNumber) {
                 EXPECT_NE(shown.find("07"), std::string::npos) << *text;
+            }
+            if (coins) {
+                EXPECT_NE(shown.find("600"), std::string::npos) << *text;
             }
         }
     }

@@ -181,7 +181,7 @@ TEST(PopupScenesTest, TheRegistryNamesEachPopupSceneOnce) {
     std::set<std::string> seen;
     for (const auto& entry : PopupScenes::Table())
         EXPECT_TRUE(seen.insert(entry.bundleName + "/" + entry.sceneName).second) << entry.sceneName;
-    EXPECT_EQ(PopupScenes::Table().size(), 25u);
+    EXPECT_EQ(PopupScenes::Table().size(), 27u);
     const auto* fail = PopupScenes::Find("popup-action-fail", "PopupActionFail");
     ASSERT_NE(fail, nullptr);
     EXPECT_EQ(fail->behaviour, "FailedActionGraphics");
