@@ -57,6 +57,7 @@
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
+#include "startup/services/IVipService.h"
 #include "startup/signals/ISignalDispatcher.h"
 
 extern "C" char** environ;
@@ -156,11 +157,18 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
     Engine::Testing::TempDir data;
 
     std::shared_ptr<Quintara::Campaign::NonogramSceneArguments> arguments;
+    std::shared_ptr<Quintara::Vip::IVipService> vip;
     const BootRun first = Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&) {
         auto loader = Quintara::ServiceLocator::GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
         ASSERT_TRUE(loader);
         arguments = loader->GetSceneArguments<Quintara::Campaign::NonogramSceneArguments>("nonogram", "Nonogram");
+        vip = Quintara::ServiceLocator::GameServices::GetService<Quintara::Vip::IVipService>();
     });
+    // Every player is VIP, with the shipped daily VIP amount to collect.
+    ASSERT_TRUE(vip);
+    EXPECT_TRUE(vip->IsVip());
+    EXPECT_EQ(vip->GetDailyRewardAmount(), 100);
+    EXPECT_TRUE(vip->IsDailyRewardAvailable());
     ASSERT_EQ(first.firstScene, "Nonogram");
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "GamePersistence.db"));
     // The scene was opened by the tutorial package of the classic campaign, at its first level.

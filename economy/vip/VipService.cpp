@@ -1,5 +1,6 @@
 #include "economy/vip/VipService.h"
 
+#include <charconv>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,21 @@ VipService::Dependencies WithDefaults(VipService::Dependencies d) {
 }
 }  // namespace
 
+std::optional<std::int32_t> VipService::WholeNumber(const nlohmann::json& value) {
+    if (value.is_number_integer()) {
+        const auto amount = value.get<std::int64_t>();
+        if (amount < INT32_MIN || amount > INT32_MAX) return std::nullopt;
+        return static_cast<std::int32_t>(amount);
+    }
+    // The configuration carries its numbers as invariant texts: digits only, whole.
+    if (!value.is_string()) return std::nullopt;
+    const auto& text = value.get_ref<const std::string&>();
+    std::int32_t amount = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return amount;
+}
+
 VipService::VipService(Dependencies dependencies)
     : deps_(WithDefaults(std::move(dependencies))), dailyReward(deps_.prefs, deps_.clock, deps_.dailyRewardAmount) {
     try {
@@ -51,11 +67,7 @@ std::optional<std::int32_t> VipService::RemoteDailyRewardAmount() {
     const auto json =
         nlohmann::json::parse(remote->GetValue(Constants::RemoteConfigKeys::SoftCurrencyRemoteConfig), nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("DailyRewardAmount")) return std::nullopt;
-    const auto& value = json.at("DailyRewardAmount");
-    if (!value.is_number_integer()) return std::nullopt;
-    const auto amount = value.get<std::int64_t>();
-    if (amount < INT32_MIN || amount > INT32_MAX) return std::nullopt;
-    return static_cast<std::int32_t>(amount);
+    return WholeNumber(json.at("DailyRewardAmount"));
 }
 
 std::string VipService::GetSubscriptionAnalyticsStatus(const SubscriptionInfo& info) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     // "DailyRewardAmount" of the record "SoftCurrencyRemoteConfig" of the framework's remote
     // configuration; nothing when it is missing or not a whole number.
     static std::optional<std::int32_t> RemoteDailyRewardAmount();
+    // A whole 32-bit number written as a number or as its invariant text; nothing otherwise.
+    static std::optional<std::int32_t> WholeNumber(const nlohmann::json& value);
     // The analytics status of a subscription; empty when it is not subscribed.
     static std::string GetSubscriptionAnalyticsStatus(const SubscriptionInfo& info);
 

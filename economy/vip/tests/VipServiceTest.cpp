@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,20 @@ TEST_F(VipServiceTest, RegisteringPutsTheServiceUnderItsInterface) {
     auto found = GameServices::GetService<IVipService>();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetDailyRewardAmount(), 7);
+}
+
+TEST(VipRemoteAmount, TheDailyAmountIsAWholeNumberOrItsInvariantText) {
+    struct Row {
+        const char* json;
+        std::optional<std::int32_t> amount;
+    };
+    const Row rows[] = {
+        {"100", 100},    {"\"100\"", 100},        {"\"0\"", 0},        {"-5", -5},
+        {"\"1,5\"", {}}, {"\"100 \"", {}},        {"\"\"", {}},        {"1.5", {}},
+        {"null", {}},    {"\"99999999999\"", {}}, {"99999999999", {}}, {"\"0x10\"", {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(VipService::WholeNumber(nlohmann::json::parse(row.json)), row.amount) << row.json;
 }
 
 }  // namespace
