@@ -9,6 +9,7 @@
 #include "framework/analytics/IUserPropertyManager.h"
 #include "framework/app/KVApp.h"
 #include "framework/log/LogManagement.h"
+#include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/prefs/IPlayerPrefs.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "startup/constants/RemoteConfigKeys.h"
@@ -149,6 +150,21 @@ void VipService::SubscriptionProductBought(const std::string& productId) {
 void VipService::OnLifetimeProductBought() {
     SetUserProperty("vip_status", "Lifetime");
     DispatchStatusChanged();
+}
+
+void VipService::UpdateRemoteVipStatus() {
+    isRemoteVip = false;
+    auto remote = GameServices::GetService<KVKit::IRemoteConfig>();
+    if (!remote) return;
+    const auto json =
+        nlohmann::json::parse(remote->GetValue(Constants::RemoteConfigKeys::VipGiverRemoteConfig), nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("FirebaseUserIds")) return;
+    const auto& ids = json.at("FirebaseUserIds");
+    if (!ids.is_array()) return;
+    const std::string id = deps_.gameUserId ? deps_.gameUserId() : std::string();
+    if (id.empty()) return;
+    for (const auto& entry : ids)
+        if (entry.is_string() && entry.get_ref<const std::string&>() == id) isRemoteVip = true;
 }
 
 void VipService::DispatchStatusChanged() {

@@ -49,6 +49,7 @@ public:
         std::function<void(const std::string&, int, const std::string&)> setCredits;  // none: dropped
         std::shared_ptr<KVKit::IUserPropertyManager> userProperties;
         std::shared_ptr<KVKit::IAnalytics> analytics;
+        std::function<std::string()> gameUserId;  // none: no id, so no remote grant
     };
 
     explicit VipService(Dependencies dependencies);
@@ -82,6 +83,9 @@ public:
     bool HasActiveSubscription() override;
 
     void InitializeDailyReward() { dailyReward.Initialize(); }
+    // Remote VIP: the game user id is listed, exactly, in "FirebaseUserIds" of the record
+    // "VipGiverRemoteConfig". Every missing piece means no grant.
+    void UpdateRemoteVipStatus();
     // Sets "vip_status" (and the purchase date) from the store's answer for a subscription and sends
     // "subscription_status" when the status changed since it was last sent. False when there is no
     // answer or no status.

@@ -11,6 +11,7 @@
 #include "economy/vip/VipService.h"
 #include "framework/analytics/IAnalytics.h"
 #include "framework/analytics/IUserPropertyManager.h"
+#include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/prefs/IPlayerPrefs.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/SignalDispatcher.h"
@@ -254,6 +255,53 @@ TEST_F(VipServiceTest, RegisteringPutsTheServiceUnderItsInterface) {
     auto found = GameServices::GetService<IVipService>();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetDailyRewardAmount(), 7);
+}
+
+class TextRemoteConfig : public KVKit::IRemoteConfig {
+public:
+    std::map<std::string, std::string> values;
+    std::string GetValue(const std::string& key) override { return values.count(key) ? values[key] : ""; }
+    std::string GetRemoteValue(const std::string& key) override { return GetValue(key); }
+};
+
+TEST_F(VipServiceTest, RemoteVipNeedsTheExactGameUserIdInTheGiversList) {
+    struct Row {
+        const char* name;
+        bool remoteConfig;
+        const char* record;  // nullptr: no record
+        const char* userId;
+        bool remoteVip;
+    };
+    const Row rows[] = {
+        {"listed", true, R"({"FirebaseUserIds":["abc","Player-7"]})", "Player-7", true},
+        {"another letter case", true, R"({"FirebaseUserIds":["abc","Player-7"]})", "player-7", false},
+        {"not listed", true, R"({"FirebaseUserIds":["abc"]})", "Player-7", false},
+        {"no ids", true, R"({})", "Player-7", false},
+        {"ids not a list", true, R"({"FirebaseUserIds":"Player-7"})", "Player-7", false},
+        {"no record", true, nullptr, "Player-7", false},
+        {"no user id", true, R"({"FirebaseUserIds":[""]})", "", false},
+        {"no remote configuration", false, nullptr, "Player-7", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::shared_ptr<TextRemoteConfig> remote;
+        if (row.remoteConfig) {
+            remote = std::make_shared<TextRemoteConfig>();
+            if (row.record) remote->values["VipGiverRemoteConfig"] = row.record;
+        }
+        GameServices::RegisterService<KVKit::IRemoteConfig>(remote);
+        VipService::Dependencies d;
+        d.prefs = prefs;
+        d.clock = clock;
+        d.dailyRewardAmount = [] { return std::optional<std::int32_t>(1); };
+        const std::string id = row.userId;
+        d.gameUserId = [id] { return id; };
+        VipService vip(std::move(d));
+        EXPECT_FALSE(vip.IsRemoteVip()) << "until asked";
+        vip.UpdateRemoteVipStatus();
+        EXPECT_EQ(vip.IsRemoteVip(), row.remoteVip);
+        EXPECT_TRUE(vip.IsVip());
+    }
 }
 
 TEST(VipRemoteAmount, TheDailyAmountIsAWholeNumberOrItsInvariantText) {
