@@ -128,7 +128,7 @@ void BuildVipEarnedCoins(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupVipEarnedCoins);
     auto* popup = root->AddComponent<PopupVipDailyRewardGraphics>();
     auto& panel = Frame(*root, *popup, AssetBundleNames::PopupVipEarnedCoins, SceneNames::PopupVipEarnedCoins, 820);
-    auto& coin = Element(panel, "Coin", {0, 226}, {176, 176});
+    auto& coin = Element(panel, "Coin", {0, 220}, {224, 224});
     SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
     auto& title = Label(panel, "Title", {0, 24}, {800, 190}, UiStyle::HeadingSize, UiStyle::Ink, true);
     popup->titleLabel = Engine::Ref<OstrelLocalization::UI::TextLocalize>(

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -19,9 +20,11 @@
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/popups/PopupScenes.h"
+#include "screens/popups/PopupVipDailyRewardGraphics.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/SceneLoader.h"
 #include "startup/services/GameServices.h"
+#include "startup/services/IVipService.h"
 
 namespace {
 
@@ -38,63 +41,99 @@ using Quintara::Popups::PopupPurchaseSuccessGraphics;
 using Quintara::Popups::PopupPurchaseSuccessSceneArguments;
 using Quintara::Popups::PurchaseFeedbackMessageEnum;
 
-// The purchase-success popup after a coin pack, drawn off screen once open, in English and in
-// German, with the game's sprites and texts. The pictures go to QUINTARA_SCREENSHOT_DIR when that
-// is set, else to the test's temporary folder.
-TEST(FeedbackPopupScreenshotTest, PurchaseSuccessPopupDrawsInEnglishAndGerman) {
-    Engine::Testing::TempDir temp;
-    Engine::Application::Configure({.dataDir = temp.Path()});
-    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
-    const std::filesystem::path out = shots ? std::filesystem::path(shots) : temp.Path();
-    ASSERT_TRUE(Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
-                                                   Quintara::Art::UiSprites::kBundleName));
-    std::ifstream in(std::filesystem::path(QUINTARA_SOURCE_DIR) / "assets/localization/General.json");
-    std::stringstream texts;
-    texts << in.rdbuf();
-    Localization::AddLocalizationStrings(texts.str());
+class StandInVip : public Quintara::Vip::IVipService {
+public:
+    std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
+    std::shared_ptr<const Quintara::Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    void SubscriptionProductBought(const std::string&) override {}
+    void OnLifetimeProductBought() override {}
+    bool IsVip() override { return true; }
+    bool IsLifetimeVip() override { return false; }
+    bool IsRemoteVip() override { return false; }
+    std::shared_ptr<const Quintara::Economy::ProductSubscription> GetSubscriptionProduct() override { return nullptr; }
+    bool HasTrial() override { return false; }
+    void AwardDailyReward() override {}
+    bool IsDailyRewardAvailable() override { return true; }
+    std::int32_t GetDailyRewardAmount() override { return 100; }
+    std::chrono::seconds GetRemainingTimeForDailyReward() override { return std::chrono::seconds(0); }
+    bool HasActiveSubscription() override { return false; }
+};
 
-    Engine::Runtime runtime;
-    Engine::SdlRenderer renderer{{"popup", 540, 960, true}};
-    Engine::UiSystem ui{renderer};
-    ui.Attach(runtime);
-    Quintara::Popups::PopupScenes::RegisterScenes();
-    Engine::SceneManager::RegisterScene("map-classic", "MapClassic",
-                                        [](Engine::Scene&) { Engine::GameObject::Create("MapRoot"); });
-    Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic");
-    runtime.Step(1.0 / 60.0);
-    auto loader = std::make_shared<Quintara::SceneManagement::SceneLoader>("MapClassic");
-    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::SceneManagement::ISceneLoader>(loader);
+// The feedback popups drawn off screen once open, with the game's sprites and texts. The pictures
+// go to QUINTARA_SCREENSHOT_DIR when that is set, else to the test's temporary folder.
+class FeedbackPopupScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Application::Configure({.dataDir = temp.Path()});
+        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+        out = shots ? std::filesystem::path(shots) : temp.Path();
+        ASSERT_TRUE(Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
+                                                       Quintara::Art::UiSprites::kBundleName));
+        std::ifstream in(std::filesystem::path(QUINTARA_SOURCE_DIR) / "assets/localization/General.json");
+        std::stringstream texts;
+        texts << in.rdbuf();
+        Localization::AddLocalizationStrings(texts.str());
+        ui.Attach(runtime);
+        Quintara::Popups::PopupScenes::RegisterScenes();
+        Engine::SceneManager::RegisterScene("map-classic", "MapClassic",
+                                            [](Engine::Scene&) { Engine::GameObject::Create("MapRoot"); });
+        Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic");
+        runtime.Step(1.0 / 60.0);
+        loader = std::make_shared<Quintara::SceneManagement::SceneLoader>("MapClassic");
+        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::SceneManagement::ISceneLoader>(loader);
+    }
 
-    auto shoot = [&](const std::string& language) {
-        Localization::SetCurrentLanguage(language);
-        PopupPurchaseSuccessGraphics::OpenPopup(PopupPurchaseSuccessSceneArguments::Create(
-            PurchaseFeedbackMessageEnum::SoftCurrencyPack, nullptr, {"600"}));
-        PopupPurchaseSuccessGraphics* popup = nullptr;
+    // Waits for the popup to open, draws it, saves the picture and closes it.
+    template <class T>
+    Engine::PixelBuffer Shoot(const std::string& scene, const std::string& file, std::string* shownText = nullptr) {
+        T* popup = nullptr;
         EXPECT_TRUE(runtime.RunUntil(
             [&] {
-                popup = Engine::FindObjectOfType<PopupPurchaseSuccessGraphics>();
+                popup = Engine::FindObjectOfType<T>();
                 return popup && popup->IsOpen();
             },
             90));
+        if (!popup) return {};
         runtime.Step(1.0 / 60.0);
-        auto* canvas = popup->GetComponent<Engine::Canvas>();
+        auto* canvas = popup->template GetComponent<Engine::Canvas>();
         renderer.BeginFrame(Engine::Color::black());
         canvas->UpdateLayout();
         canvas->Render(renderer);
         auto frame = renderer.ReadPixels();
         renderer.EndFrame();
         std::string error;
-        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, out / ("PopupPurchaseSuccess_" + language + ".png"), &error))
-            << error;
-        const std::string message = popup->messageText->text;
+        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, out / (file + ".png"), &error)) << error;
+        if (shownText)
+            *shownText = popup->gameObject()
+                             ->FindChild("Panel")
+                             ->FindChild(std::is_same_v<T, PopupPurchaseSuccessGraphics> ? "Message" : "Title")
+                             ->template GetComponent<Engine::Text>()
+                             ->text;
         popup->ClosePopup();
-        EXPECT_TRUE(runtime.RunUntil(
-            [&] { return !Engine::SceneManager::IsSceneLoaded(Quintara::Constants::SceneNames::PopupPurchaseSuccess); },
-            90));
-        return std::make_pair(frame, message);
+        EXPECT_TRUE(runtime.RunUntil([&] { return !Engine::SceneManager::IsSceneLoaded(scene); }, 90));
+        return frame;
+    }
+
+    Engine::Testing::TempDir temp;
+    std::filesystem::path out;
+    Engine::Runtime runtime;
+    Engine::SdlRenderer renderer{{"popup", 540, 960, true}};
+    Engine::UiSystem ui{renderer};
+    std::shared_ptr<Quintara::SceneManagement::SceneLoader> loader;
+};
+
+// After a coin pack, in English and in German.
+TEST_F(FeedbackPopupScreenshotTest, PurchaseSuccessPopupDrawsInEnglishAndGerman) {
+    auto shoot = [&](const std::string& language, std::string& message) {
+        Localization::SetCurrentLanguage(language);
+        PopupPurchaseSuccessGraphics::OpenPopup(PopupPurchaseSuccessSceneArguments::Create(
+            PurchaseFeedbackMessageEnum::SoftCurrencyPack, nullptr, {"600"}));
+        return Shoot<PopupPurchaseSuccessGraphics>(Quintara::Constants::SceneNames::PopupPurchaseSuccess,
+                                                   "PopupPurchaseSuccess_" + language, &message);
     };
-    const auto [english, englishMessage] = shoot("en");
-    const auto [german, germanMessage] = shoot("de");
+    std::string englishMessage, germanMessage;
+    const auto english = shoot("en", englishMessage);
+    const auto german = shoot("de", germanMessage);
     EXPECT_EQ(englishMessage, "600 coins have been added to your balance.");
     EXPECT_EQ(germanMessage, "600 Münzen wurden deinem Guthaben gutgeschrieben.");
 
@@ -112,6 +151,21 @@ TEST(FeedbackPopupScreenshotTest, PurchaseSuccessPopupDrawsInEnglishAndGerman) {
     for (int y = 300; y < 660; ++y)
         for (int x = 45; x < 495; ++x) differing += english.At(x, y) != german.At(x, y);
     EXPECT_GT(differing, 500) << "the texts differ";
+}
+
+// The VIP coins popup with the day's amount.
+TEST_F(FeedbackPopupScreenshotTest, VipCoinsPopupDrawsTheDaysAmount) {
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(std::make_shared<StandInVip>());
+    Localization::SetCurrentLanguage("en");
+    Quintara::Popups::PopupVipDailyRewardGraphics::OpenPopup();
+    std::string title;
+    const auto frame = Shoot<Quintara::Popups::PopupVipDailyRewardGraphics>(
+        Quintara::Constants::SceneNames::PopupVipEarnedCoins, "PopupVipEarnedCoins_en", &title);
+    EXPECT_EQ(title, "Your VIP status earned you 100 coins today!");
+    ASSERT_EQ(frame.width, 540);
+    const auto coin = At(frame, 270, 367);
+    EXPECT_GT(coin.r, 200) << "the coin is gold";
+    EXPECT_LT(coin.b, 120);
 }
 
 }  // namespace
