@@ -10,7 +10,7 @@ struct RemoteConfigKeys {
 
     static inline const std::string SoftCurrencyRemoteConfig = "SoftCurrencyRemoteConfig";
     static inline const std::string ShopRemoteConfig = "ShopRemoteConfig";
-    static inline const std::string DefaultCreditsRemoteConfig = "DefaultCreditsRemoteConfig";
+    static inline const std::string DefaultCreditsRemoteConfig = "DefaultCredits";
     static inline const std::string PopupRatingRemoteConfig = "PopupRatingRemoteConfig";
     static inline const std::string ExpertRemoteConfig = "ExpertRemoteConfig";
     static inline const std::string SurveyRemoteConfig = "SurveyRemoteConfig";

@@ -184,7 +184,7 @@ TEST_F(RemoteConfigTest, EveryKeyTheGameReadsHasAShippedDefaultThatParses) {
     EXPECT_TRUE(KVKit::RemoteConfigSystem::LoadErrors().empty());
     const std::vector<std::string> keys = {"SoftCurrencyRemoteConfig",
                                            "ShopRemoteConfig",
-                                           "DefaultCreditsRemoteConfig",
+                                           "DefaultCredits",
                                            "PopupRatingRemoteConfig",
                                            "ExpertRemoteConfig",
                                            "SurveyRemoteConfig",
