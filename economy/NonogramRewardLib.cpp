@@ -1,30 +1,29 @@
 #include "economy/NonogramRewardLib.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
+#include "economy/softcurrency/SoftCurrencyConfig.h"
+#include "engine/core/Log.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
+#include "startup/constants/RemoteConfigKeys.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Economy {
 
-namespace {
-float Number(const nlohmann::json& v) { return v.is_string() ? std::stof(v.get<std::string>()) : v.get<float>(); }
-}  // namespace
-
 int NonogramRewardLib::GetLevelReward(int cellCount) {
     auto remote = ServiceLocator::GameServices::GetService<KVKit::IRemoteConfig>();
     if (!remote) return 0;
-    const auto json = nlohmann::json::parse(remote->GetValue("SoftCurrencyRemoteConfig"), nullptr, false);
-    if (json.is_discarded() || !json.contains("EndGameSource")) return 0;
-    try {
-        const auto& source = json.at("EndGameSource");
-        const float perPixel = Number(source.at("AmountPerPixel"));
-        const float minimum = Number(source.at("MinimumAmount"));
-        return static_cast<int>(std::max(static_cast<float>(cellCount) * perPixel, minimum));
-    } catch (const std::exception&) {
+    const std::string& key = Constants::RemoteConfigKeys::SoftCurrencyRemoteConfig;
+    std::string error;
+    const auto config = SoftCurrencyConfig::Parse(remote->GetValue(key), &error);
+    if (!config) {
+        Engine::Debug::LogError("[NonogramRewardLib] The record " + key + " cannot be used (" + error +
+                                "); the level pays nothing");
         return 0;
     }
+    const float perPixel = config->EndGameSource.AmountPerPixelProxy();
+    const auto minimum = static_cast<float>(config->EndGameSource.MinimumAmount);
+    return static_cast<int>(std::max(static_cast<float>(cellCount) * perPixel, minimum));
 }
 
 }  // namespace Quintara::Economy

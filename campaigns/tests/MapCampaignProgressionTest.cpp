@@ -16,7 +16,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/PackageUnlocked.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
-#include "economy/SoftCurrencyCredit.h"
+#include "economy/testsupport/CreditsTestSupport.h"
 #include "engine/testsupport/LogCapture.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
 
@@ -265,9 +265,9 @@ TEST_F(MapCampaignTest, TheShippedDefaultsPriceAndDateNothing) {
 TEST_F(MapCampaignTest, BuyingAPackageSpendsItsPriceOnceAndStoresIt) {
     remoteConfig->values = {{"PackCostRemoteConfig", R"({"IsActive":true,"DefaultValue":{"classic":100},
                                                         "PackCostOverride":{"classic":{"P2":0,"P3":-1}}})"}};
-    auto credit = std::make_shared<Quintara::Economy::SoftCurrencyCredit>();
+    auto credit = std::make_shared<Quintara::Economy::Testing::SoftCurrencyTestCredit>();
     credit->Balance = 150;
-    GameServices::RegisterService(credit);
+    credit->Install();
     auto campaign = Start();
     std::vector<std::string> outcomes;
     auto buy = [&](const std::string& id) {

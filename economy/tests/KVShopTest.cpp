@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "economy/CreditManagerPlaceholder.h"
 #include "economy/KVShop.h"
+#include "economy/shop/QuintaraShop.h"
+#include "framework/app/KVIdleModule.h"
 #include "framework/testsupport/FrameFixture.h"
 
 namespace Quintara::Economy {
@@ -11,25 +12,57 @@ namespace {
 
 class KVShopTest : public FrameFixture {};
 
-TEST_F(KVShopTest, TheHookRegistersOneCreditModuleLastAndOnlyOnce) {
-    manager->RegisterModule(std::make_shared<CreditManagerPlaceholder>());  // stands for the framework's own
-    auto credits = KVShop::Initialize(*manager);
+TEST_F(KVShopTest, TheHookRegistersOneCreditStoreLastAndOnlyOnceWithNewDevToolsEachTime) {
+    manager->RegisterModule(std::make_shared<KVKit::KVIdleModule>());  // stands for the framework's own
+    KVShop::Initialize(*manager);
+    auto credits = KVShop::Credits();
     ASSERT_NE(credits, nullptr);
     ASSERT_EQ(manager->Modules().size(), 2u);
-    EXPECT_EQ(manager->Modules().back(), credits);
+    EXPECT_EQ(manager->Modules().back(), std::dynamic_pointer_cast<KVKit::IKVAppComponent>(credits));
+    auto tools = KVShop::GetDevTools();
+    ASSERT_NE(tools, nullptr);
 
-    EXPECT_EQ(KVShop::Initialize(*manager), credits);
+    KVShop::Initialize(*manager);
+    EXPECT_EQ(KVShop::Credits(), credits);
     EXPECT_EQ(manager->Modules().size(), 2u) << "a second call registers nothing";
+    EXPECT_NE(KVShop::GetDevTools(), tools) << "but makes new developer tools over the same store";
+    EXPECT_EQ(KVShop::GetDevTools()->Credits, std::dynamic_pointer_cast<IDevCredits>(credits));
 
     // It starts with the rest and survives a restart on the same object.
     for (int run = 0; run < 2; ++run) {
         auto routine = manager->StartRoutine(manager->InitializeModules());
         Frame();
         EXPECT_FALSE(routine.IsRunning()) << run;
-        EXPECT_TRUE(credits->Initialized()) << run;
+        EXPECT_TRUE(std::dynamic_pointer_cast<KVKit::IKVAppComponent>(credits)->Initialized()) << run;
         manager->ShutdownModules();
     }
-    EXPECT_TRUE(Logged(KVKit::LogLevel::Verbose, "[KVApp] Module initialized: CreditManagerPlaceholder"));
+    EXPECT_TRUE(Logged(KVKit::LogLevel::Verbose, "[KVApp] Module initialized: CreditManager"));
+}
+
+TEST(QuintaraShopTest, WithoutAStoreEveryOperationAnswersNotAvailable) {
+    EXPECT_FALSE(QuintaraShop::IsInitialized());
+    EXPECT_TRUE(QuintaraShop::Products().empty());
+    EXPECT_FALSE(QuintaraShop::BuyWithCredits("kProductSCPack1", 0));
+    EXPECT_FALSE(QuintaraShop::GetProduct("kProductSCPack1"));
+    EXPECT_FALSE(QuintaraShop::IsProductAvailable("kProductSCPack1"));
+    for (bool pack : {false, true}) {
+        int calls = 0;
+        QuintaraShop::PurchaseResult result{true, ""};
+        auto callback = [&](const QuintaraShop::PurchaseResult& r) {
+            ++calls;
+            result = r;
+        };
+        if (pack)
+            QuintaraShop::BuySoftCurrencyPackWithIAP("kProductSCPack1", 500, callback);
+        else
+            QuintaraShop::BuyWithIAP("kProductRemoveAds", callback);
+        EXPECT_EQ(calls, 1) << pack;
+        EXPECT_FALSE(result.Succeeded) << pack;
+        EXPECT_EQ(result.Error, "not available") << pack;
+    }
+    auto restore = QuintaraShop::RestorePurchases();
+    EXPECT_TRUE(restore.IsRejected());
+    restore.Catch([](std::exception_ptr) {});
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/testsupport/CampaignProgressionStub.h"
-#include "economy/SoftCurrencyCredit.h"
+#include "economy/testsupport/CreditsTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -88,7 +88,7 @@ protected:
         GameServices::RegisterService<ITouchLocker>(touch);
         GameServices::RegisterService<IBackKeyLocker>(backKey);
         GameServices::RegisterService<ISceneLoader>(loader);
-        GameServices::RegisterService<Quintara::Economy::SoftCurrencyCredit>(credit);
+        credit->Install();
         Quintara::Analytics::KVAnalytics::Instance().SetRecorder(analytics);
         credit->Balance = 300;
         package->Id = "Pack_1";
@@ -219,8 +219,8 @@ protected:
     std::shared_ptr<Quintara::SceneManagement::TouchLocker> touch;
     std::shared_ptr<Quintara::SceneManagement::BackKeyLocker> backKey;
     std::shared_ptr<Quintara::SceneManagement::SceneLoader> loader;
-    std::shared_ptr<Quintara::Economy::SoftCurrencyCredit> credit =
-        std::make_shared<Quintara::Economy::SoftCurrencyCredit>();
+    std::shared_ptr<Quintara::Economy::Testing::SoftCurrencyTestCredit> credit =
+        std::make_shared<Quintara::Economy::Testing::SoftCurrencyTestCredit>();
     std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> analytics =
         std::make_shared<Quintara::Analytics::AnalyticsRecorder>();
     std::shared_ptr<RecordingCampaign> campaign = std::make_shared<RecordingCampaign>();

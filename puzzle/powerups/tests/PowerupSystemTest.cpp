@@ -1,4 +1,5 @@
 #include "economy/SoftCurrencyLib.h"
+#include "economy/testsupport/CreditsTestSupport.h"
 #include "persistence/dao/PowerupDao.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
 #include "puzzle/powerups/RandomLineGraphics.h"
@@ -14,7 +15,7 @@
 namespace {
 
 using namespace PlayTesting;
-using Quintara::Economy::SoftCurrencyCredit;
+using Quintara::Economy::Testing::SoftCurrencyTestCredit;
 using Quintara::Persistence::PowerupDao;
 
 // The screen writes its resolves into the view's log so the order of a run can be read whole.
@@ -35,7 +36,7 @@ protected:
         PlayTest::SetUp();
         GameServices::RegisterService<Quintara::SceneManagement::IBackKeyLocker>(lockers);
         GameServices::RegisterService<Quintara::SceneManagement::ITouchLocker>(lockers);
-        GameServices::RegisterService<SoftCurrencyCredit>(credit);
+        credit->Install();
         credit->Balance = 1000;
         auto* object = Engine::GameObject::Create("level");
         screen = object->AddComponent<LoggingScreen>();
@@ -71,7 +72,7 @@ protected:
     RecordingBoardView view;
     std::shared_ptr<RecordingLockers> lockers = std::make_shared<RecordingLockers>(view.calls);
     FakeEffects effects{view.calls};
-    std::shared_ptr<SoftCurrencyCredit> credit = std::make_shared<SoftCurrencyCredit>();
+    std::shared_ptr<SoftCurrencyTestCredit> credit = std::make_shared<SoftCurrencyTestCredit>();
     // 1 x 2 board with its picture at (0,0): two unsolved cells.
     std::shared_ptr<ClassicLevelConfig> level = ClassicLevel({"#", "."}, "levelId_powerups");
     std::unique_ptr<NonogramBoard> board;

@@ -3,9 +3,11 @@
 #include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/testsupport/CreditsTestSupport.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/dao/PowerupDao.h"
+#include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/play/NonogramToggleCrossMove.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
@@ -19,7 +21,6 @@
 #include "puzzle/screen/NonogramPopupTriggers.h"
 #include "puzzle/screen/NonogramTopHudGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
-#include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
 #include "puzzle/signals/NonogramFinishedSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
@@ -99,7 +100,7 @@ protected:
     void SetUp() override {
         PlayTest::SetUp();
         GameServices::RegisterService<Quintara::Accounts::ICloudSaveClient>(cloud);
-        GameServices::RegisterService<Quintara::Economy::SoftCurrencyCredit>(credit);
+        credit->Install();
         GameServices::RegisterService<Quintara::SceneManagement::IBackKeyLocker>(lockers);
         GameServices::RegisterService<Quintara::SceneManagement::ITouchLocker>(lockers);
         credit->Balance = 300;
@@ -177,8 +178,8 @@ protected:
     std::shared_ptr<RecordingLockers> lockers = std::make_shared<RecordingLockers>(log);
     std::shared_ptr<Quintara::Accounts::CloudSaveClient> cloud =
         std::make_shared<Quintara::Accounts::CloudSaveClient>();
-    std::shared_ptr<Quintara::Economy::SoftCurrencyCredit> credit =
-        std::make_shared<Quintara::Economy::SoftCurrencyCredit>();
+    std::shared_ptr<Quintara::Economy::Testing::SoftCurrencyTestCredit> credit =
+        std::make_shared<Quintara::Economy::Testing::SoftCurrencyTestCredit>();
     std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> analytics =
         std::make_shared<Quintara::Analytics::AnalyticsRecorder>();
     std::shared_ptr<RecordingCampaign> campaign = std::make_shared<RecordingCampaign>(log);
