@@ -15,6 +15,7 @@
 #include "content/bundles/BundleResources.h"
 #include "content/bundles/BundleSceneSource.h"
 #include "economy/KVShop.h"
+#include "economy/softcurrency/StartingSoftCurrency.h"
 #include "economy/vip/VipService.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
@@ -170,6 +171,7 @@ void ModuleWiring::Install() {
     Initialization::GameInitialization::SetServiceCreators(ServiceCreators());
     Initialization::GameInitialization::SetContentSteps(std::make_shared<ContentStartup>());
     Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
+    Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
     Popups::PopupScenes::RegisterScenes();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.

@@ -26,6 +26,8 @@
 #include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/PackageUnlocked.h"
+#include "economy/CreditsReasons.h"
+#include "economy/SoftCurrencyLib.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -81,6 +83,7 @@ void ResetProcessState() {
     KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
     Quintara::Initialization::GameInitialization::SetServiceCreators({});
     Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
+    Quintara::Initialization::GameInitialization::SetStartingSoftCurrency(nullptr);
     Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
 }
 
@@ -198,7 +201,7 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
         "Module initialized: KVSocialPlaceholder",
         "Module initialized: KVLoginPlaceholder",
         "Module initialized: Rating",
-        "Module initialized: CreditManagerPlaceholder",
+        "Module initialized: CreditManager",
         "[KVApp] initialization time",
         "[Localization] Loaded General from default-localization: ",
         "[SceneManager] Loaded scene \"GameInitialization\"",
@@ -252,6 +255,38 @@ std::vector<std::string> QueryRow(const fs::path& database, const std::string& s
     }
     sqlite3_close(db);
     return row;
+}
+
+// A new player's coins: the start-up gives the starting amount once, a spend is saved by the
+// credit store's timer into the framework database, and the next start reads it back from there.
+TEST(BootTest, ANewPlayersStartingCoinsAreSavedInTheFrameworkDatabaseAndSurviveTheNextStart) {
+    using Quintara::Economy::SoftCurrencyLib;
+    Engine::Testing::TempDir data;
+    const std::string savedCredits = "SELECT data FROM KVObjectToDisk WHERE id = '_KVCreditManager'";
+
+    int startingCoins = -1, afterSpend = -1;
+    const BootRun first = Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem&) {
+        startingCoins = SoftCurrencyLib::GetCurrentSoftCurrency();
+        SoftCurrencyLib::TryConsumeSoftCurrencyAndAct(120, Quintara::Economy::CreditsReasons::PowerupActivation,
+                                                      nullptr, nullptr);
+        afterSpend = SoftCurrencyLib::GetCurrentSoftCurrency();
+        Engine::Testing::StepFrames(runtime, 11 * 60);  // past the store's 10-second save delay
+    });
+    ASSERT_EQ(first.firstScene, "Nonogram");
+    EXPECT_EQ(startingCoins, 300) << "the shipped InitialValue";
+    EXPECT_EQ(afterSpend, 180);
+    EXPECT_GE(Positions(first.console, {"[StartingSoftCurrency] A player without coins starts with 300"})[0], 0);
+    const auto row = QueryRow(data.Path() / "KVDatabase.db", savedCredits);
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_NE(row[0].find("\"kCreditSoftCurrency\":180"), std::string::npos) << row[0];
+
+    int secondCoins = -1;
+    const BootRun second = Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&) {
+        secondCoins = SoftCurrencyLib::GetCurrentSoftCurrency();
+    });
+    ASSERT_EQ(second.firstScene, "MapClassic");
+    EXPECT_EQ(secondCoins, 180) << "read back, not given again";
+    EXPECT_LT(Positions(second.console, {"[StartingSoftCurrency]"})[0], 0);
 }
 
 TEST(BootTest, WithoutTheClassicCampaignBundleTheStartUpUsesItsShippedFallback) {

@@ -92,6 +92,10 @@ void GameInitialization::SetLocalizationLoader(std::function<void()> loader) {
     localizationLoader_ = std::move(loader);
 }
 
+void GameInitialization::SetStartingSoftCurrency(std::function<void()> step) {
+    startingSoftCurrency_ = std::move(step);
+}
+
 void GameInitialization::SetContentSteps(std::shared_ptr<IGameContentSteps> steps) { contentSteps_ = std::move(steps); }
 
 Task<void> GameInitialization::RunLocalization() {
@@ -183,12 +187,14 @@ void GameInitialization::InitializeFirstTimePlayerSettings() {
     using Persistence::CompletedOnboardingDao;
     auto database = GameServices::GetService<Persistence::IDatabase>();
     if (!database) throw KVKit::InvalidOperationException("No game database registered");
+    // The coins live in the framework database, apart from the onboarding row: the starting
+    // amount goes to every player without a balance, and never over one.
+    if (startingSoftCurrency_) startingSoftCurrency_();
     if (CompletedOnboardingDao::IsOnboardingCompleted(*database, CompletedOnboarding::FirstPlay)) {
         Engine::Debug::Log("[GameInitialization] Returning player: the first-play onboarding row exists");
         isFirstTime_ = false;
         return;
     }
-    // The starting soft currency is the economy's, which is not built yet.
     if (!CompletedOnboardingDao::MarkAsCompleted(*database, CompletedOnboarding::FirstPlay)) {
         // As a failed first-play setup: this start-up did not create the row, so it is no first time.
         Engine::Debug::LogError(

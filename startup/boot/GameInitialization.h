@@ -32,6 +32,9 @@ public:
     // are loaded; set before the start-up scene opens. Empty means: none.
     static void SetServiceCreators(Services::ServicesController::ExternalCreators creators);
     static void SetLocalizationLoader(std::function<void()> loader);
+    // The economy's part of the first-time settings (step 0.7): the starting soft currency, set
+    // only for a player who has no balance yet. Its failure is the step's.
+    static void SetStartingSoftCurrency(std::function<void()> step);
     // The content steps (0.3, 0.4, 0.8 and the first level); none leaves those steps empty.
     static void SetContentSteps(std::shared_ptr<IGameContentSteps> steps);
     static const std::shared_ptr<IGameContentSteps>& ContentSteps() { return contentSteps_; }
@@ -73,6 +76,7 @@ private:
 
     static inline Services::ServicesController::ExternalCreators serviceCreators_;
     static inline std::function<void()> localizationLoader_;
+    static inline std::function<void()> startingSoftCurrency_;
     static inline std::shared_ptr<IGameContentSteps> contentSteps_;
     // Set when the content configuration could not be read while this object was built; Run then
     // stops before its first step, as a start-up without its campaigns cannot go on.
