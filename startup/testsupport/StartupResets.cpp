@@ -1,6 +1,7 @@
 // The start-up layer's process-wide state, put back after every test
 // (engine/testsupport/TestResets.h).
 #include "engine/testsupport/TestResets.h"
+#include "startup/boot/GameInitialization.h"
 #include "startup/scenes/SceneLoader.h"
 #include "startup/services/GameServices.h"
 
@@ -9,4 +10,5 @@
 extern "C" const bool quintara_startup_test_resets = Engine::Testing::TestResets::Add(4, "startup", [] {
     Quintara::ServiceLocator::GameServices::Clear();
     Quintara::SceneManagement::SceneLoader::ClearSceneHistory();
+    Quintara::Initialization::GameInitialization::SetStartingSoftCurrency(nullptr);
 });

@@ -184,6 +184,27 @@ TEST_F(GameInitializationTest, OnlyTheStartUpThatCreatesTheFirstPlayRowIsAFirstT
     EXPECT_TRUE(failed.InitializationComplete());
 }
 
+// The economy's starting coins run in step 0.7 for every start-up with a game database, first
+// or not (they decide themselves whether a balance exists); their failure is the step's.
+TEST_F(GameInitializationTest, TheStartingSoftCurrencyRunsInTheFirstTimeSettingsOfEveryStartUp) {
+    int calls = 0;
+    GameInitialization::SetStartingSoftCurrency([&] { ++calls; });
+    for (bool firstTime : {true, false}) {
+        GameServices::Clear();
+        ScriptedInitialization sequence;
+        RunToEnd(sequence);
+        EXPECT_EQ(sequence.IsFirstTime(), firstTime);
+    }
+    EXPECT_EQ(calls, 2);
+
+    GameInitialization::SetStartingSoftCurrency([] { throw std::runtime_error("no credit store"); });
+    GameServices::Clear();
+    ScriptedInitialization failing;
+    RunToEnd(failing);
+    EXPECT_TRUE(failing.InitializationComplete());
+    EXPECT_GE(log.Count("Step 0.7 failed and was skipped: no credit store"), 1);
+}
+
 TEST_F(GameInitializationTest, WithoutAGameDatabaseTheFirstPlaySetupFailsQuietlyIntoAReturningPlayer) {
     ScriptedInitialization sequence;
     GameServices::RegisterService<IDatabase>(nullptr);
