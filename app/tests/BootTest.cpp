@@ -83,7 +83,6 @@ void ResetProcessState() {
     KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
     Quintara::Initialization::GameInitialization::SetServiceCreators({});
     Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
-    Quintara::Initialization::GameInitialization::SetStartingSoftCurrency(nullptr);
     Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
 }
 

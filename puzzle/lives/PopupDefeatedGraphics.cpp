@@ -47,13 +47,16 @@ void PopupDefeatedGraphics::SetupAdButton() {
 void PopupDefeatedGraphics::BuyWithSC() {
     if (resolved_) return;
     const int price = remoteConfig_.SCCost;
-    if (!Economy::SoftCurrencyLib::HasEnoughSoftCurrency(price)) {
-        Economy::ShopPopupGraphics::OpenPopup(Economy::ShopPopupGraphics::NotEnoughSC);
-        return;  // the popup stays
+    if (price <= 0) {
+        ResolveWithContinue();  // a free continue: nothing to spend
+        return;
     }
-    Economy::SoftCurrencyLib::ConsumeSoftCurrency(price, Economy::CreditsReasons::HealthPurchase);
+    // The checked spend: a balance that no longer covers the price (spent elsewhere while the
+    // popup was open) opens the shop and the popup stays.
     // The coins' flight to the button has no animation yet; the continue follows at once.
-    ResolveWithContinue();
+    Economy::SoftCurrencyLib::TryConsumeSoftCurrencyAndAct(
+        price, Economy::CreditsReasons::HealthPurchase, [this] { ResolveWithContinue(); },
+        [] { Economy::ShopPopupGraphics::OpenPopup(Economy::ShopPopupGraphics::NotEnoughSC); });
 }
 
 void PopupDefeatedGraphics::WatchAd() {
