@@ -119,7 +119,23 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
         return Services::DisposableService::Of("IAudioGameService", asInterface);
     };
     creators.vipService = [] {
-        return Vip::VipService::Register({.userProperties = Analytics::KVAnalytics::SharedInstance(),
+        // The VIP credits live in the credit store; one it does not hold reads 0.
+        return Vip::VipService::Register({.getCredits =
+                                              [](const std::string& name) {
+                                                  auto credits = Economy::KVShop::Credits();
+                                                  if (!credits) return 0;
+                                                  try {
+                                                      return static_cast<int>(credits->GetCreditValue(name));
+                                                  } catch (const std::out_of_range&) {
+                                                      return 0;
+                                                  }
+                                              },
+                                          .setCredits =
+                                              [](const std::string& name, int value, const std::string& reason) {
+                                                  if (auto credits = Economy::KVShop::Credits())
+                                                      credits->SetCredits(name, value, reason);
+                                              },
+                                          .userProperties = Analytics::KVAnalytics::SharedInstance(),
                                           .analytics = Analytics::KVAnalytics::SharedInstance()});
     };
     creators.bgmController = []() -> KVKit::Task<Services::DisposableService> {

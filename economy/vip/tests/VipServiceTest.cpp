@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/SoftCurrencyCredit.h"
+#include "economy/testsupport/CreditsTestSupport.h"
 #include "economy/vip/DeviceClock.h"
 #include "economy/vip/VipService.h"
 #include "framework/analytics/IAnalytics.h"
@@ -74,12 +74,13 @@ protected:
     std::shared_ptr<MemoryPrefs> prefs = std::make_shared<MemoryPrefs>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
-    std::shared_ptr<Economy::SoftCurrencyCredit> coins = std::make_shared<Economy::SoftCurrencyCredit>();
+    std::shared_ptr<Economy::Testing::SoftCurrencyTestCredit> coins =
+        std::make_shared<Economy::Testing::SoftCurrencyTestCredit>();
     std::map<std::string, int> credits;
     std::vector<std::string> creditReasons;
     std::optional<std::int32_t> amount = 100;
 
-    void SetUp() override { GameServices::RegisterService<Economy::SoftCurrencyCredit>(coins); }
+    void SetUp() override { coins->Install(); }
 
     std::shared_ptr<VipService> Make() {
         VipService::Dependencies d;
