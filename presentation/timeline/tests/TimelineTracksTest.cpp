@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/anim/TimelineAsset.h"
+#include "presentation/timeline/CurrencyToTargetExtensionBehaviour.h"
+#include "presentation/timeline/CurrencyToTargetExtensionClip.h"
+#include "presentation/timeline/CurrencyToTargetExtensionTrack.h"
+#include "presentation/timeline/MoveToTargetExtensionBehaviour.h"
+#include "presentation/timeline/MoveToTargetExtensionClip.h"
+#include "presentation/timeline/MoveToTargetExtensionTrack.h"
+#include "presentation/timeline/TimelineTrackFinderLib.h"
+
+namespace {
+
+using namespace Quintara::Timeline;
+using Behaviour = CurrencyToTargetExtensionBehaviour;
+
+TEST(TimelineTrackFinderLibTest, FindsATrackByTypeAndNameAndItsFirstClipOnlyWhenItIsOfTheAskedType) {
+    Engine::TimelineAsset timeline;
+    auto& move = timeline.AddTrack<MoveToTargetExtensionTrack>("Coins");  // same name, other type
+    move.AddClip(std::make_shared<MoveToTargetExtensionClip>(), 0, 1);
+    auto& coins = timeline.AddTrack<CurrencyToTargetExtensionTrack>("Coins");
+    auto first = std::make_shared<CurrencyToTargetExtensionClip>();
+    coins.AddClip(first, 0, 1);
+    coins.AddClip(std::make_shared<CurrencyToTargetExtensionClip>(), 1, 1);
+    timeline.AddTrack<CurrencyToTargetExtensionTrack>("Empty");
+    timeline.AddTrack<CurrencyToTargetExtensionTrack>("Moves").AddClip(std::make_shared<MoveToTargetExtensionClip>(), 0,
+                                                                       1);
+
+    EXPECT_EQ((TimelineTrackFinderLib::GetTrackAsset<CurrencyToTargetExtensionTrack>(&timeline, "Coins")), &coins);
+    EXPECT_EQ((TimelineTrackFinderLib::GetTrackAsset<MoveToTargetExtensionTrack>(&timeline, "Coins")), &move);
+    EXPECT_EQ((TimelineTrackFinderLib::GetTrackAsset<CurrencyToTargetExtensionTrack>(&timeline, "None")), nullptr);
+    EXPECT_EQ((TimelineTrackFinderLib::GetTrackAsset<CurrencyToTargetExtensionTrack>(nullptr, "Coins")), nullptr);
+
+    using Find = TimelineTrackFinderLib;
+    EXPECT_EQ(
+        (Find::GetTrackClipAsset<CurrencyToTargetExtensionTrack, CurrencyToTargetExtensionClip>(&timeline, "Coins")),
+        first);
+    EXPECT_EQ(
+        (Find::GetTrackClipAsset<CurrencyToTargetExtensionTrack, CurrencyToTargetExtensionClip>(&timeline, "Empty")),
+        nullptr);
+    EXPECT_EQ(
+        (Find::GetTrackClipAsset<CurrencyToTargetExtensionTrack, CurrencyToTargetExtensionClip>(&timeline, "Moves")),
+        nullptr);
+}
+
+TEST(CurrencyToTargetBehaviourTest, OneCoinPerTwentySpentOrTwoEarnedBetweenOneAndAHundred) {
+    struct Case {
+        int delta;
+        bool consuming;
+        int coins;
+    };
+    for (const Case& c : {Case{7, false, 3}, Case{1, false, 1}, Case{1000, false, 100}, Case{30, true, 1},
+                          Case{0, true, 1}, Case{100, true, 5}, Case{5000, true, 100}})
+        EXPECT_EQ(Behaviour::CoinCount(c.delta, c.consuming), c.coins)
+            << c.delta << (c.consuming ? " spent" : " earned");
+}
+
+TEST(CurrencyToTargetBehaviourTest, CoinsSpreadWaitTheirTurnAndTheLastLandsJustBeforeTheClipEnds) {
+    // A 3 s clip, 10 coins, 30% spreading: the spread ends at 0.9 s, coin 0 leaves at 1.4 s,
+    // coin 9 at 2.21 s, and each flies 0.7821 s.
+    const Engine::Vector2 start{0, 0}, spread{100, 0}, finish{1000, 0};
+    const auto at = [&](int coin, double t) {
+        return Behaviour::PlaceOf(coin, 10, t, 3.0, 0.3f, start, spread, finish);
+    };
+    EXPECT_NEAR(at(0, 0.45).position.x, 50, 1e-3);
+    EXPECT_NEAR(at(0, 0.9).position.x, 100, 1e-3);
+    EXPECT_NEAR(at(0, 1.4).position.x, 100, 1e-3);
+    EXPECT_GT(at(0, 1.5).position.x, 100);
+    EXPECT_NEAR(at(9, 2.2).position.x, 100, 1e-3);
+    EXPECT_NEAR(at(9, 2.21 + 0.7821 / 2).position.x, 550, 1.0);
+    EXPECT_FALSE(at(9, 2.99).landed);
+    EXPECT_TRUE(at(9, 2.993).landed);
+    EXPECT_EQ(at(9, 2.993).position.x, finish.x);
+    // A clip too short to fly: each coin jumps to the finish when its wait ends.
+    const auto shortClip = [&](double t) { return Behaviour::PlaceOf(2, 3, t, 1.0, 0.6f, start, spread, finish); };
+    EXPECT_FALSE(shortClip(0.6 + 0.4 + 0.5 - 0.01).landed);
+    EXPECT_TRUE(shortClip(0.6 + 0.4 + 0.5 + 0.01).landed);
+}
+
+TEST(MoveToTargetBehaviourTest, TheMoveCompletesAtNinetyPercentOfTheClipAndHolds) {
+    struct Case {
+        double t, d, progress;
+    };
+    for (const Case& c : {Case{0, 2, 0}, Case{0.9, 2, 0.5}, Case{1.8, 2, 1}, Case{2, 2, 1}, Case{1, 0, 1}})
+        EXPECT_NEAR(MoveToTargetExtensionBehaviour::Progress(c.t, c.d), c.progress, 1e-9) << c.t << " of " << c.d;
+}
+
+}  // namespace
