@@ -117,6 +117,11 @@ const std::vector<SoundCatalog::Entry>& SoundCatalog::Entries() {
              return Notes({7, 14}, 0.12, 0.2);
          }},
         {"snd_booster_errorscan_error", false, [] { return Buzz(); }},
+        {"snd_coin_collect", false,
+         [] {
+             return Notes({24, 31}, 0.04, 0.1, Wave::Sine);
+         }},
+        {"snd_coin_counter", false, [] { return Click(0.05, 1400, 6000, 16); }},
         {"loc_zuvo_1_line", false, [] { return Voice(220, 6, 21); }},
         {"loc_zuvo_2_line", false, [] { return Voice(240, 8, 22); }},
         {"bgm_main", true, [] { return MusicLoop(); }},

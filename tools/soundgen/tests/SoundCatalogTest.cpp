@@ -43,6 +43,8 @@ TEST(SoundCatalogTest, EveryNameTheGamePlaysHasOneClip) {
                                             "snd_cell_pencil",
                                             "snd_cell_cross",
                                             "snd_cell_clean",
+                                            "snd_coin_collect",
+                                            "snd_coin_counter",
                                             "bgm_main"};
     std::set<std::string> names;
     for (const auto& e : SoundCatalog::Entries()) EXPECT_TRUE(names.insert(e.name).second) << "twice: " << e.name;
