@@ -45,6 +45,8 @@
 #include "presentation/audio/IBgmController.h"
 #include "presentation/audio/KVAudio.h"
 #include "presentation/audio/NativeAudioFactory.h"
+#include "presentation/currency/CurrencyAnimation.h"
+#include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
 #include "screens/popups/PopupScenes.h"
 #include "startup/boot/GameInitialization.h"
@@ -143,6 +145,12 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
         ServiceLocator::GameServices::RegisterService<Audio::IBgmController>(controller);
         return KVKit::Task<Services::DisposableService>::FromResult(
             Services::DisposableService::Of("IBgmController", controller));
+    };
+    creators.currencyAnimation = []() -> KVKit::Task<Services::DisposableService> {
+        auto animation = Currency::CurrencyAnimation::Instantiate();
+        ServiceLocator::GameServices::RegisterService<Currency::ICurrencyAnimation>(animation);
+        return KVKit::Task<Services::DisposableService>::FromResult(
+            Services::DisposableService::Of("ICurrencyAnimation", animation));
     };
     creators.disposeLocalization = [] { OstrelLocalization::UI::Localization::Dispose(); };
     // Scenes load with their bundles where the build ships one; a save restore lets go of them all.

@@ -1,5 +1,7 @@
 #include "puzzle/hud/LevelHud.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,6 +10,9 @@
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "presentation/audio/SoundComponent.h"
+#include "presentation/currency/CurrencyHolderGraphics.h"
+#include "presentation/currency/CurrencySoundNames.h"
 #include "puzzle/hud/HudStyle.h"
 #include "puzzle/hud/HudWidgets.h"
 #include "puzzle/hud/LevelPopupScenes.h"
@@ -93,6 +98,25 @@ void BuildBackground(Engine::GameObject& root) {
     background->SetBackgroundSprite(background->defaultImage);
 }
 
+// The player's coins at the right under the bar: the target of the coin flights.
+void BuildCoinCounter(Engine::GameObject& area, float row) {
+    constexpr float width = 220;
+    auto& content =
+        Element(area, "CoinCounter", {1, 1}, {-(HudStyle::Margin + width / 2), row}, {width, HudStyle::ChipHeight});
+    auto& chip = Chip(content, "Chip", {0, 0}, width);
+    auto& icon = Glyph(chip, "Coin", UiSpriteNames::Coin, "\u25CF", {-width / 2 + 44, 2}, 64, Engine::Color::white());
+    if (!Art::UiSprites::Get(UiSpriteNames::Coin)) SetGlyphColor(icon, HudStyle::Coin);
+    auto& text = Label(chip, "Text", {30, 2}, {140, 64}, Art::UiStyle::CounterSize, HudStyle::Ink, Face::Bold);
+    auto* sound = content.AddComponent<Audio::SoundComponent>();
+    sound->soundNames = {{Currency::CurrencySoundNames::CounterUpdateSound}};
+    sound->additively = true;
+    auto* holder = content.AddComponent<Currency::CurrencyHolderGraphics>();
+    holder->CurrencyIcon = Engine::Ref<Engine::GameObject>(&icon);
+    holder->currencyText = Engine::Ref<Engine::Text>(&text);
+    holder->currencyImageSoundComponent = Engine::Ref<Audio::SoundComponent>(sound);
+    text.text = std::to_string(holder->CurrentValue());
+}
+
 NonogramTopHud& BuildTopBar(Engine::GameObject& root) {
     // The bar itself, and under it the counters: the time alone, or the lives beside it.
     auto& area = Element(root, "TopHud", {0.5f, 1}, {0, -LevelHud::TopBarHeight / 2}, {1080, LevelHud::TopBarHeight});
@@ -148,6 +172,8 @@ NonogramTopHud& BuildTopBar(Engine::GameObject& root) {
     };
     hud->healthCounter = Engine::Ref<UIHealthCounter>(counter);
     timerAltContent.SetActive(false);
+
+    BuildCoinCounter(area, row);
     return *hud;
 }
 

@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Nonogram {
 
@@ -56,8 +58,13 @@ bool PowerupEffectsGraphics::PrimaryPointerDownThisFrame() const {
     return false;
 }
 
-void PowerupEffectsGraphics::PlayCurrencyConsumingAnimation(int /*amount*/, std::function<void()> onComplete) {
-    if (onComplete) onComplete();
+void PowerupEffectsGraphics::PlayCurrencyConsumingAnimation(int amount, std::function<void()> onComplete) {
+    auto animation = ServiceLocator::GameServices::GetService<Currency::ICurrencyAnimation>();
+    if (!animation) {
+        if (onComplete) onComplete();
+        return;
+    }
+    animation->PlayCurrencyConsumingAnimation(amount, coinTarget.Get(), std::move(onComplete));
 }
 
 void PowerupEffectsGraphics::Update() {

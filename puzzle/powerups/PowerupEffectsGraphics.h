@@ -13,7 +13,9 @@ namespace Quintara::Nonogram {
 
 // The level scene's powerup effects: the activation splash (the powerup's name over a dimmed
 // band, faded in and out), the pointing hand of the random line, the primary pointer read from
-// the frame's input, and the coin flight, which has no animation yet and reports its end at once.
+// the frame's input, and the coin flight of a paid powerup, from the current coin counter to
+// `coinTarget` (none: the middle of the screen), played by the currency animation service; without
+// that service it reports its end at once.
 // Every wait it answers ends: an inactive or destroyed effects object counts as a finished splash.
 class PowerupEffectsGraphics : public Engine::Behaviour, public PowerupSceneEffects {
 public:
@@ -23,6 +25,7 @@ public:
     Engine::Ref<Engine::CanvasGroup> splash;
     Engine::Ref<Engine::Text> splashText;
     Engine::Ref<Engine::GameObject> touchHand;
+    Engine::Ref<Engine::GameObject> coinTarget;
 
     void SetSplashTrigger(const std::string& trigger) override;
     bool IsSplashDisabled() const override;

@@ -4,6 +4,9 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/LevelSaveStateDao.h"
+#include "presentation/currency/CurrencyAnimation.h"
+#include "presentation/currency/CurrencyHolderGraphics.h"
+#include "presentation/currency/ICurrencyAnimation.h"
 #include "puzzle/hud/HudStyle.h"
 #include "puzzle/hud/HudWidgets.h"
 #include "puzzle/hud/PauseGraphics.h"
@@ -141,6 +144,48 @@ TEST_F(LevelScreenshotTest, LevelWithItsPopupsInEnglishAndGerman) {
             for (int x = 60; x < 480; ++x) differing += !(english->GetPixel(x, y) == german->GetPixel(x, y));
         EXPECT_GT(differing, 500);
     }
+}
+
+TEST_F(LevelScreenshotTest, CoinsLeaveTheCounterWhileItCountsDown) {
+    using namespace Quintara::Currency;
+    auto animation = CurrencyAnimation::Instantiate();
+    GameServices::RegisterService<ICurrencyAnimation>(animation);
+    loader->LoadScene("map-classic", "MapClassic");
+    Engine::SceneManager::RegisterScene("map-classic", "MapClassic", [](Engine::Scene&) {});
+    Frames(3);
+    credit->Balance = 300;
+    OpenLevel();
+    PlayABit();
+    Frames(10);
+    const auto counters = Engine::FindObjectsOfType<CurrencyHolderGraphics>();
+    ASSERT_EQ(counters.size(), 1u);
+    EXPECT_EQ(&animation->GetCurrentHolder(), counters[0]);
+    EXPECT_EQ(counters[0]->currencyText->text, "300");
+
+    credit->Balance = 200;
+    bool arrived = false;
+    animation->PlayCurrencyConsumingAnimation(100, nullptr, [&] { arrived = true; });
+    Frames(18);
+    const int shown = counters[0]->CurrentValue();
+    EXPECT_LT(shown, 300);
+    EXPECT_GT(shown, 200);
+    Frames(62);  // the first coins on their way to the middle, the others waiting by the counter
+    Shoot("LevelCoinFlight_en");
+    EXPECT_FALSE(arrived);
+    EXPECT_TRUE(runtime.RunUntil([&] { return arrived; }, 180, kFrame));
+    EXPECT_EQ(counters[0]->currencyText->text, "200");
+
+    // The coins on the picture: the level alone shows gold only on the counter's icon.
+    const auto picture = Engine::Texture::LoadPng(out / "LevelCoinFlight_en.png");
+    ASSERT_TRUE(picture);
+    int gold = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const auto c = picture->GetPixel(x, y);
+            gold += std::abs(c.r - HudStyle::Coin.r) < 0.08f && std::abs(c.g - HudStyle::Coin.g) < 0.08f &&
+                    std::abs(c.b - HudStyle::Coin.b) < 0.12f;
+        }
+    EXPECT_GT(gold, 200);
 }
 
 }  // namespace
