@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/anim/TimelineAsset.h"
+#include "engine/anim/TimelineDirector.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/ui/Text.h"
+#include "framework/ui/KVBackKeyManager.h"
+#include "presentation/timeline/BackKeyLockerTrack.h"
 #include "presentation/timeline/CurrencyToTargetExtensionBehaviour.h"
 #include "presentation/timeline/CurrencyToTargetExtensionClip.h"
 #include "presentation/timeline/CurrencyToTargetExtensionTrack.h"
+#include "presentation/timeline/DirectorTrack.h"
+#include "presentation/timeline/FillSliderExtensionTrack.h"
 #include "presentation/timeline/MoveToTargetExtensionBehaviour.h"
 #include "presentation/timeline/MoveToTargetExtensionClip.h"
 #include "presentation/timeline/MoveToTargetExtensionTrack.h"
+#include "presentation/timeline/RevealImageExtensionTrack.h"
+#include "presentation/timeline/TextTrack.h"
 #include "presentation/timeline/TimelineTrackFinderLib.h"
 
 namespace {
@@ -85,6 +97,57 @@ TEST(MoveToTargetBehaviourTest, TheMoveCompletesAtNinetyPercentOfTheClipAndHolds
     };
     for (const Case& c : {Case{0, 2, 0}, Case{0.9, 2, 0.5}, Case{1.8, 2, 1}, Case{2, 2, 1}, Case{1, 0, 1}})
         EXPECT_NEAR(MoveToTargetExtensionBehaviour::Progress(c.t, c.d), c.progress, 1e-9) << c.t << " of " << c.d;
+}
+
+TEST(SimpleTracksTest, TheFillTheCountAndTheRevealFollowTheClipTime) {
+    EXPECT_FLOAT_EQ(FillSliderExtensionBehaviour::FillAt(0.2f, 0.8f, 0.5, 1.0), 0.5f);
+    EXPECT_FLOAT_EQ(FillSliderExtensionBehaviour::FillAt(0.2f, 0.8f, 2.0, 1.0), 0.8f);
+    struct Count {
+        double t;
+        int shown;
+    };
+    // From 4 to 5 over 1 s: 4 up to the middle (4.5 goes to the even 4), 5 after it.
+    for (const Count& c : {Count{0, 4}, Count{0.49, 4}, Count{0.5, 4}, Count{0.51, 5}, Count{1, 5}})
+        EXPECT_EQ(TextIntLerpBehaviour::ValueAt(4, 5, c.t, 1.0), c.shown) << c.t;
+    struct Reveal {
+        double t;
+        float height;
+    };
+    // Four steps over 2 s of a 400-high picture.
+    for (const Reveal& c : {Reveal{0, 0}, Reveal{0.1, 100}, Reveal{0.5, 100}, Reveal{0.6, 200}, Reveal{1.6, 400},
+                            Reveal{2.0, 400}, Reveal{3.0, 400}})
+        EXPECT_FLOAT_EQ(RevealImageExtensionBehaviour::MaskHeight(400, 4, c.t, 2.0), c.height) << c.t;
+}
+
+TEST(SimpleTracksTest, AnActiveJumpSkipsTheRestOfItsClipAndTheBackKeyIsOffWhileItsClipPlays) {
+    Engine::Runtime runtime;
+    auto* host = Engine::GameObject::Create("Timeline");
+    auto* director = host->AddComponent<Engine::TimelineDirector>();
+    auto* label = Engine::GameObject::Create("Label")->AddComponent<Engine::Text>();
+    auto timeline = std::make_shared<Engine::TimelineAsset>();
+    auto jump = std::make_shared<GotoClip>();
+    jump->IsActive = true;
+    auto& jumps = timeline->AddTrack<DirectorTrack>("UnlockPack Skip Track");
+    jumps.AddClip(jump, 1.0, 2.0);
+    auto count = std::make_shared<TextIntLerpClip>();
+    count->Start = 0;
+    count->End = 100;
+    auto& counts = timeline->AddTrack<TextTrack>("Star Count Track");
+    counts.AddClip(count, 0.0, 4.0);
+    timeline->AddTrack<BackKeyLockerTrack>("Back Key").AddClip(std::make_shared<BackKeyLockerClip>(), 0.0, 0.5);
+    director->SetGenericBinding(&jumps, director);
+    director->SetGenericBinding(&counts, label);
+    director->playableAsset = timeline;
+    director->timeUpdateMode = Engine::DirectorUpdateMode::GameTime;
+
+    director->Play();
+    EXPECT_FALSE(KVKit::KVBackKeyManager::IsHandlingBackKey());
+    Engine::Testing::StepFrames(runtime, 36);  // 0.6 s: the locker's clip is over
+    EXPECT_TRUE(KVKit::KVBackKeyManager::IsHandlingBackKey());
+    Engine::Testing::StepFrames(runtime, 30);  // past 1 s: the jump lands 2 s later
+    EXPECT_GT(director->time(), 3.0);
+    EXPECT_LT(director->time(), 3.2);
+    EXPECT_GE(std::stoi(label->text), 75);  // the count goes on from the time jumped to
 }
 
 }  // namespace
