@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/Frames.h"
+#include "engine/testsupport/LogCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "presentation/timeline/BackKeyLockerTrack.h"
@@ -22,6 +25,7 @@
 #include "presentation/timeline/RevealImageExtensionTrack.h"
 #include "presentation/timeline/TextTrack.h"
 #include "presentation/timeline/TimelineTrackFinderLib.h"
+#include "presentation/timeline/TweenSequenceTrack.h"
 
 namespace {
 
@@ -148,6 +152,35 @@ TEST(SimpleTracksTest, AnActiveJumpSkipsTheRestOfItsClipAndTheBackKeyIsOffWhileI
     EXPECT_GT(director->time(), 3.0);
     EXPECT_LT(director->time(), 3.2);
     EXPECT_GE(std::stoi(label->text), 75);  // the count goes on from the time jumped to
+}
+
+TEST(SimpleTracksTest, ATweenTrackMovesItsObjectToTheTargetOverTheClipAndSaysWhenItHasNone) {
+    Engine::Runtime runtime;
+    auto* screen = Engine::GameObject::Create("Screen");
+    screen->AddComponent<Engine::Canvas>();
+    auto* mover = Engine::GameObject::Create("Mover", screen);
+    mover->rectTransform.anchoredPosition = {-300, 0};
+    auto* target = Engine::GameObject::Create("Target", screen);
+    target->rectTransform.anchoredPosition = {300, 200};
+    auto* host = Engine::GameObject::Create("Timeline");
+    auto* director = host->AddComponent<Engine::TimelineDirector>();
+    director->SetReferenceValue("target", target);
+    auto clip = std::make_shared<TweenSequenceClip>();
+    clip->targetUIPos.exposedName = "target";
+    auto timeline = std::make_shared<Engine::TimelineAsset>();
+    auto& moves = timeline->AddTrack<TweenSequenceTrack>("Move");
+    moves.AddClip(clip, 0.0, 1.0);
+    auto& unbound = timeline->AddTrack<TweenSequenceTrack>("Unbound");
+    unbound.AddClip(std::make_shared<TweenSequenceClip>(), 0.0, 1.0);
+    director->SetGenericBinding(&moves, mover);
+    Engine::Testing::LogCapture log;
+    director->Play(timeline);
+    Engine::Testing::StepFrames(runtime, 70);
+    const auto at = Engine::RectLayout::CanvasRectOf(*mover), goal = Engine::RectLayout::CanvasRectOf(*target);
+    ASSERT_TRUE(at && goal);
+    EXPECT_NEAR(at->center().x, goal->center().x, 1.0f);
+    EXPECT_NEAR(at->center().y, goal->center().y, 1.0f);
+    EXPECT_GT(log.Count("The target object is missing."), 30);
 }
 
 }  // namespace
