@@ -46,10 +46,14 @@
 #include "persistence/files/DataFolderLock.h"
 #include "persistence/files/PersistentDataFolder.h"
 #include "persistence/sql/IDatabase.h"
+#include "presentation/currency/CurrencyHolderGraphics.h"
+#include "presentation/currency/CurrencyToTarget.h"
+#include "presentation/currency/ICurrencyAnimation.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCell.h"
 #include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/lives/NonogramHealthController.h"
+#include "puzzle/powerups/PowerupConfig.h"
 #include "puzzle/scene/NonogramBoardView.h"
 #include "puzzle/scene/NonogramCellView.h"
 #include "puzzle/scene/NonogramScene.h"
@@ -478,6 +482,86 @@ void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& o
     ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
     ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
     runtime.Step(Engine::Testing::kFrame);
+}
+
+// The level screen's coin counter, the one the coin flights go to.
+Quintara::Currency::CurrencyHolderGraphics* CoinCounter() {
+    auto service = Quintara::ServiceLocator::GameServices::GetService<Quintara::Currency::ICurrencyAnimation>();
+    if (!service) return nullptr;
+    try {
+        return &service->GetCurrentHolder();
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
+}
+
+TEST(BootTest, ANewPlayersCoinsShowOnTheLevelScreenFlyOutForAPaidPowerupAndAreThereAfterTheNextStart) {
+    Engine::Testing::TempDir data;
+    int starting = 0, price = 0;
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem&) {
+        auto parts = WaitForPlay(runtime);
+        ASSERT_TRUE(parts.screen && parts.screen->Board());
+        Engine::Testing::StepFrames(runtime, 2);
+        auto* counter = CoinCounter();
+        ASSERT_NE(counter, nullptr) << "no coin counter on the level screen";
+        starting = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        EXPECT_GT(starting, 0) << "a new player starts with coins";
+        EXPECT_EQ(counter->currencyText->text, std::to_string(starting));
+
+        auto config =
+            std::make_shared<Quintara::Nonogram::PowerupConfig>(Quintara::Nonogram::PowerupType::ScatterReveal);
+        price = config->Price();
+        ASSERT_GT(price, 0);
+        ASSERT_GE(starting, price);
+        parts.screen->RunPowerup(config);
+        EXPECT_EQ(Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency(), starting - price);
+        // The coins leave the counter, which counts down to the new balance while they fly.
+        int flights = 0, between = 0;
+        runtime.RunUntil(
+            [&] {
+                flights = std::max(
+                    flights,
+                    static_cast<int>(Engine::FindObjectsOfType<Quintara::Currency::CurrencyToTarget>().size()));
+                const int shown = counter->CurrentValue();
+                between += shown < starting && shown > starting - price;
+                return !parts.screen->PowerupIsRunning();
+            },
+            900);
+        EXPECT_FALSE(parts.screen->PowerupIsRunning());
+        EXPECT_EQ(flights, 1);
+        EXPECT_GT(between, 3) << "the counter jumped instead of counting down";
+        EXPECT_EQ(counter->currencyText->text, std::to_string(starting - price));
+        Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
+    });
+    ASSERT_GT(price, 0);
+    // The new balance is what the framework database holds, and what the next start shows.
+    const auto saved =
+        QueryRow(data.Path() / "KVDatabase.db", "SELECT data FROM KVObjectToDisk WHERE id = '_KVCreditManager'");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(saved[0].find("\"kCreditSoftCurrency\":" + std::to_string(starting - price)), std::string::npos)
+        << saved[0];
+
+    std::string shownAfter;
+    int balanceAfter = -1;
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem&) {
+        // The returning player starts on the map and opens the level again.
+        auto classic =
+            Quintara::ServiceLocator::GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
+        ASSERT_TRUE(classic);
+        auto pack = classic->GetPackageResourcesProvider("First_Steps");
+        ASSERT_TRUE(pack);
+        auto loadPack = pack->LoadPack();
+        ASSERT_TRUE(runtime.RunUntil([&] { return loadPack.IsCompleted(); }, 240));
+        ASSERT_FALSE(pack->LevelConfigs().empty());
+        auto open = pack->GoToLevelScene(pack->LevelConfigs().front()->Id, classic);
+        const auto parts = WaitForPlay(runtime);
+        ASSERT_TRUE(parts.screen && parts.screen->Board());
+        Engine::Testing::StepFrames(runtime, 2);
+        balanceAfter = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        if (auto* counter = CoinCounter()) shownAfter = counter->currencyText->text;
+    });
+    EXPECT_EQ(balanceAfter, starting - price);
+    EXPECT_EQ(shownAfter, std::to_string(starting - price));
 }
 
 TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefeatWhoseRestartIsClean) {
