@@ -55,6 +55,13 @@ Engine::Routine PowerupSystemGraphics::Run(NonogramBoard& board, std::shared_ptr
     }
     if (!powerupConfig || !nonogramGraphics) co_return;
     const PowerupType type = powerupConfig->Type;
+    const int price = freePowerup ? 0 : powerupConfig->Price();
+    // A player who cannot pay gets nothing started: no lock is taken, nothing is recorded.
+    if (price > 0 && !Economy::SoftCurrencyLib::HasEnoughSoftCurrency(price)) {
+        Engine::Debug::LogWarning("[PowerupSystemGraphics] Not enough soft currency for " +
+                                  PowerupTypeInfo::Names().at(type) + " (" + std::to_string(price) + ")");
+        co_return;
+    }
     OnPowerUpActivated.Invoke(powerupConfig, freePowerup);
     if (AnalyticsLogger) AnalyticsLogger->MarkPowerupAsUsed(type);
     Persistence::PowerupDao::PersistPowerupUsed(type);
@@ -69,9 +76,19 @@ Engine::Routine PowerupSystemGraphics::Run(NonogramBoard& board, std::shared_ptr
     isRunning_ = true;
     PowerupGraphics* strategy = Strategy(type);
 
-    if (!freePowerup) {
-        const int price = powerupConfig->Price();
-        Economy::SoftCurrencyLib::ConsumeSoftCurrency(price, Economy::CreditsReasons::PowerupActivation);
+    if (price > 0) {
+        // Checked again at the spend: a refusal ends the run with everything it locked released.
+        if (!Economy::SoftCurrencyLib::TryConsumeSoftCurrencyAndAct(price, Economy::CreditsReasons::PowerupActivation,
+                                                                    nullptr, nullptr)) {
+            isRunning_ = false;
+            nonogramGraphics->SetEnableAutoGraphicalUpdate(true);
+            boardGraphics->UnlockGrid();
+            if (backKeyLocker) backKeyLocker->PopLock();
+            if (touchLocker) touchLocker->ReleaseTouch();
+            if (selectorGraphics) selectorGraphics->SetButtonsInteractable(true);
+            nonogramGraphics->SetPauseButtonInteractable(true);
+            co_return;
+        }
         if (SceneEffects) {
             auto done = std::make_shared<bool>(false);
             SceneEffects->PlayCurrencyConsumingAnimation(price, [done] { *done = true; });

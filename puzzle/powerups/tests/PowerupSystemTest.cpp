@@ -1,5 +1,6 @@
 #include "economy/SoftCurrencyLib.h"
 #include "economy/testsupport/CreditsTestSupport.h"
+#include "engine/testsupport/Frames.h"
 #include "persistence/dao/PowerupDao.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
 #include "puzzle/powerups/RandomLineGraphics.h"
@@ -101,6 +102,22 @@ TEST_F(PowerupSystemTest, APaidRunLocksPaysPlaysAndUnlocksInOrder) {
     EXPECT_TRUE(screen->autoUpdate);
     EXPECT_TRUE(screen->pauseInteractable);
     EXPECT_EQ(audio->played.front(), std::make_pair(std::string("snd_booster_present"), false));
+}
+
+TEST_F(PowerupSystemTest, APlayerWhoCannotPayGetsNothingStartedAndKeepsTheInput) {
+    credit->Balance = 99;  // ScatterReveal costs 100
+    system->StartRoutine(
+        system->Run(*board, std::make_shared<PowerupConfig>(PowerupType::ScatterReveal), nullptr, false));
+    Engine::Testing::StepFrames(runtime, 30);
+    EXPECT_FALSE(system->IsRunning());
+    EXPECT_EQ(credit->Balance, 99);
+    EXPECT_TRUE(credit->Transactions.empty());
+    EXPECT_FALSE(PowerupDao::WasPowerupUsed(PowerupType::ScatterReveal));
+    EXPECT_EQ(view.Count("LockGrid"), 0);
+    EXPECT_EQ(view.Count("LockTouch"), 0);
+    EXPECT_TRUE(screen->autoUpdate);
+    EXPECT_TRUE(screen->pauseInteractable);
+    EXPECT_EQ(States(*board), (std::vector<std::string>{".", "."}));
 }
 
 TEST_F(PowerupSystemTest, AFreeRunSpendsNothingAndASecondRunWhileRunningDoesNothing) {
