@@ -21,6 +21,7 @@
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/popups/PopupVipDailyRewardGraphics.h"
+#include "screens/tests/StandInVip.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/SceneLoader.h"
 #include "startup/services/GameServices.h"
@@ -40,24 +41,6 @@ using OstrelLocalization::UI::Localization;
 using Quintara::Popups::PopupPurchaseSuccessGraphics;
 using Quintara::Popups::PopupPurchaseSuccessSceneArguments;
 using Quintara::Popups::PurchaseFeedbackMessageEnum;
-
-class StandInVip : public Quintara::Vip::IVipService {
-public:
-    std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Quintara::Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
-    void SubscriptionProductBought(const std::string&) override {}
-    void OnLifetimeProductBought() override {}
-    bool IsVip() override { return true; }
-    bool IsLifetimeVip() override { return false; }
-    bool IsRemoteVip() override { return false; }
-    std::shared_ptr<const Quintara::Economy::ProductSubscription> GetSubscriptionProduct() override { return nullptr; }
-    bool HasTrial() override { return false; }
-    void AwardDailyReward() override {}
-    bool IsDailyRewardAvailable() override { return true; }
-    std::int32_t GetDailyRewardAmount() override { return 100; }
-    std::chrono::seconds GetRemainingTimeForDailyReward() override { return std::chrono::seconds(0); }
-    bool HasActiveSubscription() override { return false; }
-};
 
 // The feedback popups drawn off screen once open, with the game's sprites and texts. The pictures
 // go to QUINTARA_SCREENSHOT_DIR when that is set, else to the test's temporary folder.
@@ -155,7 +138,9 @@ TEST_F(FeedbackPopupScreenshotTest, PurchaseSuccessPopupDrawsInEnglishAndGerman)
 
 // The VIP coins popup with the day's amount.
 TEST_F(FeedbackPopupScreenshotTest, VipCoinsPopupDrawsTheDaysAmount) {
-    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(std::make_shared<StandInVip>());
+    auto vip = std::make_shared<StandInVip>();
+    vip->amount = 100;
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
     Localization::SetCurrentLanguage("en");
     Quintara::Popups::PopupVipDailyRewardGraphics::OpenPopup();
     std::string title;

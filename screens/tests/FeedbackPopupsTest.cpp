@@ -12,6 +12,7 @@
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/popups/PopupVipDailyRewardGraphics.h"
 #include "screens/tests/PopupTestFixture.h"
+#include "screens/tests/StandInVip.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/services/IVipService.h"
@@ -30,25 +31,6 @@ std::string GeneralTexts() {
     text << in.rdbuf();
     return text.str();
 }
-
-class StandInVip : public Quintara::Vip::IVipService {
-public:
-    int amount = 0;
-    std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Quintara::Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
-    void SubscriptionProductBought(const std::string&) override {}
-    void OnLifetimeProductBought() override {}
-    bool IsVip() override { return true; }
-    bool IsLifetimeVip() override { return false; }
-    bool IsRemoteVip() override { return false; }
-    std::shared_ptr<const Quintara::Economy::ProductSubscription> GetSubscriptionProduct() override { return nullptr; }
-    bool HasTrial() override { return false; }
-    void AwardDailyReward() override {}
-    bool IsDailyRewardAvailable() override { return true; }
-    std::int32_t GetDailyRewardAmount() override { return amount; }
-    std::chrono::seconds GetRemainingTimeForDailyReward() override { return std::chrono::seconds(0); }
-    bool HasActiveSubscription() override { return false; }
-};
 
 class FeedbackPopupsTest : public PopupTesting::PopupFixture {
 protected:
