@@ -104,8 +104,8 @@ void ContentCheck::Run(const ContentSet& content, std::vector<ContentFault>& fau
     };
 
     for (const auto& campaign : content.Campaigns) {
-        const std::string campaignFile = campaign.BundleName + "/campaign.json";
-        const auto [knownCampaign, newCampaign] = campaignIds.try_emplace(campaign.Id, campaign.BundleName);
+        const std::string campaignFile = campaign.Folder + "/campaign.json";
+        const auto [knownCampaign, newCampaign] = campaignIds.try_emplace(campaign.Id, campaign.Folder);
         if (!newCampaign) {
             faults.push_back(
                 {campaignFile, 0, "",
@@ -116,8 +116,11 @@ void ContentCheck::Run(const ContentSet& content, std::vector<ContentFault>& fau
                 {campaignFile, 0, "",
                  "the campaign id \"" + campaign.Id + "\" may hold only letters, digits, '.', '_' and '-'"});
         }
-        claimBundle(campaign.BundleName, "the campaign " + campaign.BundleName, campaignFile);
-        claimBundle(campaign.FallbackBundleName(), "the campaign " + campaign.BundleName, campaignFile);
+        // The campaign's bundles are named by its id: a fault of the id is told once, above.
+        if (newCampaign && IsUsableName(campaign.Id)) {
+            claimBundle(campaign.BundleName, "the campaign " + campaign.BundleName, campaignFile);
+            claimBundle(campaign.FallbackBundleName(), "the campaign " + campaign.BundleName, campaignFile);
+        }
 
         for (const auto& package : campaign.Packages) {
             const std::string packageFile = package.Folder + "/package.json";

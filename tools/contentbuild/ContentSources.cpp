@@ -261,11 +261,12 @@ void ReadCampaign(const fs::path& campaignFolder, const std::string& folder, Con
     if (!root) return;
 
     CampaignSource campaign;
-    campaign.BundleName = campaignFolder.filename().string();
+    campaign.Folder = campaignFolder.filename().string();
     try {
         RequireKnownKeys(*root, "", {"Id", "CampaignPackageIds", "ExtraPackageIds", "ProgressionVersion"});
         campaign.Id = Text(Member(*root, "Id", "Id"), "Id");
         if (campaign.Id.empty()) Fail("\"Id\" is empty");
+        campaign.BundleName = campaign.Id;
         campaign.CampaignPackageIds =
             TextList(Member(*root, "CampaignPackageIds", "CampaignPackageIds"), "CampaignPackageIds");
         if (const json* extra = Find(*root, "ExtraPackageIds")) {

@@ -38,7 +38,8 @@ struct PackageSource {
 };
 
 struct CampaignSource {
-    std::string BundleName;  // the campaign folder's name
+    std::string Folder;      // the campaign folder's name
+    std::string BundleName;  // the campaign bundle, named by the campaign's Id
     std::string Id;
     std::vector<std::string> CampaignPackageIds;
     std::vector<std::string> ExtraPackageIds;
