@@ -151,6 +151,14 @@ TEST_F(FeedbackPopupScreenshotTest, VipCoinsPopupDrawsTheDaysAmount) {
     const auto coin = At(frame, 270, 367);
     EXPECT_GT(coin.r, 200) << "the coin is gold";
     EXPECT_LT(coin.b, 120);
+
+    Localization::SetCurrentLanguage("de");
+    Quintara::Popups::PopupVipDailyRewardGraphics::OpenPopup();
+    std::string germanTitle;
+    Shoot<Quintara::Popups::PopupVipDailyRewardGraphics>(Quintara::Constants::SceneNames::PopupVipEarnedCoins,
+                                                         "PopupVipEarnedCoins_de", &germanTitle);
+    EXPECT_NE(germanTitle, title);
+    EXPECT_NE(germanTitle.find("100"), std::string::npos) << germanTitle;
 }
 
 }  // namespace

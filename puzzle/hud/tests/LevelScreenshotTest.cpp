@@ -124,6 +124,11 @@ TEST_F(LevelScreenshotTest, LevelWithItsPopupsInEnglishAndGerman) {
     OpenLevel();
     ASSERT_NE(WaitForOpenPopup<PopupPowerupOffer>(), nullptr);
     Shoot("LevelPowerupOffer_en");
+    OstrelLocalization::UI::Localization::SetCurrentLanguage("de");
+    Frames(2);
+    Shoot("LevelPowerupOffer_de");
+    OstrelLocalization::UI::Localization::SetCurrentLanguage("en");
+    Frames(2);
 
     // What the pictures show: the popups' panels over the dimmed level, their texts in the language.
     auto load = [&](const std::string& name) { return Engine::Texture::LoadPng(out / (name + ".png")); };
