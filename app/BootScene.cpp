@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVInitialization.h"
+#include "presentation/views/LoadingLocker.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "startup/boot/GameInitializationScene.h"
 
@@ -58,6 +59,8 @@ void BootScene::Register(const std::string& version) {
         AddLine(root, "Title", "Quintara", 1080.0f, 260.0f, 180, Engine::Color::white());
         AddLine(root, "Version", "Version " + version, 900.0f, 100.0f, 56, Engine::Color(0.75f, 0.78f, 0.85f));
         scene.CreateRoot("Bootstrap")->AddComponent<KVKit::KVInitialization>();
+        // The purchase cover lives from here on, kept across every later load.
+        if (!UI::LoadingLocker::Instance()) UI::LoadingLocker::Instantiate();
     });
 }
 
