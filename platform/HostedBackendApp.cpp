@@ -1,5 +1,6 @@
 #include "platform/HostedBackendApp.h"
 
+#include <mutex>
 #include <utility>
 
 namespace Platform {
@@ -16,6 +17,22 @@ struct CheckState {
 CheckState& State() {
     static CheckState state;
     return state;
+}
+
+// The default app is read from the client's worker threads too.
+struct DefaultApp {
+    std::mutex mutex;
+    HostedBackendOptions options;
+    std::shared_ptr<HostedBackendApp> app;
+};
+
+DefaultApp& Default() {
+    static DefaultApp value;
+    return value;
+}
+
+bool SameOptions(const HostedBackendOptions& a, const HostedBackendOptions& b) {
+    return a.appId == b.appId && a.apiKey == b.apiKey && a.projectId == b.projectId;
 }
 
 }  // namespace
@@ -35,8 +52,21 @@ std::string_view DependencyStatusName(DependencyStatus status) {
 }
 
 std::shared_ptr<HostedBackendApp> HostedBackendApp::DefaultInstance() {
-    static const auto instance = std::make_shared<HostedBackendApp>("default");
-    return instance;
+    DefaultApp& value = Default();
+    std::lock_guard lock(value.mutex);
+    if (!value.app) value.app = std::make_shared<HostedBackendApp>(value.options, "default");
+    return value.app;
+}
+
+void HostedBackendApp::SetDefaultOptions(HostedBackendOptions defaultOptions) {
+    DefaultApp& value = Default();
+    std::lock_guard lock(value.mutex);
+    if (value.app && !SameOptions(value.app->Options(), defaultOptions)) value.app.reset();
+    value.options = std::move(defaultOptions);
+}
+
+std::shared_ptr<HostedBackendApp> HostedBackendApp::Create(HostedBackendOptions appOptions, std::string name) {
+    return std::make_shared<HostedBackendApp>(std::move(appOptions), std::move(name));
 }
 
 void HostedBackendApp::CheckAndFixDependencies(DependencyCallback onChecked) {
@@ -66,6 +96,12 @@ int HostedBackendApp::ReleaseDependencyChecks() {
 int HostedBackendApp::PendingDependencyChecks() { return static_cast<int>(State().waiting.size()); }
 int HostedBackendApp::DependencyChecksStarted() { return State().started; }
 
-void HostedBackendApp::ResetForTesting() { State() = CheckState{}; }
+void HostedBackendApp::ResetForTesting() {
+    State() = CheckState{};
+    DefaultApp& value = Default();
+    std::lock_guard lock(value.mutex);
+    value.options = {};
+    value.app.reset();
+}
 
 }  // namespace Platform

@@ -2,8 +2,11 @@
 // (engine/testsupport/TestResets.h).
 #include "engine/testsupport/TestResets.h"
 #include "platform/HostedBackendApp.h"
+#include "platform/HostedBackendAuth.h"
 
 // Named on the link line of every program that links platform_testsupport, so the linker keeps
 // this file although no code refers to it.
-extern "C" const bool quintara_platform_test_resets =
-    Engine::Testing::TestResets::Add(1, "platform", [] { Platform::HostedBackendApp::ResetForTesting(); });
+extern "C" const bool quintara_platform_test_resets = Engine::Testing::TestResets::Add(1, "platform", [] {
+    Platform::HostedBackendAuth::ResetForTesting();
+    Platform::HostedBackendApp::ResetForTesting();
+});
