@@ -1,26 +1,327 @@
 #include "platform/HostedBackendAuth.h"
 
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
 
 namespace Platform {
+namespace {
 
-struct HostedBackendAuth::State {};
+using Json = nlohmann::json;
+using SystemClock = std::chrono::system_clock;
+
+constexpr std::size_t kMaxAnswerBytes = 1 << 20;
+constexpr std::size_t kMaxStateFileBytes = 64 * 1024;
+// A cached id token is used while it has at least this long to live.
+constexpr auto kTokenMargin = std::chrono::seconds(60);
+
+// A signed-in user with its tokens, as kept in memory and in the state file.
+struct StoredUser {
+    HostedBackendUser user;
+    std::string idToken;
+    std::string refreshToken;
+    std::int64_t expiresAt = 0;  // seconds since the epoch
+};
+
+struct Registry {
+    std::mutex mutex;
+    HostedBackendEndpoint endpoint;
+    std::map<std::string, std::shared_ptr<HostedBackendAuth>> instances;  // by app name
+    std::set<std::string> toldIncomplete;                                 // apps whose options were missing, told once
+};
+
+Registry& Global() {
+    static Registry registry;
+    return registry;
+}
+
+HostedBackendEndpoint CurrentEndpoint() {
+    std::lock_guard lock(Global().mutex);
+    return Global().endpoint;
+}
+
+bool StartsWithHttps(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
+std::string EscapeSegment(std::string_view segment) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : segment) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+// The state file of an app: its name as it stands when it is a plain name, otherwise escaped.
+std::filesystem::path StateFile(const std::string& folder, const std::string& appName) {
+    return std::filesystem::path(folder) / ("hosted-backend-" + EscapeSegment(appName) + ".json");
+}
+
+std::optional<StoredUser> ParseStored(const Json& doc) {
+    if (!doc.is_object()) return std::nullopt;
+    StoredUser stored;
+    const auto text = [&](const char* name, std::string& out) {
+        const auto it = doc.find(name);
+        if (it == doc.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return false;
+        out = it->get<std::string>();
+        return true;
+    };
+    if (!text("uid", stored.user.userId) || !text("id_token", stored.idToken) ||
+        !text("refresh_token", stored.refreshToken))
+        return std::nullopt;
+    const auto anonymous = doc.find("anonymous");
+    if (anonymous == doc.end() || !anonymous->is_boolean()) return std::nullopt;
+    stored.user.isAnonymous = anonymous->get<bool>();
+    const auto expiresAt = doc.find("expires_at");
+    if (expiresAt != doc.end() && expiresAt->is_number_integer()) stored.expiresAt = expiresAt->get<std::int64_t>();
+    return stored;
+}
+
+// Reads the app's persisted user; a corrupt file is kept aside and forgotten.
+std::optional<StoredUser> LoadUser(const std::string& folder, const std::string& appName) {
+    if (folder.empty()) return std::nullopt;
+    const auto path = StateFile(folder, appName);
+    const auto read = Engine::OwnedFile::Read(path, kMaxStateFileBytes);
+    if (read.status == Engine::OwnedFile::ReadStatus::Missing) return std::nullopt;
+    if (read.status == Engine::OwnedFile::ReadStatus::Refused) {
+        Engine::Debug::LogWarning("[HostedBackendAuth] The signed-in user of \"" + appName +
+                                  "\" was not read: " + read.reason);
+        return std::nullopt;
+    }
+    if (auto stored = ParseStored(Json::parse(read.bytes, nullptr, false))) return stored;
+    std::string error;
+    if (Engine::OwnedFile::KeepAside(path, error))
+        Engine::Debug::LogWarning("[HostedBackendAuth] The signed-in user of \"" + appName +
+                                  "\" was unreadable and is kept aside");
+    else
+        Engine::Debug::LogWarning("[HostedBackendAuth] The signed-in user of \"" + appName +
+                                  "\" is unreadable and could not be kept aside: " + error);
+    return std::nullopt;
+}
+
+// Writes the app's user (tokens included) to a file only its owner can read, in a folder only
+// its owner can enter when this makes it.
+void SaveUser(const std::string& folder, const std::string& appName, const StoredUser& stored) {
+    if (folder.empty()) return;
+    std::error_code ec;
+    const std::filesystem::path dir(folder);
+    if (!std::filesystem::exists(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        if (!ec) ::chmod(dir.c_str(), 0700);
+    }
+    const auto path = StateFile(folder, appName);
+    // A new file starts empty and private, so the atomic write below keeps it 0600.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    const std::string bytes = Json{
+        {"uid", stored.user.userId},
+        {"anonymous", stored.user.isAnonymous},
+        {"id_token", stored.idToken},
+        {"refresh_token", stored.refreshToken},
+        {"expires_at",
+         stored.expiresAt}}.dump();
+    std::string error;
+    if (!Engine::OwnedFile::WriteAtomically(path, bytes, error))
+        Engine::Debug::LogWarning("[HostedBackendAuth] The signed-in user of \"" + appName +
+                                  "\" could not be kept: " + error);
+    else
+        ::chmod(path.c_str(), 0600);
+}
+
+void ForgetUser(const std::string& folder, const std::string& appName) {
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(StateFile(folder, appName), ec);
+}
+
+// ---- one blocking HTTPS call ----
+
+struct HttpAnswer {
+    bool transportOk = false;
+    bool cancelled = false;
+    long status = 0;
+    std::string body;
+    std::string error;  // the transport's error text
+};
+
+struct Transfer {
+    std::string body;
+    const std::atomic<bool>* cancelled = nullptr;
+    bool tooLarge = false;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (transfer->body.size() + n > kMaxAnswerBytes) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->body.append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->cancelled->load() ? 1 : 0;
+}
+
+HttpAnswer PostJson(const HostedBackendEndpoint& endpoint, const std::string& path, const std::string& body,
+                    const std::string& apiKey, const std::atomic<bool>& cancelled) {
+    HttpAnswer answer;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        answer.error = "the transfer could not be set up";
+        return answer;
+    }
+    Transfer transfer;
+    transfer.cancelled = &cancelled;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const std::string url = endpoint.baseUrl + path;
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, "Content-Type: application/json");
+    headers = curl_slist_append(headers, "Accept: application/json");
+    headers = curl_slist_append(headers, ("X-Api-Key: " + apiKey).c_str());
+    const long limit = static_cast<long>(std::max<std::int64_t>(1, endpoint.timeLimit.count()));
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!endpoint.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, endpoint.caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limit);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limit);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (code == CURLE_OK) {
+        answer.transportOk = true;
+        answer.body = std::move(transfer.body);
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        answer.cancelled = true;
+        answer.error = "the call was cancelled";
+    } else if (transfer.tooLarge) {
+        answer.error = "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
+    } else {
+        answer.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    }
+    return answer;
+}
+
+}  // namespace
+
+// What the worker threads share with the instance; they keep it alive while they run.
+struct HostedBackendAuth::State {
+    std::string appName;
+    HostedBackendOptions options;
+
+    mutable std::mutex mutex;
+    std::optional<StoredUser> user;
+    std::uint64_t generation = 0;  // changes with every sign-in and sign-out
+    std::atomic<bool> cancelled{false};
+
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex workersMutex;
+    std::vector<Worker> workers;
+};
 
 namespace {
-std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
+
+using UserResult = BackendTaskResult<HostedBackendUser>;
+using TokenResult = BackendTaskResult<std::string>;
+
+template <class T>
+BackendTaskResult<T> Faulted(std::string error) {
+    return {BackendTaskState::Faulted, T{}, std::move(error)};
 }
-HostedBackendEndpoint& EndpointValue() {
-    static HostedBackendEndpoint value;
-    return value;
+
+// Why a call cannot start, or nothing when it can.
+std::optional<std::string> Unusable(const HostedBackendEndpoint& endpoint, const std::string& appName,
+                                    const HostedBackendOptions& options) {
+    if (endpoint.baseUrl.empty()) return "No hosted backend is configured: signing in is not possible.";
+    if (!StartsWithHttps(endpoint.baseUrl))
+        return "The hosted backend's address is not an HTTPS address: it is refused.";
+    if (options.projectId.empty() || options.apiKey.empty()) {
+        {
+            std::lock_guard lock(Global().mutex);
+            if (Global().toldIncomplete.insert(appName).second)
+                Engine::Debug::LogWarning("[HostedBackendAuth] The app \"" + appName +
+                                          "\" has no project id or API key: it cannot sign in");
+        }
+        return "The app \"" + appName + "\" has no project id or API key: it cannot sign in.";
+    }
+    return std::nullopt;
 }
-std::map<std::string, std::shared_ptr<HostedBackendAuth>>& Instances() {
-    static std::map<std::string, std::shared_ptr<HostedBackendAuth>> value;
-    return value;
+
+// Reads a sign-in or refresh answer; an error text when the call failed.
+std::variant<StoredUser, std::string> ReadAnswer(const HttpAnswer& answer, const char* what) {
+    const std::string prefix = std::string("The hosted backend's ") + what;
+    if (!answer.transportOk) return prefix + " failed: " + answer.error + ".";
+    if (answer.status < 200 || answer.status > 299) {
+        std::string text = prefix + " was refused: HTTP " + std::to_string(answer.status);
+        const Json body = Json::parse(answer.body, nullptr, false);
+        if (body.is_object()) {
+            const auto error = body.find("error");
+            if (error != body.end() && error->is_string())
+                text += " (" + error->get<std::string>().substr(0, 200) + ")";
+        }
+        return text + ".";
+    }
+    const Json body = Json::parse(answer.body, nullptr, false);
+    auto stored = ParseStored(body);
+    if (!stored) return prefix + " answered with a malformed body.";
+    std::int64_t lifetime = 3600;
+    if (const auto it = body.find("expires_in"); it != body.end() && it->is_number_integer())
+        lifetime = it->get<std::int64_t>();
+    stored->expiresAt =
+        std::chrono::duration_cast<std::chrono::seconds>(SystemClock::now().time_since_epoch()).count() + lifetime;
+    return *stored;
 }
+
 }  // namespace
+
+// ---- instances ----
 
 std::shared_ptr<HostedBackendAuth> HostedBackendAuth::DefaultInstance() {
     return GetAuth(HostedBackendApp::DefaultInstance());
@@ -28,42 +329,225 @@ std::shared_ptr<HostedBackendAuth> HostedBackendAuth::DefaultInstance() {
 
 std::shared_ptr<HostedBackendAuth> HostedBackendAuth::GetAuth(const std::shared_ptr<HostedBackendApp>& app) {
     if (!app) return nullptr;
-    std::lock_guard lock(Mutex());
-    auto& slot = Instances()[app->Name()];
-    if (!slot) slot = std::make_shared<HostedBackendAuth>(app);
+    std::lock_guard lock(Global().mutex);
+    auto& slot = Global().instances[app->Name()];
+    // An app made again under the same name with other options gets an instance of its own; the
+    // persisted user of the name stays its user.
+    if (!slot || slot->app_ != app) {
+        auto made = std::make_shared<HostedBackendAuth>(app);
+        if (slot) {
+            std::lock_guard userLock(slot->state_->mutex);
+            made->state_->user = slot->state_->user;
+        } else {
+            made->state_->user = LoadUser(Global().endpoint.stateFolder, app->Name());
+        }
+        slot = std::move(made);
+    }
     return slot;
 }
 
 void HostedBackendAuth::Configure(HostedBackendEndpoint endpoint) {
-    std::lock_guard lock(Mutex());
-    EndpointValue() = std::move(endpoint);
+    std::lock_guard lock(Global().mutex);
+    Global().endpoint = std::move(endpoint);
 }
 
-HostedBackendEndpoint HostedBackendAuth::Endpoint() {
-    std::lock_guard lock(Mutex());
-    return EndpointValue();
-}
+HostedBackendEndpoint HostedBackendAuth::Endpoint() { return CurrentEndpoint(); }
 
 void HostedBackendAuth::ResetForTesting() {
-    std::lock_guard lock(Mutex());
-    Instances().clear();
-    EndpointValue() = {};
+    std::map<std::string, std::shared_ptr<HostedBackendAuth>> instances;
+    {
+        std::lock_guard lock(Global().mutex);
+        instances = std::move(Global().instances);
+        Global().instances.clear();
+        Global().endpoint = {};
+        Global().toldIncomplete.clear();
+    }
+    instances.clear();  // each destructor cancels and joins its calls
 }
 
 HostedBackendAuth::HostedBackendAuth(std::shared_ptr<HostedBackendApp> ownerApp)
-    : app_(std::move(ownerApp)), state_(std::make_shared<State>()) {}
-HostedBackendAuth::~HostedBackendAuth() = default;
+    : app_(std::move(ownerApp)), state_(std::make_shared<State>()) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (app_) {
+        state_->appName = app_->Name();
+        state_->options = app_->Options();
+    }
+}
 
-std::optional<HostedBackendUser> HostedBackendAuth::CurrentUser() const { return std::nullopt; }
-void HostedBackendAuth::SignOut() {}
+HostedBackendAuth::~HostedBackendAuth() {
+    state_->cancelled = true;
+    std::vector<State::Worker> workers;
+    {
+        std::lock_guard lock(state_->workersMutex);
+        workers = std::move(state_->workers);
+    }
+    for (auto& worker : workers) {
+        if (worker.thread.get_id() == std::this_thread::get_id())
+            worker.thread.detach();  // the last owner let go inside a callback of this very call
+        else if (worker.thread.joinable())
+            worker.thread.join();
+    }
+}
+
+namespace {
+
+// Starts `work` on a thread of its own, after joining the workers that have finished.
+template <class Work>
+void StartWorker(const std::shared_ptr<HostedBackendAuth::State>& state, Work work);
+
+}  // namespace
+
+std::optional<HostedBackendUser> HostedBackendAuth::CurrentUser() const {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->user) return std::nullopt;
+    return state_->user->user;
+}
+
+void HostedBackendAuth::SignOut() {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->user.reset();
+        ++state_->generation;
+    }
+    ForgetUser(CurrentEndpoint().stateFolder, state_->appName);
+}
+
+namespace {
+
+// A sign-in on the worker: the call, then, on success, the new user in memory and on disk.
+void RunSignIn(const std::shared_ptr<HostedBackendAuth::State>& state, const std::string& path, const std::string& body,
+               const char* what, const IHostedBackendAuth::UserCallback& done) {
+    const HostedBackendEndpoint endpoint = CurrentEndpoint();
+    UserResult result;
+    if (auto problem = Unusable(endpoint, state->appName, state->options)) {
+        result = Faulted<HostedBackendUser>(*problem);
+    } else {
+        const HttpAnswer answer = PostJson(endpoint, path, body, state->options.apiKey, state->cancelled);
+        if (answer.cancelled) {
+            result = {BackendTaskState::Cancelled, {}, "The sign-in was cancelled."};
+        } else {
+            auto read = ReadAnswer(answer, what);
+            if (auto* error = std::get_if<std::string>(&read)) {
+                result = Faulted<HostedBackendUser>(*error);
+            } else {
+                const StoredUser& stored = std::get<StoredUser>(read);
+                {
+                    std::lock_guard lock(state->mutex);
+                    state->user = stored;
+                    ++state->generation;
+                }
+                SaveUser(endpoint.stateFolder, state->appName, stored);
+                result = {BackendTaskState::Completed, stored.user, {}};
+            }
+        }
+    }
+    if (done) done(std::move(result));
+}
+
+}  // namespace
+
 void HostedBackendAuth::SignInAnonymously(UserCallback done) {
-    if (done) done({BackendTaskState::Faulted, {}, "The hosted backend client is not available yet."});
+    const std::string path = "/identity/v1/projects/" + EscapeSegment(state_->options.projectId) + "/signup-anonymous";
+    StartWorker(state_, [path, done = std::move(done)](const std::shared_ptr<State>& state) {
+        RunSignIn(state, path, "{}", "anonymous sign-in", done);
+    });
 }
-void HostedBackendAuth::SignInWithCustomToken(std::string, UserCallback done) {
-    if (done) done({BackendTaskState::Faulted, {}, "The hosted backend client is not available yet."});
+
+void HostedBackendAuth::SignInWithCustomToken(std::string customToken, UserCallback done) {
+    if (customToken.empty()) {
+        // Never sent: an empty token would only be refused.
+        StartWorker(state_, [done = std::move(done)](const std::shared_ptr<State>&) {
+            if (done) done(Faulted<HostedBackendUser>("The custom token is empty."));
+        });
+        return;
+    }
+    const std::string path =
+        "/identity/v1/projects/" + EscapeSegment(state_->options.projectId) + "/signin-custom-token";
+    const std::string body = Json{{"token", std::move(customToken)}}.dump();
+    StartWorker(state_, [path, body, done = std::move(done)](const std::shared_ptr<State>& state) {
+        RunSignIn(state, path, body, "custom-token sign-in", done);
+    });
 }
-void HostedBackendAuth::GetIdToken(bool, TokenCallback done) {
-    if (done) done({BackendTaskState::Faulted, {}, "The hosted backend client is not available yet."});
+
+void HostedBackendAuth::GetIdToken(bool forceRefresh, TokenCallback done) {
+    StartWorker(state_, [forceRefresh, done = std::move(done)](const std::shared_ptr<State>& state) {
+        std::optional<StoredUser> current;
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(state->mutex);
+            current = state->user;
+            generation = state->generation;
+        }
+        TokenResult result;
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(SystemClock::now().time_since_epoch());
+        if (!current) {
+            result = Faulted<std::string>("There is no signed-in user.");
+        } else if (!forceRefresh && current->expiresAt > (now + kTokenMargin).count()) {
+            result = {BackendTaskState::Completed, current->idToken, {}};
+        } else {
+            const HostedBackendEndpoint endpoint = CurrentEndpoint();
+            if (auto problem = Unusable(endpoint, state->appName, state->options)) {
+                result = Faulted<std::string>(*problem);
+            } else {
+                const std::string path = "/identity/v1/projects/" + EscapeSegment(state->options.projectId) + "/token";
+                const HttpAnswer answer =
+                    PostJson(endpoint, path, Json{{"refresh_token", current->refreshToken}}.dump(),
+                             state->options.apiKey, state->cancelled);
+                if (answer.cancelled) {
+                    result = {BackendTaskState::Cancelled, {}, "The token refresh was cancelled."};
+                } else {
+                    auto read = ReadAnswer(answer, "token refresh");
+                    if (auto* error = std::get_if<std::string>(&read)) {
+                        result = Faulted<std::string>(*error);
+                    } else {
+                        StoredUser& fresh = std::get<StoredUser>(read);
+                        bool kept = false;
+                        {
+                            std::lock_guard lock(state->mutex);
+                            // Only for the user it was asked for: a sign-in or sign-out meanwhile wins.
+                            if (state->generation == generation && state->user &&
+                                state->user->user.userId == fresh.user.userId) {
+                                state->user = fresh;
+                                kept = true;
+                            }
+                        }
+                        if (kept) {
+                            SaveUser(endpoint.stateFolder, state->appName, fresh);
+                            result = {BackendTaskState::Completed, fresh.idToken, {}};
+                        } else {
+                            result = Faulted<std::string>("The user changed while its token was refreshed.");
+                        }
+                    }
+                }
+            }
+        }
+        if (done) done(std::move(result));
+    });
 }
+
+namespace {
+
+template <class Work>
+void StartWorker(const std::shared_ptr<HostedBackendAuth::State>& state, Work work) {
+    std::lock_guard lock(state->workersMutex);
+    auto& workers = state->workers;
+    for (auto it = workers.begin(); it != workers.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    workers.push_back({std::thread([state, done, work = std::move(work)]() mutable {
+                           work(state);
+                           done->store(true);
+                       }),
+                       done});
+}
+
+}  // namespace
 
 }  // namespace Platform

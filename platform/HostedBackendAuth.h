@@ -96,8 +96,9 @@ public:
     HostedBackendAuth(const HostedBackendAuth&) = delete;
     HostedBackendAuth& operator=(const HostedBackendAuth&) = delete;
 
+    struct State;  // what the instance shares with its worker threads (opaque)
+
 private:
-    struct State;
     std::shared_ptr<HostedBackendApp> app_;
     std::shared_ptr<State> state_;
 };

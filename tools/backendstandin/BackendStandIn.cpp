@@ -82,7 +82,7 @@ struct BackendStandIn::Impl {
 
     mutable std::mutex mutex;
     std::condition_variable wake;  // stalls released, or the server stopping
-    bool stallsReleased = false;
+    std::uint64_t releases = 0;    // ReleaseStalls() calls so far: a stall waits for the next one
     bool stopping = false;
 
     std::map<std::string, Fault> faults;  // route prefix -> fault
@@ -147,7 +147,8 @@ struct BackendStandIn::Impl {
                 return Send(out, Error(500, "internal error (fault)"), Fault::None);
             case Fault::Stall: {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stallsReleased || stopping; });
+                const std::uint64_t heldAt = releases;
+                wake.wait(lock, [&] { return releases != heldAt || stopping; });
                 if (stopping) return Send(out, Error(503, "stopping"), Fault::None);
                 break;
             }
@@ -424,7 +425,7 @@ void BackendStandIn::ClearFaults() {
 void BackendStandIn::ReleaseStalls() {
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->stallsReleased = true;
+        ++impl_->releases;
     }
     impl_->wake.notify_all();
 }

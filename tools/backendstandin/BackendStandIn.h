@@ -17,7 +17,7 @@ enum class Fault {
     Status401,  // 401 with a JSON error body
     Status404,
     Status500,
-    Stall,             // holds the answer until ReleaseStalls() or the end of the server
+    Stall,             // holds the answer until the next ReleaseStalls() or the end of the server
     SlowBody,          // the right answer, trickled out a few bytes at a time
     TruncatedBody,     // the right status and length, but the connection closes halfway through the body
     WrongCrc,          // content metadata: "integrity" is not the bundle's checksum
@@ -89,7 +89,7 @@ public:
     // when several prefixes match, the longest wins. Content faults only change metadata answers.
     void SetFault(std::string routePrefix, Fault fault);
     void ClearFaults();
-    // Answers every held request.
+    // Answers every request held so far; later ones are held again while the fault stands.
     void ReleaseStalls();
 
     // Serves the bundle file's bytes as the content `name` (letters, digits, '_', '.', '-'; not "."
