@@ -4,6 +4,7 @@
 
 #include "framework/app/BuildConfig.h"
 #include "framework/log/KVDebug.h"
+#include "framework/net/BackendSettings.h"
 
 namespace KVKit {
 
@@ -32,6 +33,8 @@ void KVFirebase::OnDependenciesChecked(Platform::DependencyStatus status) {
                                                                       : Platform::HostedBackendLogLevel::Assert);
     resolved_ = true;
     failed_ = false;
+    // The client's address, authorities, state folder and the default app's project come from the settings.
+    BackendSettings::ApplyHostedBackendSettings();
     app_ = Platform::HostedBackendApp::DefaultInstance();
 }
 

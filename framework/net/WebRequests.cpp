@@ -11,6 +11,7 @@
 #include "framework/app/KVSettings.h"
 #include "framework/errors/ArgumentException.h"
 #include "framework/log/KVDebug.h"
+#include "framework/net/BackendSettings.h"
 
 namespace KVKit {
 namespace {
@@ -172,6 +173,7 @@ Engine::HttpClient& WebRequests::HttpClient() {
     ClientState& state = Clients();
     if (!state.client) {
         state.client = std::make_shared<Engine::HttpClient>();
+        state.client->SetCaFile(BackendSettings::CaFile());
         state.ownClient = true;
     }
     Engine::Runtime* runtime = Engine::Runtime::Current();
