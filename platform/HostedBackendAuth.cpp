@@ -295,7 +295,9 @@ std::optional<std::string> Unusable(const HostedBackendEndpoint& endpoint, const
 }
 
 // Reads a sign-in or refresh answer; an error text when the call failed.
-std::variant<StoredUser, std::string> ReadAnswer(const HttpAnswer& answer, const char* what) {
+// `sent` is the token the call carried: a server that echoes it in its error text does not get it
+// into the caller's error (and from there into a log).
+std::variant<StoredUser, std::string> ReadAnswer(const HttpAnswer& answer, const char* what, const std::string& sent) {
     const std::string prefix = std::string("The hosted backend's ") + what;
     if (!answer.transportOk) return prefix + " failed: " + answer.error + ".";
     if (answer.status < 200 || answer.status > 299) {
@@ -303,8 +305,12 @@ std::variant<StoredUser, std::string> ReadAnswer(const HttpAnswer& answer, const
         const Json body = Json::parse(answer.body, nullptr, false);
         if (body.is_object()) {
             const auto error = body.find("error");
-            if (error != body.end() && error->is_string())
-                text += " (" + error->get<std::string>().substr(0, 200) + ")";
+            if (error != body.end() && error->is_string()) {
+                std::string told = error->get<std::string>();
+                for (std::size_t at; !sent.empty() && (at = told.find(sent)) != std::string::npos;)
+                    told.replace(at, sent.size(), "***");
+                text += " (" + told.substr(0, 200) + ")";
+            }
         }
         return text + ".";
     }
@@ -417,7 +423,7 @@ namespace {
 
 // A sign-in on the worker: the call, then, on success, the new user in memory and on disk.
 void RunSignIn(const std::shared_ptr<HostedBackendAuth::State>& state, const std::string& path, const std::string& body,
-               const char* what, const IHostedBackendAuth::UserCallback& done) {
+               const char* what, const std::string& sent, const IHostedBackendAuth::UserCallback& done) {
     const HostedBackendEndpoint endpoint = CurrentEndpoint();
     UserResult result;
     if (auto problem = Unusable(endpoint, state->appName, state->options)) {
@@ -427,7 +433,7 @@ void RunSignIn(const std::shared_ptr<HostedBackendAuth::State>& state, const std
         if (answer.cancelled) {
             result = {BackendTaskState::Cancelled, {}, "The sign-in was cancelled."};
         } else {
-            auto read = ReadAnswer(answer, what);
+            auto read = ReadAnswer(answer, what, sent);
             if (auto* error = std::get_if<std::string>(&read)) {
                 result = Faulted<HostedBackendUser>(*error);
             } else {
@@ -450,7 +456,7 @@ void RunSignIn(const std::shared_ptr<HostedBackendAuth::State>& state, const std
 void HostedBackendAuth::SignInAnonymously(UserCallback done) {
     const std::string path = "/identity/v1/projects/" + EscapeSegment(state_->options.projectId) + "/signup-anonymous";
     StartWorker(state_, [path, done = std::move(done)](const std::shared_ptr<State>& state) {
-        RunSignIn(state, path, "{}", "anonymous sign-in", done);
+        RunSignIn(state, path, "{}", "anonymous sign-in", {}, done);
     });
 }
 
@@ -464,9 +470,10 @@ void HostedBackendAuth::SignInWithCustomToken(std::string customToken, UserCallb
     }
     const std::string path =
         "/identity/v1/projects/" + EscapeSegment(state_->options.projectId) + "/signin-custom-token";
-    const std::string body = Json{{"token", std::move(customToken)}}.dump();
-    StartWorker(state_, [path, body, done = std::move(done)](const std::shared_ptr<State>& state) {
-        RunSignIn(state, path, body, "custom-token sign-in", done);
+    const std::string body = Json{{"token", customToken}}.dump();
+    StartWorker(state_, [path, body, token = std::move(customToken),
+                         done = std::move(done)](const std::shared_ptr<State>& state) {
+        RunSignIn(state, path, body, "custom-token sign-in", token, done);
     });
 }
 
@@ -497,7 +504,7 @@ void HostedBackendAuth::GetIdToken(bool forceRefresh, TokenCallback done) {
                 if (answer.cancelled) {
                     result = {BackendTaskState::Cancelled, {}, "The token refresh was cancelled."};
                 } else {
-                    auto read = ReadAnswer(answer, "token refresh");
+                    auto read = ReadAnswer(answer, "token refresh", current->refreshToken);
                     if (auto* error = std::get_if<std::string>(&read)) {
                         result = Faulted<std::string>(*error);
                     } else {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testsupport/LogCapture.h"
+#include "engine/testsupport/LoopbackServer.h"
 #include "engine/testsupport/TempDir.h"
 #include "platform/HostedBackendAuth.h"
 #include "tools/backendstandin/testsupport/StandInFixture.h"
@@ -282,6 +283,23 @@ TEST_F(HostedBackendAuthTest, AnAppWithoutOptionsSaysSoOnce) {
     EXPECT_EQ(SignInWithCustomToken(*server, "ct-2").state, BackendTaskState::Faulted);
     EXPECT_EQ(log.Count(Engine::LogType::Warning, "\"authServer\" has no project id"), 1);
     EXPECT_EQ(StandIn().RequestCount("/identity/"), 0);
+}
+
+TEST_F(HostedBackendAuthTest, ATokenABackendEchoesInItsErrorIsMasked) {
+    Engine::Testing::LoopbackServer echo({Certificate().certificate, Certificate().privateKey});
+    echo.Post("/identity/v1/projects/quintara-game/signin-custom-token",
+              [](const Engine::Testing::LoopbackRequest& request, Engine::Testing::LoopbackResponse& response) {
+                  response.status = 401;
+                  response.body = Json{{"error", "rejected " + request.body}}.dump();
+              });
+    auto endpoint = HostedBackendAuth::Endpoint();
+    endpoint.baseUrl = echo.Url("");
+    HostedBackendAuth::Configure(endpoint);
+    const auto result = SignInWithCustomToken(*HostedBackendAuth::DefaultInstance(), "ct-secret-value");
+    EXPECT_EQ(result.state, BackendTaskState::Faulted);
+    EXPECT_NE(result.error.find("HTTP 401"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("***"), std::string::npos) << result.error;
+    EXPECT_EQ(result.error.find("ct-secret-value"), std::string::npos) << result.error;
 }
 
 }  // namespace
