@@ -2,10 +2,14 @@
 
 #include "analytics/KVAnalytics.h"
 #include "economy/analytics/ShopAnalytics.h"
+#include "economy/store/IAPManagerFactory.h"
+#include "economy/store/KVProduct.h"
+#include "economy/store/ShopManager.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppLifecycleManager.h"
 #include "framework/time/KVTimer.h"
 #include "persistence/json/KVObjectSerializer.h"
+#include "platform/store/LinuxStoreService.h"
 
 namespace Quintara::Economy {
 
@@ -18,8 +22,30 @@ void KVShop::InitializeCreditsOnly(KVKit::KVAppLifecycleManager& lifecycleManage
 }
 
 std::shared_ptr<IShopAnalytics> KVShop::CreateShopAnalytics() {
+    if (KVProductProtected::shopAnalytics) shopAnalytics_ = KVProductProtected::shopAnalytics;
     if (!shopAnalytics_) shopAnalytics_ = std::make_shared<ShopAnalytics>(Analytics::KVAnalytics::SharedInstance());
+    KVProductProtected::shopAnalytics = shopAnalytics_;
     return shopAnalytics_;
+}
+
+std::shared_ptr<IIAPManagerComponent> KVShop::CreateIAPManager(KVKit::KVAppLifecycleManager& lifecycleManager,
+                                                               std::shared_ptr<IShopAnalytics> shopAnalytics,
+                                                               std::shared_ptr<Platform::IStoreService> storeService) {
+    if (iap_) return std::dynamic_pointer_cast<IIAPManagerComponent>(iap_);
+    if (!storeService) storeService = std::make_shared<Platform::LinuxStoreService>();
+    auto manager =
+        IAPManagerFactory::Create(std::move(shopAnalytics), std::move(storeService), KVKit::KVTimer::Instance());
+    lifecycleManager.RegisterModule(manager);
+    iap_ = manager;
+    return manager;
+}
+
+void KVShop::CreateShop(KVKit::KVAppLifecycleManager& lifecycleManager, std::shared_ptr<IIAPManager> iapManager,
+                        std::shared_ptr<ICredits> creditsManager) {
+    if (shop_) return;
+    auto shop = ShopManager::Create(std::move(iapManager), std::move(creditsManager));
+    lifecycleManager.RegisterModule(shop);
+    shop_ = shop;
 }
 
 std::shared_ptr<CreditManager> KVShop::CreateCredits(KVKit::KVAppLifecycleManager& lifecycleManager,
@@ -37,6 +63,9 @@ void KVShop::ResetForTesting() {
     credits_.reset();
     devTools_.reset();
     shopAnalytics_.reset();
+    shop_.reset();
+    iap_.reset();
+    KVProductProtected::shopAnalytics.reset();
     CreditManager::ResetForTesting();
 }
 

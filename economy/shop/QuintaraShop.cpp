@@ -1,40 +1,198 @@
 #include "economy/shop/QuintaraShop.h"
 
+#include <random>
+
+#include "economy/KVShop.h"
+#include "economy/shop/KVProductExtension.h"
+#include "economy/softcurrency/CreditsNames.h"
+#include "economy/store/ShopManager.h"
 #include "engine/core/Log.h"
 #include "framework/errors/KVException.h"
 
 namespace Quintara::Economy {
 
 namespace {
+
 void Refuse(const std::string& operation, const std::string& productName) {
     Engine::Debug::LogWarning("[QuintaraShop] " + operation + " " + productName + ": " + QuintaraShop::NotAvailable);
 }
+
+// A new GUID in the 8-4-4-4-12 form.
+std::string NewGuid() {
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char* digits = "0123456789abcdef";
+    std::string guid;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) guid += '-';
+        guid += digits[random() % 16];
+    }
+    return guid;
+}
+
+// A refusal after which the store sends no late answer.
+bool Final(IAPFailureReason reason) {
+    switch (reason) {
+        case IAPFailureReason::ProductUnavailable:
+        case IAPFailureReason::SignatureInvalid:
+        case IAPFailureReason::UserCancelled:
+        case IAPFailureReason::PaymentDeclined:
+        case IAPFailureReason::DuplicateTransaction:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
-bool QuintaraShop::IsInitialized() { return false; }
-std::vector<std::string> QuintaraShop::Products() { return {}; }
-std::vector<std::string> QuintaraShop::PurchasableProducts() { return {}; }
-std::vector<std::string> QuintaraShop::UnpurchasableProducts() { return {}; }
-
-bool QuintaraShop::BuyWithCredits(const std::string& productName, int) {
-    Refuse("BuyWithCredits", productName);
-    return false;
+bool QuintaraShop::IsInitialized() {
+    const auto shop = KVShop::Shop();
+    return shop && shop->IsInitialized();
 }
 
-std::optional<std::string> QuintaraShop::GetProduct(const std::string&) { return std::nullopt; }
-bool QuintaraShop::IsProductAvailable(const std::string&) { return false; }
-
-KVKit::Promise<bool> QuintaraShop::RestorePurchases() {
-    return KVKit::Promise<bool>::Rejected(KVKit::KVException(NotAvailable, KVKit::KVStatusCode::ERROR_OPERATION));
+std::vector<std::shared_ptr<KVProductProtected>> QuintaraShop::Products() {
+    const auto shop = KVShop::Shop();
+    return shop ? shop->Products() : std::vector<std::shared_ptr<KVProductProtected>>{};
 }
 
-void QuintaraShop::BuyWithIAP(const std::string& productName, const PurchaseCallback& callback) {
-    Refuse("BuyWithIAP", productName);
-    if (callback) callback({false, NotAvailable});
+std::vector<std::shared_ptr<KVProductProtected>> QuintaraShop::PurchasableProducts() {
+    const auto shop = KVShop::Shop();
+    return shop ? shop->PurchasableProducts() : std::vector<std::shared_ptr<KVProductProtected>>{};
 }
 
-void QuintaraShop::BuySoftCurrencyPackWithIAP(const std::string& productName, int, const PurchaseCallback& callback) {
-    BuyWithIAP(productName, callback);
+std::vector<std::shared_ptr<KVProductProtected>> QuintaraShop::UnpurchasableProducts() {
+    const auto shop = KVShop::Shop();
+    return shop ? shop->UnpurchasableProducts() : std::vector<std::shared_ptr<KVProductProtected>>{};
+}
+
+std::vector<QuintaraShop::Listing> QuintaraShop::ListProducts(const std::vector<std::string>& productIds) {
+    std::vector<Listing> listings;
+    for (const auto& id : productIds)
+        if (auto product = GetProduct(id))
+            listings.push_back({product, KVProductExtension::LocalizationPrice(*product)});
+    return listings;
+}
+
+bool QuintaraShop::BuyWithCredits(KVProductProtected& product, const KVProductPrice& paymentMethod) {
+    const auto shop = KVShop::Shop();
+    if (!shop) {
+        Refuse("BuyWithCredits", product.Name);
+        return false;
+    }
+    return shop->BuyWithCredits(product, paymentMethod);
+}
+
+std::shared_ptr<KVProductProtected> QuintaraShop::GetProduct(const std::string& productName) {
+    const auto shop = KVShop::Shop();
+    return shop ? shop->GetProduct(productName) : nullptr;
+}
+
+bool QuintaraShop::IsProductAvailable(const std::string& productName) {
+    const auto shop = KVShop::Shop();
+    return shop && shop->IsProductAvailable(productName);
+}
+
+KVKit::Promise<void> QuintaraShop::RestorePurchases() {
+    const auto shop = KVShop::Shop();
+    if (!shop)
+        return KVKit::Promise<void>::Rejected(KVKit::KVException(NotAvailable, KVKit::KVStatusCode::ERROR_OPERATION));
+    return shop->RestorePurchases();
+}
+
+std::optional<Platform::StoreProduct> QuintaraShop::GetSubscriptionInfo(const std::string& name) {
+    const auto shop = KVShop::Shop();
+    return shop ? shop->GetSubscriptionInfo(name) : std::nullopt;
+}
+
+void QuintaraShop::BuyWithIAP(const KVProduct& product, const PurchaseCallback& callback) { Buy(product, 0, callback); }
+
+void QuintaraShop::BuySoftCurrencyPackWithIAP(const KVProduct& product, int amount, const PurchaseCallback& callback) {
+    Buy(product, amount, callback);
+}
+
+QuintaraShop::GenericIapRequest* QuintaraShop::OpenPackRequest(const std::string& productName) {
+    for (auto& request : iapRequests_)
+        if (request.KVProduct == productName && request.SoftCurrency > 0 && !request.Granted && !request.Closed)
+            return &request;
+    return nullptr;
+}
+
+void QuintaraShop::Buy(const KVProduct& product, int softCurrency, const PurchaseCallback& callback) {
+    const auto shop = KVShop::Shop();
+    if (!shop) {
+        Refuse("BuyWithIAP", product.Name);
+        if (callback) callback({false, NotAvailable, product.Name, "", IAPFailureReason::PurchasingUnavailable, 0});
+        return;
+    }
+    if (const auto manager = std::dynamic_pointer_cast<ShopManager>(shop)) {
+        // The shop pays the oldest open pack request of a delivered product with it.
+        manager->SetDeliveryExtras(
+            {[](const KVProductProtected& delivered, bool) {
+                 const auto* request = OpenPackRequest(delivered.Name);
+                 return request ? ICredits::CreditMap{{CreditsNames::SoftCurrency, request->SoftCurrency}}
+                                : ICredits::CreditMap{};
+             },
+             [](const KVProductProtected& delivered, bool) {
+                 if (auto* request = OpenPackRequest(delivered.Name)) request->Granted = true;
+             }});
+    }
+    iapRequests_.push_back({product.Name, softCurrency, NewGuid()});
+    const std::string guid = iapRequests_.back().Guid;
+    auto answer = [callback, guid](bool succeeded, const std::string& productId, const std::string& receipt,
+                                   IAPFailureReason reason) {
+        PurchaseResult result{succeeded, succeeded ? "" : Platform::ToString(reason), productId, receipt, reason, 0};
+        for (auto& request : iapRequests_)
+            if (request.Guid == guid) {
+                if (succeeded && request.Granted) result.SoftCurrencyGranted = request.SoftCurrency;
+                if (!succeeded && Final(reason)) request.Closed = true;
+            }
+        if (callback) callback(result);
+    };
+    try {
+        shop->BuyWithIAP(product, answer);
+    } catch (const std::exception& e) {
+        // Another purchase is running: this one never started.
+        for (auto& request : iapRequests_)
+            if (request.Guid == guid) request.Closed = true;
+        Engine::Debug::LogWarning(std::string("[QuintaraShop] BuyWithIAP ") + product.Name + ": " + e.what());
+        if (callback) callback({false, e.what(), product.Name, "", IAPFailureReason::ExistingPurchasePending, 0});
+    }
+}
+
+std::optional<size_t> QuintaraShop::LastRequestFor(const std::string& productId) {
+    for (size_t i = iapRequests_.size(); i-- > 0;) {
+        const auto product = GetProduct(iapRequests_[i].KVProduct);
+        const auto record = product ? product->nativeProduct() : std::nullopt;
+        // Without a store record (no store) the catalogue name stands for the store's id.
+        const std::string id = record ? record->Id : iapRequests_[i].KVProduct;
+        if (id == productId) return i;
+    }
+    return std::nullopt;
+}
+
+QuintaraShop::EventParams QuintaraShop::AmplitudeIapRequestPostProcess(EventParams eventParams) {
+    const auto it = eventParams.find("product_id");
+    if (it == eventParams.end()) return eventParams;
+    const auto index = LastRequestFor(it->second);
+    if (!index) return eventParams;
+    const auto& request = iapRequests_[*index];
+    eventParams["purchase_activity_id"] = request.Guid;
+    if (request.SoftCurrency > 0) eventParams["softcurrency"] = std::to_string(request.SoftCurrency);
+    return eventParams;
+}
+
+QuintaraShop::EventParams QuintaraShop::AmplitudeIapPurchasePostProcess(EventParams eventParams) {
+    const auto it = eventParams.find("product_id");
+    if (it == eventParams.end()) return eventParams;
+    const auto index = LastRequestFor(it->second);
+    if (!index) return eventParams;
+    const auto& request = iapRequests_[*index];
+    eventParams["purchase_activity_id"] = request.Guid;
+    if (request.SoftCurrency > 0) eventParams["softcurrency"] = std::to_string(request.SoftCurrency);
+    // A pack not yet paid keeps its request: a late answer still pays it.
+    if (request.SoftCurrency <= 0 || request.Granted || request.Closed)
+        iapRequests_.erase(iapRequests_.begin() + static_cast<long>(*index));
+    return eventParams;
 }
 
 }  // namespace Quintara::Economy

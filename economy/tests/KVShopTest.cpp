@@ -4,6 +4,7 @@
 
 #include "economy/KVShop.h"
 #include "economy/shop/QuintaraShop.h"
+#include "economy/store/ProductConsumable.h"
 #include "framework/app/KVIdleModule.h"
 #include "framework/testsupport/FrameFixture.h"
 
@@ -40,9 +41,14 @@ TEST_F(KVShopTest, TheHookRegistersOneCreditStoreLastAndOnlyOnceWithNewDevToolsE
 }
 
 TEST(QuintaraShopTest, WithoutAStoreEveryOperationAnswersNotAvailable) {
+    KVProductConfigEntry entry;
+    entry.Name = "kProductSCPack1";
+    entry.paymentMethods = {{{{"kCreditSoftCurrency", 0, 10}}}};
+    ProductConsumable product(&entry, 0, KVKit::StoreName::Google);
     EXPECT_FALSE(QuintaraShop::IsInitialized());
     EXPECT_TRUE(QuintaraShop::Products().empty());
-    EXPECT_FALSE(QuintaraShop::BuyWithCredits("kProductSCPack1", 0));
+    EXPECT_TRUE(QuintaraShop::ListProducts({"kProductSCPack1", "kProductRemoveAds"}).empty()) << "no packs listed";
+    EXPECT_FALSE(QuintaraShop::BuyWithCredits(product, product.CreditPaymentMethods().front()));
     EXPECT_FALSE(QuintaraShop::GetProduct("kProductSCPack1"));
     EXPECT_FALSE(QuintaraShop::IsProductAvailable("kProductSCPack1"));
     for (bool pack : {false, true}) {
@@ -53,9 +59,9 @@ TEST(QuintaraShopTest, WithoutAStoreEveryOperationAnswersNotAvailable) {
             result = r;
         };
         if (pack)
-            QuintaraShop::BuySoftCurrencyPackWithIAP("kProductSCPack1", 500, callback);
+            QuintaraShop::BuySoftCurrencyPackWithIAP(product, 500, callback);
         else
-            QuintaraShop::BuyWithIAP("kProductRemoveAds", callback);
+            QuintaraShop::BuyWithIAP(product, callback);
         EXPECT_EQ(calls, 1) << pack;
         EXPECT_FALSE(result.Succeeded) << pack;
         EXPECT_EQ(result.Error, "not available") << pack;
