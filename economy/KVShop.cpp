@@ -2,6 +2,7 @@
 
 #include "analytics/KVAnalytics.h"
 #include "economy/analytics/ShopAnalytics.h"
+#include "economy/shop/QuintaraShop.h"
 #include "economy/store/IAPManagerFactory.h"
 #include "economy/store/KVProduct.h"
 #include "economy/store/ShopManager.h"
@@ -44,6 +45,7 @@ void KVShop::CreateShop(KVKit::KVAppLifecycleManager& lifecycleManager, std::sha
                         std::shared_ptr<ICredits> creditsManager) {
     if (shop_) return;
     auto shop = ShopManager::Create(std::move(iapManager), std::move(creditsManager));
+    QuintaraShop::Attach(*shop);  // before the store can deliver anything
     lifecycleManager.RegisterModule(shop);
     shop_ = shop;
 }

@@ -27,7 +27,10 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/PackageUnlocked.h"
 #include "economy/CreditsReasons.h"
+#include "economy/KVShop.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/shop/QuintaraShop.h"
+#include "economy/shop/ShopProductIds.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -1002,6 +1005,31 @@ bool LockHeld(const fs::path& folder) {
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return held;
+}
+
+// This edition sells nothing: the start-up makes no store purchase manager and no shop, and the
+// game's shop facade lists no pack and buys nothing.
+TEST(BootTest, TheGameStartsNoStoreAndItsShopListsNoPacks) {
+    using Quintara::Economy::QuintaraShop;
+    using Quintara::Economy::ShopProductIds;
+    Engine::Testing::TempDir data;
+    bool shopMade = true, initialized = true;
+    std::vector<QuintaraShop::Listing> listed = {{}};
+    const BootRun run = Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&) {
+        shopMade = Quintara::Economy::KVShop::Shop() || Quintara::Economy::KVShop::IAP();
+        initialized = QuintaraShop::IsInitialized();
+        listed =
+            QuintaraShop::ListProducts({ShopProductIds::ScProduct1, ShopProductIds::ScProduct2,
+                                        ShopProductIds::ScProduct3, ShopProductIds::ScProduct4, ShopProductIds::NoAds});
+    });
+    ASSERT_FALSE(run.firstScene.empty());
+    EXPECT_FALSE(shopMade);
+    EXPECT_FALSE(initialized);
+    EXPECT_TRUE(listed.empty());
+    for (const auto& line : run.console)
+        for (const char* module : {"StoreIAPManager", "ShopManager", "DummyIAPManager"})
+            EXPECT_EQ(line.find(module), std::string::npos) << line;
+    EXPECT_GE(Positions(run.console, {"Module initialized: CreditManager"})[0], 0);
 }
 
 TEST(BootTest, ASecondGameOnTheSameDataFolderStopsAtOnceNamingItAndAKilledOneLetsGo) {

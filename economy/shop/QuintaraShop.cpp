@@ -1,12 +1,16 @@
 #include "economy/shop/QuintaraShop.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "economy/KVShop.h"
 #include "economy/shop/KVProductExtension.h"
+#include "economy/shop/ShopProductIds.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "economy/store/ShopManager.h"
 #include "engine/core/Log.h"
+#include "framework/app/KVApp.h"
 #include "framework/errors/KVException.h"
 
 namespace Quintara::Economy {
@@ -43,7 +47,47 @@ bool Final(IAPFailureReason reason) {
     }
 }
 
+bool IsPack(const std::string& productId) {
+    for (const char* pack : {ShopProductIds::ScProduct1, ShopProductIds::ScProduct2, ShopProductIds::ScProduct3,
+                             ShopProductIds::ScProduct4})
+        if (productId == pack) return true;
+    return false;
+}
+
 }  // namespace
+
+int QuintaraShop::ConfiguredPackAmount(const std::string& productId) {
+    if (packAmountSource_) return std::max(0, packAmountSource_(productId));
+    auto* remote = KVKit::KVApp::RemoteConfig();
+    if (!remote) return 0;
+    const auto json = nlohmann::json::parse(remote->GetValue(productId), nullptr, false);
+    if (!json.is_object() || !json.contains("SoftCurrencyReward") || !json["SoftCurrencyReward"].is_number_integer())
+        return 0;
+    return std::max(0, json["SoftCurrencyReward"].get<int>());
+}
+
+void QuintaraShop::Attach(ShopManager& shop) {
+    // The oldest open request of a delivered pack is paid with it; without one, a pack pays its
+    // configured amount.
+    shop.SetDeliveryExtras(
+        {[](const KVProductProtected& delivered, bool) {
+             lastDeliveryGrant_ = 0;
+             int amount = 0;
+             if (const auto* request = OpenPackRequest(delivered.Name))
+                 amount = request->SoftCurrency;
+             else if (IsPack(delivered.Name))
+                 amount = ConfiguredPackAmount(delivered.Name);
+             return amount > 0 ? ICredits::CreditMap{{CreditsNames::SoftCurrency, amount}} : ICredits::CreditMap{};
+         },
+         [](const KVProductProtected& delivered, bool) {
+             if (auto* request = OpenPackRequest(delivered.Name)) {
+                 request->Granted = true;
+                 lastDeliveryGrant_ = request->SoftCurrency;
+             } else if (IsPack(delivered.Name)) {
+                 lastDeliveryGrant_ = ConfiguredPackAmount(delivered.Name);
+             }
+         }});
+}
 
 bool QuintaraShop::IsInitialized() {
     const auto shop = KVShop::Shop();
@@ -124,28 +168,16 @@ void QuintaraShop::Buy(const KVProduct& product, int softCurrency, const Purchas
         if (callback) callback({false, NotAvailable, product.Name, "", IAPFailureReason::PurchasingUnavailable, 0});
         return;
     }
-    if (const auto manager = std::dynamic_pointer_cast<ShopManager>(shop)) {
-        // The shop pays the oldest open pack request of a delivered product with it.
-        manager->SetDeliveryExtras(
-            {[](const KVProductProtected& delivered, bool) {
-                 const auto* request = OpenPackRequest(delivered.Name);
-                 return request ? ICredits::CreditMap{{CreditsNames::SoftCurrency, request->SoftCurrency}}
-                                : ICredits::CreditMap{};
-             },
-             [](const KVProductProtected& delivered, bool) {
-                 if (auto* request = OpenPackRequest(delivered.Name)) request->Granted = true;
-             }});
-    }
+    if (const auto manager = std::dynamic_pointer_cast<ShopManager>(shop)) Attach(*manager);
     iapRequests_.push_back({product.Name, softCurrency, NewGuid()});
     const std::string guid = iapRequests_.back().Guid;
     auto answer = [callback, guid](bool succeeded, const std::string& productId, const std::string& receipt,
                                    IAPFailureReason reason) {
         PurchaseResult result{succeeded, succeeded ? "" : Platform::ToString(reason), productId, receipt, reason, 0};
+        if (succeeded) result.SoftCurrencyGranted = lastDeliveryGrant_;
+        lastDeliveryGrant_ = 0;
         for (auto& request : iapRequests_)
-            if (request.Guid == guid) {
-                if (succeeded && request.Granted) result.SoftCurrencyGranted = request.SoftCurrency;
-                if (!succeeded && Final(reason)) request.Closed = true;
-            }
+            if (request.Guid == guid && !succeeded && Final(reason)) request.Closed = true;
         if (callback) callback(result);
     };
     try {

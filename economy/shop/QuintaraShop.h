@@ -12,13 +12,16 @@
 
 namespace Quintara::Economy {
 
+class ShopManager;
+
 // The game's shop facade over the shop library's shop (KVShop::Shop()). This edition creates no
 // shop, and then every operation answers "not available": nothing is initialised, no product
 // exists or can be bought, and a purchase or restore is answered as failed at once.
 //
 // A soft-currency pack bought through BuySoftCurrencyPackWithIAP is paid out here, by the shop's
 // delivery and before the store is told the purchase is complete, also when the store answers
-// after the purchase was given up for lost; its caller awards nothing itself.
+// after the purchase was given up for lost; its caller awards nothing itself. A pack the store
+// delivers without a request of this run (bought in an earlier run) pays its configured amount.
 struct QuintaraShop {
     static constexpr const char* NotAvailable = "not available";
 
@@ -76,14 +79,29 @@ struct QuintaraShop {
     static EventParams AmplitudeIapRequestPostProcess(EventParams eventParams);
     static EventParams AmplitudeIapPurchasePostProcess(EventParams eventParams);
 
+    // Where the amount of a pack delivered without a request comes from: by default the pack's
+    // remote record (under its product id) "SoftCurrencyReward"; 0 pays nothing.
+    using PackAmountSource = std::function<int(const std::string& productId)>;
+    static void SetPackAmountSource(PackAmountSource source) { packAmountSource_ = std::move(source); }
+    static int ConfiguredPackAmount(const std::string& productId);
+    // Makes the shop pay the packs' soft currency with their deliveries (the wiring does it when
+    // it makes the shop; a purchase through the facade does it too).
+    static void Attach(ShopManager& shop);
+
     static const std::vector<GenericIapRequest>& IapRequests() { return iapRequests_; }
-    static void ResetForTesting() { iapRequests_.clear(); }
+    static void ResetForTesting() {
+        iapRequests_.clear();
+        packAmountSource_ = nullptr;
+        lastDeliveryGrant_ = 0;
+    }
 
 private:
     static void Buy(const KVProduct& product, int softCurrency, const PurchaseCallback& callback);
     static GenericIapRequest* OpenPackRequest(const std::string& productName);
     static std::optional<size_t> LastRequestFor(const std::string& productId);
     static inline std::vector<GenericIapRequest> iapRequests_;
+    static inline PackAmountSource packAmountSource_;
+    static inline int lastDeliveryGrant_ = 0;  // the coins the latest delivery paid
 };
 
 }  // namespace Quintara::Economy

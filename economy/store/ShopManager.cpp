@@ -251,7 +251,14 @@ void ShopManager::IapManagerOnPurchaseSucceeded(IAPProductPurchasedEventArgs& ar
         if (answersPurchase) RunCallback(false, args.ProductName, "", IAPFailureReason::ProductUnavailable);
         return;
     }
-    args.Delivered = DeliverIapProduct(*product, args.ProductFromRestore);
+    if (!args.Receipt.empty() && grantedReceipts_.count(args.Receipt)) {
+        LogManagement::LogWarning(LogSource,
+                                  "Product " + args.ProductName + " was delivered again with a receipt granted before");
+        args.Delivered = true;  // granted once already: the store may forget it
+    } else {
+        args.Delivered = DeliverIapProduct(*product, args.ProductFromRestore);
+        if (args.Delivered && !args.Receipt.empty()) grantedReceipts_.insert(args.Receipt);
+    }
     if (answersPurchase) {
         if (args.Delivered)
             RunCallback(true, args.ProductName, args.Receipt, IAPFailureReason::Unknown);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ private:
     // The store purchase in progress: its callback and product name.
     std::optional<IAPPurchaseCompleted> buyCallback_;
     std::string buyProductName_;
+    // The receipts of the deliveries granted in this run: one delivered again grants nothing.
+    std::set<std::string> grantedReceipts_;
     Engine::Subscription purchaseSucceeded_;
     Engine::Subscription purchaseFailed_;
 };

@@ -18,7 +18,9 @@ TEST_F(KVShopTest, TheHookRegistersOneCreditStoreLastAndOnlyOnceWithNewDevToolsE
     KVShop::Initialize(*manager);
     auto credits = KVShop::Credits();
     ASSERT_NE(credits, nullptr);
-    ASSERT_EQ(manager->Modules().size(), 2u);
+    ASSERT_EQ(manager->Modules().size(), 2u) << "no store purchase manager, no shop";
+    EXPECT_EQ(KVShop::Shop(), nullptr);
+    EXPECT_EQ(KVShop::IAP(), nullptr);
     EXPECT_EQ(manager->Modules().back(), std::dynamic_pointer_cast<KVKit::IKVAppComponent>(credits));
     auto tools = KVShop::GetDevTools();
     ASSERT_NE(tools, nullptr);

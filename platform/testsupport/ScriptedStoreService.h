@@ -74,6 +74,8 @@ public:
         product.receipt = "receipt-" + id + "-" + std::to_string(++receipts_);
         return Answer(product);
     }
+    // The same purchase once more, with the receipt it was delivered with (a store replaying it).
+    PurchaseProcessingResult Replay(const std::string& id) { return Answer(ProductOrBare(id)); }
     void Cancel(const std::string& id) { Fail(id, PurchaseFailureReason::UserCancelled); }
     void Fail(const std::string& id, PurchaseFailureReason reason) {
         if (listener) listener->OnPurchaseFailed(ProductOrBare(id), reason);

@@ -100,6 +100,7 @@ protected:
         KVShop::SetCreditsForTesting(credits);
         KVShop::SetIAPForTesting(iap);
         KVShop::SetShopForTesting(shop);
+        QuintaraShop::Attach(*shop);  // as the wiring does when it makes the shop
         iap->Initialize();
         shop->Initialize();
     }
@@ -191,8 +192,8 @@ TEST_F(StorePurchaseTest, AnAnswerAfterThePurchaseLockRanOutGrantsThePackOnceNev
     EXPECT_EQ(SavedCredit(Coins), 600);
     EXPECT_EQ(answers.size(), 1u) << "the buyer was answered once";
 
-    // The store delivering it once more (a replay) finds the pack paid.
-    EXPECT_EQ(store->Deliver(Pack), PurchaseProcessingResult::Complete);
+    // The store delivering it once more with its receipt (a replay) finds the pack paid.
+    EXPECT_EQ(store->Replay(Pack), PurchaseProcessingResult::Complete);
     EXPECT_EQ(Held(Coins), 600);
 
     // A late answer while another purchase runs does not end that one.
@@ -207,6 +208,20 @@ TEST_F(StorePurchaseTest, AnAnswerAfterThePurchaseLockRanOutGrantsThePackOnceNev
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_TRUE(answers[2].Succeeded);
     EXPECT_EQ(answers[2].SoftCurrencyGranted, 300);
+}
+
+TEST_F(StorePurchaseTest, APackBoughtInAnEarlierRunPaysItsConfiguredAmountOnceWhenTheStoreDeliversIt) {
+    QuintaraShop::SetPackAmountSource([](const std::string& id) { return id == Pack ? 450 : 0; });
+    Start();  // no request of this run
+    EXPECT_EQ(store->Deliver(Pack), PurchaseProcessingResult::Complete);
+    EXPECT_EQ(Held(Coins), 450);
+    EXPECT_EQ(SavedCredit(Coins), 450);
+    EXPECT_EQ(store->Replay(Pack), PurchaseProcessingResult::Complete);
+    EXPECT_EQ(Held(Coins), 450) << "the same receipt pays once";
+    // Without a configured amount the pack pays nothing and is still confirmed (its credits are none).
+    QuintaraShop::SetPackAmountSource(nullptr);
+    EXPECT_EQ(store->Deliver(Pack), PurchaseProcessingResult::Complete);
+    EXPECT_EQ(Held(Coins), 450);
 }
 
 TEST_F(StorePurchaseTest, AGrantThatFailsLeavesThePurchaseUnconfirmedAndChangesNothing) {
