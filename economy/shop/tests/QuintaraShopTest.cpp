@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "economy/KVShop.h"
+#include "economy/shop/QuintaraShop.h"
+#include "economy/store/ShopManager.h"
+#include "economy/store/StoreIAPManager.h"
+#include "economy/testsupport/CreditsTestSupport.h"
+#include "platform/testsupport/ScriptedStoreService.h"
+
+namespace Quintara::Economy {
+namespace {
+
+// A started shop over the scripted store selling one pack.
+class QuintaraShopAnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        credit.Install();
+        store->Add("kProductSCPack1", Platform::StoreProductType::Consumable);
+        iap = std::make_shared<StoreIAPManager>(analytics, store, KVKit::StoreName::Google, timers);
+        KVProductConfig config;
+        KVProductConfigEntry pack;
+        pack.Name = "kProductSCPack1";
+        pack.isIap = true;
+        pack.storeInfo.DefaultStoreID = "sc1";
+        config.products = {pack};
+        shop = std::make_shared<ShopManager>(iap, credit.store, serializer, KVKit::StoreName::Google,
+                                             [config] { return std::vector<KVProductConfig>{config}; });
+        KVShop::SetIAPForTesting(iap);
+        KVShop::SetShopForTesting(shop);
+        iap->Initialize();
+        shop->Initialize();
+    }
+    Testing::SoftCurrencyTestCredit credit;
+    Testing::MemoryObjectSerializer serializer;
+    Testing::ManualTimerFactory timers;
+    std::shared_ptr<Testing::RecordingShopAnalytics> analytics = std::make_shared<Testing::RecordingShopAnalytics>();
+    std::shared_ptr<Platform::Testing::ScriptedStoreService> store =
+        std::make_shared<Platform::Testing::ScriptedStoreService>();
+    std::shared_ptr<StoreIAPManager> iap;
+    std::shared_ptr<ShopManager> shop;
+};
+
+TEST_F(QuintaraShopAnalyticsTest, ThePostProcessorsTieTheRequestAndPurchaseEventsOfOnePurchaseTogether) {
+    const auto pack = shop->GetProduct("kProductSCPack1");
+    QuintaraShop::BuyWithIAP(*pack, nullptr);
+    store->Cancel("kProductSCPack1");
+    QuintaraShop::BuySoftCurrencyPackWithIAP(*pack, 500, nullptr);
+    ASSERT_EQ(QuintaraShop::IapRequests().size(), 2u);
+    const std::string second = QuintaraShop::IapRequests()[1].Guid;
+    EXPECT_EQ(second.size(), 36u);
+    EXPECT_EQ(second[8], '-');
+
+    const auto request = QuintaraShop::AmplitudeIapRequestPostProcess({{"product_id", "kProductSCPack1"}});
+    EXPECT_EQ(request.at("purchase_activity_id"), second) << "the last request of the product";
+    EXPECT_EQ(request.at("softcurrency"), "500");
+    EXPECT_EQ(QuintaraShop::IapRequests().size(), 2u) << "the request event keeps it";
+
+    store->Deliver("kProductSCPack1");
+    EXPECT_EQ(credit.Balance, 500);
+    const auto purchase = QuintaraShop::AmplitudeIapPurchasePostProcess({{"product_id", "kProductSCPack1"}});
+    EXPECT_EQ(purchase.at("purchase_activity_id"), second);
+    ASSERT_EQ(QuintaraShop::IapRequests().size(), 1u) << "the purchase event ends it";
+    const auto first = QuintaraShop::AmplitudeIapRequestPostProcess({{"product_id", "kProductSCPack1"}});
+    EXPECT_EQ(first.at("purchase_activity_id"), QuintaraShop::IapRequests()[0].Guid);
+    EXPECT_EQ(first.count("softcurrency"), 0u) << "a request of 0 coins adds none";
+
+    for (const auto& params : {QuintaraShop::EventParams{}, QuintaraShop::EventParams{{"product_id", "other"}}})
+        EXPECT_EQ(QuintaraShop::AmplitudeIapRequestPostProcess(params), params);
+}
+
+}  // namespace
+}  // namespace Quintara::Economy
