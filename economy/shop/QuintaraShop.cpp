@@ -131,6 +131,12 @@ std::shared_ptr<KVProductProtected> QuintaraShop::GetProduct(const std::string& 
     return shop ? shop->GetProduct(productName) : nullptr;
 }
 
+std::optional<std::string> QuintaraShop::GetProductPrice(const std::string& productName) {
+    const auto product = GetProduct(productName);
+    if (!product) return std::nullopt;
+    return KVProductExtension::LocalizationPrice(*product);
+}
+
 bool QuintaraShop::IsProductAvailable(const std::string& productName) {
     const auto shop = KVShop::Shop();
     return shop && shop->IsProductAvailable(productName);
@@ -152,6 +158,24 @@ void QuintaraShop::BuyWithIAP(const KVProduct& product, const PurchaseCallback& 
 
 void QuintaraShop::BuySoftCurrencyPackWithIAP(const KVProduct& product, int amount, const PurchaseCallback& callback) {
     Buy(product, amount, callback);
+}
+
+void QuintaraShop::BuyWithIAP(const std::string& productName, const PurchaseCallback& callback) {
+    BuySoftCurrencyPackWithIAP(productName, 0, callback);
+}
+
+void QuintaraShop::BuySoftCurrencyPackWithIAP(const std::string& productName, int amount,
+                                              const PurchaseCallback& callback) {
+    const auto shop = KVShop::Shop();
+    const auto product = shop ? shop->GetProduct(productName) : nullptr;
+    if (!product) {
+        Refuse("BuyWithIAP", productName);
+        if (callback)
+            callback({false, NotAvailable, productName, "",
+                      shop ? IAPFailureReason::ProductUnavailable : IAPFailureReason::PurchasingUnavailable, 0});
+        return;
+    }
+    Buy(*product, amount, callback);
 }
 
 QuintaraShop::GenericIapRequest* QuintaraShop::OpenPackRequest(const std::string& productName) {

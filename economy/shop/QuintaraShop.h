@@ -63,6 +63,8 @@ struct QuintaraShop {
     // the credit store refused it, or there is no shop.
     static bool BuyWithCredits(KVProductProtected& product, const KVProductPrice& paymentMethod);
     static std::shared_ptr<KVProductProtected> GetProduct(const std::string& productName);
+    // The shown price of the shop's product of that name; nothing when the shop lacks it.
+    static std::optional<std::string> GetProductPrice(const std::string& productName);
     static bool IsProductAvailable(const std::string& productName);
     // Rejected with KVException(ERROR_OPERATION, "not available") without a shop.
     static KVKit::Promise<void> RestorePurchases();
@@ -71,6 +73,10 @@ struct QuintaraShop {
     // failed when a purchase is already running.
     static void BuyWithIAP(const KVProduct& product, const PurchaseCallback& callback);
     static void BuySoftCurrencyPackWithIAP(const KVProduct& product, int amount, const PurchaseCallback& callback);
+    // The same by catalogue name; a name the shop lacks is answered at once, failed.
+    static void BuyWithIAP(const std::string& productName, const PurchaseCallback& callback);
+    static void BuySoftCurrencyPackWithIAP(const std::string& productName, int amount,
+                                           const PurchaseCallback& callback);
 
     // The analytics post-processors of the request and purchase events: they add the request's
     // "purchase_activity_id" (and "softcurrency" for a pack); the purchase event's one also ends

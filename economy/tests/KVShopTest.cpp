@@ -52,22 +52,28 @@ TEST(QuintaraShopTest, WithoutAStoreEveryOperationAnswersNotAvailable) {
     EXPECT_TRUE(QuintaraShop::ListProducts({"kProductSCPack1", "kProductRemoveAds"}).empty()) << "no packs listed";
     EXPECT_FALSE(QuintaraShop::BuyWithCredits(product, product.CreditPaymentMethods().front()));
     EXPECT_FALSE(QuintaraShop::GetProduct("kProductSCPack1"));
+    EXPECT_FALSE(QuintaraShop::GetProductPrice("kProductSCPack1"));
     EXPECT_FALSE(QuintaraShop::IsProductAvailable("kProductSCPack1"));
-    for (bool pack : {false, true}) {
-        int calls = 0;
-        QuintaraShop::PurchaseResult result{true, ""};
-        auto callback = [&](const QuintaraShop::PurchaseResult& r) {
-            ++calls;
-            result = r;
-        };
-        if (pack)
-            QuintaraShop::BuySoftCurrencyPackWithIAP(product, 500, callback);
-        else
-            QuintaraShop::BuyWithIAP(product, callback);
-        EXPECT_EQ(calls, 1) << pack;
-        EXPECT_FALSE(result.Succeeded) << pack;
-        EXPECT_EQ(result.Error, "not available") << pack;
-    }
+    for (int byName = 0; byName < 2; ++byName)
+        for (bool pack : {false, true}) {
+            int calls = 0;
+            QuintaraShop::PurchaseResult result{true, ""};
+            auto callback = [&](const QuintaraShop::PurchaseResult& r) {
+                ++calls;
+                result = r;
+            };
+            if (pack && byName)
+                QuintaraShop::BuySoftCurrencyPackWithIAP(product.Name, 500, callback);
+            else if (pack)
+                QuintaraShop::BuySoftCurrencyPackWithIAP(product, 500, callback);
+            else if (byName)
+                QuintaraShop::BuyWithIAP(product.Name, callback);
+            else
+                QuintaraShop::BuyWithIAP(product, callback);
+            EXPECT_EQ(calls, 1) << pack;
+            EXPECT_FALSE(result.Succeeded) << pack;
+            EXPECT_EQ(result.Error, "not available") << pack;
+        }
     auto restore = QuintaraShop::RestorePurchases();
     EXPECT_TRUE(restore.IsRejected());
     restore.Catch([](std::exception_ptr) {});

@@ -161,10 +161,20 @@ TEST_F(StorePurchaseTest, ACoinPackIsGrantedOnceAndSavedBeforeTheStoreIsToldItIs
     EXPECT_FALSE(iap->PurchaseInProgress());
     EXPECT_FALSE(shop->PurchaseInProgress());
 
+    // Bought by name the same way; a name the shop lacks is refused at once.
+    QuintaraShop::BuySoftCurrencyPackWithIAP(Pack, 100,
+                                             [this](const QuintaraShop::PurchaseResult& r) { answers.push_back(r); });
+    store->Deliver(Pack);
+    EXPECT_EQ(Held(Coins), 700);
+    QuintaraShop::BuyWithIAP("kProductUnknown",
+                             [this](const QuintaraShop::PurchaseResult& r) { answers.push_back(r); });
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2].FailureReason, Reason::ProductUnavailable);
+
     // A new start reads the same balance and count back from the database.
     Start();
-    EXPECT_EQ(Held(Coins), 600);
-    EXPECT_EQ(shop->GetProduct(Pack)->PurchaseCount, 1);
+    EXPECT_EQ(Held(Coins), 700);
+    EXPECT_EQ(shop->GetProduct(Pack)->PurchaseCount, 2);
 }
 
 TEST_F(StorePurchaseTest, AProductsBonusAddsToItsCreditsOnAPurchaseAndIsLeftOutOfALateAnswer) {
@@ -389,6 +399,8 @@ TEST_F(StorePurchaseTest, TheFacadeListsTheShopsProductsWithTheirPriceTexts) {
     EXPECT_EQ(listed[0].PriceText, "¥1,200");
     EXPECT_EQ(listed[1].Product->Name, NoAds);
     EXPECT_EQ(listed[1].PriceText, "1,99 €");
+    EXPECT_EQ(QuintaraShop::GetProductPrice(Pack), "¥1,200");
+    EXPECT_FALSE(QuintaraShop::GetProductPrice(ShopProductIds::ScProduct2));
     // The store registered every store product under its catalogue name.
     ASSERT_EQ(store->Registered.size(), 5u);
     EXPECT_EQ(store->Registered[0].Id, Pack);
