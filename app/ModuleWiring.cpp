@@ -48,6 +48,7 @@
 #include "presentation/currency/CurrencyAnimation.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
+#include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/PopupScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
@@ -197,6 +198,7 @@ void ModuleWiring::Install() {
     Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
     Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
     Popups::PopupScenes::RegisterScenes();
+    Tutorial::PagedPopupScenes::RegisterScenes();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.
     Persistence::DatabaseUtils::SetDatabaseLocator(

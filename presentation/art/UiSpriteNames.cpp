@@ -58,6 +58,12 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         Button,
         Chip,
         ClueStrip,
+        DotFill,
+        DotEmpty,
+        HowToGoal,
+        HowToClues,
+        HowToCross,
+        HowToLives,
     };
     return all;
 }

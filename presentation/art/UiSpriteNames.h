@@ -56,6 +56,15 @@ struct UiSpriteNames {
     static constexpr std::string_view Chip = "chip";
     static constexpr std::string_view ClueStrip = "clue-strip";
 
+    // The page dots of the paged popups: the page shown and another page.
+    static constexpr std::string_view DotFill = "dot-fill";
+    static constexpr std::string_view DotEmpty = "dot-empty";
+    // The pictures of the classic campaign's how-to pages.
+    static constexpr std::string_view HowToGoal = "howto-goal";
+    static constexpr std::string_view HowToClues = "howto-clues";
+    static constexpr std::string_view HowToCross = "howto-cross";
+    static constexpr std::string_view HowToLives = "howto-lives";
+
     // A powerup's icon by its name ("ScatterReveal", "RandomLine", "ChooseLine", "ErrorScan", as
     // PowerupTypeInfo names them), unlocked or locked; empty for another name.
     static std::string_view PowerupIcon(std::string_view powerupName, bool locked);

@@ -1,0 +1,13 @@
+#pragma once
+#include "screens/popups/PopupBaseGraphics.h"
+
+namespace Quintara::Tutorial {
+
+// The event button's explanation; its scene provides whatever paging it shows.
+class UIEventTutorialPopup : public Popups::PopupBaseGraphics {
+public:
+    // Opens it over the current screen, without arguments.
+    static void Open();
+};
+
+}  // namespace Quintara::Tutorial
