@@ -197,7 +197,7 @@ void BuildPowerupInfo(const PowerupPopup& info) {
     auto& panel = Frame(*root, *popup, info.bundle, info.scene, "Powerup" + info.name + "NameLocaleKey");
     popup->pages.emplace_back(
         &Page(panel, 1,
-              {info.icon, {400, 400}, "PowerupInfoWhatTitleLocaleKey", "PowerupInfo" + info.name + "TextLocaleKey"}));
+              {info.icon, {320, 320}, "PowerupInfoWhatTitleLocaleKey", "PowerupInfo" + info.name + "TextLocaleKey"}));
     popup->pages.emplace_back(&Page(
         panel, 2, {UiSpriteNames::Coin, {300, 300}, "PowerupInfoUseTitleLocaleKey", "PowerupInfoUseTextLocaleKey"}));
     // The dots are part of the scene, one per page.

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/testsupport/TempDir.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/localization/Localization.h"
+#include "screens/paged/PagedPopupScenes.h"
+#include "screens/paged/PowerupInfoGraphics.h"
+#include "screens/paged/TutorialPageGraphics.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
+#include "startup/scenes/SceneLoader.h"
+#include "startup/services/GameServices.h"
+
+namespace {
+
+using OstrelLocalization::UI::Localization;
+using Quintara::Constants::AssetBundleNames;
+using Quintara::Constants::SceneNames;
+using Quintara::Tutorial::PowerupInfoGraphics;
+using Quintara::Tutorial::TutorialPageGraphics;
+
+// The paged popups drawn off screen with the game's sprites and texts, at their first, a middle
+// and their last page. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to the
+// test's temporary folder.
+class PagedPopupScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Application::Configure({.dataDir = temp.Path()});
+        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+        out = shots ? std::filesystem::path(shots) : temp.Path();
+        ASSERT_TRUE(Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
+                                                       Quintara::Art::UiSprites::kBundleName));
+        std::ifstream in(std::filesystem::path(QUINTARA_SOURCE_DIR) / "assets/localization/General.json");
+        std::stringstream texts;
+        texts << in.rdbuf();
+        Localization::AddLocalizationStrings(texts.str());
+        ui.Attach(runtime);
+        Quintara::Tutorial::PagedPopupScenes::RegisterScenes();
+        Engine::SceneManager::RegisterScene("map-classic", "MapClassic",
+                                            [](Engine::Scene&) { Engine::GameObject::Create("MapRoot"); });
+        Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic");
+        runtime.Step(1.0 / 60.0);
+        loader = std::make_shared<Quintara::SceneManagement::SceneLoader>("MapClassic");
+        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::SceneManagement::ISceneLoader>(loader);
+    }
+
+    template <class T>
+    T* OpenAndWait(const std::string& bundle, const std::string& scene) {
+        loader->LoadScene(bundle, scene, Engine::LoadSceneMode::Additive);
+        T* popup = nullptr;
+        EXPECT_TRUE(runtime.RunUntil(
+            [&] {
+                popup = Engine::FindObjectOfType<T>();
+                return popup && popup->IsOpen();
+            },
+            90));
+        return popup;
+    }
+
+    // Draws the popup as it is now and saves it.
+    Engine::PixelBuffer Shoot(Quintara::Popups::PopupBaseGraphics& popup, const std::string& file) {
+        runtime.Step(1.0 / 60.0);
+        auto* canvas = popup.GetComponent<Engine::Canvas>();
+        renderer.BeginFrame(Engine::Color::black());
+        canvas->UpdateLayout();
+        canvas->Render(renderer);
+        auto frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        std::string error;
+        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, out / (file + ".png"), &error)) << error;
+        return frame;
+    }
+
+    void Close(Quintara::Popups::PopupBaseGraphics& popup, const std::string& scene) {
+        popup.ClosePopup();
+        EXPECT_TRUE(runtime.RunUntil([&] { return !Engine::SceneManager::IsSceneLoaded(scene); }, 90));
+    }
+
+    static std::string ShownText(const TutorialPageGraphics& popup, const char* part) {
+        for (const auto& page : popup.pages)
+            if (page && page->activeSelf()) return page->FindChild(part)->GetComponent<Engine::Text>()->text;
+        return {};
+    }
+
+    Engine::Testing::TempDir temp;
+    std::filesystem::path out;
+    Engine::Runtime runtime;
+    Engine::SdlRenderer renderer{{"paged", 540, 960, true}};
+    Engine::UiSystem ui{renderer};
+    std::shared_ptr<Quintara::SceneManagement::SceneLoader> loader;
+};
+
+TEST_F(PagedPopupScreenshotTest, TheClassicHowToPagesDrawInEnglishAndGerman) {
+    struct Shot {
+        int page;
+        const char* name;
+    };
+    const std::vector<Shot> shots = {{0, "first"}, {1, "middle"}, {3, "last"}};
+    std::vector<std::string> englishHeadings;
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Localization::SetCurrentLanguage(language);
+        auto* popup =
+            OpenAndWait<TutorialPageGraphics>(AssetBundleNames::PopupPagedTutorial, SceneNames::PopupPagedTutorial);
+        ASSERT_TRUE(popup);
+        ASSERT_EQ(popup->pages.size(), 4u);
+        for (const auto& shot : shots) {
+            while (popup->selectedPageIndex != shot.page) popup->buttonRight->onClick.Invoke();
+            const auto frame = Shoot(*popup, std::string("PopupPagedTutorial_") + shot.name + "_" + language);
+            const std::string heading = ShownText(*popup, "Heading");
+            EXPECT_FALSE(heading.empty());
+            EXPECT_EQ(heading.find("LocaleKey"), std::string::npos) << heading;
+            if (language == "en")
+                englishHeadings.push_back(heading);
+            else
+                EXPECT_NE(heading, englishHeadings[&shot - shots.data()]) << "the German page has its own text";
+            ASSERT_EQ(frame.width, 540);
+            // The white card, the picture's pale backing in its middle, the orange leave button.
+            const std::uint32_t card = frame.At(60, 200);
+            EXPECT_GT((card >> 16) & 0xFF, 240u);
+            const std::uint32_t picture = frame.At(110, 290);
+            EXPECT_NE(picture, card) << "a picture on the page";
+            const std::uint32_t leave = frame.At(200, 763);
+            EXPECT_GT((leave >> 16) & 0xFF, 200u);
+            EXPECT_LT(leave & 0xFF, 120u) << "orange";
+        }
+        Close(*popup, SceneNames::PopupPagedTutorial);
+    }
+}
+
+TEST_F(PagedPopupScreenshotTest, APowerupExplanationDrawsBothPages) {
+    Localization::SetCurrentLanguage("en");
+    auto* popup =
+        OpenAndWait<PowerupInfoGraphics>(AssetBundleNames::PopupPowerupChooseLine, SceneNames::PopupPowerupChooseLine);
+    ASSERT_TRUE(popup);
+    Shoot(*popup, "PopupPowerupChooseLine_first_en");
+    popup->Next();
+    Shoot(*popup, "PopupPowerupChooseLine_last_en");
+    Localization::SetCurrentLanguage("de");
+    popup->Previous();
+    Shoot(*popup, "PopupPowerupChooseLine_first_de");
+    Close(*popup, SceneNames::PopupPowerupChooseLine);
+}
+
+}  // namespace
