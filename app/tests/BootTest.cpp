@@ -61,6 +61,8 @@
 #include "puzzle/scene/NonogramCellView.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
+#include "screens/paged/PowerupInfoGraphics.h"
+#include "screens/paged/TutorialPageGraphics.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -631,6 +633,69 @@ TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefe
             for (int x = 0; x < level.Width(); ++x)
                 EXPECT_EQ(parts.board->Cell(x, y)->visualState(), Quintara::Nonogram::NonogramCellState::Blank);
     });
+}
+
+// The level screen's how-to-play button opens the classic campaign's paged how-to; touches on its
+// arrows and on the page turn the pages, and its leave button closes it. A powerup's explanation,
+// opened as the powerup selector does, leaves its seen mark in the game database.
+TEST(BootTest, TheHowToPlayButtonOpensThePagedHowToWhosePagesTurnByTouchesUntilItCloses) {
+    using Quintara::Tutorial::TutorialPageGraphics;
+    Engine::Testing::TempDir data;
+    std::vector<int> pagesShown;
+    int dots = 0;
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        const auto parts = WaitForPlay(runtime);
+        ASSERT_TRUE(parts.screen && parts.screen->Board());
+        auto* help = FindObject("HelpButton");
+        ASSERT_TRUE(help);
+        Click(runtime, ui, *help);
+        ASSERT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded("PopupPagedTutorial"); }, 120));
+        TutorialPageGraphics* popup = nullptr;
+        ASSERT_TRUE(runtime.RunUntil(
+            [&] {
+                popup = Engine::FindObjectOfType<TutorialPageGraphics>();
+                return popup && popup->IsOpen();
+            },
+            120));
+        dots = static_cast<int>(popup->dotInstances.size());
+        auto shown = [&] {
+            for (size_t i = 0; i < popup->pages.size(); ++i)
+                if (popup->pages[i]->activeInHierarchy()) return static_cast<int>(i);
+            return -1;
+        };
+        pagesShown.push_back(shown());
+        for (auto* target :
+             {popup->buttonRight->gameObject(), popup->backgroundTouchButton->gameObject(),
+              popup->buttonRight->gameObject(), popup->buttonRight->gameObject(), popup->buttonLeft->gameObject()}) {
+            Click(runtime, ui, *target);
+            pagesShown.push_back(shown());
+        }
+        Click(runtime, ui, *popup->buttonLeave->gameObject());
+        EXPECT_TRUE(runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupPagedTutorial"); }, 120));
+        // The level goes on under it.
+        EXPECT_TRUE(runtime.RunUntil([&] { return parts.screen->Board()->IsTimerRunning(); }, 120));
+
+        Quintara::Tutorial::PowerupInfoGraphics::OpenPopup(Quintara::Nonogram::PowerupType::ErrorScan);
+        Quintara::Tutorial::PowerupInfoGraphics* info = nullptr;
+        ASSERT_TRUE(runtime.RunUntil(
+            [&] {
+                info = Engine::FindObjectOfType<Quintara::Tutorial::PowerupInfoGraphics>();
+                return info && info->IsOpen();
+            },
+            120));
+        auto* leave = info->gameObject()->FindChild("Panel")->FindChild("LeaveButton");
+        ASSERT_TRUE(leave);
+        Click(runtime, ui, *leave);
+        EXPECT_TRUE(
+            runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupPowerupErrorScan"); }, 120));
+    });
+    EXPECT_EQ(dots, 4);
+    EXPECT_EQ(pagesShown, (std::vector<int>{0, 1, 2, 3, 0, 3})) << "right, tap, right, right (wraps), left";
+    EXPECT_EQ(QueryRow(data.Path() / "GamePersistence.db", "SELECT TutorialSeen FROM PowerupDao WHERE Id = 3"),
+              (std::vector<std::string>{"1"}));
+    EXPECT_TRUE(QueryRow(data.Path() / "GamePersistence.db",
+                         "SELECT TutorialSeen FROM PowerupDao WHERE Id = 2 AND TutorialSeen = 1")
+                    .empty());
 }
 
 TEST(BootTest, TheBootstrapSceneShowsTheNameAndTheVersionWhileTheFrameworkStarts) {
