@@ -52,6 +52,7 @@
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/CurrencyToTarget.h"
 #include "presentation/currency/ICurrencyAnimation.h"
+#include "presentation/views/LoadingLocker.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCell.h"
 #include "puzzle/levels/BaseLevelConfig.h"
@@ -637,7 +638,8 @@ TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefe
 
 // The level screen's how-to-play button opens the classic campaign's paged how-to; touches on its
 // arrows and on the page turn the pages, and its leave button closes it. A powerup's explanation,
-// opened as the powerup selector does, leaves its seen mark in the game database.
+// opened as the powerup selector does, leaves its seen mark in the game database. While the
+// loading locker is shown, the button takes no touch.
 TEST(BootTest, TheHowToPlayButtonOpensThePagedHowToWhosePagesTurnByTouchesUntilItCloses) {
     using Quintara::Tutorial::TutorialPageGraphics;
     Engine::Testing::TempDir data;
@@ -648,6 +650,15 @@ TEST(BootTest, TheHowToPlayButtonOpensThePagedHowToWhosePagesTurnByTouchesUntilI
         ASSERT_TRUE(parts.screen && parts.screen->Board());
         auto* help = FindObject("HelpButton");
         ASSERT_TRUE(help);
+        // The purchase cover, made at start-up and kept across the loads since, takes the touch.
+        auto* locker = Quintara::UI::LoadingLocker::Instance();
+        ASSERT_TRUE(locker);
+        EXPECT_EQ(locker->gameObject()->scene(), Engine::SceneManager::GetDontDestroyOnLoadScene());
+        Quintara::UI::LoadingLocker::Show(true, 20);
+        Click(runtime, ui, *help);
+        Engine::Testing::StepFrames(runtime, 30);
+        EXPECT_FALSE(Engine::SceneManager::IsSceneLoaded("PopupPagedTutorial")) << "the cover took the touch";
+        Quintara::UI::LoadingLocker::Hide();
         Click(runtime, ui, *help);
         ASSERT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded("PopupPagedTutorial"); }, 120));
         TutorialPageGraphics* popup = nullptr;
