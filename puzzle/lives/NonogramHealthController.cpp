@@ -68,7 +68,7 @@ void NonogramHealthController::Dispose() {
 
 void NonogramHealthController::OnPlayerHealthChanged(const PlayerHealthChanged* signal) {
     if (signal && signal->HealthPoints == 1 && rewardedAdController_ && !rewardedAdController_->IsAvailable())
-        rewardedAdController_->RequestAd();
+        rewardedAdController_->RequestRewardedVideoAd();
 }
 
 void NonogramHealthController::OnCellChange(const NonogramCellChangeAttemptSignal* signal) {
@@ -125,7 +125,7 @@ void NonogramHealthController::CorrectCell(int x, int y) {
 }
 
 Engine::Routine NonogramHealthController::PromptDefeatPopup(
-    std::shared_ptr<Economy::IRewardedAdController> adController, NonogramHealthConfig config,
+    std::shared_ptr<Economy::Ads::IRewardedAdController> adController, NonogramHealthConfig config,
     std::shared_ptr<DefeatResolution> answer) {
     *answer = DefeatResolution::Unresolved;
     auto args = PopupDefeatedSceneArguments::Create(std::move(adController), std::move(config),

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "economy/IRewardedAdController.h"
+#include "economy/ads/IRewardedAdController.h"
 #include "engine/core/Routine.h"
 #include "framework/util/Event.h"
 #include "persistence/dao/LevelSaveStateDao.h"
@@ -43,7 +43,7 @@ public:
     // Opens the defeat popup and ends when it has an answer, written to `answer`. When the popup
     // scene does not exist, does not open, or goes without an answer, the wait ends with the
     // answer Unresolved and an error logged.
-    static Engine::Routine PromptDefeatPopup(std::shared_ptr<Economy::IRewardedAdController> adController,
+    static Engine::Routine PromptDefeatPopup(std::shared_ptr<Economy::Ads::IRewardedAdController> adController,
                                              NonogramHealthConfig config, std::shared_ptr<DefeatResolution> answer);
 
     KVKit::Event<> OnAdSuccessfullyWatched;
@@ -56,7 +56,7 @@ private:
 
     NonogramHealthConfig config_;
     INonogramScreen& nonogramGraphics_;
-    std::shared_ptr<Economy::IRewardedAdController> rewardedAdController_;
+    std::shared_ptr<Economy::Ads::IRewardedAdController> rewardedAdController_;
     NonogramHealth healthState_;
     bool listening_ = false;
     bool disposed_ = false;

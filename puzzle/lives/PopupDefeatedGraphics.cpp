@@ -63,7 +63,7 @@ void PopupDefeatedGraphics::WatchAd() {
     if (resolved_) return;
     if (buttonWatchAd) buttonWatchAd->interactable = false;
     // No rewarded-ad provider shows ads in this edition: an ad is asked for, nothing is shown.
-    if (videoAdController_ && !videoAdController_->IsAvailable()) videoAdController_->RequestAd();
+    if (videoAdController_ && !videoAdController_->IsAvailable()) videoAdController_->RequestRewardedVideoAd();
     Engine::Debug::LogWarning("[PopupDefeatedGraphics] The rewarded ad is not ready.");
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "economy/IRewardedAdController.h"
+#include "economy/ads/IRewardedAdController.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
@@ -44,7 +44,7 @@ private:
     void Resolve(DefeatResolution resolution, bool close);
 
     std::function<void(DefeatResolution)> resolutionCallback_;
-    std::shared_ptr<Economy::IRewardedAdController> videoAdController_;
+    std::shared_ptr<Economy::Ads::IRewardedAdController> videoAdController_;
     NonogramHealthConfig remoteConfig_;
     std::string id_;
     bool resolved_ = false;

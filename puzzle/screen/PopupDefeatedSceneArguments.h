@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "economy/IRewardedAdController.h"
+#include "economy/ads/IRewardedAdController.h"
 #include "puzzle/lives/DefeatResolution.h"
 #include "puzzle/lives/NonogramHealthConfig.h"
 #include "startup/scenes/SceneArguments.h"
@@ -16,7 +16,7 @@ public:
     static constexpr const char* SceneName = "PopupDefeatCondition";
 
     static std::shared_ptr<PopupDefeatedSceneArguments> Create(
-        std::shared_ptr<Economy::IRewardedAdController> adController, NonogramHealthConfig remoteConfig,
+        std::shared_ptr<Economy::Ads::IRewardedAdController> adController, NonogramHealthConfig remoteConfig,
         std::function<void(DefeatResolution)> callback) {
         auto args = std::make_shared<PopupDefeatedSceneArguments>();
         args->AdController = std::move(adController);
@@ -26,7 +26,7 @@ public:
     }
 
     std::function<void(DefeatResolution)> ResolutionCallback;
-    std::shared_ptr<Economy::IRewardedAdController> AdController;
+    std::shared_ptr<Economy::Ads::IRewardedAdController> AdController;
     NonogramHealthConfig RemoteConfig;
 };
 
