@@ -1,6 +1,7 @@
 // The presentation layer's process-wide state, put back after every test
 // (engine/testsupport/TestResets.h).
 #include "engine/testsupport/TestResets.h"
+#include "presentation/ads/NonogramBannerLayout.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/audio/AudioResources.h"
 #include "presentation/localization/Localization.h"
@@ -12,4 +13,5 @@ extern "C" const bool quintara_presentation_test_resets = Engine::Testing::TestR
     Quintara::Audio::AudioResources::ClearCache();
     OstrelLocalization::UI::Localization::Dispose();
     OstrelLocalization::UI::Localization::SetDebugTextsOverride(std::nullopt);
+    Quintara::Ads::NonogramBannerLayout::IsBannerActive = false;
 });
