@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "analytics/AmplitudeAnalytics.h"
+#include "analytics/senders/AmplitudeAnalytics.h"
 #include "analytics/KVAnalytics.h"
 
 namespace Quintara::Analytics::QuintaraAmplitudeAnalytics {

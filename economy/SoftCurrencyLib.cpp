@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "analytics/AmplitudeAnalytics.h"
+#include "analytics/senders/AmplitudeAnalytics.h"
 #include "analytics/KVAnalytics.h"
 #include "economy/KVShop.h"
 #include "economy/softcurrency/CreditsNames.h"

@@ -1,6 +1,9 @@
 // The analytics facade's process-wide state, put back after every test
 // (engine/testsupport/TestResets.h).
 #include "analytics/KVAnalytics.h"
+#include "analytics/senders/AppTracker.h"
+#include "analytics/senders/SwrveClient.h"
+#include "analytics/senders/SwrveEventsController.h"
 #include "engine/testsupport/TestResets.h"
 
 // Named on the link line of every program that links analytics_testsupport, so the linker keeps
@@ -8,4 +11,7 @@
 extern "C" const bool quintara_analytics_test_resets = Engine::Testing::TestResets::Add(3, "analytics", [] {
     Quintara::Analytics::KVAnalytics::DestroyInstance();  // its recorder and properties with it
     Quintara::Analytics::KVAnalytics::SetDeviceIdentifierProvider(nullptr);
+    Quintara::Analytics::AppsFlyerWrapper::AppTracker::UseSdk(nullptr);
+    Quintara::Analytics::SwrveClient::ResetForTesting();
+    Quintara::Analytics::SwrveEventsController::ResetForTesting();
 });

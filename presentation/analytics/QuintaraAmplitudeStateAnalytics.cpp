@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analytics/AmplitudeAnalytics.h"
+#include "analytics/senders/AmplitudeAnalytics.h"
 #include "analytics/AmplitudeUserProperties.h"
 #include "analytics/KVAnalytics.h"
 #include "engine/core/PlayerPrefs.h"
