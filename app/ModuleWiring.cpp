@@ -36,6 +36,7 @@
 #include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/IDatabase.h"
 #include "persistence/sql/LibraryDatabase.h"
+#include "presentation/ads/AdAudio.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/audio/AudioAnalyticsHandler.h"
 #include "presentation/audio/AudioGameProvider.h"
@@ -119,6 +120,8 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
                                                                  Analytics::KVAnalytics::SharedInstance());
         std::shared_ptr<Audio::IAudioGameService> asInterface = service;
         ServiceLocator::GameServices::RegisterService<Audio::IAudioGameService>(asInterface);
+        // Full-screen ads silence the game through it (no ad runs in this edition).
+        ServiceLocator::GameServices::RegisterService<Economy::Ads::IAdAudio>(std::make_shared<Ads::AdAudio>());
         return Services::DisposableService::Of("IAudioGameService", asInterface);
     };
     creators.vipService = [] {

@@ -1,6 +1,10 @@
 #include "economy/ads/AdvertisementRemoteConfig.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "economy/credits/RemoteNumber.h"
 
 #include "startup/constants/RemoteConfigKeys.h"
 #include "startup/services/GameServices.h"
@@ -10,20 +14,28 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A present field of the wrong kind makes the whole record unreadable.
+// The configuration writes its values as text ("false", "300"); JSON bools and numbers are read
+// as well. A present field that is neither makes the whole record unreadable.
 void ReadFlag(const Json& record, const char* field, bool& out) {
-    if (!record.contains(field)) return;
-    if (!record.at(field).is_boolean()) throw std::invalid_argument(field);
-    out = record.at(field).get<bool>();
+    const auto it = record.find(field);
+    if (it == record.end()) return;
+    if (it->is_boolean())
+        out = it->get<bool>();
+    else if (it->is_string() && (*it == "true" || *it == "True"))
+        out = true;
+    else if (it->is_string() && (*it == "false" || *it == "False"))
+        out = false;
+    else
+        throw std::invalid_argument(field);
 }
 
 void ReadWhole(const Json& record, const char* field, int& out) {
-    if (!record.contains(field)) return;
-    const Json& value = record.at(field);
-    if (!value.is_number_integer()) throw std::invalid_argument(field);
-    const auto number = value.get<long long>();
-    if (number < 0 || number > 2147483647LL) throw std::invalid_argument(field);
-    out = static_cast<int>(number);
+    const auto it = record.find(field);
+    if (it == record.end()) return;
+    const auto number = RemoteNumber::Read(*it);
+    if (!number || *number < 0 || *number > 2147483647.0 || *number != std::floor(*number))
+        throw std::invalid_argument(field);
+    out = static_cast<int>(*number);
 }
 
 template <class T>

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "analytics/AmplitudeAnalyticsPermissions.h"
+#include "analytics/KVAnalytics.h"
 #include "analytics/senders/AmplitudeAnalytics.h"
 #include "analytics/senders/AppTracker.h"
+#include "analytics/senders/AuxiliaryAnalyticsSystems.h"
 #include "analytics/senders/CustomActionParserLib.h"
 #include "analytics/senders/KVAnalyticsSingular.h"
 #include "analytics/senders/KVAnalyticsSwrve.h"
@@ -258,6 +264,31 @@ TEST(SwrveEventsController, ASecondListenerOfATypeReplacesTheFirst) {
     EXPECT_EQ(journal,
               (std::vector<std::string>{"register first", "deregister first", "register second", "deregister second"}));
     EXPECT_TRUE(SwrveEventsController::RegisteredEvents().empty());
+}
+
+TEST(AuxiliaryAnalyticsSystems, BuildsTheProductAnalyticsSenderWithItsListsAndRegistersNothing) {
+    int requests = 0, purchases = 0;
+    auto sender = AuxiliaryAnalyticsSystems::Initialize(
+        [&requests](std::map<std::string, std::any> map) {
+            ++requests;
+            return map;
+        },
+        [&purchases](std::map<std::string, std::any> map) {
+            ++purchases;
+            return map;
+        });
+    ASSERT_TRUE(sender);
+    const auto& events = AmplitudeAnalyticsPermissions::EventsWhiteList();
+    const auto& properties = AmplitudeAnalyticsPermissions::UserPropertiesWhiteList();
+    EXPECT_EQ(sender->EventPermissionMode, PermissionMode::Whitelist);
+    EXPECT_EQ(sender->EventPermissionEntities, std::set<std::string>(events.begin(), events.end()));
+    EXPECT_EQ(sender->UserPropertiesPermissionEntities, std::set<std::string>(properties.begin(), properties.end()));
+    sender->IapRequestPostProcess()({});
+    sender->IapPurchasePostProcess()({});
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(purchases, 1);
+    EXPECT_FALSE(sender->IsOn()) << "built, not started";
+    EXPECT_TRUE(KVAnalytics::Instance().AnalyticsSystems().empty()) << "nothing is registered with the facade";
 }
 
 }  // namespace

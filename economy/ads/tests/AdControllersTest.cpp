@@ -21,6 +21,7 @@
 #include "economy/testsupport/CreditsTestSupport.h"
 #include "engine/testsupport/LogCapture.h"
 #include "framework/errors/ArgumentNullException.h"
+#include "framework/remoteconfig/RemoteConfigSystem.h"
 #include "framework/testsupport/FrameFixture.h"
 #include "platform/testsupport/RecordingAnalyticsSdks.h"
 #include "platform/testsupport/ScriptedAdNetwork.h"
@@ -497,7 +498,9 @@ TEST_F(InterstitialSuppressionTest, TheGamesOwnDefaultsShowNoInterstitial) {
     std::ifstream in(std::string(QUINTARA_TEST_ASSETS) + "/resources/KVRemoteConfig/RemoteConfigDefaults.json");
     ASSERT_TRUE(in);
     const auto all = nlohmann::json::parse(in);
-    for (const auto& [key, value] : all.items()) remote->values[key] = value.dump();
+    // As the framework keeps its defaults: every plain value written as text.
+    for (const auto& [key, value] : all.items())
+        remote->values[key] = KVKit::RemoteConfigSystem::ToDefaultText(value.dump());
     now += std::chrono::hours(24);
     GameServices::RegisterService<Vip::IVipService>(std::make_shared<Testing::StubVipService>(false));
     const InterstitialLevel level{Campaign::CampaignType::Classic, "Easy", true};
@@ -505,6 +508,37 @@ TEST_F(InterstitialSuppressionTest, TheGamesOwnDefaultsShowNoInterstitial) {
     now += std::chrono::hours(24);
     EXPECT_FALSE(InterstitialAdController::CanShowInterstitialInCurrentLevel(level));
     EXPECT_FALSE(InterstitialAdController::CanShowInterstitial());
+}
+
+TEST(AdvertisementRemoteConfig, ReadsValuesAsTextOrAsJsonAndRefusesABrokenRecordWhole) {
+    using Reader = KVKit::RemoteConfigRecordReader<AdvertisementRemoteConfig>;
+    const struct {
+        const char* text;
+        std::optional<AdvertisementRemoteConfig> expected;
+    } cases[] = {
+        {R"({"InterstitialEnabled":"true", "SecondsToFirstInterstitial":"300", "SecondsBetweenInterstitials":"180",
+             "BannerEnabled":"False", "BannerHeight":"150"})",
+         AdvertisementRemoteConfig{true, 300, 180, false, 150}},
+        {R"({"InterstitialEnabled":true,"SecondsBetweenInterstitials":60,"BannerHeight":90})",
+         AdvertisementRemoteConfig{true, 0, 60, false, 90}},
+        {"{}", AdvertisementRemoteConfig{}},
+        {R"({"InterstitialEnabled":"yes"})", std::nullopt},
+        {R"({"BannerHeight":"-1"})", std::nullopt},
+        {R"({"BannerHeight":"1.5"})", std::nullopt},
+        {R"({"SecondsToFirstInterstitial":"3000000000"})", std::nullopt},
+        {"[]", std::nullopt},
+        {"not json", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto read = Reader::Read(c.text);
+        ASSERT_EQ(read.has_value(), c.expected.has_value()) << c.text;
+        if (!read) continue;
+        EXPECT_EQ(read->InterstitialEnabled, c.expected->InterstitialEnabled) << c.text;
+        EXPECT_EQ(read->SecondsToFirstInterstitial, c.expected->SecondsToFirstInterstitial) << c.text;
+        EXPECT_EQ(read->SecondsBetweenInterstitials, c.expected->SecondsBetweenInterstitials) << c.text;
+        EXPECT_EQ(read->BannerEnabled, c.expected->BannerEnabled) << c.text;
+        EXPECT_EQ(read->BannerHeight, c.expected->BannerHeight) << c.text;
+    }
 }
 
 }  // namespace
