@@ -1,5 +1,4 @@
 #pragma once
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,8 +16,9 @@ namespace Quintara::Analytics {
 
 enum class PermissionMode { Blacklist = 0, Whitelist = 1 };
 
-// Turns a purchase event's parameters into the ones to send.
-using AmplitudeIapPostProcess = std::function<std::map<std::string, std::any>(std::map<std::string, std::any>)>;
+// Turns a purchase event's parameters into the ones to send (the shop facade's post-processors
+// have this shape: parameter name to its text).
+using AmplitudeIapPostProcess = std::function<std::map<std::string, std::string>(std::map<std::string, std::string>)>;
 
 // The sender to the product-analytics service. Its key is a setting: the build configuration
 // names it (the release or the development one by the build's release flag). Without a key the

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <any>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -269,11 +268,11 @@ TEST(SwrveEventsController, ASecondListenerOfATypeReplacesTheFirst) {
 TEST(AuxiliaryAnalyticsSystems, BuildsTheProductAnalyticsSenderWithItsListsAndRegistersNothing) {
     int requests = 0, purchases = 0;
     auto sender = AuxiliaryAnalyticsSystems::Initialize(
-        [&requests](std::map<std::string, std::any> map) {
+        [&requests](std::map<std::string, std::string> map) {
             ++requests;
             return map;
         },
-        [&purchases](std::map<std::string, std::any> map) {
+        [&purchases](std::map<std::string, std::string> map) {
             ++purchases;
             return map;
         });
