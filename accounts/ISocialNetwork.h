@@ -25,8 +25,10 @@ public:
     using FetchAppConnectionStatusCallback = std::function<void(bool, const std::string&)>;
     using BoolCallback = std::function<void(bool)>;
     using UserCallback = std::function<void(std::optional<KVSocialUser>)>;
-    using UsersCallback = std::function<void(const std::vector<KVSocialUser>&)>;
-    using RequestsCallback = std::function<void(const RequestMap&)>;
+    // The friends, or none after a failed fetch.
+    using UsersCallback = std::function<void(const std::optional<std::vector<KVSocialUser>>&)>;
+    // The requests, or none after a failed fetch.
+    using RequestsCallback = std::function<void(const std::optional<RequestMap>&)>;
 
     virtual ~ISocialNetwork() = default;
 

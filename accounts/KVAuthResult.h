@@ -21,6 +21,14 @@ public:
     std::string Token;     // the id token, empty on failure
     std::string UserId;    // whose token it is, empty on failure
     Providers ProviderId;  // the provider the caller named
+
+    // "[KVAuthResult: success=…, message=…, token=…, userId=…]" with the token and the user id
+    // masked: the text form may be logged.
+    std::string ToString() const {
+        return std::string("[KVAuthResult: success=") + (Success ? "True" : "False") + ", message=" + Message +
+               ", token=" + MASK + ", userId=" + MASK + "]";
+    }
+    static constexpr const char* MASK = "***";
 };
 
 // Receives one KVAuthResult.

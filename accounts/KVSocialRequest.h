@@ -11,6 +11,27 @@ class KVSocialRequest {
 public:
     enum class RequestType { ASKFOR = 0, SEND = 1, INVITE = 2, OTHER = 3 };
 
+    // ASKFOR "askfor", SEND "send", INVITE "invite", anything else the empty text.
+    static std::string GetFacebookRequestType(RequestType type) {
+        switch (type) {
+            case RequestType::ASKFOR:
+                return "askfor";
+            case RequestType::SEND:
+                return "send";
+            case RequestType::INVITE:
+                return "invite";
+            case RequestType::OTHER:
+                break;
+        }
+        return {};
+    }
+    static RequestType GetRequestTypeByFacebook(const std::string& text) {
+        if (text == "askfor") return RequestType::ASKFOR;
+        if (text == "send") return RequestType::SEND;
+        if (text == "invite") return RequestType::INVITE;
+        return RequestType::OTHER;
+    }
+
     std::string objectId;
     std::string requestTitle;
     std::string requestMessage;

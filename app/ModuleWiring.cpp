@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "accounts/KVAuthPlaceholder.h"
-#include "accounts/KVLoginPlaceholder.h"
-#include "accounts/KVSocialPlaceholder.h"
+#include "accounts/AccountModules.h"
+#include "accounts/gamelogin/ISocialLoginProvider.h"
+#include "accounts/gamelogin/SocialLoginProvider.h"
 #include "analytics/KVAnalytics.h"
 #include "app/ContentStartup.h"
 #include "content/DLCManagerPlaceholder.h"
@@ -75,9 +75,14 @@ public:
 KVAppModuleFactories ModuleFactories() {
     KVAppModuleFactories f;
     f.DLC = [](const KVArguments&) { return std::make_shared<Content::DLCManagerPlaceholder>(); };
-    f.Auth = [](const KVArguments&) { return std::make_shared<Accounts::KVAuthPlaceholder>(); };
-    f.Social = [](const KVArguments&) { return std::make_shared<Accounts::KVSocialPlaceholder>(); };
-    f.Login = [](const KVArguments&) { return std::make_shared<Accounts::KVLoginPlaceholder>(); };
+    f.Auth = [](const KVArguments&) { return Accounts::AccountModules::CreateAuth(); };
+    f.Social = [](const KVArguments&) {
+        return Accounts::AccountModules::CreateSocial(Analytics::KVAnalytics::SharedInstance(),
+                                                      Analytics::KVAnalytics::SharedInstance());
+    };
+    f.Login = [](const KVArguments&) {
+        return Accounts::AccountModules::CreateLogin(Analytics::KVAnalytics::SharedInstance());
+    };
     f.SaveArchive = [](const KVArguments& a, const KVAppModuleFactories::SaveArchiveHandlers& handlers) {
         // The framework's own database travels in every archive beside the game's files.
         auto libraryPaths = std::make_shared<std::vector<std::string>>(
@@ -114,6 +119,13 @@ KVAppModuleFactories ModuleFactories() {
 
 Services::ServicesController::ExternalCreators ServiceCreators() {
     Services::ServicesController::ExternalCreators creators;
+    creators.socialLoginProvider = [] {
+        auto provider = std::make_shared<Login::SocialLoginProvider>();
+        std::shared_ptr<Login::ISocialLoginProvider> asInterface = provider;
+        ServiceLocator::GameServices::RegisterService<Login::ISocialLoginProvider>(asInterface);
+        Accounts::AccountModules::ListenToLoginsUnlessAnonymous();
+        return Services::DisposableService::Of("ISocialLoginProvider", provider);
+    };
     creators.audioGameService = [] {
         auto service = std::make_shared<Audio::AudioGameService>(Audio::KVAudio::FromApp(),
                                                                  Persistence::KVPlayerPrefs::SharedInstance(),
@@ -188,6 +200,9 @@ void ModuleWiring::LoadLocalization() {
 
 void ModuleWiring::Install() {
     KVKit::KVApp::SetModuleFactories(ModuleFactories());
+    Accounts::AccountModules::ConnectInfoSetter([](const std::string& name, const std::string& value) {
+        Analytics::KVAnalytics::SharedInstance()->SetUserProperty(name, value);
+    });
     KVKit::KVInitialization::SetGameHooks(
         [](KVArguments& arguments) {
             arguments.GameSaveManager = std::make_shared<Initialization::GameSaveInformation>();

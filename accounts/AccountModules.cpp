@@ -1,0 +1,88 @@
+#include "accounts/AccountModules.h"
+
+#include "accounts/gamelogin/LoginWrapper.h"
+#include "accounts/gamelogin/UserIdTriesCount.h"
+#include "accounts/social/SocialAnalytics.h"
+#include "framework/app/InfoSetter.h"
+#include "framework/app/KVApp.h"
+
+namespace Quintara::Accounts {
+namespace {
+
+template <class I>
+std::shared_ptr<I> Module(const std::shared_ptr<KVKit::IKVAppComponent>& module) {
+    return KVKit::KVApp::ModuleAs<I>(module);
+}
+
+}  // namespace
+
+std::shared_ptr<Platform::Social::ISocialSdk> AccountModules::Sdk() {
+    if (!socialSdk_) socialSdk_ = Platform::Social::CreateSocialSdk();
+    return socialSdk_;
+}
+
+const std::shared_ptr<DisabledCloudSaveServices>& AccountModules::CloudSaveServices() {
+    if (!cloudSaveServices_) cloudSaveServices_ = std::make_shared<DisabledCloudSaveServices>();
+    return cloudSaveServices_;
+}
+
+std::shared_ptr<KVAuth> AccountModules::CreateAuth() { return KVAuthFactory::Create(backendSource_); }
+
+std::shared_ptr<KVSocial> AccountModules::CreateSocial(std::shared_ptr<KVKit::IAnalytics> analytics,
+                                                       std::shared_ptr<KVKit::IUserPropertyManager> userProperties) {
+    return KVSocialFactory::Create(std::make_shared<SocialAnalytics>(std::move(analytics)), Sdk(),
+                                   std::move(userProperties));
+}
+
+std::shared_ptr<KVLogin> AccountModules::CreateLogin(std::shared_ptr<KVKit::IAnalytics> analytics) {
+    return std::make_shared<KVLogin>(
+        Module<IAuthProvider>(KVKit::KVApp::Auth), Module<ISocialNetwork>(KVKit::KVApp::Social), CloudSaveServices(),
+        std::make_shared<SocialAnalytics>(std::move(analytics)), std::make_shared<AppleSignInBridge>(), Sdk());
+}
+
+void AccountModules::ConnectInfoSetter(std::function<void(const std::string&, const std::string&)> setUserProperty) {
+    KVKit::InfoSetter::Services services;
+    services.GameUserId = [] {
+        auto auth = Module<IAuthProvider>(KVKit::KVApp::Auth);
+        return auth ? auth->GetGameUserId() : std::string();
+    };
+    services.IsLoggedIntoSocial = [] {
+        auto login = Module<IKVLogin>(KVKit::KVApp::Login);
+        return login && login->IsLoggedIntoSocial();
+    };
+    services.LogoutBackendUser = [](std::function<void()> finished) {
+        auto login = Module<IKVLogin>(KVKit::KVApp::Login);
+        if (!login) {
+            if (finished) finished();
+            return;
+        }
+        login->Logout(
+            [finished](bool, const std::string&, Providers) {
+                if (finished) finished();
+            },
+            Providers::Firebase);
+    };
+    services.RetryableLogin = [] { Login::LoginWrapper::FirebaseRetryableLogin(); };
+    services.AddTry = [] { Login::UserIdTriesCount::Instance().AddTry(); };
+    services.ResetTries = [] { Login::UserIdTriesCount::Instance().Reset(); };
+    services.SetUserProperty = std::move(setUserProperty);
+    KVKit::InfoSetter::SetServices(std::move(services));
+}
+
+void AccountModules::ListenToLoginsUnlessAnonymous() {
+    auto login = Module<IKVLogin>(KVKit::KVApp::Login);
+    auto auth = Module<IAuthProvider>(KVKit::KVApp::Auth);
+    if (!login || !auth || auth->IsAnonymous()) return;
+    if (listenedLogin_.lock() == login) return;
+    listenedLogin_ = login;
+    login->AddOnLogin(&Login::LoginWrapper::OnLogin);
+}
+
+void AccountModules::ResetForTesting() {
+    backendSource_ = {};
+    socialSdk_ = nullptr;
+    cloudSaveServices_ = nullptr;
+    listenedLogin_.reset();
+}
+
+}  // namespace Quintara::Accounts
