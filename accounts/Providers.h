@@ -10,4 +10,19 @@ enum class Providers {
     Apple = 3,     // Sign in with Apple
 };
 
+// "None", "Facebook", "Firebase" or "Apple".
+inline const char* ProviderName(Providers provider) {
+    switch (provider) {
+        case Providers::Facebook:
+            return "Facebook";
+        case Providers::Firebase:
+            return "Firebase";
+        case Providers::Apple:
+            return "Apple";
+        case Providers::None:
+            break;
+    }
+    return "None";
+}
+
 }  // namespace Quintara::Accounts

@@ -59,10 +59,10 @@ KVKit::Task<bool> SocialLoginProvider::Logout() {
     return KVKit::Task<bool>::FromResult(false);
 }
 
-KVKit::Task<bool> SocialLoginProvider::Run(std::shared_ptr<State> state, bool login, Providers provider) {
+KVKit::Task<bool> SocialLoginProvider::Run(const std::shared_ptr<State>& state, bool login, Providers provider) {
     if (state->processing) {
         Engine::Debug::LogError(ALREADY_PROCESSING_ERROR);
-        co_return false;
+        return KVKit::Task<bool>::FromResult(false);
     }
     auto module = state->loginModule ? state->loginModule() : nullptr;
     state->processing = true;
@@ -77,27 +77,29 @@ KVKit::Task<bool> SocialLoginProvider::Run(std::shared_ptr<State> state, bool lo
         else
             OnLogout(*s, success);
     };
-    if (!module) {
+    if (!module)
         answer(false, "No login module", provider);
-    } else if (login) {
+    else if (login)
         module->Login(answer, provider);
-    } else {
+    else
         module->Logout(answer, provider);
-    }
-    const double deadline = Engine::Time::unscaledTime + state->timeLimit;
-    co_await KVKit::AsyncTools::ConditionalAwaiter(
-        [weak, deadline] {
-            auto s = weak.lock();
-            return !s || !s->processing || Engine::Time::unscaledTime >= deadline;
-        },
-        POLL_MILLISECONDS);
+    return Wait(state, login, Engine::Time::unscaledTime + state->timeLimit);
+}
+
+KVKit::Task<bool> SocialLoginProvider::Wait(std::shared_ptr<State> state, bool login, double deadline) {
+    // Named, not a temporary of the co_await: the compiler would destroy a temporary lambda's
+    // captures twice.
+    std::function<bool()> done = [state, deadline] {
+        return !state->processing || Engine::Time::unscaledTime >= deadline;
+    };
+    KVKit::AsyncTools::ConditionalAwaiter waiter(done, POLL_MILLISECONDS);
+    co_await waiter;
     if (state->processing) {
         Engine::Debug::LogError(TIMED_OUT_ERROR);
         state->processing = false;
         state->loggedIn = false;
-        co_return false;
     }
-    co_return login ? state->loggedIn : !state->loggedIn;
+    co_return state->loggedIn == login;
 }
 
 void SocialLoginProvider::OnLogin(State& state, bool success, Providers provider) {

@@ -53,7 +53,8 @@ public:
     };
 
 private:
-    static KVKit::Task<bool> Run(std::shared_ptr<State> state, bool login, Accounts::Providers provider);
+    static KVKit::Task<bool> Run(const std::shared_ptr<State>& state, bool login, Accounts::Providers provider);
+    static KVKit::Task<bool> Wait(std::shared_ptr<State> state, bool login, double deadline);
     static void OnLogin(State& state, bool success, Accounts::Providers provider);
     static void OnLogout(State& state, bool success);
 

@@ -21,20 +21,6 @@ std::string ErrorText(const std::exception& e) { return e.what(); }
 
 }  // namespace
 
-const char* ProviderName(Providers provider) {
-    switch (provider) {
-        case Providers::None:
-            return "None";
-        case Providers::Facebook:
-            return "Facebook";
-        case Providers::Firebase:
-            return "Firebase";
-        case Providers::Apple:
-            return "Apple";
-    }
-    return "None";
-}
-
 KVLogin::KVLogin(std::shared_ptr<IAuthProvider> auth, std::shared_ptr<ISocialNetwork> social,
                  std::shared_ptr<ICloudSaveServices> cloudSave, std::shared_ptr<ISocialAnalytics> analytics,
                  std::shared_ptr<AppleSignInBridge> apple, std::shared_ptr<Platform::Social::ISocialSdk> socialSdk)

@@ -114,6 +114,4 @@ private:
     KVKit::Event<bool, const std::string&, Providers> onLogout_;
 };
 
-const char* ProviderName(Providers provider);
-
 }  // namespace Quintara::Accounts
