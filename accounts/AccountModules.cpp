@@ -79,7 +79,7 @@ void AccountModules::ListenToLoginsUnlessAnonymous() {
 }
 
 void AccountModules::ResetForTesting() {
-    backendSource_ = {};
+    backendSource_ = HostedBackendAuthSource();
     socialSdk_ = nullptr;
     cloudSaveServices_ = nullptr;
     listenedLogin_.reset();

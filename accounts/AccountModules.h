@@ -19,8 +19,8 @@ namespace Quintara::Accounts {
 // setter to them. Main thread.
 class AccountModules {
 public:
-    // The hosted backend the authentication module signs in at; empty functions (the default):
-    // there is none, and every sign-in fails at once saying so.
+    // The hosted backend the authentication module signs in at: its client unless a test gives
+    // another; empty functions: there is none, and every sign-in fails at once saying so.
     static void SetBackendAuthSource(BackendAuthSource source) { backendSource_ = std::move(source); }
     // The social network's SDK; null: this system's (which has no social network).
     static void SetSocialSdk(std::shared_ptr<Platform::Social::ISocialSdk> sdk) { socialSdk_ = std::move(sdk); }
@@ -47,7 +47,7 @@ public:
 private:
     static std::shared_ptr<Platform::Social::ISocialSdk> Sdk();
 
-    static inline BackendAuthSource backendSource_;
+    static inline BackendAuthSource backendSource_ = HostedBackendAuthSource();
     static inline std::shared_ptr<Platform::Social::ISocialSdk> socialSdk_;
     static inline std::shared_ptr<DisabledCloudSaveServices> cloudSaveServices_;
     static inline std::weak_ptr<IKVLogin> listenedLogin_;

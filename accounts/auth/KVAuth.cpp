@@ -6,9 +6,9 @@
 #include "accounts/auth/KVAuthConsts.h"
 #include "accounts/auth/MainThreadHop.h"
 #include "framework/app/BuildConfig.h"
-#include "framework/app/KVSettings.h"
 #include "framework/errors/KVException.h"
 #include "framework/log/LogManagement.h"
+#include "framework/net/BackendSettings.h"
 #include "framework/net/WebRequests.h"
 #include "framework/util/TextFormat.h"
 
@@ -52,8 +52,16 @@ std::string StringMember(const nlohmann::json& object, const char* name) {
 
 }  // namespace
 
-std::string KVAuth::OptionSettingName(bool dev, bool ios, const char* field) {
-    return std::string("QUINTARA_AUTHSERVER_") + (dev ? "DEV_" : "PROD_") + (ios ? "IOS_" : "ANDROID_") + field;
+BackendAuthSource HostedBackendAuthSource() {
+    BackendAuthSource source;
+    source.DefaultAuth = []() -> std::shared_ptr<IBackendAuth> {
+        return Platform::HostedBackendAuth::DefaultInstance();
+    };
+    source.NamedAppAuth = [](const KVServerOptions& options, const std::string& name) -> std::shared_ptr<IBackendAuth> {
+        return Platform::HostedBackendAuth::GetAuth(Platform::HostedBackendApp::Create(
+            Platform::HostedBackendOptions{options.appId, options.apiKey, options.projectId}, name));
+    };
+    return source;
 }
 
 KVAuth::KVAuth(BackendAuthSource backendSource) : backendSource_(std::move(backendSource)) {}
@@ -74,11 +82,9 @@ void KVAuth::Initialize() {
 
 KVServerOptions KVAuth::GetKVServerOptions() const {
     // This system has no iOS build: the Android set, as in the editor.
-    constexpr bool ios = false;
-    auto read = [&](const char* field) {
-        return KVKit::KVSettings::Get(OptionSettingName(useDevAuthServer, ios, field)).value_or("");
-    };
-    return KVServerOptions{read("APP_ID"), read("API_KEY"), read("PROJECT_ID")};
+    constexpr bool android = true;
+    const auto options = KVKit::BackendSettings::CrossAppOptions(useDevAuthServer, android);
+    return KVServerOptions{options.appId, options.apiKey, options.projectId};
 }
 
 int KVAuth::AddLoggedIntoGameAuth(std::function<void()> handler) {

@@ -29,10 +29,6 @@ public:
     static constexpr int LOOKUP_TIMEOUT = 15;
     static constexpr int LOGIN_TIMEOUT = 30;
 
-    // The names of the twelve settings of the named app's options:
-    // "QUINTARA_AUTHSERVER_<DEV|PROD>_<ANDROID|IOS>_<APP_ID|API_KEY|PROJECT_ID>".
-    static std::string OptionSettingName(bool dev, bool ios, const char* field);
-
     explicit KVAuth(BackendAuthSource backendSource);
 
     // ---- IKVAppComponent ----
@@ -62,7 +58,8 @@ public:
     void GetGameIdToken(IKVAuthResult callback, Providers providerId) override;
     void GetCrossAppIdToken(IKVAuthResult callback, Providers providerId) override;
 
-    // The named app's options from the settings (the Android set on every system but iOS).
+    // The named app's options from the settings (BackendSettings::CrossAppOptions; the Android set
+    // on every system but iOS).
     KVServerOptions GetKVServerOptions() const;
     // The game user id the backend linked to the last social user looked up: the empty text
     // until a lookup answers, none when the answer links none.

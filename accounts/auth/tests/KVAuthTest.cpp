@@ -17,6 +17,7 @@
 #include "engine/testsupport/LoopbackServer.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/errors/KVException.h"
+#include "framework/net/BackendSettings.h"
 #include "framework/net/WebRequests.h"
 
 namespace Quintara::Accounts {
@@ -43,14 +44,15 @@ protected:
         AccountsFixture::SetUp();
         for (bool dev : {false, true})
             for (const char* field : kOptionFields)
-                setenv(KVAuth::OptionSettingName(dev, false, field).c_str(), "value", 1);
+                setenv(KVKit::BackendSettings::CrossAppSetting(dev, true, field).c_str(), "value", 1);
         game = std::make_shared<ScriptedBackendAuth>("game");
         server = std::make_shared<ScriptedBackendAuth>("server");
         auth = Make(game, server);
     }
     void TearDown() override {
         for (bool dev : {false, true})
-            for (const char* field : kOptionFields) unsetenv(KVAuth::OptionSettingName(dev, false, field).c_str());
+            for (const char* field : kOptionFields)
+                unsetenv(KVKit::BackendSettings::CrossAppSetting(dev, true, field).c_str());
         unsetenv(KVKit::WebRequests::ProdServerUrlSetting);
         unsetenv(KVKit::WebRequests::DevServerUrlSetting);
         auth.reset();

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounts/AccountModules.h"
+#include "accounts/IAuthProvider.h"
+#include "accounts/IKVLogin.h"
+#include "accounts/gamelogin/ISocialLoginProvider.h"
+#include "app/BootScene.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/TempDir.h"
+#include "engine/testsupport/TestResets.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/app/InfoSetter.h"
+#include "framework/app/KVApp.h"
+#include "framework/app/KVInitialization.h"
+#include "framework/log/LogManagement.h"
+#include "framework/net/BackendSettings.h"
+#include "framework/net/WebRequests.h"
+#include "persistence/files/PersistentDataFolder.h"
+#include "startup/boot/GameInitialization.h"
+#include "startup/services/GameServices.h"
+#include "tools/backendstandin/BackendStandIn.h"
+#include "tools/backendstandin/TestCertificate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Quintara::Accounts::IAuthProvider;
+using Quintara::Accounts::IKVLogin;
+
+void ResetProcessState() {
+    Engine::Testing::TestResets::RunAll();
+    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
+    Quintara::Initialization::GameInitialization::SetServiceCreators({});
+    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
+    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
+}
+
+// Boots the real game off screen on the manual clock into its first scene over the data folder,
+// plays there, and lets everything of the run go. The console of the run is appended to `console`.
+void Boot(const fs::path& dataDir, std::vector<std::string>& console,
+          const std::function<void(Engine::Runtime&)>& play) {
+    ResetProcessState();
+    Engine::Application::Configure({.dataDir = dataDir,
+                                    .packagedDataDir = fs::path(QUINTARA_TEST_ASSETS),
+                                    .version = std::string("1.2.3"),
+                                    .builtContentDir = fs::path(QUINTARA_BUILT_CONTENT_DIR),
+                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
+    Quintara::Persistence::PersistentDataFolder::Set({});
+    Engine::Resources::SetRoot({});
+    Engine::Debug::SetEcho(false);
+    const int token =
+        Engine::Debug::AddListener([&](Engine::LogType, const std::string& text) { console.push_back(text); });
+    {
+        Engine::Runtime runtime;
+        Engine::NullRenderer renderer{540, 960};
+        Engine::UiSystem ui{renderer};
+        ui.Attach(runtime);
+        Quintara::BootScene::Register("1.2.3");
+        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
+        const bool arrived = Engine::Testing::RunUntilAnswered(
+            runtime,
+            [] {
+                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+                       (Engine::SceneManager::IsSceneLoaded("Nonogram") ||
+                        Engine::SceneManager::IsSceneLoaded("MapClassic"));
+            },
+            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
+        EXPECT_TRUE(arrived);
+        if (arrived) play(runtime);
+        Quintara::ServiceLocator::GameServices::Clear();
+    }
+    Engine::Debug::RemoveListener(token);
+    Engine::Debug::SetEcho(true);
+    ResetProcessState();
+    Engine::Resources::SetRoot({});
+}
+
+class AccountsBootTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(Tools::MakeTestCertificate(certs.Path(), certificate, error)) << error;
+        Tools::BackendStandInOptions options;
+        options.certificate = certificate.certificate;
+        options.privateKey = certificate.privateKey;
+        standIn = std::make_unique<Tools::BackendStandIn>(options);
+        // The game reaches both backends of the stand-in through its settings, as the README says.
+        Set(KVKit::WebRequests::DevServerUrlSetting, standIn->BaseUrl());
+        Set(KVKit::WebRequests::ProdServerUrlSetting, standIn->BaseUrl());
+        Set(KVKit::BackendSettings::HostedBackendUrlSetting, standIn->BaseUrl());
+        Set(KVKit::BackendSettings::CaFileSetting, certificate.certificate.string());
+        Set(KVKit::BackendSettings::GameProjectIdSetting, "quintara-game");
+        Set(KVKit::BackendSettings::GameApiKeySetting, "game-key");
+        for (bool dev : {true, false}) {
+            Set(KVKit::BackendSettings::CrossAppSetting(dev, true, "PROJECT_ID"), "quintara-crossapp");
+            Set(KVKit::BackendSettings::CrossAppSetting(dev, true, "API_KEY"), "cross-key");
+        }
+    }
+    void TearDown() override {
+        for (const auto& name : set) unsetenv(name.c_str());
+        standIn.reset();
+    }
+    void Set(const std::string& name, const std::string& value) {
+        setenv(name.c_str(), value.c_str(), 1);
+        set.push_back(name);
+    }
+
+    Engine::Testing::TempDir certs;
+    Tools::TestCertificate certificate;
+    std::unique_ptr<Tools::BackendStandIn> standIn;
+    std::vector<std::string> set;
+};
+
+// What one run saw of the accounts.
+struct Seen {
+    std::string gameUserId;
+    bool anonymous = false;
+    std::string idToken;
+    std::string cloudSaveUserId;
+    bool socialLoginProvider = false;
+};
+
+Seen Look(Engine::Runtime& runtime) {
+    Seen seen;
+    auto auth = KVKit::KVApp::ModuleAs<IAuthProvider>(KVKit::KVApp::Auth);
+    if (!auth) return seen;
+    seen.gameUserId = auth->GetGameUserId();
+    seen.anonymous = auth->IsAnonymous();
+    seen.cloudSaveUserId = Quintara::Accounts::AccountModules::CloudSaveServices()->UserId;
+    seen.socialLoginProvider =
+        Quintara::ServiceLocator::GameServices::GetService<Quintara::Login::ISocialLoginProvider>() != nullptr;
+    bool answered = false;
+    auth->GetGameIdToken(
+        [&](const Quintara::Accounts::KVAuthResult& result) {
+            answered = true;
+            if (result.Success) seen.idToken = result.Token;
+        },
+        Quintara::Accounts::Providers::Firebase);
+    Engine::Testing::RunUntilAnswered(
+        runtime, [&] { return answered; }, 5000, 0.001);
+    return seen;
+}
+
+TEST_F(AccountsBootTest, AFreshStartSignsInAnonymouslyAtTheStandInKeepsTheGameUserAndLogsNoIdOrToken) {
+    Engine::Testing::TempDir data;
+    std::vector<std::string> console;
+    Seen first;
+    Boot(data.Path(), console, [&](Engine::Runtime& runtime) {
+        EXPECT_EQ(Look(runtime).gameUserId, "") << "a fresh start has no game user";
+        // The analytics user-id setter finds no id: it counts a try, logs the empty game user
+        // out and starts the retried anonymous login, whose success reads the id again.
+        KVKit::InfoSetter::UpdateOrRescheduleLogin();
+        auto auth = KVKit::KVApp::ModuleAs<IAuthProvider>(KVKit::KVApp::Auth);
+        ASSERT_TRUE(auth);
+        // The login has finished when the cloud-save services are told the new id.
+        ASSERT_TRUE(Engine::Testing::RunUntilAnswered(
+            runtime, [] { return !Quintara::Accounts::AccountModules::CloudSaveServices()->UserId.empty(); }, 10000,
+            0.001));
+        first = Look(runtime);
+    });
+    ASSERT_FALSE(first.gameUserId.empty());
+    EXPECT_TRUE(first.anonymous);
+    EXPECT_TRUE(first.socialLoginProvider);
+    EXPECT_EQ(first.cloudSaveUserId, first.gameUserId);
+    ASSERT_FALSE(first.idToken.empty());
+    EXPECT_EQ(standIn->IdTokenOwner(first.idToken),
+              (std::optional<std::pair<std::string, std::string>>{{"quintara-game", first.gameUserId}}));
+    EXPECT_EQ(standIn->RequestCount("/identity/v1/projects/quintara-game/signup-anonymous"), 1);
+    // The retried login reported its success: the setter read the id and started its count again.
+    const auto has = [&](const std::string& part) {
+        for (const auto& line : console)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("[UserIdTriesCount] Added try. Current: 1."));
+    EXPECT_TRUE(has("Login finished successfully. Provider: Firebase"));
+    EXPECT_TRUE(has(KVKit::InfoSetter::USER_ID_MESSAGE));
+    EXPECT_TRUE(has("[UserIdTriesCount] Resetting tries."));
+    // The hosted backend's client keeps the user in the data folder.
+    EXPECT_TRUE(fs::is_directory(data.Path() / KVKit::BackendSettings::StateFolderName));
+
+    // The next start has the same game user without a new sign-up.
+    Seen second;
+    Boot(data.Path(), console, [&](Engine::Runtime& runtime) { second = Look(runtime); });
+    EXPECT_EQ(second.gameUserId, first.gameUserId);
+    EXPECT_TRUE(second.anonymous);
+    EXPECT_EQ(second.cloudSaveUserId, first.gameUserId);
+    EXPECT_EQ(standIn->RequestCount("/identity/v1/projects/quintara-game/signup-anonymous"), 1);
+
+    for (const auto& line : console) {
+        EXPECT_EQ(line.find(first.gameUserId), std::string::npos) << line;
+        EXPECT_EQ(line.find(first.idToken), std::string::npos) << line;
+        if (!second.idToken.empty()) {
+            EXPECT_EQ(line.find(second.idToken), std::string::npos) << line;
+        }
+    }
+}
+
+}  // namespace
