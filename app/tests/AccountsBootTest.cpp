@@ -209,4 +209,53 @@ TEST_F(AccountsBootTest, AFreshStartSignsInAnonymouslyAtTheStandInKeepsTheGameUs
     }
 }
 
+// The provider exchange against the stand-in's protocol: the social token becomes a server user,
+// whose game login keeps the anonymous game user (the stand-in links a new server user to the game
+// user whose token comes along).
+TEST_F(AccountsBootTest, ASocialLoginAtTheStandInLinksTheAnonymousGameUserWithoutLoggingTokens) {
+    Engine::Testing::TempDir data;
+    std::vector<std::string> console;
+    std::string anonymousId;
+    std::optional<std::string> serverUserId;
+    std::string linkedId;
+    std::string failure = "<no answer>";
+    Boot(data.Path(), console, [&](Engine::Runtime& runtime) {
+        auto login = KVKit::KVApp::ModuleAs<IKVLogin>(KVKit::KVApp::Login);
+        auto auth = KVKit::KVApp::ModuleAs<IAuthProvider>(KVKit::KVApp::Auth);
+        ASSERT_TRUE(login && auth);
+        bool answered = false;
+        login->Login([&](bool, const std::string&, Quintara::Accounts::Providers) { answered = true; },
+                     Quintara::Accounts::Providers::Firebase);
+        ASSERT_TRUE(Engine::Testing::RunUntilAnswered(
+            runtime, [&] { return answered; }, 10000, 0.001));
+        anonymousId = auth->GetGameUserId();
+        bool settled = false;
+        auth->LoginWithFacebook("social-token:fb-42", "fb-42")
+            .Then([&] {
+                settled = true;
+                failure.clear();
+            })
+            .Catch([&](const std::exception& e) {
+                settled = true;
+                failure = e.what();
+            });
+        ASSERT_TRUE(Engine::Testing::RunUntilAnswered(
+            runtime, [&] { return settled; }, 10000, 0.001));
+        serverUserId = auth->GetServerUserId();
+        linkedId = auth->GetGameUserId();
+    });
+    EXPECT_EQ(failure, "");
+    ASSERT_FALSE(anonymousId.empty());
+    ASSERT_TRUE(serverUserId.has_value());
+    EXPECT_EQ(linkedId, anonymousId);
+    const auto gameLogins = standIn->Requests("/auth/v3/users/" + *serverUserId + "/actions/game-login");
+    ASSERT_EQ(gameLogins.size(), 1u);
+    EXPECT_TRUE(gameLogins[0].Header("X-Veltro-Game-User-Id-Token").has_value());
+    for (const auto& line : console) {
+        for (const std::string& secret :
+             {std::string("social-token:"), std::string("fb-42"), anonymousId, *serverUserId})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}
+
 }  // namespace
