@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,9 @@
 namespace Quintara::Accounts::Testing {
 
 // A social-network SDK whose answers a test sets: initialised or not, the login's result, graph
-// answers by exact path (anything else fails with "unknown path"), the app-request dialog's
-// result. It answers at once, on the calling (main) thread, and records what it was asked. A
+// answers by exact path (anything else fails with "unknown path"; chosen paths wait for
+// ReleaseGraph), the app-request dialog's result. It answers at once, on the calling (main)
+// thread, and records what it was asked. A
 // successful login logs the player in with its access token; a login may be held until
 // ReleaseLogin.
 class FakeSocialSdk : public Platform::Social::ISocialSdk {
@@ -50,6 +52,10 @@ public:
              const std::vector<std::pair<std::string, std::string>>&,
              std::function<void(Platform::Social::SocialGraphResult)> done) override {
         graphCalls.emplace_back(method == Platform::Social::GraphMethod::Get ? "GET" : "DELETE", pathAndQuery);
+        if (heldPaths.count(pathAndQuery)) {
+            heldGraph.emplace_back(pathAndQuery, std::move(done));
+            return;
+        }
         auto it = graph.find(pathAndQuery);
         Platform::Social::SocialGraphResult result;
         if (it != graph.end())
@@ -64,6 +70,15 @@ public:
                     std::function<void(Platform::Social::SocialAppRequestResult)> done) override {
         appRequests.push_back(request);
         if (done) done(appRequestResult);
+    }
+
+    // Answers the held graph requests with their current answers; returns how many.
+    int ReleaseGraph() {
+        auto held = std::move(heldGraph);
+        heldGraph.clear();
+        for (auto& [path, done] : held)
+            if (done) done(graph[path]);
+        return static_cast<int>(held.size());
     }
 
     // "social-token:<id>" for the user <id>, as the game-services stand-in accepts.
@@ -85,6 +100,7 @@ public:
     std::optional<Platform::Social::SocialAccessToken> currentToken;
     std::map<std::string, Platform::Social::SocialGraphResult> graph;
     Platform::Social::SocialGraphResult deleteResult;
+    std::set<std::string> heldPaths;  // graph requests of these paths wait for ReleaseGraph
     Platform::Social::SocialAppRequestResult appRequestResult;
 
     int inits = 0, activations = 0, logins = 0, logouts = 0;
@@ -93,6 +109,7 @@ public:
     std::vector<Platform::Social::SocialAppRequest> appRequests;
 
 private:
+    std::vector<std::pair<std::string, std::function<void(Platform::Social::SocialGraphResult)>>> heldGraph;
     void AnswerLogin(std::function<void(Platform::Social::SocialLoginResult)> done) {
         if (loginResult.Error.empty() && !loginResult.Cancelled && loginResult.AccessToken) {
             loggedIn = true;

@@ -311,7 +311,11 @@ TEST_F(KVLoginTest, ANetworkThatNoLongerAcceptsTheLoginLogsOutAndOnlyTheLogoutLi
     login->Login(nullptr, Providers::Facebook);
     heard.clear();
     sdk->graph["/me?fields=id"] = {"session expired", false, R"({"error":{}})"};
+    sdk->heldPaths.insert("/me?fields=id");
     login->NotifyAppResume();
+    login->NotifyGotFocus();  // while the first check runs: no second one
+    login->NotifyAppResume();
+    EXPECT_EQ(sdk->ReleaseGraph(), 1);
     Frames(3, 0.01);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], (Heard{"OnLogout", true, "Logged out successfully", Providers::Facebook}));
