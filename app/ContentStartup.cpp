@@ -1,5 +1,6 @@
 #include "app/ContentStartup.h"
 
+#include <functional>
 #include <utility>
 
 #include "campaigns/BackgroundPackageDownloader.h"
@@ -68,7 +69,11 @@ KVKit::Task<void> ContentStartup::DownloadCampaignContent() {
     // together with the start-up awaiting it.
     for (auto& [type, provider] : resourcesProviders_) {
         auto awaiter = provider->GetAwaiter();
-        co_await KVKit::AsyncTools::ConditionalAwaiter([awaiter] { return awaiter.IsCompleted(); }, 0);
+        // Named, not a temporary of the co_await: GCC 12 destroys a temporary lambda's non-trivial
+        // captures twice there.
+        std::function<bool()> done = [awaiter] { return awaiter.IsCompleted(); };
+        KVKit::AsyncTools::ConditionalAwaiter wait(done, 0);
+        co_await wait;
     }
 }
 
