@@ -11,9 +11,10 @@
 #include "accounts/gamelogin/SocialLoginProvider.h"
 #include "analytics/KVAnalytics.h"
 #include "app/ContentStartup.h"
-#include "content/DLCManagerPlaceholder.h"
 #include "content/bundles/BundleResources.h"
 #include "content/bundles/BundleSceneSource.h"
+#include "content/dlc/DLCAnalytics.h"
+#include "content/dlc/DLCManager.h"
 #include "economy/KVShop.h"
 #include "economy/softcurrency/StartingSoftCurrency.h"
 #include "economy/vip/VipService.h"
@@ -21,10 +22,13 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVInitialization.h"
+#include "framework/app/KVSettings.h"
 #include "framework/debug/KVDebugTools.h"
+#include "framework/net/WebRequests.h"
 #include "framework/time/KVRealWorldClocks.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
@@ -72,9 +76,22 @@ public:
     }
 };
 
+// The downloadable-content module over the analytics facade and the object serializer. A PEM in
+// QUINTARA_BACKEND_CA_FILE stands for the system store on the backend requests (local stand-ins).
+std::shared_ptr<KVKit::IKVAppComponent> CreateDLCManager() {
+    if (auto caFile = KVKit::KVSettings::Get(ModuleWiring::kBackendCaFileSetting); caFile && !caFile->empty())
+        KVKit::WebRequests::HttpClient().SetCaFile(*caFile);
+    auto dlcAnalytics = std::make_shared<Content::DLCAnalytics>(Analytics::KVAnalytics::SharedInstance());
+    // The serializer is a process-wide singleton: the module holds it without owning it.
+    std::shared_ptr<Persistence::IKVObjectSerializer> serializer(std::shared_ptr<void>(),
+                                                                 &Persistence::KVObjectSerializer::Instance());
+    return std::make_shared<Content::DLCManager>(serializer, dlcAnalytics,
+                                                 Analytics::KVAnalytics::GenerateUniqueString);
+}
+
 KVAppModuleFactories ModuleFactories() {
     KVAppModuleFactories f;
-    f.DLC = [](const KVArguments&) { return std::make_shared<Content::DLCManagerPlaceholder>(); };
+    f.DLC = [](const KVArguments&) { return CreateDLCManager(); };
     f.Auth = [](const KVArguments&) { return Accounts::AccountModules::CreateAuth(); };
     f.Social = [](const KVArguments&) {
         return Accounts::AccountModules::CreateSocial(Analytics::KVAnalytics::SharedInstance(),

@@ -197,7 +197,7 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
     // the texts (as its scene opens) and says which first scene it chose and why.
     const std::vector<std::string> order = {
         "[SceneManager] Loaded scene \"Boot\"",
-        "Module initialized: DLCManagerPlaceholder",
+        "Module initialized: DLCManager",
         "Module initialized: PrivacyPolicy",
         "Module initialized: KVRemoteConfig",
         "Module initialized: Session",

@@ -2,6 +2,7 @@
 
 #include "content/IDLCManager.h"
 #include "content/bundles/EventOnce.h"
+#include "content/dlc/DLCFetchRequest.h"
 #include "engine/core/Log.h"
 #include "framework/app/KVApp.h"
 #include "framework/async/MainThread.h"
@@ -25,6 +26,14 @@ std::shared_ptr<DlcRequest> DlcRequest::Start(const std::string& dlcName, std::s
     auto framework = manager->Fetch(
         dlcName, [request](std::shared_ptr<Engine::AssetBundle> bundle) { request->Complete(std::move(bundle)); });
     request->dlcRequest_ = std::move(framework);
+    if (request->dlcRequest_) {
+        std::weak_ptr<DlcRequest> weak = request;
+        request->dlcRequest_->FetchedMetadataCallback().Subscribe([weak](const DLCMetadata& metadata) {
+            auto self = weak.lock();
+            if (self && self->service_)
+                self->service_->MetadataFetched(Initialization::DLCMetadata{static_cast<float>(metadata.RawSize)});
+        });
+    }
     return request;
 }
 
@@ -32,6 +41,11 @@ std::shared_ptr<DlcRequest> DlcRequest::Refused(const std::string& dlcName) {
     auto request = std::make_shared<DlcRequest>(dlcName);
     request->downloadCompleted_ = true;
     return request;
+}
+
+float DlcRequest::Progress() const {
+    if (downloadCompleted_) return 1.0f;
+    return dlcRequest_ ? dlcRequest_->Progress() : 0.0f;
 }
 
 DlcRequestAwaiter DlcRequest::GetAwaiter() { return DlcRequestAwaiter(shared_from_this()); }

@@ -30,7 +30,8 @@ public:
     explicit DlcRequest(std::string dlcName) : dlcName_(std::move(dlcName)) {}
 
     const std::string& DlcName() const { return dlcName_; }
-    float Progress() const override { return downloadCompleted_ ? 1.0f : 0.0f; }
+    // The module's progress; 1 once completed.
+    float Progress() const override;
     DlcRequestAwaiter GetAwaiter() override;
     bool HasFailed() const override { return downloadCompleted_ && !bundle_; }
     KVKit::Event<>& Completed() override { return completed_; }

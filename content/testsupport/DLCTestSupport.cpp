@@ -1,0 +1,218 @@
+#include "content/testsupport/DLCTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <thread>
+
+#include "content/dlc/DLCManager.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleReader.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/net/HttpClient.h"
+#include "framework/app/KVApp.h"
+#include "framework/async/MainLoopDispatcher.h"
+#include "framework/net/WebRequests.h"
+#include "persistence/files/PersistentDataFolder.h"
+
+namespace ContentTest {
+
+namespace fs = std::filesystem;
+using Quintara::Accounts::KVAuthResult;
+using Quintara::Accounts::Providers;
+
+KVKit::Promise<void> FakeAuth::LoginWithInstallation() { return KVKit::Promise<void>::Resolved(); }
+KVKit::Promise<void> FakeAuth::LoginWithFacebook(const std::string&, const std::string&) {
+    return KVKit::Promise<void>::Resolved();
+}
+KVKit::Promise<void> FakeAuth::LoginWithApple(const std::string&, const std::string&) {
+    return KVKit::Promise<void>::Resolved();
+}
+
+void FakeAuth::GetGameIdToken(Quintara::Accounts::IKVAuthResult callback, Providers providerId) {
+    ++tokenRequests;
+    if (!autoAnswer) {
+        heldTokens.push_back(std::move(callback));
+        return;
+    }
+    callback(KVAuthResult(tokenSuccess, tokenSuccess ? "" : "no user", tokenSuccess ? token : "",
+                          tokenSuccess ? gameUserId : "", providerId));
+}
+
+void FakeAuth::AnswerToken(bool success, const std::string& answer) {
+    if (heldTokens.empty()) return;
+    auto callback = std::move(heldTokens.front());
+    heldTokens.erase(heldTokens.begin());
+    callback(KVAuthResult(success, success ? "" : "no user", answer, success ? gameUserId : "", Providers::Firebase));
+}
+
+void FakeLogin::Answer(bool success) {
+    if (held.empty()) return;
+    auto callback = std::move(held.front());
+    held.erase(held.begin());
+    if (callback) callback(success, success ? "" : "login failed", Providers::Firebase);
+}
+
+std::unique_ptr<ContentStandIn> ContentStandIn::Start(const fs::path& scratch) {
+    Engine::Testing::LoopbackServer::TlsFiles tls{scratch / "cert.pem", scratch / "key.pem"};
+    if (!Engine::Testing::MakeCertificate(tls.certificate, tls.privateKey)) return nullptr;
+    return std::make_unique<ContentStandIn>(tls);
+}
+
+std::string ContentStandIn::LastToken() const {
+    std::lock_guard lock(mutex_);
+    return lastToken_;
+}
+
+Quintara::Content::DLCMetadata ContentStandIn::AddContent(const std::string& dlcName, const fs::path& bundleFile) {
+    std::ifstream in(bundleFile, std::ios::binary);
+    auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const auto size = static_cast<std::int64_t>(bytes->size());
+    const std::uint32_t crc = Engine::BundleReader::Crc32(*bytes);
+    char id[33];
+    std::snprintf(id, sizeof id, "%08x%08x%016llx", crc, static_cast<unsigned>(size),
+                  static_cast<unsigned long long>(std::hash<std::string>{}(*bytes)));
+    Quintara::Content::DLCMetadata record(dlcName, server.Url("/bundles/" + dlcName), "bundle", id, size, size,
+                                          std::to_string(crc), "crc32");
+    server.Get("/dlc/v1/dlcs/" + dlcName + "/download", [this, record](const Engine::Testing::LoopbackRequest& request,
+                                                                       Engine::Testing::LoopbackResponse& response) {
+        ++metadataRequests_;
+        const auto token = request.Header("x-veltro-game-user-id-token");
+        {
+            std::lock_guard lock(mutex_);
+            lastToken_ = token.value_or("");
+        }
+        if (!token || token->empty()) {
+            response.status = 401;
+            response.body = R"({"error":"unauthorized"})";
+            return;
+        }
+        auto answer = record;
+        switch (fault_.load()) {
+            case ContentFault::Status500:
+                response.status = 500;
+                response.body = R"({"error":"internal"})";
+                return;
+            case ContentFault::Status404:
+                response.status = 404;
+                response.body = R"({"error":"not found"})";
+                return;
+            case ContentFault::HostileName:
+                answer.DlcName = "../x";
+                break;
+            case ContentFault::OtherHost:
+                answer.Url = "https://downloads.example.invalid/bundles/" + record.DlcName;
+                break;
+            case ContentFault::WrongCrc:
+                answer.Integrity = std::to_string(std::stoul(record.Integrity) ^ 0x5a5a5a5aUL);
+                break;
+            default:
+                break;
+        }
+        response.contentType = "application/json";
+        response.body = R"({"dlc_name":")" + answer.DlcName + R"(","url":")" + answer.Url + R"(","content_type":")" +
+                        answer.ContentType + R"(","content_id":")" + answer.ContentId + R"(","dlc_size":)" +
+                        std::to_string(answer.DlcSize) + R"(,"raw_size":)" + std::to_string(answer.RawSize) +
+                        R"(,"integrity":")" + answer.Integrity + R"(","integrity_algorithm":")" +
+                        answer.IntegrityAlgorithm + R"("})";
+    });
+    server.Get("/bundles/" + dlcName,
+               [this, bytes](const Engine::Testing::LoopbackRequest&, Engine::Testing::LoopbackResponse& response) {
+                   ++bundleRequests_;
+                   response.contentType = "application/octet-stream";
+                   if (fault_.load() == ContentFault::TruncatedBody)
+                       response.body = bytes->substr(0, bytes->size() / 2);
+                   else
+                       response.body = *bytes;
+               });
+    return record;
+}
+
+BackendRoute::BackendRoute(Engine::Runtime& runtime, const std::string& baseUrl, const fs::path& caFile)
+    : client(std::make_shared<Engine::HttpClient>()), runtime_(runtime) {
+    client->SetCaFile(caFile);
+    KVKit::WebRequests::SetHttpClient(client);
+    setenv(KVKit::WebRequests::DevServerUrlSetting, baseUrl.c_str(), 1);
+    std::weak_ptr<Engine::HttpClient> weak = client;
+    hook_ = runtime_.AddPollHook([weak] {
+        if (auto c = weak.lock()) c->Update();
+    });
+}
+
+BackendRoute::~BackendRoute() {
+    runtime_.RemoveHook(hook_);
+    unsetenv(KVKit::WebRequests::DevServerUrlSetting);
+    KVKit::WebRequests::SetHttpClient(nullptr);
+}
+
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (!it->is_regular_file()) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        files[fs::relative(it->path(), folder).string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+void DLCFixture::SetUpWith(const fs::path& resources) {
+    FrameFixture::SetUp();
+    Engine::GameObject::Create("MainLoopDispatcher")->AddComponent<KVKit::MainLoopDispatcher>();
+    Engine::ApplicationOptions options;
+    options.dataDir = dataDir.Path();
+    options.packagedDataDir = packagedDir.Path();
+    Engine::Application::Configure(options);
+    Quintara::Persistence::PersistentDataFolder::Set({});
+    Engine::Resources::SetRoot(resources);
+    auth = std::make_shared<FakeAuth>();
+    login = std::make_shared<FakeLogin>();
+    KVKit::KVApp::Auth = auth;
+    KVKit::KVApp::Login = login;
+    analytics = std::make_shared<RecordingDLCAnalytics>();
+    dlc =
+        std::make_shared<Quintara::Content::DLCManager>(std::make_shared<JsonOnlySerializer>(), analytics,
+                                                        [n = 0]() mutable { return "request-" + std::to_string(++n); });
+}
+
+void DLCFixture::TearDown() {
+    dlc.reset();
+    FrameFixture::TearDown();
+}
+
+fs::path DLCFixture::ResourcesFolder() { return fs::path(QUINTARA_SOURCE_ASSETS) / "resources"; }
+
+fs::path DLCFixture::StreamingAssets() const { return packagedDir / "StreamingAssets"; }
+
+fs::path DLCFixture::CachedRecords() const { return dataDir / "google"; }
+
+void DLCFixture::WriteRecord(const fs::path& file, const Quintara::Content::DLCMetadata& record) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << JsonOnlySerializer().SerializeToJson(record);
+}
+
+bool DLCFixture::RunUntil(const std::function<bool()>& condition, int maxFrames, double dt) {
+    return Engine::Testing::RunUntilAnswered(runtime, condition, maxFrames, dt, std::chrono::microseconds(300));
+}
+
+DLCFixture::Fetched DLCFixture::FetchBundle(const std::string& dlcName, const std::string& variant, double dt) {
+    auto fetched = std::make_shared<Fetched>();
+    const auto mainThread = std::this_thread::get_id();
+    dlc->Fetch(dlcName, variant, [fetched, mainThread](std::shared_ptr<Engine::AssetBundle> bundle) {
+        ++fetched->answers;
+        fetched->answered = true;
+        fetched->onMainThread = fetched->onMainThread && std::this_thread::get_id() == mainThread;
+        fetched->bundle = std::move(bundle);
+    });
+    RunUntil([&] { return fetched->answered; }, 40000, dt);
+    Frames(3, dt);  // nothing answers twice
+    return *fetched;
+}
+
+}  // namespace ContentTest
