@@ -58,6 +58,8 @@ void FakeLogin::Answer(bool success) {
 }
 
 std::unique_ptr<ContentStandIn> ContentStandIn::Start(const fs::path& scratch) {
+    std::error_code error;
+    fs::create_directories(scratch, error);
     Engine::Testing::LoopbackServer::TlsFiles tls{scratch / "cert.pem", scratch / "key.pem"};
     if (!Engine::Testing::MakeCertificate(tls.certificate, tls.privateKey)) return nullptr;
     return std::make_unique<ContentStandIn>(tls);
