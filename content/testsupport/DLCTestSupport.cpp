@@ -200,7 +200,7 @@ void DLCFixture::WriteRecord(const fs::path& file, const Quintara::Content::DLCM
 }
 
 bool DLCFixture::RunUntil(const std::function<bool()>& condition, int maxFrames, double dt) {
-    return Engine::Testing::RunUntilAnswered(runtime, condition, maxFrames, dt, std::chrono::microseconds(300));
+    return Engine::Testing::RunUntilAnswered(runtime, condition, maxFrames, dt, std::chrono::milliseconds(1));
 }
 
 DLCFixture::Fetched DLCFixture::FetchBundle(const std::string& dlcName, const std::string& variant, double dt) {
