@@ -1,9 +1,12 @@
 #include "content/testsupport/DLCTestSupport.h"
 
+#include <httplib.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "content/dlc/DLCManager.h"
@@ -57,81 +60,31 @@ void FakeLogin::Answer(bool success) {
     if (callback) callback(success, success ? "" : "login failed", Providers::Firebase);
 }
 
-std::unique_ptr<ContentStandIn> ContentStandIn::Start(const fs::path& scratch) {
-    std::error_code error;
-    fs::create_directories(scratch, error);
-    Engine::Testing::LoopbackServer::TlsFiles tls{scratch / "cert.pem", scratch / "key.pem"};
-    if (!Engine::Testing::MakeCertificate(tls.certificate, tls.privateKey)) return nullptr;
-    return std::make_unique<ContentStandIn>(tls);
+std::unique_ptr<StandIn> StandIn::Start(const fs::path& scratch, std::string& error) {
+    auto standIn = std::make_unique<StandIn>();
+    std::error_code made;
+    fs::create_directories(scratch, made);
+    if (!Tools::MakeTestCertificate(scratch, standIn->certificate, error)) return nullptr;
+    Tools::BackendStandInOptions options;
+    options.certificate = standIn->certificate.certificate;
+    options.privateKey = standIn->certificate.privateKey;
+    standIn->server = std::make_unique<Tools::BackendStandIn>(options);
+    return standIn;
 }
 
-std::string ContentStandIn::LastToken() const {
-    std::lock_guard lock(mutex_);
-    return lastToken_;
+std::string StandIn::SignUp() const {
+    httplib::SSLClient client("127.0.0.1", server->Port());
+    client.set_ca_cert_path(certificate.certificate.c_str());
+    client.enable_server_certificate_verification(true);
+    auto answer = client.Post("/identity/v1/projects/" + server->Options().gameProjectId + "/signup-anonymous",
+                              httplib::Headers{{"X-Api-Key", "key"}}, "{}", "application/json");
+    if (!answer || answer->status != 200) return {};
+    return nlohmann::json::parse(answer->body).at("id_token").get<std::string>();
 }
 
-Quintara::Content::DLCMetadata ContentStandIn::AddContent(const std::string& dlcName, const fs::path& bundleFile) {
-    std::ifstream in(bundleFile, std::ios::binary);
-    auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const auto size = static_cast<std::int64_t>(bytes->size());
-    const std::uint32_t crc = Engine::BundleReader::Crc32(*bytes);
-    char id[33];
-    std::snprintf(id, sizeof id, "%08x%08x%016llx", crc, static_cast<unsigned>(size),
-                  static_cast<unsigned long long>(std::hash<std::string>{}(*bytes)));
-    Quintara::Content::DLCMetadata record(dlcName, server.Url("/bundles/" + dlcName), "bundle", id, size, size,
-                                          std::to_string(crc), "crc32");
-    server.Get("/dlc/v1/dlcs/" + dlcName + "/download", [this, record](const Engine::Testing::LoopbackRequest& request,
-                                                                       Engine::Testing::LoopbackResponse& response) {
-        ++metadataRequests_;
-        const auto token = request.Header("x-veltro-game-user-id-token");
-        {
-            std::lock_guard lock(mutex_);
-            lastToken_ = token.value_or("");
-        }
-        if (!token || token->empty()) {
-            response.status = 401;
-            response.body = R"({"error":"unauthorized"})";
-            return;
-        }
-        auto answer = record;
-        switch (fault_.load()) {
-            case ContentFault::Status500:
-                response.status = 500;
-                response.body = R"({"error":"internal"})";
-                return;
-            case ContentFault::Status404:
-                response.status = 404;
-                response.body = R"({"error":"not found"})";
-                return;
-            case ContentFault::HostileName:
-                answer.DlcName = "../x";
-                break;
-            case ContentFault::OtherHost:
-                answer.Url = "https://downloads.example.invalid/bundles/" + record.DlcName;
-                break;
-            case ContentFault::WrongCrc:
-                answer.Integrity = std::to_string(std::stoul(record.Integrity) ^ 0x5a5a5a5aUL);
-                break;
-            default:
-                break;
-        }
-        response.contentType = "application/json";
-        response.body = R"({"dlc_name":")" + answer.DlcName + R"(","url":")" + answer.Url + R"(","content_type":")" +
-                        answer.ContentType + R"(","content_id":")" + answer.ContentId + R"(","dlc_size":)" +
-                        std::to_string(answer.DlcSize) + R"(,"raw_size":)" + std::to_string(answer.RawSize) +
-                        R"(,"integrity":")" + answer.Integrity + R"(","integrity_algorithm":")" +
-                        answer.IntegrityAlgorithm + R"("})";
-    });
-    server.Get("/bundles/" + dlcName,
-               [this, bytes](const Engine::Testing::LoopbackRequest&, Engine::Testing::LoopbackResponse& response) {
-                   ++bundleRequests_;
-                   response.contentType = "application/octet-stream";
-                   if (fault_.load() == ContentFault::TruncatedBody)
-                       response.body = bytes->substr(0, bytes->size() / 2);
-                   else
-                       response.body = *bytes;
-               });
-    return record;
+void StandIn::AddContent(const std::string& dlcName, const fs::path& bundleFile) {
+    std::string error;
+    ASSERT_TRUE(server->AddContent(dlcName, bundleFile, error)) << error;
 }
 
 BackendRoute::BackendRoute(Engine::Runtime& runtime, const std::string& baseUrl, const fs::path& caFile)

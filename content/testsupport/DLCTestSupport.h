@@ -1,10 +1,8 @@
 #pragma once
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +16,8 @@
 #include "framework/app/KVIdleModule.h"
 #include "framework/testsupport/FrameFixture.h"
 #include "persistence/json/IKVObjectSerializer.h"
+#include "tools/backendstandin/BackendStandIn.h"
+#include "tools/backendstandin/TestCertificate.h"
 
 namespace Engine {
 class AssetBundle;
@@ -120,36 +120,19 @@ public:
     std::vector<ContentDownload> downloads;
 };
 
-// What the stand-in does wrong on purpose.
-enum class ContentFault { None, Status500, Status404, TruncatedBody, WrongCrc, HostileName, OtherHost };
-
-// A loopback HTTPS server answering the content backend's two routes for the bundles added to it:
-// the metadata GET (which wants the header "x-veltro-game-user-id-token") and the bundle bytes.
-// Faults apply to the next answers until cleared.
-class ContentStandIn {
+// The backend stand-in of tools/ on a throw-away certificate.
+class StandIn {
 public:
-    // Skips the test (returns null) when no certificate can be made.
-    static std::unique_ptr<ContentStandIn> Start(const std::filesystem::path& scratch);
-    explicit ContentStandIn(const Engine::Testing::LoopbackServer::TlsFiles& tls)
-        : server(tls), caFile(tls.certificate) {}
+    // Null, with `error` set, when no certificate can be made.
+    static std::unique_ptr<StandIn> Start(const std::filesystem::path& scratch, std::string& error);
 
-    // Serves the bundle file under the content name; the record's sizes are its byte count.
-    Quintara::Content::DLCMetadata AddContent(const std::string& dlcName, const std::filesystem::path& bundleFile);
-    void SetFault(ContentFault fault) { fault_ = fault; }
-    std::string BaseUrl() const { return server.Url(""); }
-    int MetadataRequests() const { return metadataRequests_.load(); }
-    int BundleRequests() const { return bundleRequests_.load(); }
-    std::string LastToken() const;
+    // An id token of a new anonymous user of the game's project.
+    std::string SignUp() const;
+    // Serves the bundle file as the content; fails the test when it cannot.
+    void AddContent(const std::string& dlcName, const std::filesystem::path& bundleFile);
 
-    Engine::Testing::LoopbackServer server;
-    std::filesystem::path caFile;
-
-private:
-    std::atomic<ContentFault> fault_{ContentFault::None};
-    std::atomic<int> metadataRequests_{0};
-    std::atomic<int> bundleRequests_{0};
-    mutable std::mutex mutex_;
-    std::string lastToken_;
+    Tools::TestCertificate certificate;
+    std::unique_ptr<Tools::BackendStandIn> server;
 };
 
 // Points the game-services setting at `baseUrl` and sends the module's requests through a client

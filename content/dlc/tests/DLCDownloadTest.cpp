@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +19,6 @@
 #include "startup/services/GameServices.h"
 #include "startup/services/IDlcRequestService.h"
 #include "tools/backendstandin/BackendStandIn.h"
-#include "tools/backendstandin/TestCertificate.h"
 
 namespace {
 
@@ -52,20 +50,20 @@ protected:
     void SetUp() override {
         DLCFixture::SetUp();
         std::string error;
-        if (!Tools::MakeTestCertificate(certDir.Path(), certificate, error)) GTEST_SKIP() << error;
-        Tools::BackendStandInOptions options;
-        options.certificate = certificate.certificate;
-        options.privateKey = certificate.privateKey;
-        standIn = std::make_unique<Tools::BackendStandIn>(options);
-        ASSERT_TRUE(standIn->AddContent(kContentName, kPackage, error)) << error;
-        route = std::make_unique<ContentTest::BackendRoute>(runtime, standIn->BaseUrl(), certificate.certificate);
-        auth->token = SignUp();
+        standInHost = ContentTest::StandIn::Start(certDir.Path(), error);
+        if (!standInHost) GTEST_SKIP() << error;
+        standIn = standInHost->server.get();
+        standInHost->AddContent(kContentName, kPackage);
+        route = std::make_unique<ContentTest::BackendRoute>(runtime, standIn->BaseUrl(),
+                                                            standInHost->certificate.certificate);
+        auth->token = standInHost->SignUp();
         ASSERT_FALSE(auth->token.empty());
         // The app ships no bundle but its manifest; the package is listed as downloadable.
         fs::create_directories(packagedDir / "bundles");
+        std::string written;
         ASSERT_TRUE(Engine::BundleWriter::Write(packagedDir / "bundles" / "Bundles",
-                                                {{"AssetBundleManifest.json", R"({"bundles": {}})"}}, error))
-            << error;
+                                                {{"AssetBundleManifest.json", R"({"bundles": {}})"}}, written))
+            << written;
         config =
             Quintara::Content::DlcConfig::Parse(R"({"dlcNames": [{"AssetBundleName": "pkg-animals", "Version": 1}]})");
         config->Init();
@@ -78,7 +76,7 @@ protected:
         Quintara::ServiceLocator::GameServices::Clear();
         BundleResources::SetProvider(nullptr);
         route.reset();
-        standIn.reset();
+        standInHost.reset();
         DLCFixture::TearDown();
     }
 
@@ -86,17 +84,6 @@ protected:
     void InstallProvider() {
         BundleResources::SetProvider(nullptr);
         BundleResources::SetRemoteProvider(std::make_shared<Quintara::Content::DlcProvider>(config, local, dlc));
-    }
-
-    // An id token of a new anonymous game user.
-    std::string SignUp() {
-        httplib::SSLClient client("127.0.0.1", standIn->Port());
-        client.set_ca_cert_path(certificate.certificate.c_str());
-        client.enable_server_certificate_verification(true);
-        auto answer = client.Post("/identity/v1/projects/" + standIn->Options().gameProjectId + "/signup-anonymous",
-                                  httplib::Headers{{"X-Api-Key", "key"}}, "{}", "application/json");
-        if (!answer || answer->status != 200) return {};
-        return nlohmann::json::parse(answer->body).at("id_token").get<std::string>();
     }
 
     // Loads the package through the bundle loader and reads its first level as the level
@@ -114,8 +101,8 @@ protected:
     }
 
     Engine::Testing::TempDir certDir;
-    Tools::TestCertificate certificate;
-    std::unique_ptr<Tools::BackendStandIn> standIn;
+    std::unique_ptr<ContentTest::StandIn> standInHost;
+    Tools::BackendStandIn* standIn = nullptr;
     std::unique_ptr<ContentTest::BackendRoute> route;
     std::shared_ptr<Quintara::Content::DlcConfig> config;
     std::shared_ptr<Quintara::Content::LocalAssetBundles> local;
@@ -148,8 +135,12 @@ TEST_F(DLCDownloadTest, APackageListedAsDownloadableDownloadsOpensAndStillOpensF
 
     // A new start with the server gone: the backend cannot answer, the cached record and the cached
     // bundle serve.
-    const int port = standIn->Port();
-    standIn.reset();
+    // (The client goes first, so that the server has no open connection to wait for.)
+    const std::string address = standIn->BaseUrl();
+    const auto caFile = standInHost->certificate.certificate;
+    route.reset();
+    standInHost.reset();
+    route = std::make_unique<ContentTest::BackendRoute>(runtime, address, caFile);
     dlc = std::make_shared<DLCManager>(std::make_shared<ContentTest::JsonOnlySerializer>(), analytics);
     InstallProvider();
     const auto again = LoadPackage();
@@ -158,7 +149,6 @@ TEST_F(DLCDownloadTest, APackageListedAsDownloadableDownloadsOpensAndStillOpensF
     EXPECT_TRUE(
         console.Contains(Engine::LogType::Error, "Failed fetching metadata of dlc [pkg-animals-v1] with error: 0"));
     EXPECT_TRUE(console.Contains("fetched metadata from (" + dataDir.Path().string()));
-    EXPECT_GT(port, 0);
 }
 
 // Each hostile answer is refused with its reason; nothing is written in the data folder, and the

@@ -20,11 +20,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ContentTest::ContentFault;
 using Quintara::Accounts::Providers;
 using Quintara::Content::DLCManager;
 using Quintara::Content::DLCMetadata;
 using Quintara::Content::DLCRequest;
+using Tools::Fault;
 
 const fs::path kPackage = fs::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" / "pkg-animals";
 
@@ -40,10 +40,7 @@ protected:
         DLCFixture::SetUp();
         setenv(DLCManager::BundleHostsSetting, "cache.test", 1);
     }
-    void TearDown() override {
-        unsetenv(DLCManager::BundleHostsSetting);
-        DLCFixture::TearDown();
-    }
+    ~DLCManagerTest() override { unsetenv(DLCManager::BundleHostsSetting); }
 
     // Asks for the record of the name and notes the answer under it, in the order answers come.
     void AskRecord(const std::string& name) {
@@ -58,7 +55,38 @@ protected:
         return record;
     }
 
+    // The record the module answers with.
+    std::optional<DLCMetadata> AskOnce(const std::string& name) {
+        std::optional<DLCMetadata> got;
+        bool answered = false;
+        dlc->Fetch(name, DLCManager::MetadataCallback([&](std::optional<DLCMetadata> record) {
+                       got = std::move(record);
+                       answered = true;
+                   }));
+        EXPECT_TRUE(RunUntil([&] { return answered; }));
+        return got;
+    }
+    // The stand-in serving "pkg-a", and the module's requests routed to it with a valid token.
+    bool StartStandIn() {
+        std::string error;
+        standIn = ContentTest::StandIn::Start(certDir.Path(), error);
+        if (!standIn) return false;
+        standIn->AddContent("pkg-a", kPackage);
+        auth->token = standIn->SignUp();
+        route = std::make_unique<ContentTest::BackendRoute>(runtime, standIn->server->BaseUrl(),
+                                                            standIn->certificate.certificate);
+        return !auth->token.empty();
+    }
+    void TearDown() override {
+        route.reset();
+        standIn.reset();
+        DLCFixture::TearDown();
+    }
+
     std::vector<std::string> answers;
+    Engine::Testing::TempDir certDir;
+    std::unique_ptr<ContentTest::StandIn> standIn;
+    std::unique_ptr<ContentTest::BackendRoute> route;
 };
 
 TEST_F(DLCManagerTest, MissingCollaboratorsAreNamed) {
@@ -135,10 +163,7 @@ TEST_F(DLCManagerTest, ALoginOrATokenThatNeverAnswersEndsAtItsTimeLimit) {
 
 // Without a token the backend is not asked (it could only refuse): the cached record is used.
 TEST_F(DLCManagerTest, AFailedTokenFetchSendsNoRequestAndUsesTheCachedRecord) {
-    auto standIn = ContentTest::ContentStandIn::Start(dataDir / "tls");
-    if (!standIn) GTEST_SKIP() << "the openssl command is not available";
-    ContentTest::BackendRoute route(runtime, standIn->BaseUrl(), standIn->caFile);
-    standIn->AddContent("pkg-a", kPackage);
+    if (!StartStandIn()) GTEST_SKIP() << "no stand-in (the openssl command is not available)";
     const auto cached = Cached("pkg-a");
     auth->tokenSuccess = false;
     std::optional<DLCMetadata> got;
@@ -149,55 +174,58 @@ TEST_F(DLCManagerTest, AFailedTokenFetchSendsNoRequestAndUsesTheCachedRecord) {
                }));
     ASSERT_TRUE(RunUntil([&] { return answered; }));
     EXPECT_EQ(got, cached);
-    EXPECT_EQ(standIn->MetadataRequests(), 0);
+    EXPECT_EQ(standIn->server->RequestCount("/dlc/"), 0);
     EXPECT_TRUE(console.Contains(Engine::LogType::Error, "Failed fetching metadata of dlc [pkg-a]: no game id token"));
 }
 
 // An answer that is an error or not a usable record falls back on the cached record; the events
 // carry the status and the error as the server sent them.
 TEST_F(DLCManagerTest, BackendErrorsAndUnusableAnswersFallBackOnTheCachedRecord) {
-    auto standIn = ContentTest::ContentStandIn::Start(dataDir / "tls");
-    if (!standIn) GTEST_SKIP() << "the openssl command is not available";
-    ContentTest::BackendRoute route(runtime, standIn->BaseUrl(), standIn->caFile);
-    standIn->AddContent("pkg-a", kPackage);
+    if (!StartStandIn()) GTEST_SKIP() << "no stand-in (the openssl command is not available)";
     struct Case {
         const char* name;
-        ContentFault fault;
+        Fault fault;
         const char* status;
         const char* logged;
     };
     const Case cases[] = {
-        {"500", ContentFault::Status500, "500", "Failed fetching metadata of dlc [pkg-a] with error: 500"},
-        {"404", ContentFault::Status404, "404", "Failed fetching metadata of dlc [pkg-a] with error: 404"},
-        {"hostile name", ContentFault::HostileName, "200", "names the content '../x', not 'pkg-a'"},
-        {"other host", ContentFault::OtherHost, "200", "which may not serve bundles"},
+        {"500", Fault::Status500, "500", "Failed fetching metadata of dlc [pkg-a] with error: 500"},
+        {"404", Fault::Status404, "404", "Failed fetching metadata of dlc [pkg-a] with error: 404"},
+        {"hostile name", Fault::HostileName, "200", "names the content '../x', not 'pkg-a'"},
+        {"other host", Fault::OtherHost, "200", "which may not serve bundles"},
     };
-    const auto cached = Cached("pkg-a");
+    auto cached = Cached("pkg-a");
     for (const auto& c : cases) {
-        standIn->SetFault(c.fault);
+        standIn->server->SetFault("/dlc/", c.fault);
         analytics->metadata.clear();
-        std::optional<DLCMetadata> got;
-        bool answered = false;
-        dlc->Fetch("pkg-a", DLCManager::MetadataCallback([&](std::optional<DLCMetadata> record) {
-                       got = std::move(record);
-                       answered = true;
-                   }));
-        ASSERT_TRUE(RunUntil([&] { return answered; })) << c.name;
-        EXPECT_EQ(got, cached) << c.name;
+        EXPECT_EQ(AskOnce("pkg-a"), cached) << c.name;
         EXPECT_TRUE(console.Contains(Engine::LogType::Error, c.logged)) << c.name;
         ASSERT_EQ(analytics->metadata.size(), 1u) << c.name;
         EXPECT_EQ(analytics->metadata[0].httpStatus, c.status) << c.name;
+        // The server's own error text, as it sent it.
+        if (std::string(c.status) != "200")
+            EXPECT_EQ(analytics->metadata[0].errorCode.rfind("{\"error\"", 0), 0u) << analytics->metadata[0].errorCode;
     }
-    EXPECT_EQ(standIn->LastToken(), "id-token-1");
+    EXPECT_EQ(standIn->server->Requests("/dlc/").back().Header("x-veltro-game-user-id-token"), auth->token);
     EXPECT_EQ(analytics->metadata[0].dlcName, "pkg-a");
 
-    // A 200 whose record lacks integrity_algorithm.
-    standIn->server.Get("/dlc/v1/dlcs/pkg-a/download",
-                        [](const Engine::Testing::LoopbackRequest&, Engine::Testing::LoopbackResponse& response) {
-                            response.body = R"({"dlc_name":"pkg-a","url":"https://127.0.0.1:1/b","content_type":"b",
-                                "content_id":"0123456789abcdef0123456789abcdef","dlc_size":1,"raw_size":1,
-                                "integrity":"17"})";
-                        });
+    // With nothing cached there is no record.
+    fs::remove(CachedRecords() / "pkg-a.json");
+    EXPECT_FALSE(AskOnce("pkg-a"));
+}
+
+// A 200 whose record lacks integrity_algorithm is no record: the cached one is used.
+TEST_F(DLCManagerTest, ASuccessWithoutAValidRecordUsesTheCachedRecord) {
+    Engine::Testing::LoopbackServer::TlsFiles tls{certDir / "cert.pem", certDir / "key.pem"};
+    if (!Engine::Testing::MakeCertificate(tls.certificate, tls.privateKey)) GTEST_SKIP() << "no openssl command";
+    Engine::Testing::LoopbackServer server(tls);
+    server.Get("/dlc/v1/dlcs/pkg-a/download",
+               [](const Engine::Testing::LoopbackRequest&, Engine::Testing::LoopbackResponse& response) {
+                   response.body = R"({"dlc_name":"pkg-a","url":"https://cache.test/b","content_type":"b",
+                       "content_id":"0123456789abcdef0123456789abcdef","dlc_size":1,"raw_size":1,"integrity":"17"})";
+               });
+    ContentTest::BackendRoute backend(runtime, server.Url(""), tls.certificate);
+    const auto cached = Cached("pkg-a");
     std::optional<DLCMetadata> got;
     bool answered = false;
     dlc->Fetch("pkg-a", DLCManager::MetadataCallback([&](std::optional<DLCMetadata> record) {
@@ -209,16 +237,8 @@ TEST_F(DLCManagerTest, BackendErrorsAndUnusableAnswersFallBackOnTheCachedRecord)
     EXPECT_TRUE(console.Contains(Engine::LogType::Error,
                                  "Server returned success (200 OK) but no valid metadata of dlc [pkg-a] was found"));
     EXPECT_TRUE(console.Contains("Getting metadata from cache."));
-
-    // With nothing cached there is no record.
-    fs::remove(CachedRecords() / "pkg-a.json");
-    answered = false;
-    dlc->Fetch("pkg-a", DLCManager::MetadataCallback([&](std::optional<DLCMetadata> record) {
-                   got = std::move(record);
-                   answered = true;
-               }));
-    ASSERT_TRUE(RunUntil([&] { return answered; }));
-    EXPECT_FALSE(got);
+    ASSERT_EQ(analytics->metadata.size(), 1u);
+    EXPECT_EQ(analytics->metadata[0].httpStatus, "200");
 }
 
 // Content that ships with the app loads from its files: no login, no token, no download.
@@ -265,11 +285,8 @@ TEST_F(DLCManagerTest, PackagedContentLoadsFromTheAppsFilesOnTheMainThread) {
 // A download whose bytes stop coming is aborted by the watchdog: between one and two of its
 // periods after the last movement, whatever the download's own time limit.
 TEST_F(DLCManagerTest, TheWatchdogAbortsADownloadThatStopsMoving) {
-    auto standIn = ContentTest::ContentStandIn::Start(dataDir / "tls");
-    if (!standIn) GTEST_SKIP() << "the openssl command is not available";
-    ContentTest::BackendRoute route(runtime, standIn->BaseUrl(), standIn->caFile);
-    standIn->AddContent("pkg-a", kPackage);
-    standIn->server.Stall("/bundles/pkg-a");
+    if (!StartStandIn()) GTEST_SKIP() << "no stand-in (the openssl command is not available)";
+    standIn->server->SetFault("/bundles/", Fault::Stall);
     // Timed from the start of the download (the metadata's round trip takes frames of its own).
     double start = -1;
     bool answered = false;
@@ -290,7 +307,7 @@ TEST_F(DLCManagerTest, TheWatchdogAbortsADownloadThatStopsMoving) {
     ASSERT_EQ(analytics->downloads.size(), 1u);
     EXPECT_EQ(analytics->downloads[0].dlcName, "pkg-a");
     EXPECT_FALSE(fs::exists(CachedRecords() / "pkg-a.json"));
-    standIn->server.ReleaseStalls();
+    standIn->server->ReleaseStalls();
 }
 
 }  // namespace
