@@ -136,11 +136,10 @@ void DLCManager::RequestEnded(const std::shared_ptr<DLCRequest>& request,
 void DLCManager::DeleteFromCache(const std::string& dlcName, const std::string& variant,
                                  std::function<void()> callback) {
     const std::string name = dlcName + variant;
-    if (auto cached = FetchFromCache(dlcName, variant)) {
-        // The engine's cache drops the version at once; then the record goes.
+    // The engine's cache drops the version at once; then the record goes.
+    if (auto cached = CachedRecordToEvict(name))
         if (auto hash = Engine::Hash128::Parse(cached->ContentId)) BundleCache().ClearVersion(cached->Url, *hash);
-        DeleteFromDataPath(name);
-    }
+    DeleteFromDataPath(name);
     if (callback) callback();
 }
 
@@ -166,6 +165,15 @@ void DLCManager::KeepDownloadedRecord(const DLCMetadata& metadata, const std::st
     const fs::path file = PersistentStoreFolder() / (nameAndVariant + METADATA_EXTENSION);
     if (!Engine::OwnedFile::WriteAtomically(file, objectSerializer_->SerializeToJson(metadata), why))
         Engine::Debug::LogError("Cannot keep the metadata of dlc " + nameAndVariant + ": " + why);
+}
+
+std::optional<DLCMetadata> DLCManager::CachedRecordToEvict(const std::string& nameAndVariant) const {
+    // Whatever version a cached record names goes, also one that would no longer be used.
+    if (!IsSafeBundleName(nameAndVariant)) return std::nullopt;
+    auto read =
+        Engine::OwnedFile::Read(PersistentStoreFolder() / (nameAndVariant + METADATA_EXTENSION), kMaxMetadataFileBytes);
+    if (read.status != Engine::OwnedFile::ReadStatus::Read) return std::nullopt;
+    return DLCMetadata::Parse(*objectSerializer_, read.bytes);
 }
 
 Engine::BundleCache DLCManager::BundleCache() const {

@@ -137,6 +137,7 @@ private:
     void OnMetadataAnswer(const std::string& nameAndVariant, const std::string& path, Engine::HttpRequest& request,
                           std::chrono::steady_clock::time_point start, const MetadataCallback& callback);
     void MetadataFailed(const std::string& nameAndVariant, const std::string& reason, const MetadataCallback& callback);
+    std::optional<DLCMetadata> CachedRecordToEvict(const std::string& nameAndVariant) const;
     std::filesystem::path PersistentStoreFolder() const;
     std::string LocalFolder() const;
     static std::string StoreName();

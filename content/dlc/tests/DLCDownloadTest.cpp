@@ -14,7 +14,9 @@
 #include "content/dlc/LocalAssetBundles.h"
 #include "content/testsupport/DLCTestSupport.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/assets/Hash128.h"
 #include "engine/assets/TextAsset.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IDlcRequestService.h"
@@ -187,6 +189,38 @@ TEST_F(DLCDownloadTest, HostileAnswersAreRefusedWithTheirReasonAndLeaveTheDataFo
     const auto level = LoadPackage();
     ASSERT_TRUE(level);
     EXPECT_EQ(level->value("Id", ""), "levelId_30");
+}
+
+// A new version evicts the old one (another address or the same) before its record is written, so
+// the new record is what stays; DeleteFromCache then evicts it and its record.
+TEST_F(DLCDownloadTest, ANewVersionReplacesTheOldOneAndKeepsItsRecord) {
+    Engine::BundleCache cache = Engine::BundleCache::Default();
+    const auto fresh = Quintara::Content::DLCMetadata::Parse(ContentTest::JsonOnlySerializer(),
+                                                             *standIn->ContentMetadata(kContentName));
+    ASSERT_TRUE(fresh);
+    const auto oldHash = *Engine::Hash128::Parse("ffffffffffffffffffffffffffffffff");
+    for (const std::string oldUrl : {fresh->Url, standIn->BaseUrl() + "/bundles/pkg-animals-v0"}) {
+        auto old = *fresh;
+        old.Url = oldUrl;
+        old.ContentId = oldHash.ToString();
+        WriteRecord(CachedRecords() / "pkg-animals-v1.json", old);
+        ASSERT_TRUE(cache.Store(oldUrl, oldHash, "the old version's bytes"));
+
+        InstallProvider();
+        ASSERT_TRUE(LoadPackage()) << oldUrl;
+        EXPECT_FALSE(cache.IsVersionCached(oldUrl, oldHash)) << oldUrl;
+        EXPECT_TRUE(cache.IsVersionCached(fresh->Url, *Engine::Hash128::Parse(fresh->ContentId))) << oldUrl;
+        EXPECT_EQ(dlc->FetchFromCache(kContentName, ""), fresh) << oldUrl;
+    }
+
+    bool evicted = false;
+    dlc->DeleteFromCache(kContentName, [&] { evicted = true; });
+    EXPECT_TRUE(evicted);
+    EXPECT_FALSE(cache.IsVersionCached(fresh->Url, *Engine::Hash128::Parse(fresh->ContentId)));
+    EXPECT_FALSE(fs::exists(CachedRecords() / "pkg-animals-v1.json"));
+    evicted = false;
+    dlc->DeleteFromCache(kContentName, [&] { evicted = true; });
+    EXPECT_TRUE(evicted);
 }
 
 }  // namespace
