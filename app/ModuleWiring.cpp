@@ -22,13 +22,10 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/net/HttpClient.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVInitialization.h"
-#include "framework/app/KVSettings.h"
 #include "framework/debug/KVDebugTools.h"
-#include "framework/net/WebRequests.h"
 #include "framework/time/KVRealWorldClocks.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
@@ -76,11 +73,8 @@ public:
     }
 };
 
-// The downloadable-content module over the analytics facade and the object serializer. A PEM in
-// QUINTARA_BACKEND_CA_FILE stands for the system store on the backend requests (local stand-ins).
+// The downloadable-content module over the analytics facade and the object serializer.
 std::shared_ptr<KVKit::IKVAppComponent> CreateDLCManager() {
-    if (auto caFile = KVKit::KVSettings::Get(ModuleWiring::kBackendCaFileSetting); caFile && !caFile->empty())
-        KVKit::WebRequests::HttpClient().SetCaFile(*caFile);
     auto dlcAnalytics = std::make_shared<Content::DLCAnalytics>(Analytics::KVAnalytics::SharedInstance());
     // The serializer is a process-wide singleton: the module holds it without owning it.
     std::shared_ptr<Persistence::IKVObjectSerializer> serializer(std::shared_ptr<void>(),

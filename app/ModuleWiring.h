@@ -15,9 +15,6 @@ public:
     // The object serializer's key-value store, as the clocks module keeps its state.
     static std::shared_ptr<KVKit::IKVJsonStore> SerializerStore();
 
-    // A PEM file trusted instead of the system store for both backends (local stand-ins).
-    static constexpr const char* kBackendCaFileSetting = "QUINTARA_BACKEND_CA_FILE";
-
     static constexpr const char* kLocalizationBundle = "default-localization";
     static constexpr const char* kLocalizationEntry = "General";
     // Loads the packaged texts and reports the game language; throws when the bundle or its

@@ -1215,6 +1215,7 @@ TEST(BootTest, APackageThatIsNotShippedDownloadsFromTheBackendAndOpensFromTheCac
     ASSERT_FALSE(token.empty());
     setenv(KVKit::WebRequests::DevServerUrlSetting, standIn->server->BaseUrl().c_str(), 1);
     setenv("QUINTARA_BACKEND_CA_FILE", standIn->certificate.certificate.c_str(), 1);
+    KVKit::WebRequests::SetHttpClient(nullptr);  // the game's client is made afresh, trusting the stand-in
 
     struct Hostile {
         const char* name;
@@ -1272,6 +1273,7 @@ TEST(BootTest, APackageThatIsNotShippedDownloadsFromTheBackendAndOpensFromTheCac
         content.Path());
     unsetenv(KVKit::WebRequests::DevServerUrlSetting);
     unsetenv("QUINTARA_BACKEND_CA_FILE");
+    KVKit::WebRequests::SetHttpClient(nullptr);
     EXPECT_EQ(again, "levelId_30");
     // (The start-up's own package loads already ask for it: the backend cannot answer, the record
     // cached in the data folder serves.)
