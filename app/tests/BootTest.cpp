@@ -1185,8 +1185,9 @@ std::optional<std::string> LoadAnimals(Engine::Runtime& runtime, const std::stri
     auth->token = idToken;
     KVKit::KVApp::Auth = auth;
     auto request = Quintara::Content::BundleResources::LoadBundleAsync("pkg-animals");
+    // Some real time a frame, so that the download watchdog's game time stays near the network's.
     EXPECT_TRUE(Engine::Testing::RunUntilAnswered(
-        runtime, [&] { return request->IsDone(); }, 20000, dt));
+        runtime, [&] { return request->IsDone(); }, 20000, dt, std::chrono::milliseconds(5)));
     auto bundle = request->Bundle();
     if (!bundle) return std::nullopt;
     auto level = bundle->LoadAsset<Engine::TextAsset>("LevelConfig/levelId_30.json");

@@ -153,7 +153,9 @@ void DLCFixture::WriteRecord(const fs::path& file, const Quintara::Content::DLCM
 }
 
 bool DLCFixture::RunUntil(const std::function<bool()>& condition, int maxFrames, double dt) {
-    return Engine::Testing::RunUntilAnswered(runtime, condition, maxFrames, dt, std::chrono::milliseconds(1));
+    // A few milliseconds of real time a frame keep the download watchdog's game time close to the
+    // time the other side needs, also on a busy machine.
+    return Engine::Testing::RunUntilAnswered(runtime, condition, maxFrames, dt, std::chrono::milliseconds(5));
 }
 
 DLCFixture::Fetched DLCFixture::FetchBundle(const std::string& dlcName, const std::string& variant, double dt) {
@@ -165,7 +167,7 @@ DLCFixture::Fetched DLCFixture::FetchBundle(const std::string& dlcName, const st
         fetched->onMainThread = fetched->onMainThread && std::this_thread::get_id() == mainThread;
         fetched->bundle = std::move(bundle);
     });
-    RunUntil([&] { return fetched->answered; }, 40000, dt);
+    RunUntil([&] { return fetched->answered; }, 20000, dt);
     Frames(3, dt);  // nothing answers twice
     return *fetched;
 }

@@ -92,7 +92,7 @@ protected:
     // configuration reads it; null when no bundle came.
     std::optional<nlohmann::json> LoadPackage(double dt = 1.0 / 60.0) {
         auto request = BundleResources::LoadBundleAsync(kPackageName);
-        EXPECT_TRUE(RunUntil([&] { return request->IsDone(); }, 40000, dt));
+        EXPECT_TRUE(RunUntil([&] { return request->IsDone(); }, 20000, dt));
         auto bundle = request->Bundle();
         if (!bundle) return std::nullopt;
         nlohmann::json level;
