@@ -42,6 +42,8 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         LifeEmpty,
         Coin,
         Star,
+        Crown,
+        Sparkle,
         PowerupScatterReveal,
         PowerupRandomLine,
         PowerupChooseLine,

@@ -301,7 +301,8 @@ std::set<std::string> KeysLookedUpByScreens() {
     std::vector<std::filesystem::path> files = {"startup/boot/GameInitializationGraphics.h",
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
-    for (const char* folder : {"screens/popups", "screens/paged", "puzzle/hud", "puzzle/lives", "puzzle/powerups"})
+    for (const char* folder :
+         {"screens/popups", "screens/paged", "puzzle/hud", "puzzle/lives", "puzzle/powerups", "puzzle/endscreen"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
@@ -351,11 +352,14 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             }
             // The progress label and the level bar's number are the ones given a value.
             const bool progress = key == "LoadingScreenBarLocaleKey";
+            // The end screen's best time takes the time.
+            const bool bestTime = key == "ScreenGameOverBestRecordLocaleKey";
             const bool levelNumber = key == "NonogramHudLevelLocaleKey";
             // The coin-pack thanks and the VIP coins popup take an amount of coins.
             const bool coins =
                 key == "FeedbackSCSuccessPurchaseDescriptionLocaleKey" || key == "PopupVipEarnedCoinsTitleLocaleKey";
             const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}
+                                                         : bestTime    ? std::vector<KVKit::FormatArg>{"1:02:03"}
                                                          : levelNumber ? std::vector<KVKit::FormatArg>{"07"}
                                                          : coins       ? std::vector<KVKit::FormatArg>{"600"}
                                                                        : std::vector<KVKit::FormatArg>{};
@@ -366,6 +370,9 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             }
             if (levelNumber) {
                 EXPECT_NE(shown.find("07"), std::string::npos) << *text;
+            }
+            if (bestTime) {
+                EXPECT_NE(shown.find("1:02:03"), std::string::npos) << *text;
             }
             if (coins) {
                 EXPECT_NE(shown.find("600"), std::string::npos) << *text;

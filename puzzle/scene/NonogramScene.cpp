@@ -11,6 +11,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/ui/KVSafeArea.h"
+#include "puzzle/endscreen/EndGameScreen.h"
+#include "puzzle/endscreen/NonogramEndGame.h"
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/hud/NonogramAudio.h"
 #include "puzzle/scene/NonogramBoardView.h"
@@ -80,6 +82,8 @@ void NonogramScene::Build(Engine::Scene& scene) {
     screen->boardGraphics = board;
     screen->zoomScrollGraphics = zoom;
     LevelHud::Build(*safe, *screen);
+    // The end-of-level screen lies over everything, hidden until the level ends.
+    screen->endGameGraphics = &EndGameScreen::Build(*safe);
     // The cell sounds are the heads-up display's.
     if (auto* audio = root->GetComponentInChildren<NonogramAudio>(true)) {
         Engine::Ref<NonogramAudio> sounds(audio);

@@ -1,0 +1,435 @@
+#include "puzzle/endscreen/NonogramEndGame.h"
+
+#include <algorithm>
+
+#include "analytics/KVAnalytics.h"
+#include "campaigns/IMapCampaignProgression.h"
+#include "campaigns/MapSceneArguments.h"
+#include "campaigns/PackageResourcesProvider.h"
+#include "content/config/CampaignConfig.h"
+#include "economy/NonogramRewardLib.h"
+#include "economy/SoftCurrencyLib.h"
+#include "engine/core/Log.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
+#include "presentation/audio/IBgmController.h"
+#include "presentation/currency/CurrencyHolderGraphics.h"
+#include "presentation/currency/CurrencyToTarget.h"
+#include "presentation/timeline/DirectorTrack.h"
+#include "presentation/timeline/FillSliderExtensionTrack.h"
+#include "presentation/timeline/RevealImageExtensionTrack.h"
+#include "presentation/timeline/TextTrack.h"
+#include "presentation/timeline/TimelineTrackFinderLib.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
+#include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
+#include "puzzle/endscreen/EndGameScreen.h"
+#include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
+#include "puzzle/levels/BaseLevelConfig.h"
+#include "startup/services/GameServices.h"
+#include "startup/services/IVipService.h"
+
+namespace Quintara::Nonogram {
+
+using Campaign::CampaignType;
+using ServiceLocator::GameServices;
+using Timeline::TimelineTrackFinderLib;
+
+namespace {
+constexpr const char* kEndGameInGameLocation = "GameOver|InGame";
+constexpr const char* kEndGameLevelSelectionLocation = "GameOver|LevelSelection";
+
+const char* CampaignTypeName(CampaignType type) {
+    switch (type) {
+        case CampaignType::Classic:
+            return "Classic";
+        case CampaignType::Expert:
+            return "Expert";
+        case CampaignType::Daily:
+            return "Daily";
+        case CampaignType::Surprise:
+            return "Surprise";
+        case CampaignType::Special:
+            return "Special";
+        case CampaignType::Erased:
+            return "Erased";
+    }
+    return "Classic";
+}
+
+void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+void SetActive(const Engine::Ref<Engine::Button>& button, bool active) {
+    if (button) button->gameObject()->SetActive(active);
+}
+}  // namespace
+
+int NonogramEndGame::completedLevelsCountWithoutVipOffer() {
+    return Persistence::KVPlayerPrefs::Get<int>(CompletedLevelCountWithoutVipOfferKey, 0);
+}
+
+void NonogramEndGame::SetCompletedLevelsCountWithoutVipOffer(int value) {
+    Persistence::KVPlayerPrefs::Set<int>(CompletedLevelCountWithoutVipOfferKey, value);
+}
+
+void NonogramEndGame::SetupNextLevelVideoAd() {
+    SetActive(videoAdActiveBadge, false);
+    SetActive(videoAdInactiveBadge, false);
+    // No rewarded ads exist in this edition: the next level is never locked behind one.
+    mustWatchAdForNextLevel = false;
+}
+
+void NonogramEndGame::Initialize(std::shared_ptr<Campaign::ICampaignProgression> campaign,
+                                 std::shared_ptr<Campaign::PackageResourcesProvider> package, NonogramGameMode mode,
+                                 std::shared_ptr<NonogramBoard> levelBoard) {
+    campaignProgression = std::move(campaign);
+    packageResourcesProvider = std::move(package);
+    nonogramGameMode = mode;
+    board = std::move(levelBoard);
+    if (topHudInfoGraphics)
+        topHudInfoGraphics->Initialize(campaignProgression, packageResourcesProvider, IsFirstTimeCompleting);
+    if (resultsInfoGraphics) resultsInfoGraphics->Initialize(campaignProgression, packageResourcesProvider);
+    if (packUnlockGraphics) packUnlockGraphics->Initialize(campaignProgression, packageResourcesProvider);
+    // The picture is revealed in as many steps as it has rows, ten at most.
+    if (masterDirector && board && board->LevelConfig())
+        if (auto reveal = TimelineTrackFinderLib::GetTrackClipAsset<Timeline::RevealImageExtensionTrack,
+                                                                    Timeline::RevealImageExtensionClip>(
+                masterDirector->playableAsset.get(), EndGameScreen::RevealImageTrackName))
+            reveal->imageRevealSteps = std::clamp(board->LevelConfig()->Height(), 1, 10);
+    if (starParticleRenderer) {
+        const bool expert = mode == NonogramGameMode::Default && campaignProgression &&
+                            campaignProgression->Type() == CampaignType::Expert;
+        starParticleRenderer->color =
+            expert ? topHudInfoGraphics->expertStartTextColor : Engine::Color{1.0f, 0.78f, 0.24f, 1.0f};
+    }
+}
+
+EndGameRules::Completion NonogramEndGame::CompletionFacts() const {
+    EndGameRules::Completion facts;
+    facts.isFirstTimeCompleting = IsFirstTimeCompleting;
+    facts.packageCompleted = packageResourcesProvider && packageResourcesProvider->IsCompleted();
+    auto map = std::dynamic_pointer_cast<Campaign::IMapCampaignProgression>(campaignProgression);
+    facts.isMapCampaign = map != nullptr;
+    auto vip = GameServices::GetService<Vip::IVipService>();
+    facts.isVip = vip && vip->IsVip();
+    if (map && packageResourcesProvider) {
+        if (auto next = map->GetNextPackageResourcesProvider(packageResourcesProvider)) {
+            facts.hasNextPackage = true;
+            facts.nextPackageUnlocked = map->IsPackageUnlocked(next->Id);
+            facts.nextPackageHasCompletedLevel = next->GetPackageProgression().CurrentCompletedLevels > 0;
+        }
+    }
+    return facts;
+}
+
+bool NonogramEndGame::FirstTimeCompletingPackage() const {
+    return EndGameRules::FirstTimeCompletingPackage(CompletionFacts());
+}
+
+void NonogramEndGame::SetupLevelCompletion(int bestTimeSeconds) {
+    SetCompletedLevelsCountWithoutVipOffer(completedLevelsCountWithoutVipOffer() + 1);
+    const auto facts = CompletionFacts();
+    newPackageUnlocked_ =
+        EndGameRules::NewPackageUnlocked(facts) && packUnlockGraphics && packUnlockGraphics->SetUnlockedPackage();
+
+    const long long playSeconds = board ? board->ElapsedTime().count() / 1000 : 0;
+    const int play = static_cast<int>(std::min<long long>(playSeconds, EndGameRules::NoRecordTime - 1));
+    bestSeconds_ = EndGameRules::BestTimeSeconds(play, bestTimeSeconds);
+    newBest_ = EndGameRules::IsNewBest(play, bestTimeSeconds);
+    if (resultsInfoGraphics) resultsInfoGraphics->SetTimes(playSeconds, bestSeconds_, newBest_);
+
+    const CampaignType type = campaignProgression ? campaignProgression->Type() : CampaignType::Classic;
+    const bool mapType = type == CampaignType::Classic || type == CampaignType::Expert;
+    if (mapType && topHudInfoGraphics && topHudInfoGraphics->crownFull) {
+        switch (EndGameRules::CrownState(facts)) {
+            case EndGameRules::Crown::Removed:
+                Engine::Destroy(topHudInfoGraphics->crownFull.Get());
+                break;
+            case EndGameRules::Crown::Shown:
+                topHudInfoGraphics->crownFull->SetActive(true);
+                break;
+            case EndGameRules::Crown::LeftToTimeline:
+                break;
+        }
+    }
+    if (nonogramGameMode == NonogramGameMode::Erase)
+        SetupByGameMode();
+    else {
+        SetupRewardsByGameType();
+        SetupButtonsByGameType();
+    }
+    SetupCoinFlight();
+    SetupProgressClips();
+    SetupUnlockClip();
+}
+
+void NonogramEndGame::SetupRewardsByGameType() {
+    SetActive(eraseModePointsRewardParent, false);
+    const CampaignType type = campaignProgression ? campaignProgression->Type() : CampaignType::Classic;
+    if (type == CampaignType::Surprise) {
+        SetActive(rewardArea, true);
+        SetActive(scRewardParent, false);
+        SetActive(brainPointsRewardParent, true);
+        return;
+    }
+    const auto level = board ? board->LevelConfig() : nullptr;
+    const int reward = level ? Economy::NonogramRewardLib::GetLevelReward(level->CellCount()) : 0;
+    // No rewarded video exists in this edition; the offer's amount is the level reward again.
+    videoRewardValue = reward;
+    if (!IsFirstTimeCompleting) {
+        SetActive(rewardArea, false);
+        return;
+    }
+    SetActive(scRewardParent, true);
+    SetActive(brainPointsRewardParent, false);
+    levelFinishedRewardValue = reward;
+    if (rewardValueText) rewardValueText->text = "+" + std::to_string(levelFinishedRewardValue);
+    if (videoRewardValueText) videoRewardValueText->text = "+ " + std::to_string(videoRewardValue);
+}
+
+void NonogramEndGame::SetupButtonsByGameType() {
+    SetActive(nextSceneButton, false);
+    SetActive(calendarButton, false);
+    SetActive(screenShareButton, false);
+    SetActive(surpriseLevelNextButton, false);
+    SetActive(videoAdButton, false);
+    Bind(levelSelectButton, levelSelectClicked_, &NonogramEndGame::OnLevelSelectButtonPressed);
+    const CampaignType type = campaignProgression ? campaignProgression->Type() : CampaignType::Classic;
+    if (type == CampaignType::Surprise) {
+        SetActive(surpriseLevelNextButton, true);
+        Bind(surpriseLevelNextButton, surpriseClicked_, &NonogramEndGame::OnSurpriseButtonPressed);
+    } else if (type == CampaignType::Daily) {
+        SetActive(calendarButton, true);
+        Bind(calendarButton, calendarClicked_, &NonogramEndGame::OnCalendarButtonPressed);
+    } else {
+        SetActive(nextSceneButton, true);
+        Bind(nextSceneButton, nextClicked_, &NonogramEndGame::OnNextLevelButtonPressed);
+    }
+}
+
+void NonogramEndGame::SetupByGameMode() {
+    SetActive(starHolder, false);
+    SetActive(dailyHeader, false);
+    SetActive(progressBar, false);
+    SetActive(rewardArea, true);
+    SetActive(scRewardParent, false);
+    SetActive(brainPointsRewardParent, false);
+    const auto level = board ? board->LevelConfig() : nullptr;
+    levelFinishedRewardValue = level ? Economy::NonogramRewardLib::GetLevelReward(level->CellCount()) : 0;
+    if (eraseModePointsRewardText) eraseModePointsRewardText->text = std::to_string(levelFinishedRewardValue);
+    SetActive(calendarButton, false);
+    SetActive(screenShareButton, false);
+    SetActive(surpriseLevelNextButton, false);
+    SetActive(videoAdButton, false);
+    SetActive(nextSceneButton, true);
+    Bind(levelSelectButton, levelSelectClicked_, &NonogramEndGame::OnLevelSelectButtonPressed);
+    Bind(nextSceneButton, nextClicked_, &NonogramEndGame::OnNextLevelButtonPressed);
+}
+
+void NonogramEndGame::SetupCoinFlight() {
+    // The balance already holds this level's reward (the level screen paid it).
+    const int current = Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+    const bool flies = IsFirstTimeCompleting && levelFinishedRewardValue > 0 && currencyToTarget;
+    if (currencyHolder) currencyHolder->SetHolderValue(flies ? current - levelFinishedRewardValue : current, true);
+    if (flies) {
+        auto& params = currencyToTarget->AnimationParams;
+        params.CurrencyDelta = levelFinishedRewardValue;
+        params.IsConsumingCurrency = false;
+        params.HolderGraphics = currencyHolder;
+        if (currencyHolder && currencyHolder->CurrencyIcon) params.TargetPosition = currencyHolder->CurrencyIcon;
+        params.InitialPosition = coinsFrom;
+    } else if (currencyToTarget) {
+        Engine::Destroy(currencyToTarget->gameObject());
+        currencyToTarget.Reset();
+    }
+}
+
+void NonogramEndGame::SetupProgressClips() {
+    const CampaignType type = campaignProgression ? campaignProgression->Type() : CampaignType::Classic;
+    const bool mapType = type == CampaignType::Classic || type == CampaignType::Expert;
+    auto map = std::dynamic_pointer_cast<Campaign::IMapCampaignProgression>(campaignProgression);
+    if (!IsFirstTimeCompleting || !mapType || !map || !packageResourcesProvider) {
+        if (starProgressDirector) Engine::Destroy(starProgressDirector->gameObject());
+        starProgressDirector.Reset();
+        return;
+    }
+    if (!starProgressDirector) return;
+    const auto progression = packageResourcesProvider->GetPackageProgression();
+    const auto clips =
+        EndGameRules::Progress(progression.CurrentCompletedLevels, progression.TotalLevelCount, map->CurrentStars());
+    const auto* timeline = starProgressDirector->playableAsset.get();
+    if (auto fill = TimelineTrackFinderLib::GetTrackClipAsset<Timeline::FillSliderExtensionTrack,
+                                                              Timeline::FillSliderExtensionClip>(
+            timeline, FillSliderExtensionTrackName)) {
+        fill->StartFill = clips.fillFrom;
+        fill->TargetFill = clips.fillTo;
+    }
+    if (auto stars = TimelineTrackFinderLib::GetTrackClipAsset<Timeline::TextTrack, Timeline::TextIntLerpClip>(
+            timeline, StarCountTextTrackName)) {
+        stars->Start = clips.starsFrom;
+        stars->End = clips.starsTo;
+    }
+    if (auto levels = TimelineTrackFinderLib::GetTrackClipAsset<Timeline::TextTrack, Timeline::TextIntLerpClip>(
+            timeline, PackageCompletionTrackName)) {
+        levels->Start = clips.levelsFrom;
+        levels->End = clips.levelsTo;
+    }
+    // The counters start from the values before this completion.
+    if (topHudInfoGraphics) {
+        if (topHudInfoGraphics->progressBarSlider)
+            topHudInfoGraphics->progressBarSlider->SetValueWithoutNotify(clips.fillFrom);
+        if (topHudInfoGraphics->starCounter) topHudInfoGraphics->starCounter->text = std::to_string(clips.starsFrom);
+        if (topHudInfoGraphics->levelCounter) topHudInfoGraphics->levelCounter->text = std::to_string(clips.levelsFrom);
+    }
+}
+
+void NonogramEndGame::SetupUnlockClip() {
+    if (!unlockPackDirector) return;
+    if (auto skip = TimelineTrackFinderLib::GetTrackClipAsset<Timeline::DirectorTrack, Timeline::GotoClip>(
+            unlockPackDirector->playableAsset.get(), UnlockPackSkipTrackName))
+        skip->IsActive = !newPackageUnlocked_;
+}
+
+void NonogramEndGame::Play() {
+    if (panel) panel->SetActive(true);
+    StartRoutine(PlaySequence());
+}
+
+Engine::Routine NonogramEndGame::PlaySequence() {
+    co_await Engine::EndOfFrame();
+    co_await Engine::EndOfFrame();
+    hasStarted_ = true;
+    if (auto bgm = GameServices::GetService<Audio::IBgmController>()) bgm->StopBgm(true);
+    backKeyHandle_ =
+        KVKit::KVBackKeyManager::RegisterRecurringBackKeyEvent([this] { OnLevelSelectButtonPressed(); }, this);
+    if (masterDirector) masterDirector->Play();
+}
+
+void NonogramEndGame::Bind(Engine::Ref<Engine::Button>& button, Engine::Subscription& subscription,
+                           void (NonogramEndGame::*handler)()) {
+    subscription.Unsubscribe();
+    if (!button) return;
+    Engine::Ref<NonogramEndGame> self(this);
+    subscription = button->onClick.Subscribe([self, handler] {
+        if (self) (self.Get()->*handler)();
+    });
+}
+
+void NonogramEndGame::DisableCurrencyAudioSource() {
+    // The coins still in the air go quiet with their flight; the counter shows the balance.
+    if (!currencyToTarget) return;
+    Engine::Destroy(currencyToTarget->gameObject());
+    currencyToTarget.Reset();
+    if (currencyHolder) currencyHolder->SetHolderValue(Economy::SoftCurrencyLib::GetCurrentSoftCurrency(), true);
+}
+
+void NonogramEndGame::TryToShowOffersWithCallback(void (NonogramEndGame::*callback)(), const char* adLocation) {
+    // Every player is VIP (no offer) and no interstitial is ever ready in this edition.
+    if (EndGameRules::CanShowInterstitial())
+        Engine::Debug::LogWarning(std::string("[NonogramEndGame] No interstitial to show at ") + adLocation);
+    (this->*callback)();
+}
+
+void NonogramEndGame::OnNextLevelButtonPressed() {
+    DisableCurrencyAudioSource();
+    TryToShowOffersWithCallback(&NonogramEndGame::RunNextLevelFlow, kEndGameInGameLocation);
+}
+
+void NonogramEndGame::OnLevelSelectButtonPressed() {
+    DisableCurrencyAudioSource();
+    TryToShowOffersWithCallback(&NonogramEndGame::RunLevelSelectFlow, kEndGameLevelSelectionLocation);
+}
+
+void NonogramEndGame::OnCalendarButtonPressed() {
+    DisableCurrencyAudioSource();
+    if (campaignProgression) campaignProgression->GoToLevelSelectScene(packageResourcesProvider);
+}
+
+void NonogramEndGame::OnSurpriseButtonPressed() {
+    DisableCurrencyAudioSource();
+    if (campaignProgression) campaignProgression->GoToCampaignScene(nullptr);
+}
+
+void NonogramEndGame::OpenMap(bool withCompletedPackage) {
+    if (campaignProgression)
+        campaignProgression->GoToCampaignScene(
+            Campaign::MapSceneArguments::Create(withCompletedPackage ? packageResourcesProvider : nullptr));
+}
+
+void NonogramEndGame::RunNextLevelFlow() {
+    if (!campaignProgression) return;
+    const bool map = std::dynamic_pointer_cast<Campaign::IMapCampaignProgression>(campaignProgression) != nullptr;
+    const auto next = packageResourcesProvider ? packageResourcesProvider->GetNextLevelConfig() : nullptr;
+    const bool finished = FirstTimeCompletingPackage();
+    switch (EndGameRules::NextLevelStep(campaignProgression->Type(), finished, map, next != nullptr)) {
+        case EndGameRules::NextStep::CampaignScene:
+            campaignProgression->GoToCampaignScene(nullptr);
+            break;
+        case EndGameRules::NextStep::MapWithCompletedPackage:
+            OpenMap(true);
+            SendPackageFinished();
+            break;
+        case EndGameRules::NextStep::NextLevel:
+            // The puzzle scene opens again, over the loading transition, with the next level.
+            (void)packageResourcesProvider->GoToLevelScene(next->Id, campaignProgression);
+            break;
+        case EndGameRules::NextStep::LevelSelect:
+            campaignProgression->GoToLevelSelectScene(packageResourcesProvider);
+            break;
+    }
+}
+
+void NonogramEndGame::RunLevelSelectFlow() {
+    if (!campaignProgression) return;
+    const bool completed = packageResourcesProvider && packageResourcesProvider->IsCompleted();
+    const bool finished = FirstTimeCompletingPackage();
+    switch (EndGameRules::LevelSelectStepFor(completed, finished)) {
+        case EndGameRules::LevelSelectStep::LevelSelect:
+            campaignProgression->GoToLevelSelectScene(packageResourcesProvider);
+            break;
+        case EndGameRules::LevelSelectStep::MapWithCompletedPackage:
+            OpenMap(true);
+            break;
+        case EndGameRules::LevelSelectStep::Map:
+            OpenMap(false);
+            break;
+    }
+    if (EndGameRules::SendsPackageFinished(finished)) SendPackageFinished();
+}
+
+void NonogramEndGame::SendPackageFinished() {
+    // The product-analytics record of a finished package of a map campaign; an extra package
+    // only once it is complete.
+    if (!campaignProgression || !packageResourcesProvider) return;
+    const CampaignType type = campaignProgression->Type();
+    if (type != CampaignType::Classic && type != CampaignType::Expert) return;
+    if (packageResourcesProvider->IsVip() && !packageResourcesProvider->IsCompleted()) return;
+    int order = 0;
+    if (auto config = campaignProgression->CampaignConfig()) {
+        const auto& path = packageResourcesProvider->IsVip() ? config->ExtraPackageIds : config->CampaignPackageIds;
+        for (std::size_t i = 0; i < path.size(); ++i)
+            if (path[i] == packageResourcesProvider->Id) order = static_cast<int>(i) + 1;
+    }
+    std::string nextId;
+    if (auto map = std::dynamic_pointer_cast<Campaign::IMapCampaignProgression>(campaignProgression))
+        if (auto next = map->GetNextPackageResourcesProvider(packageResourcesProvider)) nextId = next->Id;
+    Analytics::KVAnalytics::Instance().SendEvent(
+        "pack_finished",
+        {KVKit::AnalyticsParameter("package_id", packageResourcesProvider->Id),
+         KVKit::AnalyticsParameter("package_order", static_cast<double>(order)),
+         nextId.empty() ? KVKit::AnalyticsParameter("next_package_id", std::optional<std::string>())
+                        : KVKit::AnalyticsParameter("next_package_id", nextId),
+         KVKit::AnalyticsParameter("campaign_type", std::string(CampaignTypeName(type)))},
+        {"Amplitude"});
+}
+
+void NonogramEndGame::OnDestroy() {
+    if (hasStarted_ && backKeyHandle_) KVKit::KVBackKeyManager::DeRegisterBackKeyEvent(backKeyHandle_);
+    backKeyHandle_ = 0;
+    nextClicked_.Unsubscribe();
+    levelSelectClicked_.Unsubscribe();
+    calendarClicked_.Unsubscribe();
+    surpriseClicked_.Unsubscribe();
+}
+
+}  // namespace Quintara::Nonogram
