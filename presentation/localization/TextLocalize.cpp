@@ -7,7 +7,8 @@ namespace OstrelLocalization::UI {
 
 void TextLocalize::Awake() {
     BaseLocalize::Awake();
-    Localize(Localization::Get(key));
+    // Values inserted before the label first became active are kept in its first text.
+    Localize(substitutionValues.empty() ? Localization::Get(key) : Localization::GetAndFormat(key, substitutionValues));
 }
 
 void TextLocalize::Localize(const std::optional<std::string>& value) {

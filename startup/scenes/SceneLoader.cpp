@@ -78,32 +78,37 @@ bool SceneLoader::StartLoad(const std::string& bundleName, const std::string& sc
         // A name left behind by a scene that is gone no longer stands for an open screen.
         std::erase(sceneStack, sceneName);
     }
+    // A scene that cannot be loaded changes nothing: the open screens, their arguments and the
+    // stack stay as they were, so the player can go on where they are.
+    const auto start = Clock::now();
+    auto operation = scenes_->LoadScene(bundleName, sceneName, mode);
+    if (!operation) {
+        Engine::Debug::LogError("[SceneLoader] Cannot open " + GetSceneId(bundleName, sceneName) +
+                                ": no such scene is registered or its bundle cannot be had");
+        return false;
+    }
+    // The load completes in a later frame: the arguments stored now are there when the scene wakes.
     if (mode == Engine::LoadSceneMode::Single) {
         sceneArguments.clear();
         sceneStack.clear();
     }
     if (args) SetArgumentsForScene(bundleName, sceneName, std::move(args));
-
-    const auto start = Clock::now();
-    auto operation = scenes_->LoadScene(bundleName, sceneName, mode);
-    if (operation) {
-        ++(*pendingLoads_)[sceneName];
-        std::weak_ptr<std::unordered_map<std::string, int>> pending = pendingLoads_;
-        // The loader is a game service that may be disposed before the load completes; the
-        // callback reaches it only through the pending table it shares.
-        auto* self = this;
-        operation->OnCompleted([pending, sceneName, start, self](Engine::AsyncOperation&) {
-            auto table = pending.lock();
-            if (!table) return;
-            if (auto it = table->find(sceneName); it != table->end() && --it->second <= 0) table->erase(it);
-            self->SetCurrentSceneAnalytics(ElapsedMilliseconds(start));
-        });
-    }
+    ++(*pendingLoads_)[sceneName];
+    std::weak_ptr<std::unordered_map<std::string, int>> pending = pendingLoads_;
+    // The loader is a game service that may be disposed before the load completes; the
+    // callback reaches it only through the pending table it shares.
+    auto* self = this;
+    operation->OnCompleted([pending, sceneName, start, self](Engine::AsyncOperation&) {
+        auto table = pending.lock();
+        if (!table) return;
+        if (auto it = table->find(sceneName); it != table->end() && --it->second <= 0) table->erase(it);
+        self->SetCurrentSceneAnalytics(ElapsedMilliseconds(start));
+    });
     currentSingleScene_ = sceneName;
     sceneStack.push_back(sceneName);
     if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
         dispatcher->Dispatch(GameSignals::OnSceneChangedSignal(sceneName));
-    return operation != nullptr;
+    return true;
 }
 
 KVKit::Task<void> SceneLoader::LoadSceneWithLoading(const std::string& bundleName, const std::string& sceneName,
