@@ -1311,7 +1311,7 @@ EndScreenRun WatchEndScreen(Engine::Runtime& runtime, Quintara::Nonogram::Nonogr
     for (int frame = 0; frame < 6 * 60; ++frame) {
         runtime.Step(Engine::Testing::kFrame);
         if (mask) heights.insert(static_cast<int>(mask->rectTransform.sizeDelta.y));
-        if (run.revealed < 0 && mask && mask->rectTransform.sizeDelta.y >= 559.0f) run.revealed = frame;
+        if (run.revealed < 0 && mask && mask->rectTransform.sizeDelta.y >= 479.0f) run.revealed = frame;
         if (run.timesShown < 0 && times->activeInHierarchy()) run.timesShown = frame;
         const std::string stars = end.topHudInfoGraphics->starCounter->text;
         if (run.starTexts.empty() || run.starTexts.back() != stars) run.starTexts.push_back(stars);

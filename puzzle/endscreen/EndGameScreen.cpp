@@ -40,7 +40,7 @@ using Art::UiStyle;
 namespace {
 
 constexpr float kCardWidth = 1016.0f;
-constexpr float kPicture = 560.0f;
+constexpr float kPicture = 480.0f;
 // The director's names of the reveal clip's references.
 constexpr const char* kRevealHolder = "EndGame.RevealHolder";
 constexpr const char* kRevealMask = "EndGame.RevealMask";
@@ -85,6 +85,7 @@ Engine::TimelineDirector& Director(Engine::GameObject& parent, const std::string
 void BuildTopHud(Engine::GameObject& panel, NonogramEndGame& screen) {
     auto& card = Card(panel, "TopHudInfo", 32, 240);
     auto* top = card.AddComponent<EndGameTopHudInfoGraphics>();
+    top->classicStarTextColor = HudStyle::Ink;  // the counters' ink: gold on the pale chip does not read
     screen.topHudInfoGraphics = top;
 
     auto& name =
@@ -163,7 +164,7 @@ void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::Ti
     results->endImageHeaderExpert = &header;
 
     // The picture: its silhouette, and over it a mask growing from the bottom over the colours.
-    auto& box = Element(card, "ImageBox", {0.5f, 0.5f}, {0, 40}, {kPicture + 32, kPicture + 32});
+    auto& box = Element(card, "ImageBox", {0.5f, 0.5f}, {0, 60}, {kPicture + 32, kPicture + 32});
     results->endImageBox = &SpriteFill(box, UiSpriteNames::Chip, UiStyle::Background);
     auto& frame = Element(box, "Picture", {0.5f, 0.5f}, {0, 0}, {kPicture, kPicture});
     auto& silhouette = Stretched(frame, "Static");
@@ -278,6 +279,8 @@ NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
     auto& panel = Stretched(root, "EndGamePanel");
     Fill(panel, UiStyle::Background, true);  // takes every touch meant for the level under it
     screen->panel = &panel;
+    // Hidden from the start: its parts wake once it plays, with their texts' keys set by then.
+    panel.SetActive(false);
 
     auto& master = Director(root, "MasterSequence", MasterDuration);
     screen->masterDirector = &master;
@@ -355,7 +358,6 @@ NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
         if (self && self->unlockPackDirector) self->unlockPackDirector->Play();
     });
 
-    panel.SetActive(false);
     return *screen;
 }
 
