@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +28,7 @@
 #include "app/BootScene.h"
 #include "app/PlaceholderFirstScene.h"
 #include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/LevelSelectSceneArguments.h"
 #include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/PackageUnlocked.h"
@@ -33,6 +36,7 @@
 #include "content/testsupport/DLCTestSupport.h"
 #include "economy/CreditsReasons.h"
 #include "economy/KVShop.h"
+#include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/shop/ShopProductIds.h"
@@ -65,6 +69,9 @@
 #include "presentation/views/LoadingLocker.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCell.h"
+#include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
+#include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
+#include "puzzle/endscreen/NonogramEndGame.h"
 #include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/powerups/PowerupConfig.h"
@@ -1285,12 +1292,6 @@ TEST(BootTest, APackageThatIsNotShippedDownloadsFromTheBackendAndOpensFromTheCac
 
 }  // namespace
 
-#include "campaigns/LevelSelectSceneArguments.h"
-#include "economy/NonogramRewardLib.h"
-#include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
-#include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
-#include "puzzle/endscreen/NonogramEndGame.h"
-
 namespace {
 
 // What the end screen showed, frame by frame, from the win on: the first frame of each step.
@@ -1299,6 +1300,8 @@ struct EndScreenRun {
     int revealed = -1, timesShown = -1, starsCounted = -1, coinsArrived = -1;
     std::vector<std::string> starTexts;  // the star counter's texts in order, each once
     int counterLow = INT_MAX;            // the lowest value the coin counter showed
+    int coinsInFlight = 0;               // the most coins on their way at once
+    int coinsFirstSeen = -1;
     std::string time, best, reward;
 };
 
@@ -1308,6 +1311,7 @@ EndScreenRun WatchEndScreen(Engine::Runtime& runtime, Quintara::Nonogram::Nonogr
     std::set<int> heights;
     auto* mask = FindObject("RevealMask");
     auto* times = end.resultsInfoGraphics->timerText->gameObject()->parent();
+    auto* coinLayer = FindObject("CoinLayer");
     for (int frame = 0; frame < 6 * 60; ++frame) {
         runtime.Step(Engine::Testing::kFrame);
         if (mask) heights.insert(static_cast<int>(mask->rectTransform.sizeDelta.y));
@@ -1316,6 +1320,10 @@ EndScreenRun WatchEndScreen(Engine::Runtime& runtime, Quintara::Nonogram::Nonogr
         const std::string stars = end.topHudInfoGraphics->starCounter->text;
         if (run.starTexts.empty() || run.starTexts.back() != stars) run.starTexts.push_back(stars);
         if (run.starsCounted < 0 && stars == std::to_string(newStars)) run.starsCounted = frame;
+        if (coinLayer && coinLayer->childCount() > 0) {
+            run.coinsInFlight = std::max(run.coinsInFlight, coinLayer->childCount());
+            if (run.coinsFirstSeen < 0) run.coinsFirstSeen = frame;
+        }
         if (end.currencyHolder) {
             run.counterLow = std::min(run.counterLow, end.currencyHolder->CurrentValue());
             if (run.coinsArrived < 0 && end.currencyHolder->CurrentValue() == balance) run.coinsArrived = frame;
@@ -1384,6 +1392,9 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
         EXPECT_FALSE(end->IsNewBest()) << "a first completion has no best time to beat";
         EXPECT_FALSE(end->NewPackageWasUnlocked()) << "every player is VIP";
         EXPECT_EQ(first.starTexts.front(), std::to_string(starsBefore));
+        // The coloured picture the content build made for the level, not its silhouette.
+        ASSERT_TRUE(end->resultsInfoGraphics->animatedSolutionImage->sprite);
+        EXPECT_GT(end->resultsInfoGraphics->animatedSolutionImage->sprite->GetTexture()->Width(), 5);
 
         // Next: the package's following level in the level screen.
         auto* next = FindObject("NextButton");
@@ -1421,7 +1432,9 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
     EXPECT_GE(first.revealed, 0);
     EXPECT_GT(first.timesShown, first.revealed);
     EXPECT_GT(first.starsCounted, first.timesShown);
-    EXPECT_GT(first.coinsArrived, first.starsCounted);
+    EXPECT_GT(first.coinsFirstSeen, first.starsCounted);
+    EXPECT_GT(first.coinsArrived, first.coinsFirstSeen);
+    EXPECT_GE(first.coinsInFlight, 1) << "no coins flew to the counter";
     EXPECT_EQ(first.counterLow, balanceAfter - reward) << "the counter starts without the level's coins";
     EXPECT_EQ(balanceAfter, balanceBefore + reward);
     EXPECT_EQ(first.reward, "+" + std::to_string(reward));

@@ -43,6 +43,7 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         Coin,
         Star,
         Crown,
+        CrownEmpty,
         Sparkle,
         PowerupScatterReveal,
         PowerupRandomLine,

@@ -75,6 +75,21 @@ TEST_F(LocalizeComponentsTest, FollowsLanguageChangesWithItsValues) {
     EXPECT_EQ(Shown(level), "Level 3");
 }
 
+TEST_F(LocalizeComponentsTest, ValuesGivenBeforeTheLabelFirstWakesAreInItsFirstText) {
+    // A screen fills in a hidden label (a time under a group the sequence shows later).
+    Engine::GameObject* group = Engine::GameObject::Create("group");
+    group->SetActive(false);
+    Engine::GameObject* go = Engine::GameObject::Create("label", group);
+    go->AddComponent<Engine::Text>();
+    auto* localize = go->AddComponent<TextLocalize>();
+    localize->key = "Level";
+    localize->InsertValue("12");
+    group->SetActive(true);
+    EXPECT_EQ(Shown(localize), "Level 12");
+    Localization::SetCurrentLanguage("de");
+    EXPECT_EQ(Shown(localize), "Stufe 12");
+}
+
 TEST_F(LocalizeComponentsTest, EveryMergeRelocalizesEveryLiveComponentOnce) {
     TextLocalize* title = MakeLabel("Title");
     int writes = 0;

@@ -128,7 +128,9 @@ void BuildTopHud(Engine::GameObject& panel, NonogramEndGame& screen) {
     top->barProgressContainer = &bar;
     screen.progressBar = &bar;
     auto& crownSlot = Element(bar, "Crown", {0, 0.5f}, {36, 0}, {72, 72});
-    Glyph(crownSlot, "Empty", UiSpriteNames::Crown, "\u265B", {0, 0}, 72, UiStyle::Disabled);
+    Glyph(crownSlot, "Empty", UiSpriteNames::CrownEmpty, "\u265B", {0, 0}, 72, Engine::Color::white());
+    if (!Art::UiSprites::Get(UiSpriteNames::CrownEmpty))
+        SetGlyphColor(*crownSlot.FindChild("Empty"), UiStyle::Disabled);
     auto& crown = Glyph(crownSlot, "Full", UiSpriteNames::Crown, "\u265B", {0, 0}, 72, Engine::Color::white());
     if (!Art::UiSprites::Get(UiSpriteNames::Crown)) SetGlyphColor(crown, UiStyle::Gold);
     crown.SetActive(false);
@@ -284,7 +286,7 @@ NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
 
     auto& master = Director(root, "MasterSequence", MasterDuration);
     screen->masterDirector = &master;
-    auto& progress = Director(root, "StarProgress", 1.2);
+    auto& progress = Director(root, "StarProgress", 1.0);
     screen->starProgressDirector = &progress;
     auto& unlock = Director(root, "UnlockPack", 1.0);
     screen->unlockPackDirector = &unlock;
@@ -294,38 +296,27 @@ NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
     BuildReward(panel, *screen);
     BuildUnlock(panel, *screen, unlock);
 
-    // The progress timeline: the bar fills, the two counters count, then the stars burst.
+    // The progress timeline: the bar fills and the two counters count to the timeline's end, where
+    // they get their last frame; the stars burst as they arrive.
     auto* top = screen->topHudInfoGraphics.Get();
     auto& fillTrack = progress.playableAsset->AddTrack<Timeline::FillSliderExtensionTrack>(
         NonogramEndGame::FillSliderExtensionTrackName);
-    fillTrack.AddClip(std::make_shared<Timeline::FillSliderExtensionClip>(), 0.0, 0.8, "Fill");
+    fillTrack.AddClip(std::make_shared<Timeline::FillSliderExtensionClip>(), 0.0, 1.0, "Fill");
     progress.SetGenericBinding(&fillTrack, top->progressBarSlider.Get());
     auto& starTrack = progress.playableAsset->AddTrack<Timeline::TextTrack>(NonogramEndGame::StarCountTextTrackName);
-    starTrack.AddClip(std::make_shared<Timeline::TextIntLerpClip>(), 0.0, 0.8, "Stars");
+    starTrack.AddClip(std::make_shared<Timeline::TextIntLerpClip>(), 0.0, 1.0, "Stars");
     progress.SetGenericBinding(&starTrack, top->starCounter.Get());
     auto& levelTrack =
         progress.playableAsset->AddTrack<Timeline::TextTrack>(NonogramEndGame::PackageCompletionTrackName);
-    levelTrack.AddClip(std::make_shared<Timeline::TextIntLerpClip>(), 0.0, 0.8, "Levels");
+    levelTrack.AddClip(std::make_shared<Timeline::TextIntLerpClip>(), 0.0, 1.0, "Levels");
     progress.SetGenericBinding(&levelTrack, top->levelCounter.Get());
     Engine::Ref<NonogramEndGame> self(screen);
-    Cue(*progress.playableAsset, "Star Burst", 0.8, [self] {
+    Cue(*progress.playableAsset, "Star Burst", 0.9, [self] {
         if (!self) return;
         if (self->starParticleRenderer) self->starParticleRenderer->Emit(18);
         if (self->FirstTimeCompletingPackage() && self->topHudInfoGraphics && self->topHudInfoGraphics->crownFull)
             self->topHudInfoGraphics->crownFull->SetActive(true);
     });
-
-    // The coin flight, on a layer over the panel.
-    auto& coinLayer = Stretched(root, "CoinLayer");
-    auto& flightObject = Element(root, "CoinFlight", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Currency::CurrencyAnimation::BuildFlight(flightObject);
-    if (!Engine::Prefabs::Has(Currency::CurrencyAnimation::CoinTemplateName))
-        Engine::Prefabs::Register(Currency::CurrencyAnimation::CoinTemplateName,
-                                  &Currency::CurrencyAnimation::BuildCoin);
-    auto* flight = flightObject.GetComponent<Currency::CurrencyToTarget>();
-    flight->AnimationParams.ParticleContainer = &coinLayer;
-    flight->AnimationParams.ParticleTemplate = Currency::CurrencyAnimation::CoinTemplateName;
-    screen->currencyToTarget = flight;
 
     // The buttons, side by side at the bottom.
     auto& buttons = Element(panel, "Buttons", {0.5f, 0}, {0, 32 + 80}, {kCardWidth, 160});
@@ -344,6 +335,18 @@ NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
         "EndGameNextButtonLocaleKey", UiStyle::ButtonSize, HudStyle::OnColour);
     for (auto* hidden : {screen->calendarButton.Get(), screen->surpriseLevelNextButton.Get()})
         hidden->gameObject()->SetActive(false);
+
+    // The coin flight, on a layer over the rest of the panel, dormant with it until it plays.
+    auto& coinLayer = Stretched(panel, "CoinLayer");
+    auto& flightObject = Element(panel, "CoinFlight", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Currency::CurrencyAnimation::BuildFlight(flightObject);
+    if (!Engine::Prefabs::Has(Currency::CurrencyAnimation::CoinTemplateName))
+        Engine::Prefabs::Register(Currency::CurrencyAnimation::CoinTemplateName,
+                                  &Currency::CurrencyAnimation::BuildCoin);
+    auto* flight = flightObject.GetComponent<Currency::CurrencyToTarget>();
+    flight->AnimationParams.ParticleContainer = &coinLayer;
+    flight->AnimationParams.ParticleTemplate = Currency::CurrencyAnimation::CoinTemplateName;
+    screen->currencyToTarget = flight;
 
     // The master sequence: the picture, the times, the progress, the coins, the unlocked package.
     Cue(*master.playableAsset, "Progress", ProgressAt, [self] {

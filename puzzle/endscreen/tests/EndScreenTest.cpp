@@ -7,16 +7,26 @@
 #include <sstream>
 
 #include "campaigns/ClassicCampaignProgression.h"
+#include "campaigns/LevelSelectSceneArguments.h"
+#include "campaigns/MapSceneArguments.h"
+#include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
 #include "economy/testsupport/CreditsTestSupport.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/SpriteAsset.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/ui/KVBackKeyManager.h"
 #include "presentation/art/UiSprites.h"
+#include "presentation/currency/CurrencyHolderGraphics.h"
+#include "presentation/currency/CurrencyToTarget.h"
 #include "presentation/localization/Localization.h"
 #include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/testsupport/PuzzleTestSupport.h"
+#include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
+#include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
 #include "puzzle/endscreen/EndGameRules.h"
 #include "puzzle/endscreen/EndGameScreen.h"
 #include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
@@ -131,14 +141,16 @@ TEST(EndGameRules, ProgressClipsCountFromBeforeThisCompletionAndTheButtonsLeadBy
     EXPECT_EQ(EndGameRules::LevelSelectStepFor(true, false), Select::Map);
 }
 
-// A VIP service answering for a player who is not VIP, the only one who sees an unlocked package.
-class NotVip : public Quintara::Vip::IVipService {
+// A VIP service without a store: every player is VIP in this edition unless a test says otherwise
+// (a player who is not VIP is the only one who sees an unlocked package).
+class StandInVip : public Quintara::Vip::IVipService {
 public:
+    explicit StandInVip(bool isVip) : vip_(isVip) {}
     std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
     std::shared_ptr<const Quintara::Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
     void SubscriptionProductBought(const std::string&) override {}
     void OnLifetimeProductBought() override {}
-    bool IsVip() override { return false; }
+    bool IsVip() override { return vip_; }
     bool IsLifetimeVip() override { return false; }
     bool IsRemoteVip() override { return false; }
     std::shared_ptr<const Quintara::Economy::ProductSubscription> GetSubscriptionProduct() override { return nullptr; }
@@ -148,118 +160,235 @@ public:
     std::int32_t GetDailyRewardAmount() override { return 0; }
     std::chrono::seconds GetRemainingTimeForDailyReward() override { return std::chrono::seconds(0); }
     bool HasActiveSubscription() override { return false; }
+
+private:
+    bool vip_;
 };
 
-// The end screen drawn off screen at 540 x 960 over a classic campaign of two packages, at the last
-// frame of its sequence. The pictures go to QUINTARA_SCREENSHOT_DIR when set, else to a
-// temporary folder.
-class EndScreenShotTest : public Quintara::Campaign::Testing::CampaignFixture {
+// The end screen of the shipped Easy package (its first three levels) and the Medium package
+// after it, over a classic campaign, drawn off screen at 540 x 960. The pictures go to
+// QUINTARA_SCREENSHOT_DIR when set, else to a temporary folder.
+class EndScreenTest : public Quintara::Campaign::Testing::CampaignFixture {
 protected:
     void SetUp() override {
         CampaignFixture::SetUp();
         ui.Attach(runtime);
+        const auto bundles = std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles";
+        Quintara::Content::BundleResources::SetProvider(
+            std::make_shared<Quintara::Content::BundleResourcesProvider>(bundles));
         std::ifstream in(std::string(QUINTARA_TEST_ASSETS) + "/localization/General.json");
         std::stringstream texts;
         texts << in.rdbuf();
-        OstrelLocalization::UI::Localization::AddLocalizationStrings(texts.str());
-        OstrelLocalization::UI::Localization::AddLocalizationStrings(
-            R"({"en": {"ContentLobbyEasyTitleLocaleKey": "Easy", "ContentLobbyMediumTitleLocaleKey": "Medium",
-                       "HeartLevelNameLocaleKey": "Heart"},
-                "de": {"ContentLobbyEasyTitleLocaleKey": "Leicht", "ContentLobbyMediumTitleLocaleKey": "Mittel",
-                       "HeartLevelNameLocaleKey": "Herz"}})");
-        Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
-                                           Quintara::Art::UiSprites::kBundleName);
+        using OstrelLocalization::UI::Localization;
+        Localization::AddLocalizationStrings(texts.str());
+        // The package titles and the level names, as the content brings them.
+        auto classic = Engine::AssetBundle::LoadFromFile(bundles / "classic");
+        auto easy = Engine::AssetBundle::LoadFromFile(bundles / "pkg-easy");
+        ASSERT_TRUE(classic && easy);
+        Localization::AddLocalizationStrings(
+            classic->LoadAsset<Engine::TextAsset>("Localization-classic.json")->text());
+        Localization::AddLocalizationStrings(easy->LoadAsset<Engine::TextAsset>("Localization-pkg-easy.json")->text());
+        Quintara::Art::UiSprites::LoadFrom(bundles / Quintara::Art::UiSprites::kBundleName);
         credit->Install();
+        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(
+            std::make_shared<StandInVip>(true));
         // The shipped amounts of a level's reward.
-        remoteConfig->values["SoftCurrencyRemoteConfig"] = SoftCurrencyRecord();
+        remoteConfig->values["SoftCurrencyRemoteConfig"] =
+            R"({"InitialValue": 300, "VideoRewardAmount": 50, "DailyRewardAmount": 100,
+                "EndGameSource": {"MinimumAmount": 5, "AmountPerPixel": "0.1"},
+                "EndGameRewarded": {"Constant": 10, "Multiplier": 2.0}})";
         resources->config = std::make_shared<Quintara::Content::CampaignConfig>();
         resources->config->Id = "classic";
         resources->config->CampaignPackageIds = {"Easy", "Medium"};
-        resources->packages["Easy"] =
-            Quintara::Campaign::Testing::Package("Easy", {"levelId_1", "levelId_2", "levelId_Heart"});
-        resources->packages["Medium"] = Quintara::Campaign::Testing::Package("Medium", {"levelId_9"});
+        using Quintara::Campaign::Testing::Package;
+        resources->packages["Easy"] = Package("Easy", {"levelId_6", "levelId_7", "levelId_8"}, {"pkg-easy"});
+        resources->packages["Medium"] = Package("Medium", {"levelId_18"}, {"pkg-medium"});
+        resources->packages["Medium"]->Icon.Sprite = classic->LoadAsset<Engine::SpriteAsset>("icons/Medium.png");
         const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
         out = shots ? std::filesystem::path(shots) : temp.Path();
     }
-
-    static std::string SoftCurrencyRecord() {
-        return R"({"InitialValue": 300, "VideoRewardAmount": 50, "DailyRewardAmount": 100,
-                   "EndGameSource": {"MinimumAmount": 5, "AmountPerPixel": "0.1"},
-                   "EndGameRewarded": {"Constant": 10, "Multiplier": 2.0}})";
+    void TearDown() override {
+        if (root) Engine::Destroy(root);
+        runtime.Step(kFrame);
+        CampaignFixture::TearDown();
     }
 
-    // Plays the completion of the package's last level, as the level screen ends it, to its end.
-    void Complete(bool lastOfPackage, const std::string& language) {
+    enum class Play { FirstOfTheRest, LastOfThePackage, Replay };
+    // Ends levelId_8 as the level screen does (stored, told to the campaign, paid), then plays the
+    // screen for `seconds` (to its last frame unless asked).
+    void Complete(Play play, const std::string& language = "en", int storedBest = EndGameRules::NoRecordTime,
+                  double seconds = 6.0) {
         OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
-        CompleteLevel("levelId_1");
-        if (lastOfPackage) CompleteLevel("levelId_2");
-        auto campaign = std::make_shared<Quintara::Campaign::ClassicCampaignProgression>(resources);
+        ClearRows();
+        CompleteLevel("levelId_6");
+        if (play != Play::FirstOfTheRest) CompleteLevel("levelId_7");
+        if (play == Play::Replay) CompleteLevel("levelId_8");
+        campaign = std::make_shared<Quintara::Campaign::ClassicCampaignProgression>(resources);
         auto init = campaign->Init();
         ASSERT_TRUE(Await(init));
-        auto package = campaign->GetPackageResourcesProvider("Easy");
-        auto level = PuzzleTesting::ClassicLevel({".#.#.", "#####", "#####", ".###.", "..#.."}, "levelId_Heart");
-        package->CurrentLevelConfig = level;
-        auto board = std::make_shared<Quintara::Nonogram::NonogramBoard>(level);
-        auto* root = Engine::GameObject::Create("Canvas");
+        package = campaign->GetPackageResourcesProvider("Easy");
+        auto load = package->LoadLevels();
+        ASSERT_TRUE(Await(load));
+        ASSERT_EQ(package->LevelConfigs().size(), 3u);
+        package->SetCurrentLevel("levelId_8");
+        auto board = std::make_shared<Quintara::Nonogram::NonogramBoard>(package->CurrentLevelConfig);
+        if (root) Engine::Destroy(root);
+        root = Engine::GameObject::Create("Canvas");
         root->AddComponent<Engine::Canvas>();
-        auto& end = Quintara::Nonogram::EndGameScreen::Build(*root);
-        end.SetIsFirstTimeCompleting(true);
-        end.Initialize(campaign, package, Quintara::Nonogram::NonogramGameMode::Default, board);
-        // The level ends: stored, told to the campaign and paid, then the screen plays.
-        CompleteLevel("levelId_Heart");
-        campaign->MarkLevelAsCompleted("levelId_Heart", "Easy");
-        credit->Balance = 325;
-        end.SetupLevelCompletion(Quintara::Nonogram::EndGameRules::NoRecordTime);
-        end.Play();
-        for (int i = 0; i < 6 * 60; ++i) runtime.Step(1.0 / 60.0);
-        EXPECT_EQ(end.NewPackageWasUnlocked(), lastOfPackage);
-        screen = Engine::Ref<Quintara::Nonogram::NonogramEndGame>(&end);
+        auto& built = Quintara::Nonogram::EndGameScreen::Build(*root);
+        built.SetIsFirstTimeCompleting(play != Play::Replay);
+        built.Initialize(campaign, package, Quintara::Nonogram::NonogramGameMode::Default, board);
+        starsBefore = campaign->CurrentStars();
+        if (play != Play::Replay) {
+            CompleteLevel("levelId_8");
+            campaign->MarkLevelAsCompleted("levelId_8", "Easy");
+            credit->Balance = 325;
+        } else {
+            credit->Balance = 300;
+        }
+        built.SetupLevelCompletion(storedBest);
+        built.Play();
+        screen = Engine::Ref<Quintara::Nonogram::NonogramEndGame>(&built);
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) runtime.Step(kFrame);
+    }
+    // A fresh player's tables (a package row saying completed would complete its levels again).
+    void ClearRows() {
+        database->ClearTable<Quintara::Persistence::LevelProgressDao>();
+        database->ClearTable<Quintara::Persistence::PackProgressDao>();
     }
     void Shoot(const std::string& name) {
         const auto file = out / (name + ".png");
         renderer.RequestScreenshot(file);
         ui.SetRedrawNeeded();
-        runtime.Step(1.0 / 60.0);
+        runtime.Step(kFrame);
         EXPECT_TRUE(renderer.ScreenshotWritten()) << file;
     }
+    // The end screen's own product-analytics records of a finished package.
+    int PackFinishedRecords() const {
+        int count = 0;
+        for (const auto& record : recorder->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event))
+            if (record.name == "pack_finished" && record.platforms == std::vector<std::string>{"Amplitude"}) ++count;
+        return count;
+    }
+    bool Press(const Engine::Ref<Engine::Button>& button) {
+        if (!button || !button->gameObject()->activeInHierarchy()) return false;
+        button->onClick.Invoke();
+        return true;
+    }
 
+    static constexpr double kFrame = 1.0 / 60.0;
     Engine::SdlRenderer renderer{{"end", 540, 960, true}};
     Engine::UiSystem ui{renderer};
     std::shared_ptr<Quintara::Campaign::Testing::FakeCampaignResourcesProvider> resources =
         std::make_shared<Quintara::Campaign::Testing::FakeCampaignResourcesProvider>();
     std::shared_ptr<Quintara::Economy::Testing::SoftCurrencyTestCredit> credit =
         std::make_shared<Quintara::Economy::Testing::SoftCurrencyTestCredit>();
+    std::shared_ptr<Quintara::Campaign::ClassicCampaignProgression> campaign;
+    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> package;
+    Engine::GameObject* root = nullptr;
     Engine::Ref<Quintara::Nonogram::NonogramEndGame> screen;
+    int starsBefore = 0;
     Engine::Testing::TempDir temp;
     std::filesystem::path out;
 };
 
-TEST_F(EndScreenShotTest, TheLastFrameWithoutAPackageUnlocked) {
-    for (const char* language : {"en", "de"}) {
-        SCOPED_TRACE(language);
-        Complete(false, language);
-        ASSERT_TRUE(screen);
-        EXPECT_EQ(screen->topHudInfoGraphics->starCounter->text, "2");
-        EXPECT_EQ(screen->topHudInfoGraphics->levelCounter->text, "2");
-        Shoot(std::string("endscreen-") + language);
-        Engine::Destroy(screen->gameObject()->parent());
-        runtime.Step(1.0 / 60.0);
-        database->ClearTable<Quintara::Persistence::LevelProgressDao>();
-    }
+TEST_F(EndScreenTest, AFirstCompletionCountsUpPaysAndLeadsToTheNextLevelOrTheLevelSelection) {
+    Complete(Play::FirstOfTheRest);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->topHudInfoGraphics->starCounter->text, std::to_string(starsBefore + 1));
+    EXPECT_EQ(screen->topHudInfoGraphics->levelCounter->text, "2");
+    EXPECT_FLOAT_EQ(screen->topHudInfoGraphics->progressBarSlider->value(), 2.0f);
+    EXPECT_FALSE(screen->topHudInfoGraphics->crownFull) << "an open package's crown goes";
+    EXPECT_EQ(screen->rewardValueText->text, "+" + std::to_string(screen->levelFinishedRewardValue));
+    EXPECT_EQ(screen->currencyHolder->CurrentValue(), 325);
+    EXPECT_FALSE(screen->NewPackageWasUnlocked());
+    // The coloured picture of the content, not the silhouette.
+    ASSERT_TRUE(screen->resultsInfoGraphics->animatedSolutionImage->sprite);
+    EXPECT_GT(screen->resultsInfoGraphics->animatedSolutionImage->sprite->GetTexture()->Width(),
+              package->CurrentLevelConfig->Width());
+
+    ASSERT_TRUE(Press(screen->nextSceneButton));
+    ASSERT_EQ(sceneLoader->loads.size(), 1u);
+    const auto& next = sceneLoader->loads[0];
+    EXPECT_EQ(next.scene, "Nonogram");
+    EXPECT_TRUE(next.withLoading);
+    auto args = std::dynamic_pointer_cast<Quintara::Campaign::NonogramSceneArguments>(next.args);
+    ASSERT_TRUE(args);
+    EXPECT_EQ(args->levelId, "levelId_7") << "the first level of the package not completed";
+    EXPECT_EQ(args->PackageResourcesProvider, package);
+    EXPECT_EQ(args->GameMode, Quintara::Nonogram::NonogramGameMode::Default);
+
+    ASSERT_TRUE(Press(screen->levelSelectButton));
+    ASSERT_EQ(sceneLoader->loads.size(), 2u);
+    EXPECT_EQ(sceneLoader->loads[1].scene, "LevelSelect");
+    auto select = std::dynamic_pointer_cast<Quintara::Campaign::LevelSelectSceneArguments>(sceneLoader->loads[1].args);
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->PackageResourcesProvider, package);
+    // The back key leads where the level-select button does.
+    KVKit::KVBackKeyManager::Instance().PerformAction();
+    ASSERT_EQ(sceneLoader->loads.size(), 3u);
+    EXPECT_EQ(sceneLoader->loads[2].scene, "LevelSelect");
+    EXPECT_EQ(PackFinishedRecords(), 0);
 }
 
-TEST_F(EndScreenShotTest, TheLastFrameWithTheNextPackageUnlockedForAPlayerWhoIsNotVip) {
-    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(std::make_shared<NotVip>());
+TEST_F(EndScreenTest, TheLevelThatFinishesThePackageLeadsToTheMapWithItAndSaysSoOnce) {
+    Complete(Play::LastOfThePackage);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->FirstTimeCompletingPackage());
+    EXPECT_TRUE(screen->topHudInfoGraphics->crownFull->activeSelf()) << "the timeline shows the crown";
+    EXPECT_FALSE(screen->NewPackageWasUnlocked()) << "a VIP player (every player) sees no unlock part";
+    EXPECT_FALSE(screen->packUnlockGraphics->gameObject()->activeSelf());
+    ASSERT_TRUE(Press(screen->nextSceneButton));
+    ASSERT_EQ(sceneLoader->loads.size(), 1u);
+    EXPECT_EQ(sceneLoader->loads[0].scene, "MapClassic");
+    auto map = std::dynamic_pointer_cast<Quintara::Campaign::MapSceneArguments>(sceneLoader->loads[0].args);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->JustCompletedPackage, package);
+    EXPECT_EQ(PackFinishedRecords(), 1);
+}
+
+TEST_F(EndScreenTest, AReplayShowsNoRewardFlightOrCountingAndItsLevelSelectionOpensTheMapWithoutAnEvent) {
+    Complete(Play::Replay, "en", 95);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->rewardArea->activeSelf());
+    EXPECT_FALSE(screen->currencyToTarget) << "no coins fly";
+    EXPECT_FALSE(screen->starProgressDirector) << "nothing counts up";
+    EXPECT_EQ(screen->currencyHolder->CurrentValue(), 300);
+    EXPECT_TRUE(screen->topHudInfoGraphics->crownFull->activeSelf()) << "the package was complete before";
+    EXPECT_TRUE(screen->IsNewBest());
+    EXPECT_TRUE(screen->resultsInfoGraphics->newRecordBadge->activeInHierarchy());
+    ASSERT_TRUE(Press(screen->levelSelectButton));
+    ASSERT_EQ(sceneLoader->loads.size(), 1u);
+    EXPECT_EQ(sceneLoader->loads[0].scene, "MapClassic");
+    auto map = std::dynamic_pointer_cast<Quintara::Campaign::MapSceneArguments>(sceneLoader->loads[0].args);
+    ASSERT_TRUE(map);
+    EXPECT_FALSE(map->JustCompletedPackage);
+    EXPECT_EQ(PackFinishedRecords(), 0) << "the package was finished before this play";
+}
+
+TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        Complete(true, language);
-        ASSERT_TRUE(screen);
-        EXPECT_TRUE(screen->FirstTimeCompletingPackage());
-        EXPECT_TRUE(screen->topHudInfoGraphics->crownFull->activeSelf());
+        // Mid-way: the picture half revealed, then the coins on their way to the counter.
+        Complete(Play::FirstOfTheRest, language, EndGameRules::NoRecordTime, 0.9);
+        Shoot(std::string("endscreen-reveal-") + language);
+        Complete(Play::FirstOfTheRest, language, EndGameRules::NoRecordTime, 3.6);
+        Shoot(std::string("endscreen-coins-") + language);
+        Complete(Play::FirstOfTheRest, language);
+        Shoot(std::string("endscreen-") + language);
+        Complete(Play::Replay, language, 95);
+        Shoot(std::string("endscreen-replay-") + language);
+    }
+    // The unlock part shows only to a player who is not VIP.
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(
+        std::make_shared<StandInVip>(false));
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Complete(Play::LastOfThePackage, language);
+        EXPECT_EQ(screen->topHudInfoGraphics->starCounter->text, std::to_string(starsBefore + 1));
+        EXPECT_TRUE(screen->NewPackageWasUnlocked());
+        EXPECT_TRUE(screen->packUnlockGraphics->gameObject()->activeSelf());
         Shoot(std::string("endscreen-unlocked-") + language);
-        Engine::Destroy(screen->gameObject()->parent());
-        runtime.Step(1.0 / 60.0);
-        database->ClearTable<Quintara::Persistence::LevelProgressDao>();
     }
 }
 

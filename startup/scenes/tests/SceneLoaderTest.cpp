@@ -213,6 +213,33 @@ TEST_F(SceneLoaderTest, ArgumentsAreKeptUnderBundleSlashSceneUntilReplacedOrUnlo
     EXPECT_EQ(loader->GetSceneArguments("nonogram", "Nonogram"), levelArgs);
 }
 
+TEST_F(SceneLoaderTest, ASceneThatCannotBeLoadedLeavesTheOpenScreensAsTheyWereAndSaysWhich) {
+    auto mapArgs = std::make_shared<SceneArguments>();
+    loader->LoadScene("map-classic", "MapClassic", LoadSceneMode::Single, mapArgs);
+    Frames();
+    loader->LoadScene("popup-pause", "PopupPause", LoadSceneMode::Additive);
+    Frames();
+    signals.clear();
+    Engine::Testing::LogCapture log;
+    // Level selection is not registered: neither a single nor an additive load of it may clear the
+    // stack or the arguments of the screens that stay.
+    for (const auto mode : {LoadSceneMode::Single, LoadSceneMode::Additive})
+        loader->LoadScene("level-select", "LevelSelect", mode, std::make_shared<SceneArguments>());
+    Frames();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"MapClassic", "PopupPause"}));
+    EXPECT_EQ(loader->CurrentSingleScene(), "PopupPause");
+    EXPECT_EQ(loader->GetSceneArguments("map-classic", "MapClassic"), mapArgs);
+    EXPECT_EQ(loader->GetSceneArguments("level-select", "LevelSelect"), nullptr);
+    EXPECT_TRUE(SceneManager::IsSceneLoaded("MapClassic"));
+    EXPECT_TRUE(signals.empty()) << "no screen change was announced";
+    EXPECT_EQ(log.Count(Engine::LogType::Error, "[SceneLoader] Cannot open level-select/LevelSelect"), 2);
+    // The screens still work: the popup closes and the map opens a registered scene.
+    loader->UnloadScene("popup-pause", "PopupPause");
+    loader->LoadScene("nonogram", "Nonogram", LoadSceneMode::Single);
+    Frames();
+    EXPECT_EQ(Stack(), std::vector<std::string>{"Nonogram"});
+}
+
 TEST_F(SceneLoaderTest, LoadingTransitionOpensTheTargetOverItAndHoldsInputUntilHidden) {
     struct Case {
         const char* name;
@@ -248,6 +275,43 @@ TEST_F(SceneLoaderTest, LoadingTransitionOpensTheTargetOverItAndHoldsInputUntilH
         // The map was on the stack before the transition and opens again.
         loader->LoadScene("map-classic", "MapClassic", LoadSceneMode::Single);
         EXPECT_EQ(signals.back(), "MapClassic:loading");
+    }
+}
+
+// The level screen's next level: the open puzzle scene asks for itself with new arguments. The
+// stack refuses a load of an open scene, but the transition replaces it first, so a new copy of
+// the scene opens and reads the new arguments, with or without a popup over the old one.
+TEST_F(SceneLoaderTest, TheOpenSceneOpensAgainOverTheLoadingTransitionWithItsNewArguments) {
+    for (const bool withPopup : {false, true}) {
+        SCOPED_TRACE(withPopup ? "with a popup over it" : "alone");
+        SetUp();
+        std::vector<Engine::Ref<Engine::GameObject>> copies;
+        SceneManager::RegisterScene("nonogram", "Nonogram", [&](Engine::Scene& scene) {
+            copies.emplace_back(scene.CreateRoot("NonogramRoot"));
+        });
+        auto first = std::make_shared<NonogramArgs>();
+        first->level = 6;
+        loader->LoadScene("nonogram", "Nonogram", LoadSceneMode::Single, first);
+        Frames();
+        if (withPopup) loader->LoadScene("popup-pause", "PopupPause", LoadSceneMode::Additive);
+        Frames();
+        ASSERT_EQ(copies.size(), 1u);
+
+        auto next = std::make_shared<NonogramArgs>();
+        next->level = 7;
+        auto run = loader->LoadSceneWithLoading("nonogram", "Nonogram", next);
+        Frames(4);
+        ASSERT_TRUE(run.IsCompletedSuccessfully());
+        ASSERT_EQ(copies.size(), 2u) << "no new copy was opened";
+        EXPECT_FALSE(copies[0]) << "the old copy is gone";
+        EXPECT_TRUE(copies[1]);
+        EXPECT_FALSE(SceneManager::IsSceneLoaded("PopupPause"));
+        EXPECT_EQ(Stack(), std::vector<std::string>{"Nonogram"});
+        auto args = loader->GetSceneArguments<NonogramArgs>("nonogram", "Nonogram");
+        ASSERT_TRUE(args);
+        EXPECT_EQ(args->level, 7);
+        indicator->Hide();
+        Frames();
     }
 }
 
