@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -1360,7 +1361,7 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
     using Quintara::ServiceLocator::GameServices;
     Engine::Testing::TempDir data;
     EndScreenRun first;
-    int reward = 0, balanceBefore = 0, balanceAfter = 0;
+    int reward = 0, balanceBefore = 0, balanceAfter = 0, secondReward = 0, finalBalance = 0;
     std::string secondLevel, levelSelectPackage;
     bool refusedWithoutTheScene = false;
     const BootRun boot = Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
@@ -1406,6 +1407,8 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
 
         // Level select, after the second win: the request names the package; without the scene the
         // game stays where it is, with the end screen still usable.
+        secondReward =
+            Quintara::Economy::NonogramRewardLib::GetLevelReward(parts.screen->Board()->LevelConfig()->CellCount());
         Solve(runtime, ui, parts);
         ASSERT_TRUE(parts.screen->LevelFinished());
         Engine::Testing::StepFrames(runtime, 5 * 60);
@@ -1423,6 +1426,7 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
         auto args =
             loader->GetSceneArguments<Quintara::Campaign::LevelSelectSceneArguments>("level-select", "LevelSelect");
         if (args && args->PackageResourcesProvider) levelSelectPackage = args->PackageResourcesProvider->Id;
+        finalBalance = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
         Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
     });
     const auto& console = boot.console;
@@ -1457,8 +1461,11 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
     const auto saved =
         QueryRow(data.Path() / "KVDatabase.db", "SELECT data FROM KVObjectToDisk WHERE id = '_KVCreditManager'");
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].find("\"kCreditSoftCurrency\":" + std::to_string(balanceBefore)), std::string::npos)
-        << "the coins earned were not stored: " << saved[0];
+    EXPECT_EQ(finalBalance, balanceAfter + secondReward);
+    const std::string coins = "\"kCreditSoftCurrency\":" + std::to_string(finalBalance);
+    const auto at = saved[0].find(coins);
+    ASSERT_NE(at, std::string::npos) << "the coins earned were not stored: " << saved[0];
+    EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(saved[0][at + coins.size()]))) << saved[0];
 }
 
 }  // namespace

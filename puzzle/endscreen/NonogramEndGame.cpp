@@ -291,6 +291,8 @@ void NonogramEndGame::SetupUnlockClip() {
 }
 
 void NonogramEndGame::Play() {
+    if (playRequested_) return;  // a level ends once; a second call would register the back key twice
+    playRequested_ = true;
     if (panel) panel->SetActive(true);
     StartRoutine(PlaySequence());
 }

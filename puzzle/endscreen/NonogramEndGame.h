@@ -131,6 +131,7 @@ private:
     NonogramGameMode nonogramGameMode = NonogramGameMode::Default;
     std::shared_ptr<NonogramBoard> board;
     bool hasStarted_ = false;
+    bool playRequested_ = false;
     bool newPackageUnlocked_ = false;
     bool newBest_ = false;
     bool leaving_ = false;
