@@ -52,6 +52,7 @@
 #include "presentation/localization/Localization.h"
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/PopupScenes.h"
+#include "screens/shop/ShopPopupScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
@@ -228,6 +229,7 @@ void ModuleWiring::Install() {
     Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
     Popups::PopupScenes::RegisterScenes();
     Tutorial::PagedPopupScenes::RegisterScenes();
+    Shop::ShopPopupScenes::RegisterScenes();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.
     Persistence::DatabaseUtils::SetDatabaseLocator(

@@ -36,6 +36,8 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         IconSkip,
         IconArrowLeft,
         IconArrowRight,
+        IconPowerup,
+        IconInfo,
         TouchRing,
         SplashBurst,
         LifeFull,

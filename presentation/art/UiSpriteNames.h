@@ -27,6 +27,8 @@ struct UiSpriteNames {
     static constexpr std::string_view IconSkip = "icon-skip";    // skip the level
     static constexpr std::string_view IconArrowLeft = "icon-arrow-left";
     static constexpr std::string_view IconArrowRight = "icon-arrow-right";
+    static constexpr std::string_view IconPowerup = "icon-powerup";
+    static constexpr std::string_view IconInfo = "icon-info";
     static constexpr std::string_view TouchRing = "touch-ring";
     static constexpr std::string_view SplashBurst = "splash-burst";
 

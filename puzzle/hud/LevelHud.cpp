@@ -22,6 +22,8 @@
 #include "puzzle/hud/NonogramTopHud.h"
 #include "puzzle/lives/UIHealthCounter.h"
 #include "puzzle/powerups/PowerupEffectsGraphics.h"
+#include "puzzle/powerups/PowerupSelectorScene.h"
+#include "puzzle/powerups/PowerupSelectorView.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
 #include "puzzle/screen/ApplicationHooks.h"
 #include "puzzle/screen/NonogramGraphics.h"
@@ -244,6 +246,8 @@ void LevelHud::Build(Engine::GameObject& canvasRoot, NonogramGraphics& screen) {
     auto* powerups = services->AddComponent<PowerupSystemGraphics>();
     powerups->SceneEffects = Engine::Ref<PowerupSceneEffects>(&BuildPowerupEffects(canvasRoot));
     screen.powerupSystem = Engine::Ref<PowerupSystemGraphics>(powerups);
+    screen.powerupSelector =
+        Engine::Ref<PowerupSelectorGraphics>(&PowerupSelectorScene::Build(canvasRoot, screen, *powerups));
 }
 
 }  // namespace Quintara::Nonogram

@@ -6,6 +6,7 @@
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/powerups/ChooseLineGraphics.h"
 #include "puzzle/powerups/ErrorScanGraphics.h"
+#include "puzzle/powerups/PowerupAnalyticsLogger.h"
 #include "puzzle/powerups/PowerupSceneEffects.h"
 #include "puzzle/powerups/PowerupSelectorGraphics.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
@@ -40,6 +41,16 @@ void PowerupSystemGraphics::SwitchRandomLinePowerup(std::shared_ptr<RandomLineGr
     randomLineGraphics->Init(*nonogramGraphics, *boardGraphics);
     randomLineGraphics->SetSceneEffects(SceneEffects);
     registeredPowerups[PowerupType::RandomLine] = std::move(randomLineGraphics);
+}
+
+void PowerupSystemGraphics::SetupAnalytics() {
+    NonogramBoard* board = nonogramGraphics ? nonogramGraphics->GetBoard() : nullptr;
+    if (board) AnalyticsLogger = std::make_shared<PowerupAnalyticsLogger>(*board, nonogramGraphics->PackageId());
+}
+
+void PowerupSystemGraphics::LogAnalytics() {
+    if (AnalyticsLogger) AnalyticsLogger->LogAnalytics();
+    AnalyticsLogger.reset();
 }
 
 PowerupGraphics* PowerupSystemGraphics::Strategy(PowerupType type) const {

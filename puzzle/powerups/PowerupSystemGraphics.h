@@ -31,6 +31,10 @@ public:
     Engine::Ref<PowerupSceneEffects> SceneEffects;
     // Exists only while the carousel is open.
     std::shared_ptr<IPowerupAnalyticsLogger> AnalyticsLogger;
+    // A new record of a carousel opening for the current board and package; nothing before Init.
+    void SetupAnalytics();
+    // Sends the record when there is one, then drops it.
+    void LogAnalytics();
 
     bool IsRunning() const { return isRunning_; }
     KVKit::Event<std::shared_ptr<PowerupConfig>, bool> OnPowerUpActivated;
