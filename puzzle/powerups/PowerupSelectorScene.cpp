@@ -46,7 +46,7 @@ struct SlotPose {
     float x, scale, alpha;
 };
 constexpr std::array<SlotPose, PowerupSelectorView::SlotCount> kSlots = {
-    {{-470, 0.55f, 0.0f}, {-280, 0.9f, 0.8f}, {0, 1.45f, 1.0f}, {280, 0.9f, 0.8f}, {470, 0.55f, 0.0f}}};
+    {{-440, 0.55f, 0.0f}, {-258, 0.85f, 0.8f}, {0, 1.45f, 1.0f}, {258, 0.85f, 0.8f}, {440, 0.55f, 0.0f}}};
 constexpr float kIconsY = 150;
 
 void Pose(Engine::GameObject& slot, const SlotPose& pose) {
@@ -211,6 +211,7 @@ void BuildActivateArea(Engine::GameObject& card, PowerupSelectorView& view) {
                                 HudStyle::OnColour);
     view.activateButton = Engine::Ref<Engine::Button>(&activate);
     auto& face = Element(*activate.gameObject(), "Face", {0.5f, 0.5f}, {0, 12}, {540, 112});
+    face.AddComponent<Engine::CanvasGroup>();
     auto& use = LocalizedLabel(face, "Label", "PowerupSelectorUseLocaleKey", {-100, 0}, {300, 90},
                                Art::UiStyle::ButtonSize, HudStyle::OnColour, Face::Bold);
     use.wrap = false;
@@ -259,14 +260,14 @@ void BuildCard(Engine::GameObject& selector, PowerupSelectorView& view) {
     row.AddComponent<PowerupSelectorButtonsGraphics>()->powerupSelectorGraphics =
         Engine::Ref<PowerupSelectorView>(&view);
 
-    auto& labels = Element(card, "Labels", {0.5f, 0.5f}, {0, -8}, {kCardWidth, 80});
+    auto& labels = Element(card, "Labels", {0.5f, 0.5f}, {0, -8}, {kCardWidth, 160});
     labels.AddComponent<Engine::CanvasGroup>();
     view.previousPowerupLabel = Engine::Ref<Engine::Text>(
-        &Label(labels, "Previous", {kSlots[1].x, 0}, {230, 56}, Art::UiStyle::CaptionSize, HudStyle::InkSoft));
+        &Label(labels, "Previous", {kSlots[1].x, 64}, {220, 56}, Art::UiStyle::CaptionSize, HudStyle::InkSoft));
     view.currentPowerupLabel = Engine::Ref<Engine::Text>(
-        &Label(labels, "Current", {0, 0}, {330, 72}, Art::UiStyle::HeadingSize, HudStyle::Ink, Face::Bold));
+        &Label(labels, "Current", {0, -12}, {520, 72}, Art::UiStyle::HeadingSize, HudStyle::Ink, Face::Bold));
     view.nextPowerupLabel = Engine::Ref<Engine::Text>(
-        &Label(labels, "Next", {kSlots[3].x, 0}, {230, 56}, Art::UiStyle::CaptionSize, HudStyle::InkSoft));
+        &Label(labels, "Next", {kSlots[3].x, 64}, {220, 56}, Art::UiStyle::CaptionSize, HudStyle::InkSoft));
     auto* labelAnimator = labels.AddComponent<Engine::Animator>();
     labelAnimator->SetController(LabelController());
     view.labelAnimator = Engine::Ref<Engine::Animator>(labelAnimator);
@@ -274,9 +275,9 @@ void BuildCard(Engine::GameObject& selector, PowerupSelectorView& view) {
     auto& navigation = Element(card, "Navigation", {0.5f, 0.5f}, {0, kIconsY}, {kCardWidth, 160});
     const Engine::Vector2 arrow{128, 128};
     view.previousButton = Engine::Ref<Engine::Button>(
-        &IconButton(navigation, "PreviousButton", {0.5f, 0.5f}, {-418, 0}, arrow, HudStyle::Secondary,
+        &IconButton(navigation, "PreviousButton", {0.5f, 0.5f}, {-428, 0}, arrow, HudStyle::Secondary,
                     UiSpriteNames::IconArrowLeft, "\u2190", 72, HudStyle::Ink));
-    view.nextButton = Engine::Ref<Engine::Button>(&IconButton(navigation, "NextButton", {0.5f, 0.5f}, {418, 0}, arrow,
+    view.nextButton = Engine::Ref<Engine::Button>(&IconButton(navigation, "NextButton", {0.5f, 0.5f}, {428, 0}, arrow,
                                                               HudStyle::Secondary, UiSpriteNames::IconArrowRight,
                                                               "\u2192", 72, HudStyle::Ink));
     view.navigationsButtons = Engine::Ref<Engine::GameObject>(&navigation);

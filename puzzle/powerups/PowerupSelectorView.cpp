@@ -5,6 +5,7 @@
 #include "economy/SoftCurrencyLib.h"
 #include "economy/softcurrency/SoftCurrencyConfig.h"
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "persistence/dao/PowerupDao.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/audio/SoundComponent.h"
@@ -307,7 +308,13 @@ void PowerupSelectorView::UpdateActivateButtonStatus() {
         unlockInfo->SetStarsToUnlock(status.starsShown);
         unlockInfo->gameObject()->SetActive(status.unlockInfoVisible);
     }
-    if (activateButton) activateButton->interactable = status.interactable;
+    if (activateButton) {
+        activateButton->interactable = status.interactable;
+        // What stands on the face fades with the backing.
+        if (auto* face = activateButton->gameObject()->FindChild("Face"))
+            if (auto* group = face->GetComponent<Engine::CanvasGroup>())
+                group->alpha = status.interactable ? 1.0f : 0.6f;
+    }
 }
 
 void PowerupSelectorView::ShowIcon(const Engine::Ref<Engine::Image>& slot, PowerupConfig& config) {

@@ -35,7 +35,7 @@ constexpr float kFaceLift = 12;  // what sits on a button's face is raised above
 constexpr float kPadding = 56, kGap = 32;
 constexpr float kTitleHeight = 96;
 constexpr float kCellWidth = 400, kCellHeight = 380, kCellGap = 24;
-constexpr float kRowHeight = 150, kVipHeight = 300, kEmptyHeight = 330;
+constexpr float kRowHeight = 150, kVipHeight = 340, kEmptyHeight = 330;
 constexpr float kButtonHeight = 160;
 
 Engine::GameObject& Element(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
@@ -127,19 +127,19 @@ Engine::GameObject& RemoveAdsCell(Engine::GameObject& parent) {
 void BuildVipEntry(Engine::GameObject& parent, ShopPopupGraphics& popup) {
     auto& holder = Element(parent, "VipHolder", {0, 0}, {kInner, kVipHeight});
     SpriteImage(holder, UiSpriteNames::Panel, UiStyle::Background);
-    auto& star = Element(holder, "Star", {-320, 70}, {96, 96});
+    auto& star = Element(holder, "Star", {-320, 100}, {96, 96});
     SpriteImage(star, UiSpriteNames::Star, Engine::Color::white());
-    Localized(Label(holder, "Title", {60, 76}, {620, 72}, UiStyle::HeadingSize, UiStyle::Ink, true),
+    Localized(Label(holder, "Title", {60, 110}, {620, 72}, UiStyle::HeadingSize, UiStyle::Ink, true),
               "ShopPopupVipTitleLocaleKey");
     const std::array<const char*, 2> lines = {"ShopPopupVipDescription1LocaleKey", "ShopPopupVipDescription2LocaleKey"};
     for (size_t i = 0; i < lines.size(); ++i) {
         auto& line =
-            Localized(Label(holder, "Description" + std::to_string(i + 1), {60, 8 - 48.0f * static_cast<float>(i)},
+            Localized(Label(holder, "Description" + std::to_string(i + 1), {60, 50 - 46.0f * static_cast<float>(i)},
                             {620, 48}, UiStyle::CaptionSize, UiStyle::InkSoft, false),
                       lines[i]);
         popup.vipDescriptionText.push_back(Engine::Ref<Engine::Text>(&line));
     }
-    auto& button = Button(holder, "VipButton", {0, -86}, {420, 112}, UiStyle::Accent);
+    auto& button = Button(holder, "VipButton", {0, -96}, {420, 112}, UiStyle::Accent);
     Localized(
         Label(*button.gameObject(), "Label", {0, kFaceLift}, {360, 60}, UiStyle::BodySize, UiStyle::OnColour, true),
         "ShopPopupVipButtonLocaleKey");
@@ -217,10 +217,12 @@ void BuildShop(Engine::Scene&) {
     }
 
     auto& title = Element(panel, "Title", {0, 0}, {kInner, kTitleHeight});
-    auto& coin = Element(title, "Coin", {-150, 4}, {88, 88});
+    // The coin before the title, the title's start beside it whatever its length.
+    auto& coin = Element(title, "Coin", {-125, 4}, {88, 88});
     SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
-    Localized(Label(title, "Text", {40, 4}, {320, 90}, UiStyle::TitleSize, UiStyle::Ink, true),
-              "ShopPopupTitleLocaleKey");
+    auto& name = Label(title, "Text", {95, 4}, {320, 90}, UiStyle::TitleSize, UiStyle::Ink, true);
+    name.alignment = Engine::TextAnchor::MiddleLeft;
+    Localized(name, "ShopPopupTitleLocaleKey");
 
     auto& packs = Element(panel, "Packs", {0, 0}, {kInner, kCellHeight});
     popup->scProduct1Cell = Engine::Ref<Engine::GameObject>(&PackCell(packs, 1));

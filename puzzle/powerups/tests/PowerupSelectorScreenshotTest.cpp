@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "campaigns/IClassicCampaignProgression.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/testsupport/TempDir.h"
+#include "persistence/dao/PowerupDao.h"
+#include "puzzle/hud/HudStyle.h"
+#include "puzzle/hud/HudWidgets.h"
+#include "puzzle/powerups/PowerupSelectorView.h"
+#include "puzzle/testsupport/LevelScreenTestSupport.h"
+
+namespace {
+
+using namespace LevelScreenTesting;
+using Quintara::Nonogram::PowerupSelectorView;
+using Quintara::Persistence::PowerupDao;
+
+class TwelveStars : public Quintara::Campaign::Testing::CampaignProgressionStub,
+                    public Quintara::Campaign::IClassicCampaignProgression {
+public:
+    int CurrentStars() const override { return 12; }
+    const std::optional<Quintara::Campaign::PackCostRemoteConfig>& PackageCostRemoteConfig() const override {
+        return cost;
+    }
+    bool IsPackageUnlocked(const std::string&) const override { return true; }
+    bool IsNextPackageUnlocked(const std::string&) const override { return true; }
+    bool IsPreviousPackageUnlocked(const std::string&) const override { return true; }
+    bool IsPackageCompleted(const std::string&) const override { return false; }
+    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetLastUnlockedPackageResourcesProvider()
+        const override {
+        return nullptr;
+    }
+    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
+        const std::string&) const override {
+        return nullptr;
+    }
+    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
+        const std::shared_ptr<Quintara::Campaign::PackageResourcesProvider>&) const override {
+        return nullptr;
+    }
+    std::optional<Quintara::Campaign::PackCostRemoteConfig> cost;
+};
+
+// The carousel drawn off screen over a level at 540 x 960, a plain grid standing for the board.
+// The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to the test's folder.
+class PowerupSelectorScreenshotTest : public LevelScreenTestOn<Engine::SdlRenderer> {
+protected:
+    void SetUp() override {
+        LevelScreenTestOn::SetUp();
+        GameServices::RegisterService<Quintara::Campaign::IClassicCampaignProgression>(std::make_shared<TwelveStars>());
+        Engine::SceneManager::RegisterScene("popup-powerup-scatter-reveal", "PopupPowerupScatterReveal",
+                                            [](Engine::Scene&) {});
+        buildBoard = [](Engine::GameObject& root) {
+            using namespace Quintara::Nonogram::HudWidgets;
+            auto& board = Element(root, "StandInBoard", {0.5f, 0.5f}, {0, 0}, {920, 920});
+            Fill(board, Engine::Color::white());
+            for (int i = 1; i < 10; ++i) {
+                Fill(Element(board, "Row", {0.5f, 0.5f}, {0, -460 + 92.0f * i}, {920, 3}), HudStyle::BarEdge);
+                Fill(Element(board, "Column", {0.5f, 0.5f}, {-460 + 92.0f * i, 0}, {3, 920}), HudStyle::BarEdge);
+            }
+        };
+        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+        out = shots ? std::filesystem::path(shots) : temp.Path();
+    }
+    PowerupSelectorView& Selector() { return *Engine::FindObjectsOfType<PowerupSelectorView>().front(); }
+    std::shared_ptr<Engine::Texture> Shoot(const std::string& name) {
+        Frames(20);
+        const auto file = out / (name + ".png");
+        renderer.RequestScreenshot(file);
+        ui.SetRedrawNeeded();
+        runtime.Step(kFrame);
+        EXPECT_TRUE(renderer.ScreenshotWritten()) << file;
+        return Engine::Texture::LoadPng(file);
+    }
+    void Next() {
+        Tap(Selector().nextButton);
+        Frames(20);
+    }
+
+    Engine::Testing::TempDir temp;
+    std::filesystem::path out;
+};
+
+TEST_F(PowerupSelectorScreenshotTest, TheCarouselClosedOpenOnAFreeAPaidAndALockedPowerupInEnglishAndGerman) {
+    PowerupDao::PersistPowerupUsed(PowerupType::RandomLine);
+    PowerupDao::PersistPowerupTutorialSeen(PowerupType::RandomLine);
+    credit->Balance = 120;  // enough for scatter reveal (100), not for random line (150)
+    OpenLevel();
+    const auto closed = Shoot("Carousel_closed_en");
+    ASSERT_TRUE(closed);
+    // Pixels are read from the bottom: (x, 960 - y) is y from the top.
+    // The access button is blue at the bottom right, above the bar.
+    const Engine::Color access = closed->GetPixel(462, 960 - 740);
+    EXPECT_GT(access.b, access.r + 0.2f) << "the access button";
+
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+        ASSERT_TRUE(Tap(*Selector().AccessButton()->gameObject()));
+        ASSERT_TRUE(runtime.RunUntil([&] { return Selector().IsSelectorOpened(); }, 60, kFrame));
+        const auto free = Shoot(std::string("Carousel_free_") + language);
+        Next();
+        Shoot(std::string("Carousel_paid_") + language);
+        Next();
+        const auto locked = Shoot(std::string("Carousel_locked_") + language);
+        Next();
+        Next();
+        ASSERT_TRUE(free && locked);
+        // The card is white where the names are; the level above it is dimmed.
+        const Engine::Color card = free->GetPixel(60, 960 - 600);
+        EXPECT_GT(card.r, 0.95f);
+        EXPECT_LT(free->GetPixel(270, 960 - 200).r, closed->GetPixel(270, 960 - 200).r - 0.2f) << "dimmed";
+        // The activate button is orange on a powerup it can run, the lock pill grey on a locked one.
+        const Engine::Color activate = free->GetPixel(150, 960 - 645);
+        EXPECT_GT(activate.r, 0.9f);
+        EXPECT_LT(activate.b, 0.4f);
+        const Engine::Color pill = locked->GetPixel(150, 960 - 645);
+        EXPECT_NEAR(pill.r, pill.b, 0.12f) << "grey";
+        ASSERT_TRUE(Tap(*Selector().AccessButton()->gameObject()));
+        ASSERT_TRUE(runtime.RunUntil([&] { return !Selector().IsSelectorOpened(); }, 60, kFrame));
+        Frames(2);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
+#include "screens/testsupport/ShopTestSupport.h"
+
+namespace {
+
+using namespace ShopTesting;
+
+// The shop drawn off screen once open. The pictures go to QUINTARA_SCREENSHOT_DIR when that is
+// set, else to the test's temporary folder.
+class ShopPopupScreenshotTest : public ShopTestOn<Engine::SdlRenderer> {
+protected:
+    void SetUp() override {
+        ShopTestOn::SetUp();
+        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+        out = shots ? std::filesystem::path(shots) : temp.Path();
+    }
+    Engine::PixelBuffer Shoot(Quintara::Shop::ShopPopupGraphics& shop, const std::string& file) {
+        Frames(2);
+        auto* canvas = shop.GetComponent<Engine::Canvas>();
+        renderer.BeginFrame(Engine::Color{0.92f, 0.94f, 0.98f, 1});
+        canvas->UpdateLayout();
+        canvas->Render(renderer);
+        auto frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        std::string error;
+        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, out / (file + ".png"), &error)) << error;
+        return frame;
+    }
+    std::filesystem::path out;
+};
+
+TEST_F(ShopPopupScreenshotTest, TheEmptyShopInEnglishAndGermanAndTheVipEntryOfAPlayerWhoIsNotVip) {
+    std::vector<Engine::PixelBuffer> frames;
+    for (const char* language : {"en", "de"}) {
+        OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+        auto* shop = OpenShop();
+        ASSERT_NE(shop, nullptr);
+        frames.push_back(Shoot(*shop, std::string("ShopPopup_") + language));
+        shop->ClosePopup();
+        ASSERT_TRUE(Gone("PopupShop"));
+    }
+    const auto& english = frames[0];
+    ASSERT_EQ(english.width, 540);
+    // The white card in the middle, its empty state a pale well with the message, the dim around.
+    const std::uint32_t card = english.At(60, 480);
+    EXPECT_GT(int((card >> 16) & 0xFF), 240);
+    EXPECT_LT(int((english.At(10, 10) >> 16) & 0xFF), 120) << "dimmed";
+    int differing = 0;
+    for (int y = 300; y < 660; ++y)
+        for (int x = 45; x < 495; ++x) differing += english.At(x, y) != frames[1].At(x, y);
+    EXPECT_GT(differing, 300) << "the texts differ";
+
+    vip->vip = false;
+    OstrelLocalization::UI::Localization::SetCurrentLanguage("en");
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    Frames(240);  // the description typed out
+    Shoot(*shop, "ShopPopupNotVip_en");
+}
+
+}  // namespace

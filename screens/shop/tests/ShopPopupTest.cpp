@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/testsupport/LogCapture.h"
+#include "screens/popups/FailedActionGraphics.h"
+#include "screens/popups/PopupPurchaseSuccessGraphics.h"
+#include "screens/shop/PopShopDailySceneArguments.h"
+#include "screens/shop/ShopLoadingLocker.h"
+#include "screens/shop/ShopRemoteConfig.h"
+#include "screens/testsupport/ShopTestSupport.h"
+#include "startup/signals/VipStatusChangedSignal.h"
+
+namespace {
+
+using namespace ShopTesting;
+using Quintara::Shop::ScProductRemoteConfig;
+using Quintara::Shop::ShopPopupGraphics;
+using Quintara::Shop::ShopRemoteConfig;
+
+TEST(ShopRemoteConfigTest, TheRecordsReadTheirFieldsTakeMissingOnesAsEmptyAndRefuseWrongKinds) {
+    using ShopReader = KVKit::RemoteConfigRecordReader<ShopRemoteConfig>;
+    const auto full = ShopReader::Read(
+        R"({"AvailablePacks":["kProductSCPack1","kProductSCPack3"],
+            "ShopTags":{"BestDealProductId":"kProductSCPack3","MostPopularProductId":"kProductSCPack1"},
+            "ShopRewardAdRemoteConfig":{"IsActive":true,"CreditName":"kCreditSoftCurrency","CreditAmount":50,
+                                        "SessionRewardLimitAmount":3,"VIPSCCreditsBonus":10}})");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->AvailablePacks, (std::vector<std::string>{"kProductSCPack1", "kProductSCPack3"}));
+    EXPECT_EQ(full->ShopTags.BestDealProductId, "kProductSCPack3");
+    EXPECT_EQ(full->ShopTags.MostPopularProductId, "kProductSCPack1");
+    EXPECT_TRUE(full->ShopRewardAdRemoteConfig.IsActive);
+    EXPECT_EQ(full->ShopRewardAdRemoteConfig.CreditAmount, 50);
+    EXPECT_EQ(full->ShopRewardAdRemoteConfig.VIPSCCreditsBonus, 10);
+    const auto empty = ShopReader::Read("{}");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->AvailablePacks.empty());
+    EXPECT_FALSE(empty->ShopRewardAdRemoteConfig.IsActive);
+
+    struct Refused {
+        const char* name;
+        const char* text;
+    };
+    const Refused refused[] = {
+        {"packs not a list", R"({"AvailablePacks":"kProductSCPack1"})"},
+        {"a pack not a text", R"({"AvailablePacks":[1]})"},
+        {"tags not an object", R"({"ShopTags":[]})"},
+        {"a negative amount", R"({"ShopRewardAdRemoteConfig":{"CreditAmount":-5}})"},
+        {"not an object", R"([])"},
+    };
+    for (const auto& r : refused) {
+        std::optional<ShopRemoteConfig> read;
+        try {
+            read = ShopReader::Read(r.text);
+        } catch (const std::exception&) {}
+        EXPECT_FALSE(read) << r.name;
+    }
+
+    using PackReader = KVKit::RemoteConfigRecordReader<ScProductRemoteConfig>;
+    const auto pack = PackReader::Read(R"({"SoftCurrencyReward":500,"SoftCurrencyRewardVipBonus":100})");
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->SoftCurrencyReward, 500);
+    EXPECT_EQ(pack->SoftCurrencyRewardVipBonus, 100);
+    EXPECT_THROW(PackReader::Read(R"({"SoftCurrencyReward":12.5})"), std::invalid_argument) << "whole coins only";
+}
+
+// Without a store every pack the configuration lists is "not found": its cell is hidden and the
+// shop says it has nothing for sale.
+TEST_F(ShopTest, WithoutAStoreAVipPlayerSeesTheEmptyShopAndEveryListedPackIsReportedNotFound) {
+    remote->values["ShopRemoteConfig"] =
+        R"({"AvailablePacks":["kProductSCPack1","kProductSCPack2"],"ShopTags":{"BestDealProductId":"kProductSCPack1"}})";
+    remote->values["kProductSCPack1"] = R"({"SoftCurrencyReward":500,"SoftCurrencyRewardVipBonus":100})";
+    Engine::Testing::LogCapture log;
+    auto* shop = OpenShop(ShopPopupGraphics::NotEnoughSC);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(log.Count("ProductID = kProductSCPack1 not found."), 1);
+    EXPECT_EQ(log.Count("ProductID = kProductSCPack2 not found."), 1);
+    EXPECT_EQ(log.Count("ProductID = kProductSCPack3 not found."), 0) << "not listed: not looked up";
+    EXPECT_EQ(log.Count("kProductRemoveAds"), 0) << "a VIP player has no ads to remove";
+    for (const auto* cell : {&shop->scProduct1Cell, &shop->scProduct2Cell, &shop->scProduct3Cell, &shop->scProduct4Cell,
+                             &shop->removeAdsCell, &shop->vipHolder})
+        EXPECT_FALSE((*cell)->activeSelf());
+    EXPECT_TRUE(shop->OfferedPacks().empty());
+    EXPECT_TRUE(shop->IsEmpty());
+    EXPECT_TRUE(shop->emptyState->activeSelf());
+    // The one event of the opening, with its reason.
+    std::vector<std::string> reasons;
+    for (const auto& e : analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event))
+        if (e.name == "shopping_opened") reasons.push_back(*e.parameters.at(0).Text());
+    EXPECT_EQ(reasons, std::vector<std::string>{"NotEnoughSC"});
+
+    shop->closeButton->onClick.Invoke();
+    EXPECT_TRUE(Gone("PopupShop"));
+    EXPECT_FALSE(touch->IsLocked());
+    EXPECT_EQ(backKey->Locks(), 0);
+}
+
+TEST_F(ShopTest, APlayerWhoIsNotVipSeesTheVipEntryInsteadOfTheEmptyStateAndTheNoAdsProductIsLookedFor) {
+    vip->vip = false;
+    Engine::Testing::LogCapture log;
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(log.Count("ProductID = kProductRemoveAds not found."), 1);
+    EXPECT_FALSE(shop->removeAdsCell->activeSelf());
+    EXPECT_TRUE(shop->vipHolder->activeSelf());
+    EXPECT_FALSE(shop->emptyState->activeSelf());
+    // Its description types itself out, label by label.
+    auto& first = *shop->vipDescriptionText.front();
+    EXPECT_LT(first.maxVisibleCharacters, static_cast<int>(first.CharacterCount()));
+    Frames(240);
+    EXPECT_EQ(first.maxVisibleCharacters, -1);
+    EXPECT_EQ(shop->vipDescriptionText.back()->maxVisibleCharacters, -1);
+    // Becoming VIP while it is open hides the entry, and the shop has nothing left to show.
+    vip->vip = true;
+    dispatcher->Dispatch(Quintara::GameSignals::VipStatusChangedSignal(true));
+    EXPECT_FALSE(shop->vipHolder->activeSelf());
+    EXPECT_TRUE(shop->emptyState->activeSelf());
+}
+
+// The store's answers, as a pack purchase would get them once the shop has products.
+TEST_F(ShopTest, APackPurchaseHoldsTheOverlayUntilTheStoreAnswersAndAFailureOpensTheNoticeAwardingNothing) {
+    std::vector<std::string> overlay;
+    Quintara::Shop::ShopLoadingLocker::SetHooks(
+        [&](bool useTimeout, float timeOut) {
+            overlay.push_back("Show " + std::to_string(useTimeout) + " " + std::to_string(static_cast<int>(timeOut)));
+        },
+        [&] { overlay.push_back("Hide"); });
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->OnSCProductClick({600, "$1.99", false, "", "kProductSCPack1"});
+    EXPECT_EQ(overlay, (std::vector<std::string>{"Show 1 20", "Hide"}));
+    EXPECT_NE(WaitForOpen<Quintara::Popups::FailedActionGraphics>(), nullptr);
+    EXPECT_EQ(credit->Balance, 300);
+    EXPECT_TRUE(shop->IsOpen()) << "the shop stays open";
+    EXPECT_TRUE(coins->flights.empty());
+}
+
+TEST_F(ShopTest, ABoughtPackPaysAtOnceAndTheShopClosesWithTheCoinFlightWhenTheThanksClose) {
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->OnScTransactionFinished(true, "", {600, "$1.99", false, "", "kProductSCPack1"});
+    EXPECT_EQ(credit->Balance, 900);
+    ASSERT_FALSE(credit->Transactions.empty());
+    EXPECT_EQ(credit->Transactions.back().Amount, 600);
+    EXPECT_EQ(credit->Transactions.back().Reason, "Product Purchase");
+    auto* thanks = WaitForOpen<Quintara::Popups::PopupPurchaseSuccessGraphics>();
+    ASSERT_NE(thanks, nullptr);
+    EXPECT_EQ(thanks->messageText->text, "600 coins have been added to your balance.");
+    EXPECT_TRUE(shop->IsOpen());
+    EXPECT_TRUE(coins->flights.empty()) << "the coins fly only once the thanks close";
+    thanks->ClosePopup();
+    EXPECT_TRUE(Gone("PopupPurchaseSuccess"));
+    EXPECT_TRUE(Gone("PopupShop"));
+    EXPECT_EQ(coins->flights, std::vector<int>{600});
+}
+
+TEST_F(ShopTest, OpenedFromTheDailyCalendarItRunsTheCalendarsCloseActionWhenItCloses) {
+    int closed = 0;
+    auto args = std::make_shared<Quintara::Shop::PopShopDailySceneArguments>();
+    args->OnClose = [&] { ++closed; };
+    loader->LoadScene("popup-shop", "PopupShop", Engine::LoadSceneMode::Additive, args);
+    auto* shop = WaitForOpen<ShopPopupGraphics>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(closed, 0);
+    shop->ClosePopup();
+    EXPECT_TRUE(Gone("PopupShop"));
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace

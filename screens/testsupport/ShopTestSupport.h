@@ -1,0 +1,177 @@
+#pragma once
+// The shop popup as a player meets it, headless on the manual clock: the real scene loader and
+// lockers over a map screen, the game's sprites and texts, a credit store in memory, remote
+// records from a table, an analytics recorder, a VIP service answering as the test says and a
+// coin animation that records its flights. Renderer: Engine::NullRenderer, or Engine::SdlRenderer
+// for tests that look at the frames.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "analytics/AnalyticsRecorder.h"
+#include "analytics/KVAnalytics.h"
+#include "economy/testsupport/CreditsTestSupport.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/TempDir.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/currency/ICurrencyAnimation.h"
+#include "presentation/localization/Localization.h"
+#include "screens/popups/PopupScenes.h"
+#include "screens/shop/ShopPopupGraphics.h"
+#include "screens/shop/ShopPopupScenes.h"
+#include "startup/scenes/BackKeyLocker.h"
+#include "startup/scenes/SceneLoader.h"
+#include "startup/scenes/TouchLocker.h"
+#include "startup/services/GameServices.h"
+#include "startup/services/IVipService.h"
+#include "startup/signals/SignalDispatcher.h"
+
+namespace ShopTesting {
+
+using Engine::Testing::kFrame;
+
+// A VIP service without a store: VIP or not as the test sets it.
+class StandInVipService : public Quintara::Vip::IVipService {
+public:
+    bool vip = true;
+    std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
+    std::shared_ptr<const Quintara::Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    void SubscriptionProductBought(const std::string&) override {}
+    void OnLifetimeProductBought() override {}
+    bool IsVip() override { return vip; }
+    bool IsLifetimeVip() override { return false; }
+    bool IsRemoteVip() override { return false; }
+    std::shared_ptr<const Quintara::Economy::ProductSubscription> GetSubscriptionProduct() override { return nullptr; }
+    bool HasTrial() override { return false; }
+    void AwardDailyReward() override {}
+    bool IsDailyRewardAvailable() override { return false; }
+    std::int32_t GetDailyRewardAmount() override { return 0; }
+    std::chrono::seconds GetRemainingTimeForDailyReward() override { return std::chrono::seconds(0); }
+    bool HasActiveSubscription() override { return false; }
+};
+
+// Records the coin flights it is asked for.
+class RecordingCurrencyAnimation : public Quintara::Currency::ICurrencyAnimation {
+public:
+    void PlayCurrencyConsumingAnimation(int amount, Engine::GameObject*, std::function<void()> done) override {
+        flights.push_back(-amount);
+        if (done) done();
+    }
+    void PlayCurrencyEarningAnimation(int amount, Engine::GameObject*, std::function<void()> done) override {
+        flights.push_back(amount);
+        if (done) done();
+    }
+    void RegisterCurrencyHolder(Quintara::Currency::CurrencyHolderGraphics&) override {}
+    void DeregisterCurrencyHolder(Quintara::Currency::CurrencyHolderGraphics&) override {}
+    Quintara::Currency::CurrencyHolderGraphics& GetCurrentHolder() override { throw std::out_of_range("none"); }
+    void Dispose() override {}
+    std::vector<int> flights;
+};
+
+template <class Renderer>
+class ShopTestOn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Application::Configure({.dataDir = temp.Path()});
+        Engine::Debug::SetEcho(false);
+        ASSERT_TRUE(Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
+                                                       Quintara::Art::UiSprites::kBundleName));
+        std::ifstream in(std::filesystem::path(QUINTARA_SOURCE_DIR) / "assets/localization/General.json");
+        std::stringstream texts;
+        texts << in.rdbuf();
+        OstrelLocalization::UI::Localization::AddLocalizationStrings(texts.str());
+        OstrelLocalization::UI::Localization::SetCurrentLanguage("en");
+        ui.Attach(runtime);
+        Quintara::Popups::PopupScenes::RegisterScenes();
+        Quintara::Shop::ShopPopupScenes::RegisterScenes();
+        Engine::SceneManager::RegisterScene("map-classic", "MapClassic",
+                                            [](Engine::Scene&) { Engine::GameObject::Create("MapRoot"); });
+        Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic");
+        runtime.Step(kFrame);
+
+        using namespace Quintara::SceneManagement;
+        using Quintara::ServiceLocator::GameServices;
+        touch = std::make_shared<TouchLocker>();
+        backKey = std::make_shared<BackKeyLocker>();
+        loader = std::make_shared<SceneLoader>("MapClassic");
+        GameServices::RegisterService<ITouchLocker>(touch);
+        GameServices::RegisterService<IBackKeyLocker>(backKey);
+        GameServices::RegisterService<ISceneLoader>(loader);
+        GameServices::RegisterService<KVKit::IRemoteConfig>(remote);
+        GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
+        GameServices::RegisterService<Quintara::Currency::ICurrencyAnimation>(coins);
+        GameServices::RegisterService<Quintara::GameSignals::ISignalDispatcher>(dispatcher);
+        credit->Install();
+        credit->Balance = 300;
+        Quintara::Analytics::KVAnalytics::Instance().SetRecorder(analytics);
+        remote->values["ShopRemoteConfig"] = R"({"AvailablePacks":[],"ShopTags":{},"ShopRewardAdRemoteConfig":{}})";
+    }
+    void TearDown() override {
+        if (touch) touch->Dispose();
+    }
+
+    void Frames(int count) { Engine::Testing::StepFrames(runtime, count); }
+    template <class T>
+    T* WaitForOpen() {
+        T* popup = nullptr;
+        runtime.RunUntil(
+            [&] {
+                popup = nullptr;
+                for (auto* p : Engine::FindObjectsOfType<T>(true))
+                    if (!p->IsClosing()) popup = p;
+                return popup && popup->IsOpen();
+            },
+            120, kFrame);
+        return popup && popup->IsOpen() ? popup : nullptr;
+    }
+    Quintara::Shop::ShopPopupGraphics* OpenShop(const std::string& reason = "ShopButtonClicked") {
+        Quintara::Shop::ShopPopupGraphics::OpenPopup(reason);
+        return WaitForOpen<Quintara::Shop::ShopPopupGraphics>();
+    }
+    bool Gone(const std::string& scene) {
+        return runtime.RunUntil([&] { return !Engine::SceneManager::IsSceneLoaded(scene); }, 120, kFrame);
+    }
+
+    static Renderer MakeRenderer() {
+        if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
+            return Renderer(540, 960);
+        else
+            return Renderer({"shop", 540, 960, true});
+    }
+
+    Engine::Testing::TempDir temp;
+    Engine::Runtime runtime;
+    Renderer renderer = MakeRenderer();
+    Engine::UiSystem ui{renderer};
+    std::shared_ptr<Quintara::SceneManagement::TouchLocker> touch;
+    std::shared_ptr<Quintara::SceneManagement::BackKeyLocker> backKey;
+    std::shared_ptr<Quintara::SceneManagement::SceneLoader> loader;
+    std::shared_ptr<Quintara::Economy::Testing::TableRemoteConfig> remote =
+        std::make_shared<Quintara::Economy::Testing::TableRemoteConfig>();
+    std::shared_ptr<StandInVipService> vip = std::make_shared<StandInVipService>();
+    std::shared_ptr<Quintara::GameSignals::SignalDispatcher> dispatcher =
+        std::make_shared<Quintara::GameSignals::SignalDispatcher>();
+    std::shared_ptr<RecordingCurrencyAnimation> coins = std::make_shared<RecordingCurrencyAnimation>();
+    std::shared_ptr<Quintara::Economy::Testing::SoftCurrencyTestCredit> credit =
+        std::make_shared<Quintara::Economy::Testing::SoftCurrencyTestCredit>();
+    std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> analytics =
+        std::make_shared<Quintara::Analytics::AnalyticsRecorder>();
+};
+
+using ShopTest = ShopTestOn<Engine::NullRenderer>;
+
+}  // namespace ShopTesting
