@@ -76,12 +76,14 @@
 #include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/powerups/PowerupConfig.h"
+#include "puzzle/powerups/PowerupSelectorView.h"
 #include "puzzle/scene/NonogramBoardView.h"
 #include "puzzle/scene/NonogramCellView.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/paged/PowerupInfoGraphics.h"
 #include "screens/paged/TutorialPageGraphics.h"
+#include "screens/shop/ShopPopupGraphics.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -587,6 +589,174 @@ TEST(BootTest, ANewPlayersCoinsShowOnTheLevelScreenFlyOutForAPaidPowerupAndAreTh
     });
     EXPECT_EQ(balanceAfter, starting - price);
     EXPECT_EQ(shownAfter, std::to_string(starting - price));
+}
+
+// Presses and releases the pointer on the middle of an element of a canvas, as a finger does.
+bool TapOn(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
+    Engine::Canvas* canvas = nullptr;
+    for (auto* o = &object; o && !canvas; o = o->parent()) canvas = o->GetComponent<Engine::Canvas>();
+    auto* graphic = object.GetComponent<Engine::Graphic>();
+    if (!canvas || !graphic) return false;
+    for (const auto& item : canvas->CollectGraphics()) {
+        if (item.graphic != graphic) continue;
+        const Engine::Vector2 centre{item.canvasRect.x + item.canvasRect.width / 2,
+                                     item.canvasRect.y + item.canvasRect.height / 2};
+        ui.Input().InjectPointerDown(*canvas, centre);
+        runtime.Step(Engine::Testing::kFrame);
+        ui.Input().InjectPointerUp(*canvas, centre);
+        runtime.Step(Engine::Testing::kFrame);
+        return true;
+    }
+    return false;
+}
+
+// A player with ten stars on the classic path plays an Easy level: the carousel shows the four
+// powerups, two unlocked and two locked by their stars; the first use is free, the next one
+// spends its price, and a press the balance no longer covers opens the shop, empty without a
+// store. The framework database keeps the balance, the game database the powerups' rows.
+TEST(BootTest, TheCarouselOffersTheFourPowerupsAFreeFirstUseAPaidOneAndTheShopForAShortBalance) {
+    using Quintara::Campaign::IClassicCampaignProgression;
+    using Quintara::Nonogram::PowerupSelectorView;
+    using Quintara::ServiceLocator::GameServices;
+    Engine::Testing::TempDir data;
+    int starting = 0;
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        ASSERT_TRUE(WaitForPlay(runtime).screen);
+        auto classic = GameServices::GetService<IClassicCampaignProgression>();
+        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+        ASSERT_TRUE(classic && database);
+        // Ten levels completed: the tutorial package and five of Easy.
+        std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> easy;
+        for (const char* id : {"First_Steps", "Easy"}) {
+            auto pack = classic->GetPackageResourcesProvider(id);
+            ASSERT_TRUE(pack) << id;
+            auto load = pack->LoadPack();
+            ASSERT_TRUE(runtime.RunUntil([&] { return load.IsCompleted(); }, 240)) << id;
+            ASSERT_GE(pack->LevelConfigs().size(), std::string(id) == "Easy" ? 6u : 5u) << id;
+            for (size_t i = 0; i < 5; ++i) {
+                Quintara::Persistence::LevelProgressDao::ForceCompletion(
+                    *database, Quintara::Campaign::CampaignType::Classic, pack->LevelConfigs()[i]->Id);
+                classic->MarkLevelAsCompleted(pack->LevelConfigs()[i]->Id, id);
+            }
+            easy = pack;
+        }
+        ASSERT_EQ(classic->CurrentStars(), 10);
+        const std::string levelId = easy->LevelConfigs()[5]->Id;
+        auto open = easy->GoToLevelScene(levelId, classic);
+        runtime.RunUntil(
+            [&] {
+                const auto found = NonogramScene::Find();
+                return found.screen && found.screen->Board() && found.screen->Board()->LevelConfig()->Id == levelId &&
+                       found.screen->Board()->IsTimerRunning();
+            },
+            900);
+        auto parts = WaitForPlay(runtime);
+        ASSERT_TRUE(parts.screen && parts.screen->Board());
+        ASSERT_EQ(parts.screen->Board()->LevelConfig()->Id, levelId);
+        Engine::Testing::StepFrames(runtime, 2);
+        starting = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        ASSERT_GE(starting, 100);
+
+        const auto views = Engine::FindObjectsOfType<PowerupSelectorView>();
+        ASSERT_EQ(views.size(), 1u) << "the level screen has its carousel";
+        auto& selector = *views.front();
+        auto openCarousel = [&] {
+            Engine::Testing::StepFrames(runtime, 2);
+            EXPECT_TRUE(TapOn(runtime, ui, *selector.AccessButton()->gameObject()));
+            return runtime.RunUntil([&] { return selector.IsSelectorOpened(); }, 60);
+        };
+        auto runToEnd = [&] {
+            return runtime.RunUntil([&] { return !parts.screen->PowerupIsRunning() && !selector.IsSelectorOpened(); },
+                                    900);
+        };
+        ASSERT_TRUE(openCarousel());
+        struct Shown {
+            std::string name, price;
+            bool activate, free, locked;
+            std::string stars;
+        };
+        std::vector<Shown> shown;
+        for (int i = 0; i < 4; ++i) {
+            Engine::Testing::StepFrames(runtime, 2);
+            shown.push_back({selector.currentPowerupLabel->text, selector.priceText->text,
+                             selector.activateButton->gameObject()->activeSelf(), selector.freeTag->activeSelf(),
+                             selector.unlockInfo->gameObject()->activeSelf(),
+                             selector.unlockInfo->starsToUnlock->text});
+            EXPECT_TRUE(TapOn(runtime, ui, *selector.nextButton->gameObject()));
+            Engine::Testing::StepFrames(runtime, 20);
+        }
+        ASSERT_EQ(shown.size(), 4u);
+        const Shown expected[] = {{"Scatter reveal", "100", true, true, false, "5"},
+                                  {"Random line", "150", true, true, false, "10"},
+                                  {"Choose a line", "200", false, false, true, "15"},
+                                  {"Error scan", "250", false, false, true, "20"}};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(shown[i].name, expected[i].name);
+            EXPECT_EQ(shown[i].price, expected[i].price);
+            EXPECT_EQ(shown[i].activate, expected[i].activate);
+            EXPECT_EQ(shown[i].free, expected[i].free);
+            EXPECT_EQ(shown[i].locked, expected[i].locked);
+            EXPECT_EQ(shown[i].stars, expected[i].stars);
+        }
+
+        // Round again to scatter reveal: its first use is free.
+        Engine::Testing::StepFrames(runtime, 2);
+        ASSERT_EQ(selector.currentPowerupLabel->text, "Scatter reveal");
+        ASSERT_TRUE(TapOn(runtime, ui, *selector.activateButton->gameObject()));
+        ASSERT_TRUE(runToEnd());
+        EXPECT_EQ(Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency(), starting);
+
+        // The next opening starts on random line, unlocked and not read about yet; back to
+        // scatter reveal, whose second use costs its price.
+        ASSERT_TRUE(openCarousel());
+        Engine::Testing::StepFrames(runtime, 2);
+        EXPECT_EQ(selector.currentPowerupLabel->text, "Random line");
+        EXPECT_TRUE(TapOn(runtime, ui, *selector.previousButton->gameObject()));
+        Engine::Testing::StepFrames(runtime, 20);
+        ASSERT_EQ(selector.currentPowerupLabel->text, "Scatter reveal");
+        EXPECT_FALSE(selector.freeTag->activeSelf());
+        ASSERT_TRUE(selector.activateButton->interactable);
+        ASSERT_TRUE(TapOn(runtime, ui, *selector.activateButton->gameObject()));
+        ASSERT_TRUE(runToEnd());
+        EXPECT_EQ(Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency(), starting - 100);
+
+        // Coins spent elsewhere while it is open: the press finds the balance short and opens the shop.
+        ASSERT_TRUE(openCarousel());
+        Engine::Testing::StepFrames(runtime, 2);
+        ASSERT_TRUE(selector.activateButton->interactable);
+        const int spend = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency() - 50;
+        Quintara::Economy::SoftCurrencyLib::ConsumeSoftCurrency(spend, "Test");
+        ASSERT_TRUE(TapOn(runtime, ui, *selector.activateButton->gameObject()));
+        Quintara::Shop::ShopPopupGraphics* shop = nullptr;
+        ASSERT_TRUE(runtime.RunUntil(
+            [&] {
+                shop = Engine::FindObjectOfType<Quintara::Shop::ShopPopupGraphics>();
+                return shop && shop->IsOpen();
+            },
+            120));
+        EXPECT_TRUE(shop->IsEmpty()) << "a VIP player and no store: nothing for sale";
+        EXPECT_TRUE(shop->emptyState->activeSelf());
+        EXPECT_FALSE(parts.screen->PowerupIsRunning());
+        EXPECT_EQ(Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency(), 50);
+        ASSERT_TRUE(TapOn(runtime, ui, *shop->closeButton->gameObject()));
+        ASSERT_TRUE(runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupShop"); }, 120));
+        ASSERT_TRUE(TapOn(runtime, ui, *selector.AccessButton()->gameObject()));
+        ASSERT_TRUE(runtime.RunUntil([&] { return !selector.IsSelectorOpened(); }, 60));
+        Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
+    });
+    ASSERT_GE(starting, 100);
+    const auto saved =
+        QueryRow(data.Path() / "KVDatabase.db", "SELECT data FROM KVObjectToDisk WHERE id = '_KVCreditManager'");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(saved[0].find("\"kCreditSoftCurrency\":50"), std::string::npos) << saved[0];
+    const auto game = data.Path() / "GamePersistence.db";
+    EXPECT_EQ(QueryRow(game, "SELECT Used, TutorialSeen FROM PowerupDao WHERE Id = 0 OR Id = 'ScatterReveal'"),
+              (std::vector<std::string>{"1", "1"}))
+        << "used, and its information seen at the first opening";
+    EXPECT_EQ(QueryRow(game, "SELECT Used, TutorialSeen FROM PowerupDao WHERE Id = 1 OR Id = 'RandomLine'"),
+              (std::vector<std::string>{"0", "1"}))
+        << "random line never used, its information seen at the second opening";
 }
 
 TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefeatWhoseRestartIsClean) {
