@@ -1,20 +1,19 @@
 #include "screens/shop/ShopPopupGraphics.h"
 
 #include "analytics/QuintaraAmplitudeAnalytics.h"
-#include "economy/CreditsReasons.h"
 #include "economy/KVShop.h"
-#include "economy/SoftCurrencyLib.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/shop/ShopProductIds.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "engine/core/Log.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/TextLocalize.h"
+#include "presentation/views/LoadingLocker.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/shop/PopShopDailySceneArguments.h"
-#include "screens/shop/ShopLoadingLocker.h"
+#include "screens/shop/ScProductRemoteConfig.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -112,7 +111,7 @@ void ShopPopupGraphics::SetNoAdsProduct() {
         removeAdsCell->SetActive(false);
         return;
     }
-    const auto price = Economy::QuintaraShop::GetProduct(ShopProductIds::NoAds);
+    const auto price = Economy::QuintaraShop::GetProductPrice(ShopProductIds::NoAds);
     if (!price) {
         LogNotFound(ShopProductIds::NoAds);
         removeAdsCell->SetActive(false);
@@ -128,8 +127,9 @@ void ShopPopupGraphics::SetNoAdsProduct() {
 
 void ShopPopupGraphics::SetAllSCProducts() {
     auto remote = GameServices::GetService<KVKit::IRemoteConfig>();
-    shopRemoteConfig = remote ? remote->GetValue<ShopRemoteConfig>(ShopRemoteConfig::Key).value_or(ShopRemoteConfig{})
-                              : ShopRemoteConfig{};
+    shopRemoteConfig = remote ? remote->GetValue<Economy::ShopRemoteConfig>(Economy::ShopRemoteConfig::KEY)
+                                    .value_or(Economy::ShopRemoteConfig{})
+                              : Economy::ShopRemoteConfig{};
     offeredPacks_.clear();
     SetSCProduct(scProduct1Cell, ShopProductIds::ScProduct1);
     SetSCProduct(scProduct2Cell, ShopProductIds::ScProduct2);
@@ -145,7 +145,7 @@ std::string ShopPopupGraphics::GetProductTag(const std::string& productId) const
 
 std::optional<ShopPopupGraphics::SCProductInfo> ShopPopupGraphics::GetSCProductInfo(
     const std::string& productId) const {
-    const auto product = Economy::QuintaraShop::GetProduct(productId);
+    const auto product = Economy::QuintaraShop::GetProductPrice(productId);
     ScProductRemoteConfig amounts;
     if (auto remote = GameServices::GetService<KVKit::IRemoteConfig>())
         amounts = remote->GetValue<ScProductRemoteConfig>(productId).value_or(ScProductRemoteConfig{});
@@ -234,12 +234,15 @@ void ShopPopupGraphics::OnVipClick() {
 }
 
 void ShopPopupGraphics::OnSCProductClick(const SCProductInfo& info) {
-    ShopLoadingLocker::Show(true, PurchaseTimeOut);
+    UI::LoadingLocker::Show(true, PurchaseTimeOut);
     Engine::Ref<ShopPopupGraphics> self(this);
     Economy::QuintaraShop::BuySoftCurrencyPackWithIAP(
         info.productId, info.scReward, [self, info](const Economy::QuintaraShop::PurchaseResult& result) {
-            ShopLoadingLocker::Hide();
-            if (self) self->OnScTransactionFinished(result.Succeeded, result.Error, info);
+            UI::LoadingLocker::Hide();
+            // What the delivery paid is what the thanks and the coin flight show.
+            auto paid = info;
+            if (result.SoftCurrencyGranted > 0) paid.scReward = result.SoftCurrencyGranted;
+            if (self) self->OnScTransactionFinished(result.Succeeded, result.Error, paid);
         });
 }
 
@@ -248,7 +251,7 @@ void ShopPopupGraphics::OnScTransactionFinished(bool success, const std::string&
         ShowFailurePopup();
         return;
     }
-    Economy::SoftCurrencyLib::AwardSoftCurrency(info.scReward, Economy::CreditsReasons::ProductPurchase);
+    // The facade paid the pack's coins with the store's delivery ("Product Purchase").
     auto args = scPurchaseSuccessSceneArguments ? scPurchaseSuccessSceneArguments
                                                 : Popups::PopupPurchaseSuccessSceneArguments::Create(
                                                       Popups::PurchaseFeedbackMessageEnum::SoftCurrencyPack, nullptr);
@@ -260,19 +263,19 @@ void ShopPopupGraphics::OnScTransactionFinished(bool success, const std::string&
 }
 
 void ShopPopupGraphics::OnProductClick(const std::string& productId) {
-    ShopLoadingLocker::Show(true, PurchaseTimeOut);
+    UI::LoadingLocker::Show(true, PurchaseTimeOut);
     Engine::Ref<ShopPopupGraphics> self(this);
     Economy::QuintaraShop::BuyWithIAP(
         productId, [self, productId](const Economy::QuintaraShop::PurchaseResult& result) {
             if (self)
                 self->OnNoAdsTransactionFinished(result.Succeeded, productId, result.Error);
             else
-                ShopLoadingLocker::Hide();
+                UI::LoadingLocker::Hide();
         });
 }
 
 void ShopPopupGraphics::OnNoAdsTransactionFinished(bool succeeded, const std::string&, const std::string&) {
-    ShopLoadingLocker::Hide();
+    UI::LoadingLocker::Hide();
     if (!succeeded) {
         ShowFailurePopup();
         return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/shop/ShopRemoteConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "screens/popups/PopupBaseGraphics.h"
-#include "screens/shop/ShopRemoteConfig.h"
 
 namespace Quintara::Popups {
 class PopupPurchaseSuccessSceneArguments;
@@ -25,8 +25,9 @@ namespace Quintara::Shop {
 // ads, and the VIP entry for a player who is not VIP. Products come from the game's shop facade:
 // a pack or the no-ads product the facade does not know is logged as not found and its cell
 // hidden; with nothing to offer the popup says so (this edition has no store, so it always does).
-// A purchase shows the loading overlay until the store answers; a bought pack pays its coins at
-// once and, when the success popup closes, the shop closes and the coins fly to the counter.
+// A purchase shows the loading locker until the store answers; a bought pack's coins are paid by
+// the facade with the store's delivery, and when the success popup closes the shop closes and the
+// coins fly to the counter.
 class ShopPopupGraphics : public Popups::PopupBaseGraphics {
 public:
     static constexpr const char* NotEnoughSC = "NotEnoughSC";
@@ -65,7 +66,7 @@ public:
     // Lays the shown parts out again after they changed; set by the scene.
     std::function<void(ShopPopupGraphics&)> arrange;
 
-    const ShopRemoteConfig& RemoteConfig() const { return shopRemoteConfig; }
+    const Economy::ShopRemoteConfig& RemoteConfig() const { return shopRemoteConfig; }
     // The packs shown, in cell order.
     const std::vector<SCProductInfo>& OfferedPacks() const { return offeredPacks_; }
     bool IsEmpty() const;
@@ -94,7 +95,7 @@ private:
     Engine::Routine TypeVipDescription();
     void Arrange();
 
-    ShopRemoteConfig shopRemoteConfig;
+    Economy::ShopRemoteConfig shopRemoteConfig;
     std::vector<SCProductInfo> offeredPacks_;
     std::vector<Engine::Subscription> cellClicks_;
     Engine::Subscription closeClicked_, vipClicked_, vipChanged_;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/testsupport/LogCapture.h"
+#include "presentation/views/LoadingLocker.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/shop/PopShopDailySceneArguments.h"
-#include "screens/shop/ShopLoadingLocker.h"
-#include "screens/shop/ShopRemoteConfig.h"
+#include "screens/shop/ScProductRemoteConfig.h"
 #include "screens/testsupport/ShopTestSupport.h"
 #include "startup/signals/VipStatusChangedSignal.h"
 
@@ -14,52 +14,16 @@ namespace {
 using namespace ShopTesting;
 using Quintara::Shop::ScProductRemoteConfig;
 using Quintara::Shop::ShopPopupGraphics;
-using Quintara::Shop::ShopRemoteConfig;
 
-TEST(ShopRemoteConfigTest, TheRecordsReadTheirFieldsTakeMissingOnesAsEmptyAndRefuseWrongKinds) {
-    using ShopReader = KVKit::RemoteConfigRecordReader<ShopRemoteConfig>;
-    const auto full = ShopReader::Read(
-        R"({"AvailablePacks":["kProductSCPack1","kProductSCPack3"],
-            "ShopTags":{"BestDealProductId":"kProductSCPack3","MostPopularProductId":"kProductSCPack1"},
-            "ShopRewardAdRemoteConfig":{"IsActive":true,"CreditName":"kCreditSoftCurrency","CreditAmount":50,
-                                        "SessionRewardLimitAmount":3,"VIPSCCreditsBonus":10}})");
-    ASSERT_TRUE(full);
-    EXPECT_EQ(full->AvailablePacks, (std::vector<std::string>{"kProductSCPack1", "kProductSCPack3"}));
-    EXPECT_EQ(full->ShopTags.BestDealProductId, "kProductSCPack3");
-    EXPECT_EQ(full->ShopTags.MostPopularProductId, "kProductSCPack1");
-    EXPECT_TRUE(full->ShopRewardAdRemoteConfig.IsActive);
-    EXPECT_EQ(full->ShopRewardAdRemoteConfig.CreditAmount, 50);
-    EXPECT_EQ(full->ShopRewardAdRemoteConfig.VIPSCCreditsBonus, 10);
-    const auto empty = ShopReader::Read("{}");
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->AvailablePacks.empty());
-    EXPECT_FALSE(empty->ShopRewardAdRemoteConfig.IsActive);
-
-    struct Refused {
-        const char* name;
-        const char* text;
-    };
-    const Refused refused[] = {
-        {"packs not a list", R"({"AvailablePacks":"kProductSCPack1"})"},
-        {"a pack not a text", R"({"AvailablePacks":[1]})"},
-        {"tags not an object", R"({"ShopTags":[]})"},
-        {"a negative amount", R"({"ShopRewardAdRemoteConfig":{"CreditAmount":-5}})"},
-        {"not an object", R"([])"},
-    };
-    for (const auto& r : refused) {
-        std::optional<ShopRemoteConfig> read;
-        try {
-            read = ShopReader::Read(r.text);
-        } catch (const std::exception&) {}
-        EXPECT_FALSE(read) << r.name;
-    }
-
+TEST(ScProductRemoteConfigTest, APacksRecordReadsItsWholeCoinsAndRefusesOtherAmounts) {
     using PackReader = KVKit::RemoteConfigRecordReader<ScProductRemoteConfig>;
     const auto pack = PackReader::Read(R"({"SoftCurrencyReward":500,"SoftCurrencyRewardVipBonus":100})");
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->SoftCurrencyReward, 500);
     EXPECT_EQ(pack->SoftCurrencyRewardVipBonus, 100);
+    EXPECT_EQ(PackReader::Read("{}")->SoftCurrencyReward, 0);
     EXPECT_THROW(PackReader::Read(R"({"SoftCurrencyReward":12.5})"), std::invalid_argument) << "whole coins only";
+    EXPECT_THROW(PackReader::Read(R"({"SoftCurrencyRewardVipBonus":-1})"), std::invalid_argument);
 }
 
 // Without a store every pack the configuration lists is "not found": its cell is hidden and the
@@ -115,32 +79,27 @@ TEST_F(ShopTest, APlayerWhoIsNotVipSeesTheVipEntryInsteadOfTheEmptyStateAndTheNo
     EXPECT_TRUE(shop->emptyState->activeSelf());
 }
 
-// The store's answers, as a pack purchase would get them once the shop has products.
-TEST_F(ShopTest, APackPurchaseHoldsTheOverlayUntilTheStoreAnswersAndAFailureOpensTheNoticeAwardingNothing) {
-    std::vector<std::string> overlay;
-    Quintara::Shop::ShopLoadingLocker::SetHooks(
-        [&](bool useTimeout, float timeOut) {
-            overlay.push_back("Show " + std::to_string(useTimeout) + " " + std::to_string(static_cast<int>(timeOut)));
-        },
-        [&] { overlay.push_back("Hide"); });
+// Without a store the facade answers a purchase at once, failed: the locker that covered the
+// screen is gone again, the failure notice opens, nothing is paid and the shop stays.
+TEST_F(ShopTest, AFailedPackPurchaseLeavesNoLockerOpensTheNoticeAndPaysNothing) {
+    ASSERT_NE(Quintara::UI::LoadingLocker::Instantiate(), nullptr);
+    Frames(1);
     auto* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     shop->OnSCProductClick({600, "$1.99", false, "", "kProductSCPack1"});
-    EXPECT_EQ(overlay, (std::vector<std::string>{"Show 1 20", "Hide"}));
+    EXPECT_FALSE(Quintara::UI::LoadingLocker::IsShown());
     EXPECT_NE(WaitForOpen<Quintara::Popups::FailedActionGraphics>(), nullptr);
     EXPECT_EQ(credit->Balance, 300);
     EXPECT_TRUE(shop->IsOpen()) << "the shop stays open";
     EXPECT_TRUE(coins->flights.empty());
 }
 
-TEST_F(ShopTest, ABoughtPackPaysAtOnceAndTheShopClosesWithTheCoinFlightWhenTheThanksClose) {
+// The facade pays a bought pack with the store's delivery; the popup thanks and flies the coins.
+TEST_F(ShopTest, ABoughtPackIsThankedForAndTheShopClosesWithTheCoinFlightWhenTheThanksClose) {
     auto* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     shop->OnScTransactionFinished(true, "", {600, "$1.99", false, "", "kProductSCPack1"});
-    EXPECT_EQ(credit->Balance, 900);
-    ASSERT_FALSE(credit->Transactions.empty());
-    EXPECT_EQ(credit->Transactions.back().Amount, 600);
-    EXPECT_EQ(credit->Transactions.back().Reason, "Product Purchase");
+    EXPECT_EQ(credit->Balance, 300) << "not paid a second time";
     auto* thanks = WaitForOpen<Quintara::Popups::PopupPurchaseSuccessGraphics>();
     ASSERT_NE(thanks, nullptr);
     EXPECT_EQ(thanks->messageText->text, "600 coins have been added to your balance.");
