@@ -102,7 +102,17 @@ TEST_F(PowerupSelectorScreenshotTest, TheCarouselClosedOpenOnAFreeAPaidAndALocke
         ASSERT_TRUE(Tap(*Selector().AccessButton()->gameObject()));
         ASSERT_TRUE(runtime.RunUntil([&] { return Selector().IsSelectorOpened(); }, 60, kFrame));
         const auto free = Shoot(std::string("Carousel_free_") + language);
-        Next();
+        if (std::string(language) == "en") {
+            // Halfway through a turn: the row slides, the names fade out.
+            ASSERT_TRUE(Tap(Selector().nextButton));
+            runtime.Step(kFrame);
+            renderer.RequestScreenshot(out / "Carousel_turning_en.png");
+            ui.SetRedrawNeeded();
+            runtime.Step(kFrame);
+            Frames(20);
+        } else {
+            Next();
+        }
         Shoot(std::string("Carousel_paid_") + language);
         Next();
         const auto locked = Shoot(std::string("Carousel_locked_") + language);
