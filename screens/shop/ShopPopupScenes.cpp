@@ -98,12 +98,15 @@ Engine::GameObject& PackCell(Engine::GameObject& parent, int index) {
     SpriteImage(cell, UiSpriteNames::Panel, UiStyle::Background);
     auto& content = Element(cell, "ContentPackArea", {0, 60}, {kCellWidth, 240});
     auto& tagArea = Element(content, "TagArea", {0, 92}, {kCellWidth, 64});
-    auto& tag = Element(tagArea, "Tag", {0, 0}, {260, 64});
+    auto& tag = Element(tagArea, "Tag", {0, 0}, {300, 64});
     SpriteImage(tag, UiSpriteNames::Chip, UiStyle::Accent);
-    Localized(Label(tag, "TagText", {0, 2}, {230, 48}, UiStyle::CaptionSize, UiStyle::OnColour, true), "");
+    Localized(Label(tag, "TagText", {0, 2}, {270, 48}, UiStyle::CaptionSize, UiStyle::OnColour, true), "");
     auto& priceArea = Element(content, "PriceLabelArea", {0, -20}, {kCellWidth, 120});
     auto& vip = Element(priceArea, "VIPExclusiveBG", {0, 0}, {300, 104});
-    SpriteImage(vip, UiSpriteNames::Chip, UiStyle::Gold);
+    // A pale gold under the coins, so the coin stands out on it.
+    Engine::Color paleGold = UiStyle::Gold;
+    paleGold.a = 0.4f;
+    SpriteImage(vip, UiSpriteNames::Chip, paleGold);
     auto& amount = Element(priceArea, "SCPackText", {0, 0}, {300, 104});
     auto& coin = Element(amount, "Coin", {-96, 2}, {72, 72});
     SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());

@@ -17,6 +17,11 @@
 
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
+#include "economy/KVShop.h"
+#include "economy/store/IIAPManager.h"
+#include "economy/store/IShop.h"
+#include "economy/store/KVProduct.h"
+#include "economy/store/KVProductConfig.h"
 #include "economy/testsupport/CreditsTestSupport.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -62,6 +67,88 @@ public:
     std::int32_t GetDailyRewardAmount() override { return 0; }
     std::chrono::seconds GetRemainingTimeForDailyReward() override { return std::chrono::seconds(0); }
     bool HasActiveSubscription() override { return false; }
+};
+
+// A shop library that sells the products the test names, each at the price text it gives, and
+// answers no purchase (the store stays silent). Installed as KVShop::Shop() and KVShop::IAP().
+class StandInShop : public Quintara::Economy::IShop, public Quintara::Economy::IIAPManager {
+public:
+    class Product : public Quintara::Economy::KVProductProtected {
+    public:
+        using KVProductProtected::KVProductProtected;
+        Platform::StoreProductType StoreProductType() const override { return Platform::StoreProductType::Consumable; }
+
+    protected:
+        bool IsPurchasableImplementation() const override { return true; }
+    };
+
+    void Sell(const std::string& name, const std::string& price) {
+        auto entry = std::make_unique<Quintara::Economy::KVProductConfigEntry>();
+        entry->Name = name;
+        entry->isIap = true;
+        entry->storeInfo.DefaultStoreID = "store." + name;
+        products[name] = std::make_shared<Product>(entry.get(), 0, KVKit::StoreName::Google);
+        prices[name] = price;
+        entries.push_back(std::move(entry));
+    }
+    void Install(const std::shared_ptr<StandInShop>& self) {
+        Quintara::Economy::KVShop::SetShopForTesting(self);
+        Quintara::Economy::KVShop::SetIAPForTesting(self);
+    }
+
+    // IShop
+    bool IsInitialized() const override { return true; }
+    std::vector<std::shared_ptr<Quintara::Economy::KVProductProtected>> Products() const override {
+        std::vector<std::shared_ptr<Quintara::Economy::KVProductProtected>> all;
+        for (const auto& [name, product] : products) all.push_back(product);
+        return all;
+    }
+    std::vector<std::shared_ptr<Quintara::Economy::KVProductProtected>> PurchasableProducts() const override {
+        return Products();
+    }
+    std::vector<std::shared_ptr<Quintara::Economy::KVProductProtected>> UnpurchasableProducts() const override {
+        return {};
+    }
+    bool BuyWithCredits(Quintara::Economy::KVProductProtected&, const Quintara::Economy::KVProductPrice&) override {
+        return false;
+    }
+    void BuyWithIAP(const Quintara::Economy::KVProduct& product, Quintara::Economy::IAPPurchaseCompleted) override {
+        purchases.push_back(product.Name);
+    }
+    std::shared_ptr<Quintara::Economy::KVProductProtected> GetProduct(const std::string& name) const override {
+        const auto it = products.find(name);
+        return it == products.end() ? nullptr : it->second;
+    }
+    bool IsProductAvailable(const std::string& name) const override { return products.count(name) > 0; }
+    KVKit::Promise<void> RestorePurchases() override { return KVKit::Promise<void>::Resolved(); }
+    std::optional<Platform::StoreProduct> GetSubscriptionInfo(const std::string&) const override {
+        return std::nullopt;
+    }
+    // IIAPManager
+    std::string GetProductLocalizedPrice(const Quintara::Economy::KVProduct& product) override {
+        const auto it = prices.find(product.Name);
+        return it == prices.end() ? std::string() : it->second;
+    }
+    bool IsProductAvailable(const Quintara::Economy::KVProduct& product) override {
+        return products.count(product.Name) > 0;
+    }
+    void RestorePurchases(std::function<void(bool)> callback) override {
+        if (callback) callback(false);
+    }
+    void BuyProduct(const std::string& name) override { purchases.push_back(name); }
+    void InitializeProducts(const std::vector<std::shared_ptr<Quintara::Economy::KVProductProtected>>&) override {}
+    std::optional<Platform::StoreProduct> GetNativeProduct(const Quintara::Economy::KVProduct&) override {
+        return std::nullopt;
+    }
+    bool StoreInitialized() const override { return true; }
+    bool TimeoutInitializing() const override { return false; }
+
+    std::vector<std::string> purchases;
+
+private:
+    std::vector<std::unique_ptr<Quintara::Economy::KVProductConfigEntry>> entries;
+    std::map<std::string, std::shared_ptr<Product>> products;
+    std::map<std::string, std::string> prices;
 };
 
 // Records the coin flights it is asked for.

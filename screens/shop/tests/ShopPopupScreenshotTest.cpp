@@ -61,6 +61,29 @@ TEST_F(ShopPopupScreenshotTest, TheEmptyShopInEnglishAndGermanAndTheVipEntryOfAP
     ASSERT_NE(shop, nullptr);
     Frames(240);  // the description typed out
     Shoot(*shop, "ShopPopupNotVip_en");
+    shop->ClosePopup();
+    ASSERT_TRUE(Gone("PopupShop"));
+
+    // With a store that sells the packs (not this edition's): the listing a VIP player sees.
+    vip->vip = true;
+    auto shopLibrary = std::make_shared<StandInShop>();
+    for (const char* pack : {"kProductSCPack1", "kProductSCPack2", "kProductSCPack3", "kProductSCPack4"})
+        shopLibrary->Sell(pack, std::string("$") + pack[std::string(pack).size() - 1] + ".99");
+    shopLibrary->Install(shopLibrary);
+    remote->values["ShopRemoteConfig"] =
+        R"({"AvailablePacks":["kProductSCPack1","kProductSCPack2","kProductSCPack3"],
+            "ShopTags":{"BestDealProductId":"kProductSCPack3","MostPopularProductId":"kProductSCPack2"}})";
+    remote->values["kProductSCPack1"] = R"({"SoftCurrencyReward":500,"SoftCurrencyRewardVipBonus":100})";
+    remote->values["kProductSCPack2"] = R"({"SoftCurrencyReward":1200,"SoftCurrencyRewardVipBonus":300})";
+    remote->values["kProductSCPack3"] = R"({"SoftCurrencyReward":3000,"SoftCurrencyRewardVipBonus":750})";
+    for (const char* language : {"en", "de"}) {
+        OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+        shop = OpenShop();
+        ASSERT_NE(shop, nullptr);
+        Shoot(*shop, std::string("ShopPopupPacks_") + language);
+        shop->ClosePopup();
+        ASSERT_TRUE(Gone("PopupShop"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/testsupport/LogCapture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "presentation/views/LoadingLocker.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
@@ -77,6 +79,61 @@ TEST_F(ShopTest, APlayerWhoIsNotVipSeesTheVipEntryInsteadOfTheEmptyStateAndTheNo
     dispatcher->Dispatch(Quintara::GameSignals::VipStatusChangedSignal(true));
     EXPECT_FALSE(shop->vipHolder->activeSelf());
     EXPECT_TRUE(shop->emptyState->activeSelf());
+}
+
+// Once the shop has products, the listed packs show their coins (with the VIP bonus for a VIP
+// player), their tag and their store price; a sold pack the configuration does not list stays
+// hidden. Buying one covers the screen until the store answers, 20 seconds at most.
+TEST_F(ShopTest, WithProductsTheListedPacksShowCoinsTagsAndPricesAndABuyWaitsUnderTheLocker) {
+    auto shopLibrary = std::make_shared<StandInShop>();
+    for (const char* pack : {"kProductSCPack1", "kProductSCPack2", "kProductSCPack3", "kProductSCPack4"})
+        shopLibrary->Sell(pack, std::string("$") + pack[std::string(pack).size() - 1] + ".99");
+    shopLibrary->Install(shopLibrary);
+    remote->values["ShopRemoteConfig"] =
+        R"({"AvailablePacks":["kProductSCPack1","kProductSCPack2","kProductSCPack3"],
+            "ShopTags":{"BestDealProductId":"kProductSCPack2","MostPopularProductId":"kProductSCPack2"}})";
+    remote->values["kProductSCPack1"] = R"({"SoftCurrencyReward":500,"SoftCurrencyRewardVipBonus":100})";
+    remote->values["kProductSCPack2"] = R"({"SoftCurrencyReward":1200,"SoftCurrencyRewardVipBonus":300})";
+    remote->values["kProductSCPack3"] = R"({"SoftCurrencyReward":3000})";
+    ASSERT_NE(Quintara::UI::LoadingLocker::Instantiate(), nullptr);
+    Frames(1);
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    struct Pack {
+        int reward;
+        std::string price, tag;
+    };
+    std::vector<Pack> shown;
+    for (const auto& p : shop->OfferedPacks()) shown.push_back({p.scReward, p.priceText, p.tagLocaleKey});
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].reward, 600) << "the VIP bonus";
+    EXPECT_EQ(shown[1].reward, 1500);
+    EXPECT_EQ(shown[2].reward, 3000);
+    EXPECT_EQ(shown[0].price, "$1.99");
+    EXPECT_EQ(shown[1].tag, "ShopPopupBestDealLocaleKey") << "best deal wins over most popular";
+    EXPECT_EQ(shown[2].tag, "");
+    EXPECT_FALSE(shop->scProduct4Cell->activeSelf()) << "sold, but not listed";
+    EXPECT_FALSE(shop->emptyState->activeSelf());
+    auto* cell = shop->scProduct1Cell.Get();
+    auto text = [&](std::initializer_list<const char*> path) {
+        Engine::GameObject* o = cell;
+        for (const char* name : path) o = o ? o->FindChild(name) : nullptr;
+        return o ? o->GetComponent<Engine::Text>() : nullptr;
+    };
+    ASSERT_NE(text({"ContentPackArea", "PriceLabelArea", "SCPackText", "SCPackValueText"}), nullptr);
+    EXPECT_EQ(text({"ContentPackArea", "PriceLabelArea", "SCPackText", "SCPackValueText"})->text, "600");
+    EXPECT_EQ(text({"ButtonArea", "SCPackPriceButton", "ButtonText"})->text, "$1.99");
+    EXPECT_TRUE(
+        cell->FindChild("ContentPackArea")->FindChild("PriceLabelArea")->FindChild("VIPExclusiveBG")->activeSelf());
+
+    cell->FindChild("ButtonArea")->FindChild("SCPackPriceButton")->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(shopLibrary->purchases, std::vector<std::string>{"kProductSCPack1"});
+    EXPECT_TRUE(Quintara::UI::LoadingLocker::IsShown()) << "while the store has not answered";
+    Frames(19 * 60);
+    EXPECT_TRUE(Quintara::UI::LoadingLocker::IsShown());
+    Frames(2 * 60);
+    EXPECT_FALSE(Quintara::UI::LoadingLocker::IsShown()) << "the 20 seconds are up";
+    EXPECT_EQ(credit->Balance, 300);
 }
 
 // Without a store the facade answers a purchase at once, failed: the locker that covered the
