@@ -665,11 +665,26 @@ TEST(BootTest, TheCarouselOffersTheFourPowerupsAFreeFirstUseAPaidOneAndTheShopFo
             EXPECT_TRUE(TapOn(runtime, ui, *selector.AccessButton()->gameObject()));
             return runtime.RunUntil([&] { return selector.IsSelectorOpened(); }, 60);
         };
+        // The information of a powerup not read about opens over the carousel; the player reads and closes it.
+        auto readInformation = [&] {
+            Quintara::Tutorial::PowerupInfoGraphics* info = nullptr;
+            const bool opened = runtime.RunUntil(
+                [&] {
+                    info = Engine::FindObjectOfType<Quintara::Tutorial::PowerupInfoGraphics>();
+                    return info && info->IsOpen();
+                },
+                120);
+            if (!opened) return false;
+            info->ClosePopup();
+            return runtime.RunUntil([] { return !Engine::FindObjectOfType<Quintara::Tutorial::PowerupInfoGraphics>(); },
+                                    120);
+        };
         auto runToEnd = [&] {
             return runtime.RunUntil([&] { return !parts.screen->PowerupIsRunning() && !selector.IsSelectorOpened(); },
                                     900);
         };
         ASSERT_TRUE(openCarousel());
+        ASSERT_TRUE(readInformation()) << "scatter reveal's, at the first opening";
         struct Shown {
             std::string name, price;
             bool activate, free, locked;
@@ -710,6 +725,7 @@ TEST(BootTest, TheCarouselOffersTheFourPowerupsAFreeFirstUseAPaidOneAndTheShopFo
         // The next opening starts on random line, unlocked and not read about yet; back to
         // scatter reveal, whose second use costs its price.
         ASSERT_TRUE(openCarousel());
+        ASSERT_TRUE(readInformation()) << "random line's, at the next opening";
         Engine::Testing::StepFrames(runtime, 2);
         EXPECT_EQ(selector.currentPowerupLabel->text, "Random line");
         EXPECT_TRUE(TapOn(runtime, ui, *selector.previousButton->gameObject()));

@@ -1,8 +1,8 @@
 #include "puzzle/powerups/PowerupSelectorView.h"
 
 #include "economy/CreditsReasons.h"
-#include "economy/IRewardedAdController.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/ads/IRewardedAdController.h"
 #include "economy/softcurrency/SoftCurrencyConfig.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
@@ -12,10 +12,10 @@
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
 #include "puzzle/board/NonogramBoard.h"
-#include "puzzle/powerups/PowerupInfoPopup.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
 #include "puzzle/screen/NonogramGraphics.h"
+#include "screens/paged/PowerupInfoGraphics.h"
 #include "screens/shop/ShopPopupGraphics.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ITouchLocker.h"
@@ -152,6 +152,8 @@ void PowerupSelectorView::OnDestroy() {
     previousClicked_.Unsubscribe();
     nextClicked_.Unsubscribe();
     KVKit::KVBackKeyManager::DeRegisterBackKeyEvent(std::exchange(backKeyHandle_, 0));
+    adWatched_.Unsubscribe();
+    adFailed_.Unsubscribe();
     if (videoAdController) videoAdController->Dispose();
     videoAdController.reset();
 }
@@ -222,7 +224,7 @@ Engine::Routine PowerupSelectorView::Show() {
     UnlockTransition();
     if (auto selected = SelectedPowerup();
         selected && selected->IsUnlocked() && !PowerupDao::WasPowerupTutorialSeen(selected->Type))
-        PowerupInfoPopup::OpenPopup(selected->Type);
+        Tutorial::PowerupInfoGraphics::OpenPopup(selected->Type);
     KVKit::KVBackKeyManager::DeRegisterBackKeyEvent(backKeyHandle_);
     backKeyHandle_ = KVKit::KVBackKeyManager::RegisterRecurringBackKeyEvent(
         [this] {
@@ -378,7 +380,7 @@ void PowerupSelectorView::OnPowerupInfoClicked() {
     if (!selected) return;
     if (powerupSystemGraphics && powerupSystemGraphics->AnalyticsLogger)
         powerupSystemGraphics->AnalyticsLogger->MarkPowerupInfoChecked();
-    PowerupInfoPopup::OpenPopup(selected->Type);
+    Tutorial::PowerupInfoGraphics::OpenPopup(selected->Type);
 }
 
 void PowerupSelectorView::SetTutorialState() {
@@ -413,9 +415,19 @@ void PowerupSelectorView::SetupVideoAd() {
     if (adOfferText) adOfferText->text = "+ " + std::to_string(videoRewardValue);
 }
 
+void PowerupSelectorView::SetupVideoAdController(std::shared_ptr<Economy::Ads::IRewardedAdController> controller) {
+    adWatched_.Unsubscribe();
+    adFailed_.Unsubscribe();
+    videoAdController = std::move(controller);
+    if (!videoAdController) return;
+    adWatched_ = videoAdController->OnAdSuccessfullyWatched.SubscribeScoped([this] { OnAdSuccessfullyWatched(); });
+    adFailed_ = videoAdController->OnFailedToWatchAd.SubscribeScoped([] {});
+    if (!videoAdController->IsAvailable()) videoAdController->RequestRewardedVideoAd();
+}
+
 void PowerupSelectorView::OnVideoAdClicked() {
-    // Showing the video belongs to an ad controller that can show one; none exists in this edition.
     if (!videoAdController || !videoAdController->IsAvailable()) return;
+    videoAdController->ShowAd();
     if (adAnimator) adAnimator->SetTrigger(AdOfferOut);
 }
 

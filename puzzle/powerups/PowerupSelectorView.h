@@ -22,7 +22,7 @@
 namespace Quintara::Audio {
 class SoundComponent;
 }
-namespace Quintara::Economy {
+namespace Quintara::Economy::Ads {
 class IRewardedAdController;
 }
 
@@ -123,7 +123,7 @@ public:
     Engine::Ref<Engine::Button> adOfferButton;
     Engine::Ref<Engine::Text> adOfferText;
     // Empty unless set up; the level screen sets up no video offer in this edition.
-    std::shared_ptr<Economy::IRewardedAdController> videoAdController;
+    std::shared_ptr<Economy::Ads::IRewardedAdController> videoAdController;
     int videoRewardValue = 0;
 
     Engine::Ref<Engine::Button> AccessButton() const { return powerupAccessButton; }
@@ -156,6 +156,9 @@ public:
 
     // The rewarded-video offer (not set up by the level screen in this edition).
     void SetupVideoAd();
+    // Takes the offer's controller (made by its owner for the placement "BoosterSelection~SoftCurrency"
+    // over the registered adapter), listens to it and asks for a video when none is loaded.
+    void SetupVideoAdController(std::shared_ptr<Economy::Ads::IRewardedAdController> controller);
     void OnVideoAdClicked();
     void OnAdSuccessfullyWatched();
 
@@ -188,7 +191,7 @@ private:
     bool tutorialState = false;
     KVKit::KVBackKeyManager::Handle backKeyHandle_ = 0;
     Engine::Subscription activateClicked_, backgroundClicked_, infoClicked_, adOfferClicked_, previousClicked_,
-        nextClicked_;
+        nextClicked_, adWatched_, adFailed_;
 };
 
 }  // namespace Quintara::Nonogram

@@ -1,10 +1,9 @@
 #include "screens/shop/ShopPopupGraphics.h"
 
 #include "analytics/QuintaraAmplitudeAnalytics.h"
-#include "economy/KVShop.h"
+#include "economy/ads/InterstitialAdController.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/shop/ShopProductIds.h"
-#include "economy/softcurrency/CreditsNames.h"
 #include "engine/core/Log.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/TextLocalize.h"
@@ -45,17 +44,6 @@ Engine::Text* TextAt(Engine::GameObject* object, std::initializer_list<const cha
 }
 
 void LogNotFound(const std::string& productId) { Engine::Debug::LogError("ProductID = " + productId + " not found."); }
-
-// The no-ads credit held; 0 without a credit store or without the credit.
-double NoAdsCredit() {
-    auto credits = Economy::KVShop::Credits();
-    if (!credits) return 0;
-    try {
-        return credits->GetCreditValue(Economy::CreditsNames::NoAds);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
 
 }  // namespace
 
@@ -107,7 +95,7 @@ void ShopPopupGraphics::Arrange() {
 
 void ShopPopupGraphics::SetNoAdsProduct() {
     if (!removeAdsCell) return;
-    if (isVip() || NoAdsCredit() > 0) {
+    if (Economy::Ads::InterstitialAdController::RemovedInterstitials()) {
         removeAdsCell->SetActive(false);
         return;
     }

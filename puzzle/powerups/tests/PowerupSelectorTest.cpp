@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "campaigns/IClassicCampaignProgression.h"
+#include "economy/ads/IRewardedAdController.h"
 #include "engine/core/SceneManager.h"
 #include "persistence/dao/PowerupDao.h"
 #include "puzzle/powerups/PowerupSelectorView.h"
@@ -45,6 +46,19 @@ public:
     }
     int stars = 0;
     std::optional<Quintara::Campaign::PackCostRemoteConfig> cost;
+};
+
+// A video that is always loaded and watched to its end when shown.
+class WatchedVideo : public Quintara::Economy::Ads::IRewardedAdController {
+public:
+    bool IsAvailable() const override { return true; }
+    void RequestRewardedVideoAd() override { ++requests; }
+    void ShowAd() override {
+        ++shown;
+        OnAdSuccessfullyWatched.Invoke();
+    }
+    void Dispose() override { ++disposed; }
+    int requests = 0, shown = 0, disposed = 0;
 };
 
 // The level screen with its carousel, over a campaign of 12 stars: scatter reveal (5 stars,
@@ -282,6 +296,26 @@ TEST_F(PowerupSelectorTest, ANewlyUnlockedPowerupWearsTheBadgeAndItsFirstOpening
     Selector().SetTutorialState();
     Frames(2);
     EXPECT_TRUE(Current().free);
+}
+
+// The video offer, which this edition's level screen does not set up: a watched video pays the
+// remote amount and counts for the level's analytics.
+TEST_F(PowerupSelectorTest, AWatchedVideoOfTheOfferPaysItsCoinsAndIsCountedByTheLevelScreen) {
+    SeeAllInformation();
+    OpenLevel();
+    auto video = std::make_shared<WatchedVideo>();
+    Selector().SetupVideoAd();
+    Selector().SetupVideoAdController(video);
+    EXPECT_EQ(Selector().adOfferText->text, "+ " + std::to_string(Selector().videoRewardValue));
+    EXPECT_EQ(video->requests, 0) << "one is loaded already";
+    const int before = credit->Balance;
+    Selector().OnVideoAdClicked();
+    Frames(2);
+    EXPECT_EQ(video->shown, 1);
+    EXPECT_EQ(credit->Balance, before + Selector().videoRewardValue);
+    EXPECT_EQ(credit->Transactions.back().Reason, "Video Watched");
+    EXPECT_EQ(screen->RewardedVideoWatchedCount(), 1);
+    EXPECT_TRUE(Unlocked());
 }
 
 }  // namespace
