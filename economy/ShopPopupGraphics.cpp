@@ -1,26 +1,20 @@
 #include "economy/ShopPopupGraphics.h"
 
-#include <memory>
-
+#include "analytics/QuintaraAmplitudeAnalytics.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Economy {
 
-namespace {
-// The shop popup is opened with the reason it was opened for.
-class ShopSceneArguments : public SceneManagement::SceneArguments {
-public:
-    std::string OpenReason;
-};
-}  // namespace
+using Constants::AssetBundleNames;
+using Constants::SceneNames;
 
 void ShopPopupGraphics::OpenPopup(const std::string& shopOpenReason) {
-    if (auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>()) {
-        auto args = std::make_shared<ShopSceneArguments>();
-        args->OpenReason = shopOpenReason;
-        loader->LoadScene("popup-shop", "PopupShop", Engine::LoadSceneMode::Additive, args);
-    }
+    if (auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>())
+        loader->LoadScene(AssetBundleNames::PopupShop, SceneNames::PopupShop, Engine::LoadSceneMode::Additive, nullptr);
+    Analytics::QuintaraAmplitudeAnalytics::ShoppingOpened::Send(shopOpenReason);
 }
 
 }  // namespace Quintara::Economy

@@ -1,6 +1,7 @@
 #include "screens/shop/ShopPopupGraphics.h"
 
 #include "analytics/QuintaraAmplitudeAnalytics.h"
+#include "economy/ShopPopupGraphics.h"
 #include "economy/ads/InterstitialAdController.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/shop/ShopProductIds.h"
@@ -48,9 +49,7 @@ void LogNotFound(const std::string& productId) { Engine::Debug::LogError("Produc
 }  // namespace
 
 void ShopPopupGraphics::OpenPopup(const std::string& shopOpenReason) {
-    if (auto loader = GameServices::GetService<SceneManagement::ISceneLoader>())
-        loader->LoadScene(AssetBundleNames::PopupShop, SceneNames::PopupShop, Engine::LoadSceneMode::Additive, nullptr);
-    Analytics::QuintaraAmplitudeAnalytics::ShoppingOpened::Send(shopOpenReason);
+    Economy::ShopPopupGraphics::OpenPopup(shopOpenReason);
 }
 
 bool ShopPopupGraphics::isVip() {
