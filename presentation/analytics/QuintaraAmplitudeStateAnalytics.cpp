@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analytics/senders/AmplitudeAnalytics.h"
 #include "analytics/AmplitudeUserProperties.h"
 #include "analytics/KVAnalytics.h"
+#include "analytics/senders/AmplitudeAnalytics.h"
 #include "engine/core/PlayerPrefs.h"
 #include "framework/app/KVApp.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
@@ -33,8 +33,6 @@ std::function<KVKit::DateTime()>& NowProvider() {
     return provider;
 }
 
-KVKit::DateTime LocalNow() { return NowProvider() ? NowProvider()() : KVKit::DateTime::Now(); }
-
 void SetProperty(const std::string& name, const std::string& value) {
     KVAnalytics::Instance().SetUserProperty(name, value, AmplitudeAnalytics::PLATFORM());
 }
@@ -54,6 +52,8 @@ std::string DayText(const KVKit::DateTime& date) { return KVKit::TextFormat::For
 }  // namespace
 
 void SetLocalNowProvider(std::function<KVKit::DateTime()> provider) { NowProvider() = std::move(provider); }
+
+KVKit::DateTime LocalNow() { return NowProvider() ? NowProvider()() : KVKit::DateTime::Now(); }
 
 void CloudSaveState::Send() {
     switch (Persistence::KVPlayerPrefs::Get<int>(Keys::CloudSaveStatus, -1)) {

@@ -82,5 +82,6 @@ struct TotalPowerUpsUsed {
 
 // The local time the catalogue reads as now; tests replace it (null restores the system clock).
 void SetLocalNowProvider(std::function<KVKit::DateTime()> provider);
+KVKit::DateTime LocalNow();
 
 }  // namespace Quintara::Analytics::QuintaraAmplitudeAnalytics

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "analytics/KVAnalytics.h"
 #include "campaigns/IMapCampaignProgression.h"
 #include "campaigns/MapSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "content/config/CampaignConfig.h"
 #include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"
 #include "engine/core/Log.h"
@@ -19,6 +17,7 @@
 #include "presentation/timeline/RevealImageExtensionTrack.h"
 #include "presentation/timeline/TextTrack.h"
 #include "presentation/timeline/TimelineTrackFinderLib.h"
+#include "puzzle/analytics/PackFinished.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
 #include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
@@ -37,24 +36,6 @@ using Timeline::TimelineTrackFinderLib;
 namespace {
 constexpr const char* kEndGameInGameLocation = "GameOver|InGame";
 constexpr const char* kEndGameLevelSelectionLocation = "GameOver|LevelSelection";
-
-const char* CampaignTypeName(CampaignType type) {
-    switch (type) {
-        case CampaignType::Classic:
-            return "Classic";
-        case CampaignType::Expert:
-            return "Expert";
-        case CampaignType::Daily:
-            return "Daily";
-        case CampaignType::Surprise:
-            return "Surprise";
-        case CampaignType::Special:
-            return "Special";
-        case CampaignType::Erased:
-            return "Erased";
-    }
-    return "Classic";
-}
 
 void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -400,29 +381,7 @@ void NonogramEndGame::RunLevelSelectFlow() {
 }
 
 void NonogramEndGame::SendPackageFinished() {
-    // The product-analytics record of a finished package of a map campaign; an extra package
-    // only once it is complete.
-    if (!campaignProgression || !packageResourcesProvider) return;
-    const CampaignType type = campaignProgression->Type();
-    if (type != CampaignType::Classic && type != CampaignType::Expert) return;
-    if (packageResourcesProvider->IsVip() && !packageResourcesProvider->IsCompleted()) return;
-    int order = 0;
-    if (auto config = campaignProgression->CampaignConfig()) {
-        const auto& path = packageResourcesProvider->IsVip() ? config->ExtraPackageIds : config->CampaignPackageIds;
-        for (std::size_t i = 0; i < path.size(); ++i)
-            if (path[i] == packageResourcesProvider->Id) order = static_cast<int>(i) + 1;
-    }
-    std::string nextId;
-    if (auto map = std::dynamic_pointer_cast<Campaign::IMapCampaignProgression>(campaignProgression))
-        if (auto next = map->GetNextPackageResourcesProvider(packageResourcesProvider)) nextId = next->Id;
-    Analytics::KVAnalytics::Instance().SendEvent(
-        "pack_finished",
-        {KVKit::AnalyticsParameter("package_id", packageResourcesProvider->Id),
-         KVKit::AnalyticsParameter("package_order", static_cast<double>(order)),
-         nextId.empty() ? KVKit::AnalyticsParameter("next_package_id", std::optional<std::string>())
-                        : KVKit::AnalyticsParameter("next_package_id", nextId),
-         KVKit::AnalyticsParameter("campaign_type", std::string(CampaignTypeName(type)))},
-        {"Amplitude"});
+    Analytics::QuintaraAmplitudeAnalytics::PackFinished::Send(campaignProgression, packageResourcesProvider);
 }
 
 void NonogramEndGame::OnDestroy() {

@@ -20,9 +20,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/KVBackKeyManager.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
+#include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/CurrencyToTarget.h"
+#include "presentation/localization/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
@@ -31,6 +34,7 @@
 #include "puzzle/endscreen/EndGameScreen.h"
 #include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
+#include "puzzle/testsupport/MemoryPlayerPrefs.h"
 #include "startup/services/IVipService.h"
 
 namespace {
@@ -173,6 +177,8 @@ protected:
     void SetUp() override {
         CampaignFixture::SetUp();
         ui.Attach(runtime);
+        Quintara::Persistence::KVPlayerPrefs::SetInstance(prefs);
+        Quintara::Analytics::QuintaraAmplitudeAnalytics::SetLocalNowProvider([this] { return now; });
         const auto bundles = std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles";
         Quintara::Content::BundleResources::SetProvider(
             std::make_shared<Quintara::Content::BundleResourcesProvider>(bundles));
@@ -210,6 +216,8 @@ protected:
     void TearDown() override {
         if (root) Engine::Destroy(root);
         runtime.Step(kFrame);
+        Quintara::Analytics::QuintaraAmplitudeAnalytics::SetLocalNowProvider(nullptr);
+        Quintara::Persistence::KVPlayerPrefs::SetInstance(nullptr);
         CampaignFixture::TearDown();
     }
 
@@ -263,13 +271,15 @@ protected:
         runtime.Step(kFrame);
         EXPECT_TRUE(renderer.ScreenshotWritten()) << file;
     }
-    // The end screen's own product-analytics records of a finished package.
-    int PackFinishedRecords() const {
-        int count = 0;
+    // The parameters of the end screen's own product-analytics records of a finished package.
+    std::vector<std::vector<KVKit::AnalyticsParameter>> PackFinishedParameters() const {
+        std::vector<std::vector<KVKit::AnalyticsParameter>> sent;
         for (const auto& record : recorder->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event))
-            if (record.name == "pack_finished" && record.platforms == std::vector<std::string>{"Amplitude"}) ++count;
-        return count;
+            if (record.name == "pack_finished" && record.platforms == std::vector<std::string>{"Amplitude"})
+                sent.push_back(record.parameters);
+        return sent;
     }
+    int PackFinishedRecords() const { return static_cast<int>(PackFinishedParameters().size()); }
     bool Press(const Engine::Ref<Engine::Button>& button) {
         if (!button || !button->gameObject()->activeInHierarchy()) return false;
         button->onClick.Invoke();
@@ -290,6 +300,9 @@ protected:
     int starsBefore = 0;
     Engine::Testing::TempDir temp;
     std::filesystem::path out;
+    std::shared_ptr<Quintara::Nonogram::Testing::MemoryPlayerPrefs> prefs =
+        std::make_shared<Quintara::Nonogram::Testing::MemoryPlayerPrefs>();
+    KVKit::DateTime now{2025, 6, 7, 8, 30, 0, 0, KVKit::DateTimeKind::Local};
 };
 
 TEST_F(EndScreenTest, AFirstCompletionCountsUpPaysAndLeadsToTheNextLevelOrTheLevelSelection) {
@@ -332,6 +345,8 @@ TEST_F(EndScreenTest, AFirstCompletionCountsUpPaysAndLeadsToTheNextLevelOrTheLev
 }
 
 TEST_F(EndScreenTest, TheLevelThatFinishesThePackageLeadsToTheMapWithItAndSaysSoOnce) {
+    // The package's start was never stored: the record dates it from the install.
+    Quintara::Persistence::KVPlayerPrefs::Set<KVKit::DateTime>("kv_creation_date", {2024, 11, 2, 17});
     Complete(Play::LastOfThePackage);
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->FirstTimeCompletingPackage());
@@ -344,7 +359,16 @@ TEST_F(EndScreenTest, TheLevelThatFinishesThePackageLeadsToTheMapWithItAndSaysSo
     auto map = std::dynamic_pointer_cast<Quintara::Campaign::MapSceneArguments>(sceneLoader->loads[0].args);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->JustCompletedPackage, package);
-    EXPECT_EQ(PackFinishedRecords(), 1);
+    const auto sent = PackFinishedParameters();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::vector<KVKit::AnalyticsParameter>{{"pack_name", "Easy"},
+                                                               {"pack_order", 0},
+                                                               {"started_date", "2024-11-02"},
+                                                               {"next_pack_name", "Medium"},
+                                                               {"track_type", "Classic"}}));
+    EXPECT_EQ(Quintara::Persistence::KVPlayerPrefs::Get<std::int64_t>("PackMediumStartedDateTime", 0),
+              Quintara::DailyLevel::DateTimeTicks::ToTicks(now))
+        << "the next package starts now";
 }
 
 TEST_F(EndScreenTest, AReplayShowsNoRewardFlightOrCountingAndItsLevelSelectionOpensTheMapWithoutAnEvent) {
