@@ -18,27 +18,12 @@
 #include "engine/testsupport/TempDir.h"
 #include "framework/analytics/IUserPropertyManager.h"
 #include "persistence/prefs/IPlayerPrefs.h"
+#include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "startup/services/GameServices.h"
 
 namespace AudioTesting {
 
-// Preferences in memory, with the typed reads of the real ones.
-class MemoryPrefs : public Quintara::Persistence::IPlayerPrefs {
-public:
-    void DeleteValue(const std::string& id) override { rows.erase(id); }
-    bool HasKey(const std::string& id) override { return rows.count(id) > 0; }
-    std::vector<Quintara::Persistence::KVUserPrefs> GetAllUserPrefs() override { return {}; }
-    void SetRow(const std::string& id, const std::string& json, const std::string&) override { rows[id] = json; }
-    std::optional<std::string> GetData(const std::string& id) override {
-        auto it = rows.find(id);
-        if (it == rows.end()) return std::nullopt;
-        return it->second;
-    }
-    std::map<std::string, std::string> rows;
-
-protected:
-    void LogUnreadable(const std::string&, const std::string&) override {}
-};
+using MemoryPrefs = Quintara::Persistence::Testing::MemoryPlayerPrefs;
 
 class RecordingProperties : public KVKit::IUserPropertyManager {
 public:

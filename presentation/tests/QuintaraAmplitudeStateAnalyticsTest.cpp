@@ -9,6 +9,7 @@
 
 #include "analytics/KVAnalytics.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
+#include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
@@ -18,24 +19,7 @@ using Quintara::Analytics::AnalyticsRecorder;
 
 namespace {
 
-// Typed preferences in memory.
-class MemoryPrefs : public Quintara::Persistence::IPlayerPrefs {
-public:
-    void DeleteValue(const std::string& id) override { rows_.erase(id); }
-    bool HasKey(const std::string& id) override { return rows_.contains(id); }
-    std::vector<Quintara::Persistence::KVUserPrefs> GetAllUserPrefs() override { return {}; }
-    void SetRow(const std::string& id, const std::string& json, const std::string&) override { rows_[id] = json; }
-    std::optional<std::string> GetData(const std::string& id) override {
-        auto it = rows_.find(id);
-        return it == rows_.end() ? std::nullopt : std::optional(it->second);
-    }
-
-protected:
-    void LogUnreadable(const std::string&, const std::string&) override {}
-
-private:
-    std::map<std::string, std::string> rows_;
-};
+using MemoryPrefs = Quintara::Persistence::Testing::MemoryPlayerPrefs;
 
 KVKit::DateTime Local(int year, int month, int day, int hour = 12) {
     KVKit::DateTime date;

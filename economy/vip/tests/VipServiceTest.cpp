@@ -13,6 +13,7 @@
 #include "framework/analytics/IUserPropertyManager.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/prefs/IPlayerPrefs.h"
+#include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/SignalDispatcher.h"
 #include "startup/signals/VipStatusChangedSignal.h"
@@ -22,21 +23,7 @@ namespace {
 
 using ServiceLocator::GameServices;
 
-class MemoryPrefs : public Persistence::IPlayerPrefs {
-public:
-    std::map<std::string, std::string> rows;
-    void DeleteValue(const std::string& id) override { rows.erase(id); }
-    bool HasKey(const std::string& id) override { return rows.count(id) > 0; }
-    std::vector<Persistence::KVUserPrefs> GetAllUserPrefs() override { return {}; }
-    void SetRow(const std::string& id, const std::string& json, const std::string&) override { rows[id] = json; }
-    std::optional<std::string> GetData(const std::string& id) override {
-        auto found = rows.find(id);
-        return found == rows.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-
-protected:
-    void LogUnreadable(const std::string&, const std::string&) override {}
-};
+using MemoryPrefs = Quintara::Persistence::Testing::MemoryPlayerPrefs;
 
 // The device clock, set by the test: now, and the local offset from UTC.
 class ManualClock : public IDeviceClock {

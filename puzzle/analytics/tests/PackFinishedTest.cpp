@@ -10,10 +10,10 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
+#include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/localization/DateTimeTicks.h"
 #include "puzzle/analytics/PackFinished.h"
-#include "puzzle/testsupport/MemoryPlayerPrefs.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ protected:
         return ticks;
     }
 
-    std::shared_ptr<Quintara::Nonogram::Testing::MemoryPlayerPrefs> prefs =
-        std::make_shared<Quintara::Nonogram::Testing::MemoryPlayerPrefs>();
+    std::shared_ptr<Quintara::Persistence::Testing::MemoryPlayerPrefs> prefs =
+        std::make_shared<Quintara::Persistence::Testing::MemoryPlayerPrefs>();
     std::shared_ptr<Quintara::Campaign::Testing::FakeCampaignResourcesProvider> resources =
         std::make_shared<Quintara::Campaign::Testing::FakeCampaignResourcesProvider>();
     std::shared_ptr<Quintara::Campaign::ClassicCampaignProgression> campaign;

@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
+#include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
@@ -34,7 +35,6 @@
 #include "puzzle/endscreen/EndGameScreen.h"
 #include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
-#include "puzzle/testsupport/MemoryPlayerPrefs.h"
 #include "startup/services/IVipService.h"
 
 namespace {
@@ -300,8 +300,8 @@ protected:
     int starsBefore = 0;
     Engine::Testing::TempDir temp;
     std::filesystem::path out;
-    std::shared_ptr<Quintara::Nonogram::Testing::MemoryPlayerPrefs> prefs =
-        std::make_shared<Quintara::Nonogram::Testing::MemoryPlayerPrefs>();
+    std::shared_ptr<Quintara::Persistence::Testing::MemoryPlayerPrefs> prefs =
+        std::make_shared<Quintara::Persistence::Testing::MemoryPlayerPrefs>();
     KVKit::DateTime now{2025, 6, 7, 8, 30, 0, 0, KVKit::DateTimeKind::Local};
 };
 
