@@ -10,6 +10,7 @@
 #include "accounts/gamelogin/ISocialLoginProvider.h"
 #include "accounts/gamelogin/SocialLoginProvider.h"
 #include "analytics/KVAnalytics.h"
+#include "analytics/senders/SwrveClient.h"
 #include "app/ContentStartup.h"
 #include "content/bundles/BundleResources.h"
 #include "content/bundles/BundleSceneSource.h"
@@ -50,6 +51,7 @@
 #include "presentation/currency/CurrencyAnimation.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
+#include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
@@ -230,6 +232,7 @@ void ModuleWiring::Install() {
     Popups::PopupScenes::RegisterScenes();
     Tutorial::PagedPopupScenes::RegisterScenes();
     Shop::ShopPopupScenes::RegisterScenes();
+    Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.
     Persistence::DatabaseUtils::SetDatabaseLocator(
