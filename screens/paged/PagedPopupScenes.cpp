@@ -17,7 +17,7 @@
 #include "presentation/localization/TextLocalize.h"
 #include "screens/paged/PowerupInfoGraphics.h"
 #include "screens/paged/TutorialPageGraphics.h"
-#include "screens/popups/PopupScenes.h"
+#include "screens/popups/PopupKit.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 
@@ -30,61 +30,19 @@ using Constants::SceneNames;
 
 namespace {
 
-constexpr float kPopupWidth = 920;
-constexpr Engine::Vector2 kPopupButton{600, 160};
+using namespace Popups::PopupKit;
+
 constexpr Engine::Vector2 kIconButton{152, 152};
-constexpr float kFaceLift = 12;  // what sits on the button sprite is raised above its lip
 constexpr float kTitleY = 566;
 constexpr float kArrowsY = -392;
 constexpr float kLeaveY = -566;
 
-Engine::GameObject& Element(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    auto* object = Engine::GameObject::Create(name, &parent);
-    object->rectTransform.anchoredPosition = position;
-    object->rectTransform.sizeDelta = size;
-    return *object;
-}
-
-Engine::Image& SpriteImage(Engine::GameObject& object, std::string_view sprite, Engine::Color color) {
-    auto* image = object.AddComponent<Engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    image->sprite = Art::UiSprites::Get(sprite);
-    if (image->sprite) {
-        const auto& b = image->sprite->border();
-        if (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)
-            image->type = Engine::Image::Type::Sliced;
-        else
-            image->preserveAspect = true;
-    }
-    return *image;
-}
-
+// A localized label; the paged texts shrink less than the kit's default to fit.
 Engine::Text& Label(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position, Engine::Vector2 size,
                     int fontSize, Engine::Color color, bool bold, const std::string& key) {
-    auto* text = Element(parent, name, position, size).AddComponent<Engine::Text>();
-    text->fontSize = fontSize;
-    text->autoSize = true;
-    text->fontSizeMin = fontSize * 3 / 4;
-    text->fontSizeMax = fontSize;
-    text->alignment = Engine::TextAnchor::MiddleCenter;
-    text->color = color;
-    text->raycastTarget = false;
-    text->font = bold ? UiStyle::TitleFont() : UiStyle::BodyFont();
-    auto* localize = text->gameObject()->AddComponent<OstrelLocalization::UI::TextLocalize>();
-    localize->key = key;
-    localize->Text = Engine::Ref<Engine::Text>(text);
-    return *text;
-}
-
-Engine::Button& SpriteButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                             Engine::Vector2 size, Engine::Color color) {
-    auto& object = Element(parent, name, position, size);
-    SpriteImage(object, UiSpriteNames::Button, color).raycastTarget = true;
-    auto* button = object.AddComponent<Engine::Button>();
-    button->colors = UiStyle::ButtonStates();
-    return *button;
+    auto& text = Popups::PopupKit::Label(parent, name, position, size, fontSize, color, bold, {3, 4});
+    Localized(text, key);
+    return text;
 }
 
 // A round arrow button, white with an ink glyph.
@@ -105,15 +63,8 @@ Engine::Button& LeaveButton(Engine::GameObject& panel) {
 // The popup base's frame in the game's look: the dim and a tall white card.
 Engine::GameObject& Frame(Engine::GameObject& root, Popups::PopupBaseGraphics& popup, const std::string& bundle,
                           const std::string& scene, const std::string& titleKey) {
-    auto& panel = Popups::PopupScenes::BuildFrame(root, popup, bundle, scene);
+    auto& panel = Card(root, popup, bundle, scene);
     panel.rectTransform.sizeDelta = {kPopupWidth, PagedPopupScenes::PopupHeight};
-    if (auto* backdrop = root.FindChild("Backdrop"))
-        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = UiStyle::Overlay;
-    if (auto* image = panel.GetComponent<Engine::Image>()) {
-        image->color = UiStyle::Board;
-        image->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
-        if (image->sprite) image->type = Engine::Image::Type::Sliced;
-    }
     if (!titleKey.empty())
         Label(panel, "Title", {0, kTitleY}, {kPopupWidth - 96, 100}, UiStyle::TitleSize, UiStyle::Ink, true, titleKey);
     return panel;

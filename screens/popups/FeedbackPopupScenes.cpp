@@ -13,8 +13,8 @@
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
 #include "presentation/localization/TextLocalize.h"
+#include "screens/popups/PopupKit.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
-#include "screens/popups/PopupScenes.h"
 #include "screens/popups/PopupVipDailyRewardGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -28,82 +28,24 @@ using Constants::SceneNames;
 
 namespace {
 
-constexpr float kPopupWidth = 920;
-constexpr Engine::Vector2 kPopupButton{600, 160};
-// The face of the button sprite sits above its lip: what is on it is raised by this much.
-constexpr float kFaceLift = 12;
-
-Engine::GameObject& Element(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    auto* object = Engine::GameObject::Create(name, &parent);
-    object->rectTransform.anchoredPosition = position;
-    object->rectTransform.sizeDelta = size;
-    return *object;
-}
-
-Engine::Image& SpriteImage(Engine::GameObject& object, std::string_view sprite, Engine::Color color) {
-    auto* image = object.AddComponent<Engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    image->sprite = Art::UiSprites::Get(sprite);
-    if (image->sprite) {
-        const auto& b = image->sprite->border();
-        if (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)
-            image->type = Engine::Image::Type::Sliced;
-        else
-            image->preserveAspect = true;
-    }
-    return *image;
-}
-
-Engine::Text& Label(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position, Engine::Vector2 size,
-                    int fontSize, Engine::Color color, bool bold) {
-    auto* text = Element(parent, name, position, size).AddComponent<Engine::Text>();
-    text->fontSize = fontSize;
-    text->autoSize = true;
-    text->fontSizeMin = fontSize * 2 / 3;
-    text->fontSizeMax = fontSize;
-    text->alignment = Engine::TextAnchor::MiddleCenter;
-    text->color = color;
-    text->raycastTarget = false;
-    text->font = bold ? UiStyle::TitleFont() : UiStyle::BodyFont();
-    return *text;
-}
-
-OstrelLocalization::UI::TextLocalize& Localized(Engine::Text& text, const std::string& key) {
-    auto* localize = text.gameObject()->AddComponent<OstrelLocalization::UI::TextLocalize>();
-    localize->key = key;
-    localize->Text = Engine::Ref<Engine::Text>(&text);
-    return *localize;
-}
+using namespace PopupKit;
 
 // The popup base's frame in the game's look: the dim and a white card.
 Engine::GameObject& Frame(Engine::GameObject& root, PopupBaseGraphics& popup, const std::string& bundle,
                           const std::string& scene, float height) {
-    auto& panel = PopupScenes::BuildFrame(root, popup, bundle, scene);
+    auto& panel = Card(root, popup, bundle, scene);
     panel.rectTransform.sizeDelta = {kPopupWidth, height};
-    if (auto* backdrop = root.FindChild("Backdrop"))
-        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = UiStyle::Overlay;
-    if (auto* image = panel.GetComponent<Engine::Image>()) {
-        image->color = UiStyle::Board;
-        image->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
-        if (image->sprite) image->type = Engine::Image::Type::Sliced;
-    }
     return panel;
 }
 
 // The one primary button that closes the popup.
 void CloseButton(Engine::GameObject& panel, PopupBaseGraphics& popup, float y, const std::string& key) {
-    auto& object = Element(panel, "CloseButton", {0, y}, kPopupButton);
-    auto& image = SpriteImage(object, UiSpriteNames::Button, UiStyle::Primary);
-    image.raycastTarget = true;
-    auto* button = object.AddComponent<Engine::Button>();
-    button->colors = UiStyle::ButtonStates();
-    Localized(Label(object, "Label", {0, kFaceLift}, {kPopupButton.x - 64, kPopupButton.y - 48}, UiStyle::ButtonSize,
-                    UiStyle::OnColour, true),
+    auto& button = SpriteButton(panel, "CloseButton", {0, y}, kPopupButton, UiStyle::Primary);
+    Localized(Label(*button.gameObject(), "Label", {0, kFaceLift}, {kPopupButton.x - 64, kPopupButton.y - 48},
+                    UiStyle::ButtonSize, UiStyle::OnColour, true),
               key);
     Engine::Ref<PopupBaseGraphics> ref(&popup);
-    button->onClick.AddPermanentListener([ref] {
+    button.onClick.AddPermanentListener([ref] {
         if (ref) ref->ClosePopup();
     });
 }

@@ -15,6 +15,7 @@
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/FeedbackPopupScenes.h"
 #include "screens/popups/PopupActionConfirmationGraphics.h"
+#include "screens/popups/PopupKit.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 
@@ -39,10 +40,7 @@ void FadeRoot(Engine::GameObject& object, float alpha) {
 
 Engine::Text& AddText(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
                       Engine::Vector2 size, int fontSize) {
-    auto* object = Engine::GameObject::Create(name, &parent);
-    object->rectTransform.anchoredPosition = position;
-    object->rectTransform.sizeDelta = size;
-    auto* text = object->AddComponent<Engine::Text>();
+    auto* text = PopupKit::Element(parent, name, position, size).AddComponent<Engine::Text>();
     text->fontSize = fontSize;
     text->alignment = Engine::TextAnchor::MiddleCenter;
     text->color = Engine::Color{0.15f, 0.15f, 0.2f, 1.0f};
@@ -53,19 +51,14 @@ Engine::Text& AddText(Engine::GameObject& parent, const std::string& name, Engin
 // A text bound to a text key.
 void AddLocalizedText(Engine::GameObject& parent, const std::string& name, const std::string& key,
                       Engine::Vector2 position, Engine::Vector2 size, int fontSize) {
-    auto& text = AddText(parent, name, position, size, fontSize);
-    auto* localize = text.gameObject()->AddComponent<OstrelLocalization::UI::TextLocalize>();
-    localize->key = key;
-    localize->Text = Engine::Ref<Engine::Text>(&text);
+    PopupKit::Localized(AddText(parent, name, position, size, fontSize), key);
 }
 
 Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
                           Engine::Color color) {
-    auto* object = Engine::GameObject::Create(name, &parent);
-    object->rectTransform.anchoredPosition = position;
-    object->rectTransform.sizeDelta = {360, 130};
-    object->AddComponent<Engine::Image>()->color = color;
-    return *object->AddComponent<Engine::Button>();
+    auto& object = PopupKit::Element(parent, name, position, {360, 130});
+    object.AddComponent<Engine::Image>()->color = color;
+    return *object.AddComponent<Engine::Button>();
 }
 
 const Engine::Color kConfirm{0.30f, 0.62f, 0.36f, 1.0f};

@@ -14,8 +14,8 @@
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
 #include "presentation/localization/TextLocalize.h"
+#include "screens/popups/PopupKit.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
-#include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -29,68 +29,14 @@ using Constants::SceneNames;
 
 namespace {
 
-constexpr float kPopupWidth = 920;
+using namespace Popups::PopupKit;
+
 constexpr float kInner = kPopupWidth - 2 * 48;
-constexpr float kFaceLift = 12;  // what sits on a button's face is raised above its lip
 constexpr float kPadding = 56, kGap = 32;
 constexpr float kTitleHeight = 96;
 constexpr float kCellWidth = 400, kCellHeight = 380, kCellGap = 24;
 constexpr float kRowHeight = 150, kVipHeight = 340, kEmptyHeight = 330;
 constexpr float kButtonHeight = 160;
-
-Engine::GameObject& Element(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    auto* object = Engine::GameObject::Create(name, &parent);
-    object->rectTransform.anchoredPosition = position;
-    object->rectTransform.sizeDelta = size;
-    return *object;
-}
-
-Engine::Image& SpriteImage(Engine::GameObject& object, std::string_view sprite, Engine::Color color,
-                           bool raycast = false) {
-    auto* image = object.AddComponent<Engine::Image>();
-    image->color = color;
-    image->raycastTarget = raycast;
-    image->sprite = Art::UiSprites::Get(sprite);
-    if (image->sprite) {
-        const auto& b = image->sprite->border();
-        if (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)
-            image->type = Engine::Image::Type::Sliced;
-        else
-            image->preserveAspect = true;
-    }
-    return *image;
-}
-
-Engine::Text& Label(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position, Engine::Vector2 size,
-                    int fontSize, Engine::Color color, bool bold) {
-    auto* text = Element(parent, name, position, size).AddComponent<Engine::Text>();
-    text->fontSize = fontSize;
-    text->autoSize = true;
-    text->fontSizeMin = fontSize * 2 / 3;
-    text->fontSizeMax = fontSize;
-    text->alignment = Engine::TextAnchor::MiddleCenter;
-    text->color = color;
-    text->raycastTarget = false;
-    text->font = bold ? UiStyle::TitleFont() : UiStyle::BodyFont();
-    return *text;
-}
-
-Engine::Text& Localized(Engine::Text& text, const std::string& key) {
-    auto* localize = text.gameObject()->AddComponent<OstrelLocalization::UI::TextLocalize>();
-    localize->key = key;
-    localize->Text = Engine::Ref<Engine::Text>(&text);
-    return text;
-}
-
-Engine::Button& Button(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                       Engine::Vector2 size, Engine::Color color) {
-    auto& object = Element(parent, name, position, size);
-    SpriteImage(object, UiSpriteNames::Button, color, true);
-    auto* button = object.AddComponent<Engine::Button>();
-    button->colors = UiStyle::ButtonStates();
-    return *button;
-}
 
 // A pack: its tag, the coins it pays (on the VIP backdrop for a VIP player) and its price button.
 Engine::GameObject& PackCell(Engine::GameObject& parent, int index) {
@@ -112,7 +58,7 @@ Engine::GameObject& PackCell(Engine::GameObject& parent, int index) {
     SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
     Label(amount, "SCPackValueText", {36, 2}, {170, 72}, UiStyle::CounterSize, UiStyle::Ink, true);
     auto& buttonArea = Element(cell, "ButtonArea", {0, -120}, {kCellWidth, 130});
-    auto& price = Button(buttonArea, "SCPackPriceButton", {0, 0}, {340, 120}, UiStyle::Primary);
+    auto& price = SpriteButton(buttonArea, "SCPackPriceButton", {0, 0}, {340, 120}, UiStyle::Primary);
     Label(*price.gameObject(), "ButtonText", {0, kFaceLift}, {290, 64}, UiStyle::ButtonSize, UiStyle::OnColour, true);
     return cell;
 }
@@ -122,7 +68,7 @@ Engine::GameObject& RemoveAdsCell(Engine::GameObject& parent) {
     SpriteImage(cell, UiSpriteNames::Panel, UiStyle::Background);
     Localized(Label(cell, "Label", {-190, 6}, {420, 72}, UiStyle::BodySize, UiStyle::Ink, true),
               "ShopPopupRemoveAdsLocaleKey");
-    auto& price = Button(cell, "RemoveAdsPriceButton", {230, 6}, {300, 120}, UiStyle::Primary);
+    auto& price = SpriteButton(cell, "RemoveAdsPriceButton", {230, 6}, {300, 120}, UiStyle::Primary);
     Label(*price.gameObject(), "ButtonText", {0, kFaceLift}, {250, 64}, UiStyle::ButtonSize, UiStyle::OnColour, true);
     return cell;
 }
@@ -136,13 +82,12 @@ void BuildVipEntry(Engine::GameObject& parent, ShopPopupGraphics& popup) {
               "ShopPopupVipTitleLocaleKey");
     const std::array<const char*, 2> lines = {"ShopPopupVipDescription1LocaleKey", "ShopPopupVipDescription2LocaleKey"};
     for (size_t i = 0; i < lines.size(); ++i) {
-        auto& line =
-            Localized(Label(holder, "Description" + std::to_string(i + 1), {60, 50 - 46.0f * static_cast<float>(i)},
-                            {620, 48}, UiStyle::CaptionSize, UiStyle::InkSoft, false),
-                      lines[i]);
+        auto& line = Label(holder, "Description" + std::to_string(i + 1), {60, 50 - 46.0f * static_cast<float>(i)},
+                           {620, 48}, UiStyle::CaptionSize, UiStyle::InkSoft, false);
+        Localized(line, lines[i]);
         popup.vipDescriptionText.push_back(Engine::Ref<Engine::Text>(&line));
     }
-    auto& button = Button(holder, "VipButton", {0, -96}, {420, 112}, UiStyle::Accent);
+    auto& button = SpriteButton(holder, "VipButton", {0, -96}, {420, 112}, UiStyle::Accent);
     Localized(
         Label(*button.gameObject(), "Label", {0, kFaceLift}, {360, 60}, UiStyle::BodySize, UiStyle::OnColour, true),
         "ShopPopupVipButtonLocaleKey");
@@ -158,9 +103,8 @@ void BuildEmptyState(Engine::GameObject& parent, ShopPopupGraphics& popup) {
     SpriteImage(back, UiSpriteNames::Coin, Engine::Color{1, 1, 1, 0.55f});
     auto& front = Element(coins, "Front", {22, -8}, {120, 120});
     SpriteImage(front, UiSpriteNames::Coin, Engine::Color::white());
-    auto& message =
-        Localized(Label(empty, "Message", {0, -82}, {kInner - 96, 120}, UiStyle::BodySize, UiStyle::InkSoft, false),
-                  "ShopPopupEmptyLocaleKey");
+    auto& message = Label(empty, "Message", {0, -82}, {kInner - 96, 120}, UiStyle::BodySize, UiStyle::InkSoft, false);
+    Localized(message, "ShopPopupEmptyLocaleKey");
     message.wrap = true;
     popup.emptyState = Engine::Ref<Engine::GameObject>(&empty);
 }
@@ -210,14 +154,7 @@ void Arrange(ShopPopupGraphics& popup, Engine::GameObject& panel) {
 void BuildShop(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupShop);
     auto* popup = root->AddComponent<ShopPopupGraphics>();
-    auto& panel = Popups::PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupShop, SceneNames::PopupShop);
-    if (auto* backdrop = root->FindChild("Backdrop"))
-        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = UiStyle::Overlay;
-    if (auto* image = panel.GetComponent<Engine::Image>()) {
-        image->color = UiStyle::Board;
-        image->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
-        if (image->sprite) image->type = Engine::Image::Type::Sliced;
-    }
+    auto& panel = Card(*root, *popup, AssetBundleNames::PopupShop, SceneNames::PopupShop);
 
     auto& title = Element(panel, "Title", {0, 0}, {kInner, kTitleHeight});
     // The coin before the title, the title's start beside it whatever its length.
@@ -243,7 +180,7 @@ void BuildShop(Engine::Scene&) {
     popup->noAdsPurchaseSuccessSceneArguments =
         Popups::PopupPurchaseSuccessSceneArguments::Create(Popups::PurchaseFeedbackMessageEnum::NoAds, nullptr);
 
-    auto& close = Button(panel, "CloseButton", {0, 0}, {600, kButtonHeight}, UiStyle::Primary);
+    auto& close = SpriteButton(panel, "CloseButton", {0, 0}, {600, kButtonHeight}, UiStyle::Primary);
     Localized(
         Label(*close.gameObject(), "Label", {0, kFaceLift}, {536, 112}, UiStyle::ButtonSize, UiStyle::OnColour, true),
         "ShopPopupCloseButtonLocaleKey");
