@@ -1,8 +1,6 @@
 #include "economy/credits/CreditManager.h"
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -41,22 +39,10 @@ const std::string& CreditManager::REMOTE_CONFIG_CREDITS_KEY() {
 }
 
 std::vector<KVCreditConfig> CreditManager::LoadConfigAssets() {
-    namespace fs = std::filesystem;
     std::vector<KVCreditConfig> configs;
-    std::error_code ec;
-    const fs::path folder = Engine::Resources::Root() / CREDITS_PATH;
-    std::vector<std::string> names;
-    if (fs::is_directory(folder, ec))
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
-                names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
-        const std::string path = std::string(CREDITS_PATH) + "/" + name;
-        const auto text = Engine::Resources::LoadText(path);
-        if (!text) continue;
+    for (const auto& [path, text] : Engine::Resources::LoadAllTexts(CREDITS_PATH)) {
         try {
-            const auto json = nlohmann::json::parse(*text);
+            const auto json = nlohmann::json::parse(text);
             KVCreditConfig config;
             for (const auto& credit : json.at("credits")) {
                 KVSerialCredit entry;

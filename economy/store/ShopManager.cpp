@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "economy/store/ProductConsumable.h"
@@ -97,22 +96,10 @@ KVProductConfig ShopManager::ParseConfig(const std::string& jsonText) {
 }
 
 std::vector<KVProductConfig> ShopManager::LoadConfigAssets() {
-    namespace fs = std::filesystem;
     std::vector<KVProductConfig> configs;
-    std::error_code ec;
-    const fs::path folder = Engine::Resources::Root() / PRODUCTS_FOLDER;
-    std::vector<std::string> names;
-    if (fs::is_directory(folder, ec))
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
-                names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
-        const std::string path = std::string(PRODUCTS_FOLDER) + "/" + name;
-        const auto text = Engine::Resources::LoadText(path);
-        if (!text) continue;
+    for (const auto& [path, text] : Engine::Resources::LoadAllTexts(PRODUCTS_FOLDER)) {
         try {
-            configs.push_back(ParseConfig(*text));
+            configs.push_back(ParseConfig(text));
         } catch (const std::exception& e) {
             LogManagement::LogError(LogSource, "Product configuration " + path + " cannot be read: " + e.what());
         }

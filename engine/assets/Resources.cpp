@@ -1,5 +1,6 @@
 #include "engine/assets/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -56,6 +57,24 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         return std::nullopt;
     }
     return text.str();
+}
+
+std::vector<std::pair<std::string, std::string>> Resources::LoadAllTexts(std::string_view folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path directory = Root() / folder;
+    std::vector<std::string> names;
+    if (fs::is_directory(directory, ec))
+        for (const auto& entry : fs::directory_iterator(directory, ec))
+            if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+                names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& name : names) {
+        std::string path = std::string(folder) + "/" + name;
+        if (auto text = LoadText(path)) texts.emplace_back(std::move(path), std::move(*text));
+    }
+    return texts;
 }
 
 }  // namespace Engine

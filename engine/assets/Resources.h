@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -21,6 +23,9 @@ public:
     static bool Exists(std::string_view path);
     // The file that `path` resolves to, if any.
     static std::optional<std::filesystem::path> Resolve(std::string_view path);
+    // The texts of the ".json" files directly in `folder`, in the order of their names, each with
+    // its resource path ("folder/name"); a missing folder gives none, a file that cannot be read is left out.
+    static std::vector<std::pair<std::string, std::string>> LoadAllTexts(std::string_view folder);
 };
 
 }  // namespace Engine

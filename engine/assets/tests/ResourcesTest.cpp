@@ -24,6 +24,20 @@ TEST(Resources, FindsTextByPathWithoutExtensionAndRefusesEscapes) {
     }
 }
 
+TEST(Resources, LoadsEveryJsonTextOfAFolderInNameOrder) {
+    Testing::TempDir dir;
+    AssetsTest::WriteFile(dir / "resources/products/b.json", "second");
+    AssetsTest::WriteFile(dir / "resources/products/a.json", "first");
+    AssetsTest::WriteFile(dir / "resources/products/notes.txt", "not a configuration");
+    AssetsTest::WriteFile(dir / "resources/products/nested/c.json", "not directly in the folder");
+    Resources::SetRoot(dir / "resources");
+
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(Resources::LoadAllTexts("products"), (Texts{{"products/a", "first"}, {"products/b", "second"}}));
+    EXPECT_TRUE(Resources::LoadAllTexts("missing").empty());
+    Resources::SetRoot({});
+}
+
 TEST(Resources, DefaultRootIsThePackagedResourcesFolder) {
     Resources::SetRoot({});
     EXPECT_EQ(Resources::Root().filename(), "resources");
