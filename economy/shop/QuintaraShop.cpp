@@ -226,25 +226,26 @@ std::optional<size_t> QuintaraShop::LastRequestFor(const std::string& productId)
     return std::nullopt;
 }
 
-QuintaraShop::EventParams QuintaraShop::AmplitudeIapRequestPostProcess(EventParams eventParams) {
+std::optional<size_t> QuintaraShop::TagWithLastRequest(EventParams& eventParams) {
     const auto it = eventParams.find("product_id");
-    if (it == eventParams.end()) return eventParams;
+    if (it == eventParams.end()) return std::nullopt;
     const auto index = LastRequestFor(it->second);
-    if (!index) return eventParams;
+    if (!index) return std::nullopt;
     const auto& request = iapRequests_[*index];
     eventParams["purchase_activity_id"] = request.Guid;
     if (request.SoftCurrency > 0) eventParams["softcurrency"] = std::to_string(request.SoftCurrency);
+    return index;
+}
+
+QuintaraShop::EventParams QuintaraShop::AmplitudeIapRequestPostProcess(EventParams eventParams) {
+    TagWithLastRequest(eventParams);
     return eventParams;
 }
 
 QuintaraShop::EventParams QuintaraShop::AmplitudeIapPurchasePostProcess(EventParams eventParams) {
-    const auto it = eventParams.find("product_id");
-    if (it == eventParams.end()) return eventParams;
-    const auto index = LastRequestFor(it->second);
+    const auto index = TagWithLastRequest(eventParams);
     if (!index) return eventParams;
     const auto& request = iapRequests_[*index];
-    eventParams["purchase_activity_id"] = request.Guid;
-    if (request.SoftCurrency > 0) eventParams["softcurrency"] = std::to_string(request.SoftCurrency);
     // A pack not yet paid keeps its request: a late answer still pays it.
     if (request.SoftCurrency <= 0 || request.Granted || request.Closed)
         iapRequests_.erase(iapRequests_.begin() + static_cast<long>(*index));

@@ -105,6 +105,9 @@ private:
     static void Buy(const KVProduct& product, int softCurrency, const PurchaseCallback& callback);
     static GenericIapRequest* OpenPackRequest(const std::string& productName);
     static std::optional<size_t> LastRequestFor(const std::string& productId);
+    // Names on the event the purchase activity of the last request for its "product_id" and the coins
+    // that request pays; the request's index, if there is one.
+    static std::optional<size_t> TagWithLastRequest(EventParams& eventParams);
     static inline std::vector<GenericIapRequest> iapRequests_;
     static inline PackAmountSource packAmountSource_;
     static inline int lastDeliveryGrant_ = 0;  // the coins the latest delivery paid
