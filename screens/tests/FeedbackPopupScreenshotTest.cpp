@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/testsupport/TempDir.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "presentation/art/UiSprites.h"
 #include "presentation/localization/Localization.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/popups/PopupVipDailyRewardGraphics.h"
 #include "screens/tests/StandInVip.h"
+#include "screens/testsupport/PopupScreenshotFixture.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/SceneLoader.h"
 #include "startup/services/GameServices.h"
@@ -44,27 +34,9 @@ using Quintara::Popups::PurchaseFeedbackMessageEnum;
 
 // The feedback popups drawn off screen once open, with the game's sprites and texts. The pictures
 // go to QUINTARA_SCREENSHOT_DIR when that is set, else to the test's temporary folder.
-class FeedbackPopupScreenshotTest : public ::testing::Test {
+class FeedbackPopupScreenshotTest : public PopupScreenshotTesting::PopupScreenshotFixture {
 protected:
-    void SetUp() override {
-        Engine::Application::Configure({.dataDir = temp.Path()});
-        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
-        out = shots ? std::filesystem::path(shots) : temp.Path();
-        ASSERT_TRUE(Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
-                                                       Quintara::Art::UiSprites::kBundleName));
-        std::ifstream in(std::filesystem::path(QUINTARA_SOURCE_DIR) / "assets/localization/General.json");
-        std::stringstream texts;
-        texts << in.rdbuf();
-        Localization::AddLocalizationStrings(texts.str());
-        ui.Attach(runtime);
-        Quintara::Popups::PopupScenes::RegisterScenes();
-        Engine::SceneManager::RegisterScene("map-classic", "MapClassic",
-                                            [](Engine::Scene&) { Engine::GameObject::Create("MapRoot"); });
-        Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic");
-        runtime.Step(1.0 / 60.0);
-        loader = std::make_shared<Quintara::SceneManagement::SceneLoader>("MapClassic");
-        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::SceneManagement::ISceneLoader>(loader);
-    }
+    void RegisterPopupScenes() override { Quintara::Popups::PopupScenes::RegisterScenes(); }
 
     // Waits for the popup to open, draws it, saves the picture and closes it.
     template <class T>
@@ -77,15 +49,7 @@ protected:
             },
             90));
         if (!popup) return {};
-        runtime.Step(1.0 / 60.0);
-        auto* canvas = popup->template GetComponent<Engine::Canvas>();
-        renderer.BeginFrame(Engine::Color::black());
-        canvas->UpdateLayout();
-        canvas->Render(renderer);
-        auto frame = renderer.ReadPixels();
-        renderer.EndFrame();
-        std::string error;
-        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, out / (file + ".png"), &error)) << error;
+        auto frame = Draw(*popup->gameObject(), file);
         if (shownText)
             *shownText = popup->gameObject()
                              ->FindChild("Panel")
@@ -96,13 +60,6 @@ protected:
         EXPECT_TRUE(runtime.RunUntil([&] { return !Engine::SceneManager::IsSceneLoaded(scene); }, 90));
         return frame;
     }
-
-    Engine::Testing::TempDir temp;
-    std::filesystem::path out;
-    Engine::Runtime runtime;
-    Engine::SdlRenderer renderer{{"popup", 540, 960, true}};
-    Engine::UiSystem ui{renderer};
-    std::shared_ptr<Quintara::SceneManagement::SceneLoader> loader;
 };
 
 // After a coin pack, in English and in German.

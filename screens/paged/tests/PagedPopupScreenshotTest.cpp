@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/testsupport/TempDir.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "presentation/art/UiSprites.h"
 #include "presentation/localization/Localization.h"
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/paged/PowerupInfoGraphics.h"
 #include "screens/paged/TutorialPageGraphics.h"
+#include "screens/testsupport/PopupScreenshotFixture.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/SceneLoader.h"
@@ -37,27 +27,10 @@ using Quintara::Tutorial::TutorialPageGraphics;
 // The paged popups drawn off screen with the game's sprites and texts, at their first, a middle
 // and their last page. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to the
 // test's temporary folder.
-class PagedPopupScreenshotTest : public ::testing::Test {
+class PagedPopupScreenshotTest : public PopupScreenshotTesting::PopupScreenshotFixture {
 protected:
-    void SetUp() override {
-        Engine::Application::Configure({.dataDir = temp.Path()});
-        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
-        out = shots ? std::filesystem::path(shots) : temp.Path();
-        ASSERT_TRUE(Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
-                                                       Quintara::Art::UiSprites::kBundleName));
-        std::ifstream in(std::filesystem::path(QUINTARA_SOURCE_DIR) / "assets/localization/General.json");
-        std::stringstream texts;
-        texts << in.rdbuf();
-        Localization::AddLocalizationStrings(texts.str());
-        ui.Attach(runtime);
-        Quintara::Tutorial::PagedPopupScenes::RegisterScenes();
-        Engine::SceneManager::RegisterScene("map-classic", "MapClassic",
-                                            [](Engine::Scene&) { Engine::GameObject::Create("MapRoot"); });
-        Engine::SceneManager::LoadSceneAsync("map-classic", "MapClassic");
-        runtime.Step(1.0 / 60.0);
-        loader = std::make_shared<Quintara::SceneManagement::SceneLoader>("MapClassic");
-        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::SceneManagement::ISceneLoader>(loader);
-    }
+    PagedPopupScreenshotTest() : PopupScreenshotFixture("paged") {}
+    void RegisterPopupScenes() override { Quintara::Tutorial::PagedPopupScenes::RegisterScenes(); }
 
     template <class T>
     T* OpenAndWait(const std::string& bundle, const std::string& scene) {
@@ -74,16 +47,7 @@ protected:
 
     // Draws the popup as it is now and saves it.
     Engine::PixelBuffer Shoot(Quintara::Popups::PopupBaseGraphics& popup, const std::string& file) {
-        runtime.Step(1.0 / 60.0);
-        auto* canvas = popup.GetComponent<Engine::Canvas>();
-        renderer.BeginFrame(Engine::Color::black());
-        canvas->UpdateLayout();
-        canvas->Render(renderer);
-        auto frame = renderer.ReadPixels();
-        renderer.EndFrame();
-        std::string error;
-        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, out / (file + ".png"), &error)) << error;
-        return frame;
+        return Draw(*popup.gameObject(), file);
     }
 
     void Close(Quintara::Popups::PopupBaseGraphics& popup, const std::string& scene) {
@@ -96,13 +60,6 @@ protected:
             if (page && page->activeSelf()) return page->FindChild(part)->GetComponent<Engine::Text>()->text;
         return {};
     }
-
-    Engine::Testing::TempDir temp;
-    std::filesystem::path out;
-    Engine::Runtime runtime;
-    Engine::SdlRenderer renderer{{"paged", 540, 960, true}};
-    Engine::UiSystem ui{renderer};
-    std::shared_ptr<Quintara::SceneManagement::SceneLoader> loader;
 };
 
 TEST_F(PagedPopupScreenshotTest, TheClassicHowToPagesDrawInEnglishAndGerman) {

@@ -4,6 +4,7 @@
 
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
+#include "screens/testsupport/PopupScreenshotFixture.h"
 #include "screens/testsupport/ShopTestSupport.h"
 
 namespace {
@@ -16,20 +17,12 @@ class ShopPopupScreenshotTest : public ShopTestOn<Engine::SdlRenderer> {
 protected:
     void SetUp() override {
         ShopTestOn::SetUp();
-        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
-        out = shots ? std::filesystem::path(shots) : temp.Path();
+        out = PopupScreenshotTesting::ShotFolder(temp.Path());
     }
     Engine::PixelBuffer Shoot(Quintara::Shop::ShopPopupGraphics& shop, const std::string& file) {
         Frames(2);
-        auto* canvas = shop.GetComponent<Engine::Canvas>();
-        renderer.BeginFrame(Engine::Color{0.92f, 0.94f, 0.98f, 1});
-        canvas->UpdateLayout();
-        canvas->Render(renderer);
-        auto frame = renderer.ReadPixels();
-        renderer.EndFrame();
-        std::string error;
-        EXPECT_TRUE(Engine::Screenshot::SavePng(frame, out / (file + ".png"), &error)) << error;
-        return frame;
+        return PopupScreenshotTesting::DrawAndSave(renderer, *shop.GetComponent<Engine::Canvas>(),
+                                                   Engine::Color{0.92f, 0.94f, 0.98f, 1}, out / (file + ".png"));
     }
     std::filesystem::path out;
 };
