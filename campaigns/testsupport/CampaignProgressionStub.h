@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "campaigns/ICampaignProgression.h"
+#include "campaigns/IClassicCampaignProgression.h"
 
 namespace Quintara::Campaign::Testing {
 
@@ -30,6 +32,33 @@ public:
 
     CampaignType type = CampaignType::Classic;
     std::shared_ptr<Content::CampaignConfig> config;
+};
+
+// A classic campaign of `stars` stars whose packages are all unlocked and none completed, with no
+// package providers; `nextUnlocked` and `previousUnlocked` say what its neighbours answer.
+class ClassicCampaignStub : public CampaignProgressionStub, public IClassicCampaignProgression {
+public:
+    int CurrentStars() const override { return stars; }
+    const std::optional<PackCostRemoteConfig>& PackageCostRemoteConfig() const override { return cost; }
+    bool IsPackageUnlocked(const std::string&) const override { return true; }
+    bool IsNextPackageUnlocked(const std::string&) const override { return nextUnlocked; }
+    bool IsPreviousPackageUnlocked(const std::string&) const override { return previousUnlocked; }
+    bool IsPackageCompleted(const std::string&) const override { return false; }
+    std::shared_ptr<PackageResourcesProvider> GetLastUnlockedPackageResourcesProvider() const override {
+        return nullptr;
+    }
+    std::shared_ptr<PackageResourcesProvider> GetNextPackageResourcesProvider(const std::string&) const override {
+        return nullptr;
+    }
+    std::shared_ptr<PackageResourcesProvider> GetNextPackageResourcesProvider(
+        const std::shared_ptr<PackageResourcesProvider>&) const override {
+        return nullptr;
+    }
+
+    int stars = 0;
+    std::optional<PackCostRemoteConfig> cost;
+    bool nextUnlocked = true;
+    bool previousUnlocked = true;
 };
 
 }  // namespace Quintara::Campaign::Testing

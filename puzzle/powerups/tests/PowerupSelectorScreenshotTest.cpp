@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/PowerupDao.h"
@@ -18,39 +19,15 @@ using namespace LevelScreenTesting;
 using Quintara::Nonogram::PowerupSelectorView;
 using Quintara::Persistence::PowerupDao;
 
-class TwelveStars : public Quintara::Campaign::Testing::CampaignProgressionStub,
-                    public Quintara::Campaign::IClassicCampaignProgression {
-public:
-    int CurrentStars() const override { return 12; }
-    const std::optional<Quintara::Campaign::PackCostRemoteConfig>& PackageCostRemoteConfig() const override {
-        return cost;
-    }
-    bool IsPackageUnlocked(const std::string&) const override { return true; }
-    bool IsNextPackageUnlocked(const std::string&) const override { return true; }
-    bool IsPreviousPackageUnlocked(const std::string&) const override { return true; }
-    bool IsPackageCompleted(const std::string&) const override { return false; }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetLastUnlockedPackageResourcesProvider()
-        const override {
-        return nullptr;
-    }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
-        const std::string&) const override {
-        return nullptr;
-    }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
-        const std::shared_ptr<Quintara::Campaign::PackageResourcesProvider>&) const override {
-        return nullptr;
-    }
-    std::optional<Quintara::Campaign::PackCostRemoteConfig> cost;
-};
-
 // The carousel drawn off screen over a level at 540 x 960, a plain grid standing for the board.
 // The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to the test's folder.
 class PowerupSelectorScreenshotTest : public LevelScreenTestOn<Engine::SdlRenderer> {
 protected:
     void SetUp() override {
         LevelScreenTestOn::SetUp();
-        GameServices::RegisterService<Quintara::Campaign::IClassicCampaignProgression>(std::make_shared<TwelveStars>());
+        auto classic = std::make_shared<Quintara::Campaign::Testing::ClassicCampaignStub>();
+        classic->stars = 12;
+        GameServices::RegisterService<Quintara::Campaign::IClassicCampaignProgression>(classic);
         Engine::SceneManager::RegisterScene("popup-powerup-scatter-reveal", "PopupPowerupScatterReveal",
                                             [](Engine::Scene&) {});
         buildBoard = [](Engine::GameObject& root) {

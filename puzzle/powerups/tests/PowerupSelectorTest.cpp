@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "economy/ads/IRewardedAdController.h"
 #include "engine/core/SceneManager.h"
 #include "persistence/dao/PowerupDao.h"
@@ -21,32 +22,7 @@ using Quintara::Nonogram::PowerupSelectorView;
 using Quintara::Persistence::PowerupDao;
 
 // The classic campaign as far as the powerups ask it: its stars.
-class StarsCampaign : public Quintara::Campaign::Testing::CampaignProgressionStub,
-                      public Quintara::Campaign::IClassicCampaignProgression {
-public:
-    int CurrentStars() const override { return stars; }
-    const std::optional<Quintara::Campaign::PackCostRemoteConfig>& PackageCostRemoteConfig() const override {
-        return cost;
-    }
-    bool IsPackageUnlocked(const std::string&) const override { return true; }
-    bool IsNextPackageUnlocked(const std::string&) const override { return true; }
-    bool IsPreviousPackageUnlocked(const std::string&) const override { return true; }
-    bool IsPackageCompleted(const std::string&) const override { return false; }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetLastUnlockedPackageResourcesProvider()
-        const override {
-        return nullptr;
-    }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
-        const std::string&) const override {
-        return nullptr;
-    }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
-        const std::shared_ptr<Quintara::Campaign::PackageResourcesProvider>&) const override {
-        return nullptr;
-    }
-    int stars = 0;
-    std::optional<Quintara::Campaign::PackCostRemoteConfig> cost;
-};
+using StarsCampaign = Quintara::Campaign::Testing::ClassicCampaignStub;
 
 // A video that is always loaded and watched to its end when shown.
 class WatchedVideo : public Quintara::Economy::Ads::IRewardedAdController {

@@ -382,35 +382,12 @@ TEST_F(PagedPopupsTest, TheEventButtonOpensTheEventHowToWhileEnabledWithOneListe
 }
 
 // A classic campaign that notes when it is asked for its paged tutorial, and what analytics had then.
-class TutorialCampaign : public Quintara::Campaign::Testing::CampaignProgressionStub,
-                         public Quintara::Campaign::IClassicCampaignProgression {
+class TutorialCampaign : public Quintara::Campaign::Testing::ClassicCampaignStub {
 public:
-    int CurrentStars() const override { return 0; }
-    const std::optional<Quintara::Campaign::PackCostRemoteConfig>& PackageCostRemoteConfig() const override {
-        return none_;
-    }
-    bool IsPackageUnlocked(const std::string&) const override { return true; }
-    bool IsNextPackageUnlocked(const std::string&) const override { return false; }
-    bool IsPreviousPackageUnlocked(const std::string&) const override { return false; }
-    bool IsPackageCompleted(const std::string&) const override { return false; }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetLastUnlockedPackageResourcesProvider()
-        const override {
-        return nullptr;
-    }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
-        const std::string&) const override {
-        return nullptr;
-    }
-    std::shared_ptr<Quintara::Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
-        const std::shared_ptr<Quintara::Campaign::PackageResourcesProvider>&) const override {
-        return nullptr;
-    }
+    TutorialCampaign() { nextUnlocked = previousUnlocked = false; }
     void OpenCampaignPagedTutorial() override { opened.push_back(recorder ? recorder->Records().size() : 0); }
     std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> recorder;
     std::vector<size_t> opened;  // the number of analytics records at each opening
-
-private:
-    std::optional<Quintara::Campaign::PackCostRemoteConfig> none_;
 };
 
 TEST_F(PagedPopupsTest, AHowToPlayButtonSendsItsEventThenOpensItsCampaignsTutorialWhenThatCampaignRuns) {
