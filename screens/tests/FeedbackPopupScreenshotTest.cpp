@@ -10,12 +10,12 @@
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/popups/PopupVipDailyRewardGraphics.h"
-#include "screens/tests/StandInVip.h"
 #include "screens/testsupport/PopupScreenshotFixture.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/SceneLoader.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
+#include "startup/testsupport/StandInVipService.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ TEST_F(FeedbackPopupScreenshotTest, PurchaseSuccessPopupDrawsInEnglishAndGerman)
 
 // The VIP coins popup with the day's amount.
 TEST_F(FeedbackPopupScreenshotTest, VipCoinsPopupDrawsTheDaysAmount) {
-    auto vip = std::make_shared<StandInVip>();
+    auto vip = std::make_shared<Quintara::Vip::Testing::StandInVipService>();
+    vip->dailyRewardAvailable = true;
     vip->amount = 100;
     Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
     Localization::SetCurrentLanguage("en");

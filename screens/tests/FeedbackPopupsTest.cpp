@@ -12,10 +12,10 @@
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/popups/PopupVipDailyRewardGraphics.h"
 #include "screens/tests/PopupTestFixture.h"
-#include "screens/tests/StandInVip.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/services/IVipService.h"
+#include "startup/testsupport/StandInVipService.h"
 
 namespace {
 
@@ -114,7 +114,8 @@ TEST_F(FeedbackPopupsTest, ThePurchaseSuccessPopupClosesOnTheBackKeyAndRunsItsAc
 }
 
 TEST_F(FeedbackPopupsTest, TheVipCoinsPopupShowsTheDaysAmountInTheCurrentLanguage) {
-    auto vip = std::make_shared<StandInVip>();
+    auto vip = std::make_shared<Quintara::Vip::Testing::StandInVipService>();
+    vip->dailyRewardAvailable = true;
     vip->amount = 120;
     Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
     PopupVipDailyRewardGraphics::OpenPopup();

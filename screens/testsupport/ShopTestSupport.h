@@ -44,30 +44,13 @@
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
 #include "startup/signals/SignalDispatcher.h"
+#include "startup/testsupport/StandInVipService.h"
 
 namespace ShopTesting {
 
 using Engine::Testing::kFrame;
 
-// A VIP service without a store: VIP or not as the test sets it.
-class StandInVipService : public Quintara::Vip::IVipService {
-public:
-    bool vip = true;
-    std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Quintara::Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
-    void SubscriptionProductBought(const std::string&) override {}
-    void OnLifetimeProductBought() override {}
-    bool IsVip() override { return vip; }
-    bool IsLifetimeVip() override { return false; }
-    bool IsRemoteVip() override { return false; }
-    std::shared_ptr<const Quintara::Economy::ProductSubscription> GetSubscriptionProduct() override { return nullptr; }
-    bool HasTrial() override { return false; }
-    void AwardDailyReward() override {}
-    bool IsDailyRewardAvailable() override { return false; }
-    std::int32_t GetDailyRewardAmount() override { return 0; }
-    std::chrono::seconds GetRemainingTimeForDailyReward() override { return std::chrono::seconds(0); }
-    bool HasActiveSubscription() override { return false; }
-};
+using Quintara::Vip::Testing::StandInVipService;
 
 // A shop library that sells the products the test names, each at the price text it gives, and
 // answers no purchase (the store stays silent). Installed as KVShop::Shop() and KVShop::IAP().

@@ -36,6 +36,7 @@
 #include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
 #include "startup/services/IVipService.h"
+#include "startup/testsupport/StandInVipService.h"
 
 namespace {
 
@@ -147,27 +148,7 @@ TEST(EndGameRules, ProgressClipsCountFromBeforeThisCompletionAndTheButtonsLeadBy
 
 // A VIP service without a store: every player is VIP in this edition unless a test says otherwise
 // (a player who is not VIP is the only one who sees an unlocked package).
-class StandInVip : public Quintara::Vip::IVipService {
-public:
-    explicit StandInVip(bool isVip) : vip_(isVip) {}
-    std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Quintara::Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
-    void SubscriptionProductBought(const std::string&) override {}
-    void OnLifetimeProductBought() override {}
-    bool IsVip() override { return vip_; }
-    bool IsLifetimeVip() override { return false; }
-    bool IsRemoteVip() override { return false; }
-    std::shared_ptr<const Quintara::Economy::ProductSubscription> GetSubscriptionProduct() override { return nullptr; }
-    bool HasTrial() override { return false; }
-    void AwardDailyReward() override {}
-    bool IsDailyRewardAvailable() override { return false; }
-    std::int32_t GetDailyRewardAmount() override { return 0; }
-    std::chrono::seconds GetRemainingTimeForDailyReward() override { return std::chrono::seconds(0); }
-    bool HasActiveSubscription() override { return false; }
-
-private:
-    bool vip_;
-};
+using StandInVip = Quintara::Vip::Testing::StandInVipService;
 
 // The end screen of the shipped Easy package (its first three levels) and the Medium package
 // after it, over a classic campaign, drawn off screen at 540 x 960. The pictures go to
