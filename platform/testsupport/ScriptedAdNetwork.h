@@ -13,7 +13,8 @@ namespace Platform::Testing {
 // the network's callbacks (loaded, load failed, shown-and-rewarded, dismissed, show failed) in
 // any order, for the controller's ad unit or any other. `onShow` runs inside Show, so a test can
 // make the network answer before Show returns.
-class ScriptedInterstitialNetwork : public Zandrel::IInterstitialAdapter {
+template <class Adapter>
+class ScriptedNetwork : public Adapter {
 public:
     void Load(const std::string& placementId) override { loads.push_back(placementId); }
     void Show(const std::string& placementId, const std::string& gameLocation) override {
@@ -22,13 +23,10 @@ public:
     }
     bool IsReady(const std::string&) override { return ready; }
 
-    void Loaded(const std::string& unit) { OnLoaded.Invoke(unit); }
-    void LoadFailed(const std::string& unit) { OnLoadFailed.Invoke(unit, Zandrel::ZandrelException()); }
-    void Dismissed(const std::string& unit) { OnDismissed.Invoke(unit); }
-    void ShowFailed(const std::string& unit) { OnShowFailed.Invoke(unit, Zandrel::ZandrelException()); }
-    int Listeners() const {
-        return OnLoaded.Count() + OnLoadFailed.Count() + OnDismissed.Count() + OnShowFailed.Count();
-    }
+    void Loaded(const std::string& unit) { this->OnLoaded.Invoke(unit); }
+    void LoadFailed(const std::string& unit) { this->OnLoadFailed.Invoke(unit, Zandrel::ZandrelException()); }
+    void Dismissed(const std::string& unit) { this->OnDismissed.Invoke(unit); }
+    void ShowFailed(const std::string& unit) { this->OnShowFailed.Invoke(unit, Zandrel::ZandrelException()); }
 
     struct ShowCall {
         std::string placementId, gameLocation;
@@ -37,34 +35,23 @@ public:
     std::vector<ShowCall> shows;
     std::function<void(const std::string&)> onShow;
     bool ready = false;
+
+protected:
+    int CommonListeners() const {
+        return this->OnLoaded.Count() + this->OnLoadFailed.Count() + this->OnDismissed.Count() +
+               this->OnShowFailed.Count();
+    }
 };
 
-class ScriptedRewardedNetwork : public Zandrel::IRewardedAdapter {
+class ScriptedInterstitialNetwork : public ScriptedNetwork<Zandrel::IInterstitialAdapter> {
 public:
-    void Load(const std::string& placementId) override { loads.push_back(placementId); }
-    void Show(const std::string& placementId, const std::string& gameLocation) override {
-        shows.push_back({placementId, gameLocation});
-        if (onShow) onShow(placementId);
-    }
-    bool IsReady(const std::string&) override { return ready; }
+    int Listeners() const { return CommonListeners(); }
+};
 
-    void Loaded(const std::string& unit) { OnLoaded.Invoke(unit); }
-    void LoadFailed(const std::string& unit) { OnLoadFailed.Invoke(unit, Zandrel::ZandrelException()); }
+class ScriptedRewardedNetwork : public ScriptedNetwork<Zandrel::IRewardedAdapter> {
+public:
     void Rewarded(const std::string& unit) { OnRewarded.Invoke(unit); }
-    void Dismissed(const std::string& unit) { OnDismissed.Invoke(unit); }
-    void ShowFailed(const std::string& unit) { OnShowFailed.Invoke(unit, Zandrel::ZandrelException()); }
-    int Listeners() const {
-        return OnLoaded.Count() + OnLoadFailed.Count() + OnDismissed.Count() + OnRewarded.Count() +
-               OnShowFailed.Count() + OnClicked.Count();
-    }
-
-    struct ShowCall {
-        std::string placementId, gameLocation;
-    };
-    std::vector<std::string> loads;
-    std::vector<ShowCall> shows;
-    std::function<void(const std::string&)> onShow;
-    bool ready = false;
+    int Listeners() const { return CommonListeners() + OnRewarded.Count() + OnClicked.Count(); }
 };
 
 // The banner SDK's requests, in order, as text: "create <unit> bottom", "color <unit> r,g,b,a",
