@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/ModuleWiring.h"
-#include "app/PlaceholderFirstScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +14,8 @@
 #include "presentation/views/LoadingLocker.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "startup/boot/GameInitializationScene.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
 
 namespace Quintara {
 
@@ -45,7 +46,18 @@ void BootScene::Register(const std::string& version) {
                                    GameInitializationScene::kSceneName}});
     ModuleWiring::Install();
     GameInitializationScene::Register();
-    PlaceholderFirstScene::Register();
+    // The loading transition the puzzle scene opens through is a plain screen.
+    Engine::SceneManager::RegisterScene(Constants::AssetBundleNames::LoadingSceneTransition,
+                                        Constants::SceneNames::LoadingSceneTransition, [](Engine::Scene& scene) {
+                                            auto* root = scene.CreateRoot("LoadingSceneTransition");
+                                            root->AddComponent<Engine::Canvas>();
+                                            auto* fill = Engine::GameObject::Create("Background", root);
+                                            fill->rectTransform.anchorMin = {0.0f, 0.0f};
+                                            fill->rectTransform.anchorMax = {1.0f, 1.0f};
+                                            fill->rectTransform.sizeDelta = {0.0f, 0.0f};
+                                            fill->AddComponent<Engine::Image>()->color =
+                                                Engine::Color(0.11f, 0.13f, 0.20f);
+                                        });
     Nonogram::NonogramScene::Register();
 
     Engine::SceneManager::RegisterScene(kBundleName, kSceneName, [version](Engine::Scene& scene) {

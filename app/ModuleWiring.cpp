@@ -52,6 +52,7 @@
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
+#include "screens/map/MapScenes.h"
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
@@ -233,6 +234,7 @@ void ModuleWiring::Install() {
     Tutorial::PagedPopupScenes::RegisterScenes();
     Shop::ShopPopupScenes::RegisterScenes();
     Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);
+    Map::MapScenes::RegisterScenes();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.
     Persistence::DatabaseUtils::SetDatabaseLocator(

@@ -27,7 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BootScene.h"
-#include "app/PlaceholderFirstScene.h"
+#include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/LevelSelectSceneArguments.h"
 #include "campaigns/NonogramSceneArguments.h"
@@ -81,6 +81,8 @@
 #include "puzzle/scene/NonogramCellView.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
+#include "screens/map/MapGraphics.h"
+#include "screens/map/MapScenes.h"
 #include "screens/paged/PowerupInfoGraphics.h"
 #include "screens/paged/TutorialPageGraphics.h"
 #include "screens/shop/ShopPopupGraphics.h"
@@ -154,9 +156,12 @@ BootRun Boot(const std::filesystem::path& dataDir, const Play& play = nullptr,
         const bool arrived = Engine::Testing::RunUntilAnswered(
             runtime,
             [] {
+                // The map has arrived once it is built and the package loads it started have ended.
+                const auto* map = Quintara::Map::MapScenes::Find();
                 return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
                        (Engine::SceneManager::IsSceneLoaded("Nonogram") ||
-                        Engine::SceneManager::IsSceneLoaded("MapClassic"));
+                        (Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
+                         !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading()));
             },
             3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
         if (arrived) {
@@ -264,8 +269,8 @@ TEST(BootTest, ANewPlayerReachesTheTutorialLevelAndTheNextStartTheClassicMap) {
     EXPECT_GE(again[0], 0);
     EXPECT_GT(again[1], again[0]);
     EXPECT_GT(again[2], again[1]);
-    EXPECT_EQ(second.texts,
-              (std::vector<std::string>{"Quintara", Quintara::PlaceholderFirstScene::kClassicMapCaption}));
+    EXPECT_NE(std::find(second.texts.begin(), second.texts.end(), "Easy"), second.texts.end())
+        << "the map names its packages";
 }
 
 // One query's first row, its columns as text; empty when the file or the row is missing.

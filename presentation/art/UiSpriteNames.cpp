@@ -69,6 +69,10 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         HowToClues,
         HowToCross,
         HowToLives,
+        MapPath,
+        MapPathLocked,
+        MapNode,
+        MapCloud,
     };
     return all;
 }

@@ -69,6 +69,12 @@ struct UiSpriteNames {
     static constexpr std::string_view HowToClues = "howto-clues";
     static constexpr std::string_view HowToCross = "howto-cross";
     static constexpr std::string_view HowToLives = "howto-lives";
+    // The campaign map: its path reached and not yet (sliced bars), a package's disc, the
+    // coming-soon cloud.
+    static constexpr std::string_view MapPath = "map-path";
+    static constexpr std::string_view MapPathLocked = "map-path-locked";
+    static constexpr std::string_view MapNode = "map-node";
+    static constexpr std::string_view MapCloud = "map-cloud";
 
     // A powerup's icon by its name ("ScatterReveal", "RandomLine", "ChooseLine", "ErrorScan", as
     // PowerupTypeInfo names them), unlocked or locked; empty for another name.

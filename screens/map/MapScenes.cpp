@@ -1,0 +1,442 @@
+#include "screens/map/MapScenes.h"
+
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
+#include "presentation/localization/TextLocalize.h"
+#include "screens/map/ActivePackageMapButtonGraphics.h"
+#include "screens/map/ClassicMapGraphics.h"
+#include "screens/map/CompletedPackageMapButtonGraphics.h"
+#include "screens/map/CrownHolderGraphics.h"
+#include "screens/map/LockedPackageMapButtonGraphics.h"
+#include "screens/map/MapBlockGraphics.h"
+#include "screens/map/MapClip.h"
+#include "screens/map/MapPackageCompletedTween.h"
+#include "screens/paged/PagedTutorialAccessButtonAction.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
+#include "startup/scenes/ILoadingIndicator.h"
+#include "startup/services/GameServices.h"
+
+namespace Quintara::Map {
+
+using Art::UiSpriteNames;
+using Art::UiStyle;
+
+namespace {
+
+// The crown of a completed package; the star stands in where the crown sprite is not packed.
+constexpr std::string_view kCrownSprite = "crown";
+
+namespace Names {
+constexpr const char* MainActive = "MapButtonMainActive";
+constexpr const char* MainLocked = "MapButtonMainLocked";
+constexpr const char* MainCompleted = "MapButtonMainCompleted";
+constexpr const char* ExtraActive = "MapButtonExtraActive";
+constexpr const char* ExtraLocked = "MapButtonExtraLocked";
+constexpr const char* ExtraCompleted = "MapButtonExtraCompleted";
+constexpr const char* BlockFullLeft = "MapBlockFullPathLeft";
+constexpr const char* BlockFullRight = "MapBlockFullPathRight";
+constexpr const char* BlockPathLeft = "MapBlockPathLeft";
+constexpr const char* BlockPathRight = "MapBlockPathRight";
+constexpr const char* BlockStart = "MapBlockStart";
+constexpr const char* ComingSoon = "MapComingSoon";
+}  // namespace Names
+
+constexpr float kButton = 240;    // the package disc
+constexpr float kPathThick = 44;  // a path bar
+constexpr Engine::Vector2 kButtonBox{300, 400};
+
+std::shared_ptr<Engine::Sprite> Sprite(std::string_view name) { return Art::UiSprites::Get(name); }
+std::shared_ptr<Engine::Sprite> CrownSprite() {
+    auto crown = Sprite(kCrownSprite);
+    return crown ? crown : Sprite(UiSpriteNames::Star);
+}
+
+Engine::GameObject& Element(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
+                            Engine::Vector2 size) {
+    auto* object = Engine::GameObject::Create(name, &parent);
+    object->rectTransform.anchoredPosition = position;
+    object->rectTransform.sizeDelta = size;
+    return *object;
+}
+
+void Stretch(Engine::GameObject& object) {
+    object.rectTransform.anchorMin = {0, 0};
+    object.rectTransform.anchorMax = {1, 1};
+    object.rectTransform.sizeDelta = {0, 0};
+    object.rectTransform.anchoredPosition = {0, 0};
+}
+
+Engine::Image& Picture(Engine::GameObject& object, std::shared_ptr<Engine::Sprite> sprite, Engine::Color color) {
+    auto* image = object.AddComponent<Engine::Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = false;
+    if (image->sprite) {
+        const auto& b = image->sprite->border();
+        if (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)
+            image->type = Engine::Image::Type::Sliced;
+        else
+            image->preserveAspect = true;
+    }
+    return *image;
+}
+
+Engine::Text& Label(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position, Engine::Vector2 size,
+                    int fontSize, Engine::Color color, bool bold) {
+    auto* text = Element(parent, name, position, size).AddComponent<Engine::Text>();
+    text->fontSize = fontSize;
+    text->autoSize = true;
+    text->fontSizeMin = fontSize * 2 / 3;
+    text->fontSizeMax = fontSize;
+    text->alignment = Engine::TextAnchor::MiddleCenter;
+    text->color = color;
+    text->raycastTarget = false;
+    text->font = bold ? UiStyle::TitleFont() : UiStyle::BodyFont();
+    return *text;
+}
+
+OstrelLocalization::UI::TextLocalize& Localized(Engine::Text& text, const std::string& key) {
+    auto* localize = text.gameObject()->AddComponent<OstrelLocalization::UI::TextLocalize>();
+    localize->key = key;
+    localize->Text = Engine::Ref<Engine::Text>(&text);
+    return *localize;
+}
+
+// The name over a button: Ink on a white chip.
+void NameTag(Engine::GameObject& root, PackageMapButtonGraphics& button) {
+    auto& chip = Element(root, "NameChip", {0, 170}, {290, 76});
+    Picture(chip, Sprite(UiSpriteNames::Chip), UiStyle::Board);
+    auto& name = Label(chip, "PackageName", {0, 4}, {260, 60}, 40, UiStyle::Ink, true);
+    button.packageNameTextLocalize = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(name, ""));
+}
+
+// A progress bar under a button: the backing and its fill, as a Slider.
+Engine::GameObject& ProgressBar(Engine::GameObject& root, Engine::Color fill) {
+    auto& bar = Element(root, "Progress", {0, -150}, {220, 28});
+    Picture(bar, Sprite(UiSpriteNames::MapPathLocked), UiStyle::Board);
+    auto& area = Element(bar, "FillArea", {0, 0}, {0, 0});
+    Stretch(area);
+    auto& fillObject = Element(area, "Fill", {0, 0}, {0, 0});
+    Picture(fillObject, Sprite(UiSpriteNames::Chip), fill);
+    auto* slider = bar.AddComponent<Engine::Slider>();
+    slider->interactable = false;
+    slider->fillRect = Engine::Ref<Engine::GameObject>(&fillObject);
+    return bar;
+}
+
+Engine::Button& Tappable(Engine::GameObject& root, Engine::Image& target) {
+    target.raycastTarget = true;
+    auto* button = root.AddComponent<Engine::Button>();
+    button->targetGraphic = Engine::Ref<Engine::Graphic>(&target);
+    button->colors = UiStyle::ButtonStates();
+    return *button;
+}
+
+// A clip that swells its object and settles back (the unlock and the crown's rest pulse).
+void Pulse(MapClip& clip, float seconds, float amount) {
+    clip.duration = seconds;
+    clip.Pose = [amount](Engine::GameObject& object, float t) {
+        const float s = 1.0f + amount * 4.0f * t * (1.0f - t);
+        object.rectTransform.localScale = {s, s};
+    };
+}
+
+void BuildActive(Engine::GameObject& root, bool extra) {
+    root.rectTransform.sizeDelta = kButtonBox;
+    auto* button = root.AddComponent<ActivePackageMapButtonGraphics>();
+    auto& disc = Element(root, "Holder", {0, 0}, {kButton, kButton});
+    auto& holder = Picture(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Primary);
+    button->holderImage = Engine::Ref<Engine::Image>(&holder);
+    button->packButton = Engine::Ref<Engine::Button>(&Tappable(root, holder));
+    button->nonVipActiveHolderSprite = {Sprite(UiSpriteNames::MapNode), UiStyle::Primary};
+    button->vipActiveHolderSprite = {Sprite(UiSpriteNames::MapNode), UiStyle::Accent};
+    button->notBoughtHolderSprite = {Sprite(UiSpriteNames::MapNode), UiStyle::Disabled};
+    auto& icon = Element(disc, "Icon", {0, 10}, {150, 150});
+    button->packageIcon = Engine::Ref<Engine::Image>(&Picture(icon, nullptr, Engine::Color::white()));
+    auto& active = Element(root, "ActiveGroup", {0, 0}, {kButtonBox.x, kButtonBox.y});
+    button->activeGroup = Engine::Ref<Engine::GameObject>(&active);
+    auto& bar = ProgressBar(active, UiStyle::Success);
+    button->progressionSlider = Engine::Ref<Engine::GameObject>(&bar);
+    button->progressionText =
+        Engine::Ref<Engine::Text>(&Label(active, "ProgressText", {0, -110}, {220, 48}, 36, UiStyle::Ink, true));
+    auto& notBought = Element(root, "NotBoughtGroup", {0, -130}, {200, 64});
+    notBought.SetActive(false);
+    button->notBoughtGroup = Engine::Ref<Engine::GameObject>(&notBought);
+    Picture(notBought, Sprite(UiSpriteNames::Chip), UiStyle::Board);
+    auto& coin = Element(notBought, "Coin", {-56, 2}, {52, 52});
+    Picture(coin, Sprite(UiSpriteNames::Coin), Engine::Color::white());
+    button->costsText.push_back(
+        Engine::Ref<Engine::Text>(&Label(notBought, "Cost", {24, 2}, {110, 52}, 36, UiStyle::Ink, true)));
+    auto& alert = Element(root, "NewAlert", {92, 92}, {64, 64});
+    Picture(alert, Sprite(UiSpriteNames::DotFill), UiStyle::Danger);
+    Label(alert, "Mark", {0, 2}, {64, 64}, 44, UiStyle::OnColour, true).text = "!";
+    alert.SetActive(false);
+    button->newlyUnlockedAlert = Engine::Ref<Engine::GameObject>(&alert);
+    auto* unlock = disc.AddComponent<MapClip>();
+    Pulse(*unlock, 0.6f, 0.25f);
+    if (extra) button->unlockAnimation = Engine::Ref<MapClip>(unlock);
+    NameTag(root, *button);
+}
+
+void BuildCompleted(Engine::GameObject& root) {
+    root.rectTransform.sizeDelta = kButtonBox;
+    auto* button = root.AddComponent<CompletedPackageMapButtonGraphics>();
+    auto& disc = Element(root, "Holder", {0, 0}, {kButton, kButton});
+    auto& holder = Picture(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Success);
+    button->packButton = Engine::Ref<Engine::Button>(&Tappable(root, holder));
+    auto& icon = Element(disc, "Icon", {0, 10}, {150, 150});
+    button->packageIcon = Engine::Ref<Engine::Image>(&Picture(icon, nullptr, Engine::Color::white()));
+    auto& crown = Element(root, "Crown", {0, -118}, {96, 96});
+    Picture(crown, CrownSprite(), Engine::Color::white());
+    button->CrownIconLocation = Engine::Ref<Engine::GameObject>(&crown);
+    auto* clip = crown.AddComponent<MapClip>();
+    Pulse(*clip, 0.5f, 0.4f);
+    button->completedPackageAnimation = Engine::Ref<MapClip>(clip);
+    NameTag(root, *button);
+}
+
+void BuildLocked(Engine::GameObject& root) {
+    root.rectTransform.sizeDelta = kButtonBox;
+    auto* button = root.AddComponent<LockedPackageMapButtonGraphics>();
+    auto& disc = Element(root, "Holder", {0, 0}, {kButton, kButton});
+    auto& holder = Picture(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Locked);
+    button->packButton = Engine::Ref<Engine::Button>(&Tappable(root, holder));
+    auto& lock = Element(disc, "Lock", {0, 10}, {110, 110});
+    Picture(lock, Sprite(UiSpriteNames::IconLock), UiStyle::LockedInk);
+    button->progressionSlider = Engine::Ref<Engine::GameObject>(&ProgressBar(root, UiStyle::LockedInk));
+    NameTag(root, *button);
+}
+
+// The parts of a block's path, named as the block looks them up.
+enum class Shape { FullLeft, FullRight, PathLeft, PathRight, Start };
+
+Engine::GameObject& Bar(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
+                        Engine::Vector2 size) {
+    auto& bar = Element(parent, name, position, size);
+    Picture(bar, Sprite(UiSpriteNames::MapPathLocked), Engine::Color::white());
+    return bar;
+}
+
+void BuildBlock(Engine::GameObject& root, Shape shape) {
+    const float h = MapScenes::BlockHeight, half = MapScenes::PathWidth / 2, quarter = MapScenes::PathWidth / 4;
+    root.rectTransform.sizeDelta = {1080, h};
+    root.AddComponent<Engine::LayoutElement>()->preferredHeight = h;
+    auto* block = root.AddComponent<MapBlockGraphics>();
+    block->horizontalCompletedPath = block->verticalCompletedPath = block->endCompletedPath =
+        Sprite(UiSpriteNames::MapPath);
+    block->horizontalLockedPath = block->verticalLockedPath = block->endLockedPath =
+        Sprite(UiSpriteNames::MapPathLocked);
+    auto& left = Element(root, "LeftPath", {-half, 0}, {kPathThick, h});
+    auto& leftImages = Element(left, "LeftPathImage", {0, 0}, {kPathThick, h});
+    auto& right = Element(root, "RightPath", {half, 0}, {kPathThick, h});
+    auto& rightImages = Element(right, "RightPathImage", {0, 0}, {kPathThick, h});
+    auto& holder = Element(root, "PackageHolder", {0, 0}, {MapScenes::PathWidth, h});
+    auto& middle = Element(holder, "MiddlePathImage", {0, 0}, {MapScenes::PathWidth, kPathThick});
+    // A border's first image is the one leaving the block upwards; the second the one coming in.
+    const Engine::Vector2 up{0, h / 4}, down{0, -h / 4}, vertical{kPathThick, h / 2 + kPathThick};
+    auto middleBars = [&](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            Bar(middle, "MiddlePathImage" + std::to_string(i), {-half + quarter * (i - 0.5f), 0},
+                {quarter + kPathThick, kPathThick});
+    };
+    switch (shape) {
+        case Shape::FullLeft:  // in from below on the left, out at the top on the right
+            Bar(leftImages, "LeftPathImage2", down, vertical);
+            Bar(rightImages, "RightPathImage1", up, vertical);
+            middleBars(1, 4);
+            break;
+        case Shape::FullRight:
+            Bar(rightImages, "RightPathImage2", down, vertical);
+            Bar(leftImages, "LeftPathImage1", up, vertical);
+            middleBars(1, 4);
+            break;
+        case Shape::PathLeft:  // the path runs up the left side, a branch leads to the packages
+            Bar(leftImages, "LeftPathImage1", up, vertical);
+            Bar(leftImages, "LeftPathImage2", down, vertical);
+            middleBars(1, 3);
+            break;
+        case Shape::PathRight:
+            Bar(rightImages, "RightPathImage1", up, vertical);
+            Bar(rightImages, "RightPathImage2", down, vertical);
+            middleBars(2, 4);
+            break;
+        case Shape::Start:  // from the first package to the right, then up
+            Bar(rightImages, "RightPathImage1", up, vertical);
+            middleBars(3, 4);
+            break;
+    }
+}
+
+void BuildComingSoon(Engine::GameObject& root) {
+    root.rectTransform.sizeDelta = {1080, 440};
+    root.AddComponent<Engine::LayoutElement>()->preferredHeight = 440;
+    auto& cloud = Element(root, "Cloud", {0, 20}, {720, 360});
+    Picture(cloud, Sprite(UiSpriteNames::MapCloud), Engine::Color::white());
+    Localized(Label(cloud, "Title", {0, 10}, {520, 80}, 48, UiStyle::Ink, true), "MapComingSoonTitle");
+    Localized(Label(cloud, "Body", {0, -64}, {520, 60}, 32, UiStyle::InkSoft, false), "MapComingSoonBody");
+}
+
+// The scene hides the loading transition that opened it.
+class HideLoadingWhenReady : public Engine::Behaviour {
+protected:
+    void Start() override {
+        if (auto indicator = ServiceLocator::GameServices::GetService<SceneManagement::ILoadingIndicator>())
+            if (indicator->IsLoadingActive()) indicator->Hide();
+    }
+};
+
+template <class Screen>
+void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType type) {
+    MapScenes::RegisterTemplates();
+    auto* root = scene.CreateRoot(rootName);
+    root->AddComponent<Engine::Canvas>();
+    auto& background = Element(*root, "Background", {0, 0}, {0, 0});
+    Stretch(background);
+    Picture(background, nullptr, UiStyle::Background);
+
+    // The scroll view under the top bar; its content grows upwards from the bottom.
+    auto& scroll = Element(*root, "Scroll", {0, 0}, {0, 0});
+    Stretch(scroll);
+    scroll.rectTransform.sizeDelta = {0, -MapScenes::TopBarHeight};
+    scroll.rectTransform.anchoredPosition = {0, -MapScenes::TopBarHeight / 2};
+    Picture(scroll, nullptr, Engine::Color(1, 1, 1, 0)).raycastTarget = true;
+    scroll.AddComponent<Engine::RectMask>();
+    auto& blocks = Element(scroll, "MapBlocks", {0, 0}, {0, 0});
+    blocks.rectTransform.anchorMin = {0, 0};
+    blocks.rectTransform.anchorMax = {1, 0};
+    blocks.rectTransform.pivot = {0.5f, 0};
+    auto* column = blocks.AddComponent<Engine::VerticalLayoutGroup>();
+    column->childControlHeight = false;
+    column->childForceExpandHeight = false;
+    column->childForceExpandWidth = false;
+    column->childAlignment = Engine::TextAnchor::UpperCenter;
+    column->padding.bottom = 120;
+    blocks.AddComponent<Engine::ContentSizeFitter>()->verticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scrollRect = scroll.AddComponent<Engine::ScrollRect>();
+    scrollRect->content = Engine::Ref<Engine::GameObject>(&blocks);
+    scrollRect->horizontal = false;
+    scrollRect->movementType = Engine::ScrollRect::MovementType::Clamped;
+
+    // The top bar: crowns, stars and how to play.
+    auto& bar = Element(*root, "TopBar", {0, -MapScenes::TopBarHeight / 2}, {0, MapScenes::TopBarHeight});
+    bar.rectTransform.anchorMin = {0, 1};
+    bar.rectTransform.anchorMax = {1, 1};
+    Picture(bar, nullptr, UiStyle::Board);
+    auto& crowns = Element(bar, "Crowns", {-300, 0}, {300, 112});
+    crowns.rectTransform.anchorMin = crowns.rectTransform.anchorMax = {0.5f, 0.5f};
+    Picture(crowns, Sprite(UiSpriteNames::Chip), UiStyle::Background);
+    auto& crownIcon = Element(crowns, "CrownIcon", {-100, 4}, {80, 80});
+    auto& holderCrown = Picture(crownIcon, CrownSprite(), Engine::Color::white());
+    auto* crownHolder = crowns.AddComponent<CrownHolderGraphics>();
+    crownHolder->currentCrownsText =
+        Engine::Ref<Engine::Text>(&Label(crowns, "Current", {-10, 4}, {80, 64}, 44, UiStyle::Ink, true));
+    Label(crowns, "Slash", {40, 4}, {24, 64}, 44, UiStyle::InkSoft, true).text = "/";
+    crownHolder->totalCrownsText =
+        Engine::Ref<Engine::Text>(&Label(crowns, "Total", {90, 4}, {80, 64}, 44, UiStyle::InkSoft, true));
+    auto& stars = Element(bar, "Stars", {40, 0}, {240, 112});
+    Picture(stars, Sprite(UiSpriteNames::Chip), UiStyle::Background);
+    Picture(Element(stars, "StarIcon", {-70, 4}, {80, 80}), Sprite(UiSpriteNames::Star), Engine::Color::white());
+    auto* starHolder = stars.AddComponent<StarHolderGraphics>();
+    starHolder->type = type;
+    starHolder->currentStarsText =
+        Engine::Ref<Engine::Text>(&Label(stars, "Current", {30, 4}, {120, 64}, 44, UiStyle::Ink, true));
+    auto& help = Element(bar, "HowToPlay", {420, 0}, {152, 152});
+    auto& helpFace = Picture(help, Sprite(UiSpriteNames::Button), UiStyle::Accent);
+    Picture(Element(help, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::IconHelp), UiStyle::OnColour);
+    auto* helpAction = help.AddComponent<Tutorial::PagedTutorial::PagedTutorialAccessButtonAction>();
+    helpAction->CampaignType = type;
+    Tappable(help, helpFace).onClick.AddPermanentListener([helpAction] { helpAction->OpenPagedTutorial(); });
+
+    // The crown's layer over everything: the flying crown, hidden while idle.
+    auto& layer = Element(*root, "CrownLayer", {0, 0}, {0, 0});
+    Stretch(layer);
+    layer.AddComponent<Engine::Canvas>()->sortingOrder = 50;
+    auto& flying = Element(layer, "FlyingCrown", {0, 0}, {96, 96});
+    auto& flyingImage = Picture(flying, CrownSprite(), Engine::Color::white());
+    flying.SetActive(false);
+    auto* rest = flying.AddComponent<MapClip>();
+    Pulse(*rest, 1.0f, 0.18f);
+    auto* tween = layer.AddComponent<MapPackageCompletedTween>();
+    tween->CrownIcon = Engine::Ref<Engine::Image>(&flyingImage);
+    tween->CrownAnimation = Engine::Ref<MapClip>(rest);
+    tween->HolderCrownIcon = Engine::Ref<Engine::Image>(&holderCrown);
+    tween->CentralizeCrownDuration = 0.8f;
+    tween->CrownToHolderDuration = 0.6f;
+
+    auto* map = root->AddComponent<Screen>();
+    map->mainActiveButton = Names::MainActive;
+    map->mainLockedButton = Names::MainLocked;
+    map->mainCompletedButton = Names::MainCompleted;
+    map->extraActiveButton = Names::ExtraActive;
+    map->extraLockedButton = Names::ExtraLocked;
+    map->extraCompletedButton = Names::ExtraCompleted;
+    map->mapBlockFullPathLeft = Names::BlockFullLeft;
+    map->mapBlockFullPathRight = Names::BlockFullRight;
+    map->mapBlockPathLeft = Names::BlockPathLeft;
+    map->mapBlockPathRight = Names::BlockPathRight;
+    map->mapBlockStart = Names::BlockStart;
+    map->comingSoon = Names::ComingSoon;
+    map->mapBlockParent = Engine::Ref<Engine::GameObject>(&blocks);
+    map->scrollRect = Engine::Ref<Engine::GameObject>(&scroll);
+    map->packageCompletedTween = Engine::Ref<MapPackageCompletedTween>(tween);
+    root->AddComponent<HideLoadingWhenReady>();
+}
+
+}  // namespace
+
+void MapScenes::RegisterTemplates() {
+    using Engine::Prefabs;
+    Prefabs::Register(Names::MainActive, [](Engine::GameObject& r) { BuildActive(r, false); });
+    Prefabs::Register(Names::ExtraActive, [](Engine::GameObject& r) { BuildActive(r, true); });
+    Prefabs::Register(Names::MainCompleted, BuildCompleted);
+    Prefabs::Register(Names::ExtraCompleted, BuildCompleted);
+    Prefabs::Register(Names::MainLocked, BuildLocked);
+    Prefabs::Register(Names::ExtraLocked, BuildLocked);
+    Prefabs::Register(Names::BlockFullLeft, [](Engine::GameObject& r) { BuildBlock(r, Shape::FullLeft); });
+    Prefabs::Register(Names::BlockFullRight, [](Engine::GameObject& r) { BuildBlock(r, Shape::FullRight); });
+    Prefabs::Register(Names::BlockPathLeft, [](Engine::GameObject& r) { BuildBlock(r, Shape::PathLeft); });
+    Prefabs::Register(Names::BlockPathRight, [](Engine::GameObject& r) { BuildBlock(r, Shape::PathRight); });
+    Prefabs::Register(Names::BlockStart, [](Engine::GameObject& r) { BuildBlock(r, Shape::Start); });
+    Prefabs::Register(Names::ComingSoon, BuildComingSoon);
+}
+
+MapGraphics* MapScenes::Find() {
+    for (Engine::Canvas* canvas : Engine::Canvas::ActiveCanvases())
+        if (auto* map = canvas->gameObject()->GetComponent<MapGraphics>()) return map;
+    return nullptr;
+}
+
+void MapScenes::BuildClassicMap(Engine::Scene& scene) {
+    BuildMap<ClassicMapGraphics>(scene, "MapClassic", Campaign::CampaignType::Classic);
+}
+
+void MapScenes::BuildExpertMap(Engine::Scene& scene) {
+    BuildMap<ExpertMapGraphics>(scene, "MapExpert", Campaign::CampaignType::Expert);
+}
+
+void MapScenes::RegisterScenes() {
+    RegisterTemplates();
+    Engine::SceneManager::RegisterScene(Constants::AssetBundleNames::MapClassic, Constants::SceneNames::MapClassic,
+                                        BuildClassicMap);
+    // The expert map is built by BuildExpertMap once the game has an expert campaign to register.
+}
+
+}  // namespace Quintara::Map
