@@ -70,7 +70,6 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         HowToCross,
         HowToLives,
         MapPath,
-        MapPathLocked,
         MapNode,
         MapCloud,
     };

@@ -69,10 +69,9 @@ struct UiSpriteNames {
     static constexpr std::string_view HowToClues = "howto-clues";
     static constexpr std::string_view HowToCross = "howto-cross";
     static constexpr std::string_view HowToLives = "howto-lives";
-    // The campaign map: its path reached and not yet (sliced bars), a package's disc, the
-    // coming-soon cloud.
+    // The campaign map: a stretch of its path (a sliced bar), a package's disc, the coming-soon
+    // cloud.
     static constexpr std::string_view MapPath = "map-path";
-    static constexpr std::string_view MapPathLocked = "map-path-locked";
     static constexpr std::string_view MapNode = "map-node";
     static constexpr std::string_view MapCloud = "map-cloud";
 

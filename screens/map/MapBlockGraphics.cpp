@@ -43,14 +43,19 @@ void MapBlockGraphics::AddPackages(const std::vector<PackageMapButtonGraphics*>&
     }
 }
 
+void MapBlockGraphics::Apply(Engine::Image& image, const PathLook& look) {
+    image.sprite = look.sprite;
+    image.color = look.color;
+}
+
 void MapBlockGraphics::SetBorder(std::array<Engine::Ref<Engine::Image>, 3>& images, bool completed) {
     for (std::size_t i = 0; i < images.size(); ++i) {
         auto* image = images[i].Get();
         if (!image) continue;
         if (i == 1 && isCurved)
-            image->sprite = completed ? curvedCompletedPath : curvedLockedPath;
+            Apply(*image, completed ? curvedCompletedPath : curvedLockedPath);
         else
-            image->sprite = completed ? verticalCompletedPath : verticalLockedPath;
+            Apply(*image, completed ? verticalCompletedPath : verticalLockedPath);
     }
 }
 
@@ -60,12 +65,12 @@ void MapBlockGraphics::SetPathCompletion(const std::array<bool, 4>& zones) {
     SetBorder(rightPathImages, zones[3]);
     for (std::size_t i = 0; i < middlePathImages.size(); ++i)
         if (auto* image = middlePathImages[i].Get())
-            image->sprite = zones[i] ? horizontalCompletedPath : horizontalLockedPath;
+            Apply(*image, zones[i] ? horizontalCompletedPath : horizontalLockedPath);
 }
 
 void MapBlockGraphics::ConvertToEndPath(bool pathEndedOnLeft, bool completed) {
     auto& images = pathEndedOnLeft ? leftPathImages : rightPathImages;
-    if (auto* image = images[0].Get()) image->sprite = completed ? endCompletedPath : endLockedPath;
+    if (auto* image = images[0].Get()) Apply(*image, completed ? endCompletedPath : endLockedPath);
 }
 
 }  // namespace Quintara::Map

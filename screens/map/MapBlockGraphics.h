@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
@@ -20,10 +21,14 @@ class PackageMapButtonGraphics;
 // drawn completed or locked by four zones (left border, two middle stretches, right border).
 class MapBlockGraphics : public Engine::Behaviour {
 public:
-    std::shared_ptr<Engine::Sprite> horizontalLockedPath, horizontalCompletedPath, verticalLockedPath,
-        verticalCompletedPath;
+    // A path image's sprite with its tint.
+    struct PathLook {
+        std::shared_ptr<Engine::Sprite> sprite;
+        Engine::Color color = Engine::Color::white();
+    };
+    PathLook horizontalLockedPath, horizontalCompletedPath, verticalLockedPath, verticalCompletedPath;
     bool isCurved = false;
-    std::shared_ptr<Engine::Sprite> curvedLockedPath, curvedCompletedPath, endLockedPath, endCompletedPath;
+    PathLook curvedLockedPath, curvedCompletedPath, endLockedPath, endCompletedPath;
     std::array<Engine::Ref<Engine::Image>, 3> leftPathImages;
     std::array<Engine::Ref<Engine::Image>, 4> middlePathImages;
     std::array<Engine::Ref<Engine::Image>, 3> rightPathImages;
@@ -40,6 +45,7 @@ protected:
     void Awake() override;
 
 private:
+    static void Apply(Engine::Image& image, const PathLook& look);
     void SetBorder(std::array<Engine::Ref<Engine::Image>, 3>& images, bool completed);
     std::array<bool, 4> zones_{};
 };

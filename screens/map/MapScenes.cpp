@@ -131,7 +131,7 @@ void NameTag(Engine::GameObject& root, PackageMapButtonGraphics& button) {
 // A progress bar under a button: the backing and its fill, as a Slider.
 Engine::GameObject& ProgressBar(Engine::GameObject& root, Engine::Color fill) {
     auto& bar = Element(root, "Progress", {0, -150}, {220, 28});
-    Picture(bar, Sprite(UiSpriteNames::MapPathLocked), UiStyle::Board);
+    Picture(bar, Sprite(UiSpriteNames::MapPath), UiStyle::Board);
     auto& area = Element(bar, "FillArea", {0, 0}, {0, 0});
     Stretch(area);
     auto& fillObject = Element(area, "Fill", {0, 0}, {0, 0});
@@ -231,7 +231,7 @@ enum class Shape { FullLeft, FullRight, PathLeft, PathRight, Start };
 Engine::GameObject& Bar(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
                         Engine::Vector2 size) {
     auto& bar = Element(parent, name, position, size);
-    Picture(bar, Sprite(UiSpriteNames::MapPathLocked), Engine::Color::white());
+    Picture(bar, Sprite(UiSpriteNames::MapPath), UiStyle::Locked);
     return bar;
 }
 
@@ -240,10 +240,10 @@ void BuildBlock(Engine::GameObject& root, Shape shape) {
     root.rectTransform.sizeDelta = {1080, h};
     root.AddComponent<Engine::LayoutElement>()->preferredHeight = h;
     auto* block = root.AddComponent<MapBlockGraphics>();
-    block->horizontalCompletedPath = block->verticalCompletedPath = block->endCompletedPath =
-        Sprite(UiSpriteNames::MapPath);
-    block->horizontalLockedPath = block->verticalLockedPath = block->endLockedPath =
-        Sprite(UiSpriteNames::MapPathLocked);
+    const MapBlockGraphics::PathLook reached{Sprite(UiSpriteNames::MapPath), UiStyle::Primary};
+    const MapBlockGraphics::PathLook ahead{Sprite(UiSpriteNames::MapPath), UiStyle::Locked};
+    block->horizontalCompletedPath = block->verticalCompletedPath = block->endCompletedPath = reached;
+    block->horizontalLockedPath = block->verticalLockedPath = block->endLockedPath = ahead;
     auto& left = Element(root, "LeftPath", {-half, 0}, {kPathThick, h});
     auto& leftImages = Element(left, "LeftPathImage", {0, 0}, {kPathThick, h});
     auto& right = Element(root, "RightPath", {half, 0}, {kPathThick, h});
