@@ -420,205 +420,6 @@ TEST(BootTest, CompletingTheTutorialPackageUnlocksEasyOnTheClassicPathAndTheNext
     EXPECT_EQ(afterRestart, "Easy");
 }
 
-// The classic map on the boot harness: the map a returning player lands on, its buttons as the
-// rows say, a tap on a package's button and the crown of a package just completed.
-namespace map_e2e {
-
-using namespace Quintara::Map;
-using Quintara::Campaign::IClassicCampaignProgression;
-using Quintara::ServiceLocator::GameServices;
-
-PackageMapButtonGraphics* MapButton(const std::string& packageId) {
-    auto* map = MapScenes::Find();
-    if (!map) return nullptr;
-    const auto& buttons = map->PackageGraphicsById();
-    auto it = buttons.find(packageId);
-    return it == buttons.end() ? nullptr : it->second.Get();
-}
-
-// A touch on the middle of the object, as the player's finger gives it.
-void Tap(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
-    const auto& canvas = *MapScenes::Find()->gameObject()->GetComponent<Engine::Canvas>();
-    const auto at = Engine::RectLayout::CanvasRectOf(object)->center();
-    ui.Input().InjectPointerDown(canvas, at, 1);
-    runtime.Step(Engine::Testing::kFrame);
-    ui.Input().InjectPointerUp(canvas, at, 1);
-    runtime.Step(Engine::Testing::kFrame);
-}
-
-// Each level as the level screen ends it: its row stored as completed, then told to the campaign.
-void Complete(IClassicCampaignProgression& classic, Quintara::Persistence::IDatabase& database,
-              const std::string& packageId, const std::vector<std::string>& levelIds) {
-    for (const auto& id : levelIds) {
-        Quintara::Persistence::LevelProgressDao::ForceCompletion(database, Quintara::Campaign::CampaignType::Classic,
-                                                                 id);
-        classic.MarkLevelAsCompleted(id, packageId);
-    }
-}
-
-// Opens the classic map with the arguments and plays frames until the new map is built.
-MapGraphics* ReopenMap(Engine::Runtime& runtime, IClassicCampaignProgression& classic,
-                       std::shared_ptr<Quintara::SceneManagement::SceneArguments> args) {
-    const auto* before = MapScenes::Find();
-    classic.GoToCampaignScene(std::move(args));
-    Engine::Testing::RunUntilAnswered(
-        runtime,
-        [before] {
-            const auto* map = MapScenes::Find();
-            return map && map != before && map->IsBuilt() &&
-                   !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-        },
-        1200, Engine::Testing::kFrame, std::chrono::microseconds(500));
-    return MapScenes::Find();
-}
-
-std::string Progress(const std::string& packageId) {
-    auto* active = dynamic_cast<ActivePackageMapButtonGraphics*>(MapButton(packageId));
-    return active && active->progressionText.Get() ? active->progressionText->text : "(no active button)";
-}
-
-PackageStatus StatusOf(const std::string& packageId) {
-    auto* button = MapButton(packageId);
-    return button ? button->packageStatus : PackageStatus::Locked;
-}
-
-}  // namespace map_e2e
-
-TEST(BootTest, TheReturningPlayersMapOpensEasyAndCrownsItWhenItsLastLevelIsWon) {
-    using namespace map_e2e;
-    using OstrelLocalization::UI::Localization;
-    Engine::Testing::TempDir data, pictures;
-    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
-    const fs::path out = shots ? fs::path(shots) : pictures.Path();
-
-    // A first start ends in the tutorial package, which the player finishes.
-    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem&) {
-        auto classic = GameServices::GetService<IClassicCampaignProgression>();
-        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
-        ASSERT_TRUE(classic && database);
-        auto tutorial = classic->GetPackageResourcesProvider("First_Steps");
-        ASSERT_TRUE(tutorial && tutorial->PackageConfig());
-        Complete(*classic, *database, "First_Steps", tutorial->PackageConfig()->LevelIds);
-        runtime.Step(Engine::Testing::kFrame);
-    });
-
-    Engine::SdlRenderer* screen = nullptr;
-    std::vector<std::string> unlocked;
-    std::vector<std::string> shotsTaken;
-    int mediumCount = 0;
-    auto shoot = [&](Engine::Runtime& runtime, Engine::UiSystem& ui, const std::string& name) {
-        for (const char* language : {"en", "de"}) {
-            Localization::SetCurrentLanguage(language);
-            Engine::Testing::StepFrames(runtime, 2);
-            const auto file = out / (name + "-" + language + ".png");
-            screen->RequestScreenshot(file);
-            ui.SetRedrawNeeded();
-            runtime.Step(Engine::Testing::kFrame);
-            EXPECT_TRUE(screen->ScreenshotWritten()) << file;
-            shotsTaken.push_back(file.string());
-        }
-        Localization::SetCurrentLanguage("en");
-    };
-    const BootRun run = Boot(
-        data.Path(),
-        [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
-            auto classic = GameServices::GetService<IClassicCampaignProgression>();
-            auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
-            auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
-            auto dispatcher = GameServices::GetService<Quintara::GameSignals::ISignalDispatcher>();
-            ASSERT_TRUE(classic && database && loader && dispatcher);
-            auto easy = classic->GetPackageResourcesProvider("Easy");
-            ASSERT_TRUE(easy && easy->PackageConfig());
-            const auto easyLevels = easy->PackageConfig()->LevelIds;
-            ASSERT_GE(easyLevels.size(), 2u);
-
-            // The tutorial package wears its crown, Easy is the active one with nothing done, the
-            // rest of the path is locked, the extra package is open.
-            EXPECT_TRUE(dynamic_cast<CompletedPackageMapButtonGraphics*>(MapButton("First_Steps")));
-            EXPECT_EQ(StatusOf("Easy"), PackageStatus::Active);
-            EXPECT_EQ(Progress("Easy"), "0/" + std::to_string(easyLevels.size()));
-            for (const char* id : {"Medium", "Hard", "Master"}) EXPECT_EQ(StatusOf(id), PackageStatus::Locked) << id;
-            EXPECT_EQ(StatusOf("Animals"), PackageStatus::Active);
-            // Six packages: the start block, then blocks of two and one, the coming-soon block.
-            EXPECT_GE(MapScenes::Find()->InstantiatedMapBlocks().size(), 5u);
-            shoot(runtime, ui, "map-fresh");
-
-            // A tap on Easy asks for its level selection.
-            auto* easyButton = MapButton("Easy");
-            ASSERT_TRUE(easyButton);
-            Tap(runtime, ui, *easyButton->gameObject());
-            auto request = loader->GetSceneArguments<Quintara::Campaign::LevelSelectSceneArguments>(
-                Quintara::Campaign::LevelSelectSceneArguments::BundleName,
-                Quintara::Campaign::LevelSelectSceneArguments::SceneName);
-            ASSERT_TRUE(request && request->PackageResourcesProvider) << "no level-select request";
-            EXPECT_EQ(request->PackageResourcesProvider->Id, "Easy");
-            EXPECT_EQ(request->CampaignProgression, std::static_pointer_cast<Quintara::Campaign::ICampaignProgression>(
-                                                        std::shared_ptr<IClassicCampaignProgression>(classic)));
-            EXPECT_TRUE(easyButton->processingClick);
-
-            // Rows for all but the last Easy level, then its last level won, as the end screen
-            // reports it; the end screen then opens the map with the package just completed.
-            for (std::size_t i = 0; i + 1 < easyLevels.size(); ++i)
-                Quintara::Persistence::LevelProgressDao::ForceCompletion(
-                    *database, Quintara::Campaign::CampaignType::Classic, easyLevels[i]);
-            classic->RefreshCurrentProgression();
-            const auto subscription = dispatcher->AddScopedListener<Quintara::Campaign::PackageUnlocked>(
-                [&](const Quintara::Campaign::PackageUnlocked* signal) { unlocked.push_back(signal->PackageId); });
-            Complete(*classic, *database, "Easy", std::vector<std::string>{easyLevels.back()});
-            EXPECT_TRUE(classic->IsPackageCompleted("Easy"));
-            auto* map = ReopenMap(runtime, *classic, Quintara::Campaign::MapSceneArguments::Create(easy));
-            ASSERT_TRUE(map && map->IsBuilt());
-            EXPECT_TRUE(map->HasUnlockedPackage());
-
-            // The landing flow flies Easy's crown to the counter.
-            auto* tween = map->packageCompletedTween.Get();
-            ASSERT_TRUE(tween);
-            EXPECT_TRUE(tween->IsRunning());
-            Engine::Testing::RunUntilAnswered(
-                runtime, [&] { return tween->CrownIcon->gameObject()->activeSelf(); }, 300);
-            Engine::Testing::StepFrames(runtime, 20);
-            shoot(runtime, ui, "map-crown-flight");
-            Engine::Testing::RunUntilAnswered(
-                runtime, [&] { return !tween->IsRunning(); }, 600);
-            EXPECT_FALSE(tween->IsRunning());
-            EXPECT_FALSE(tween->CrownIcon->gameObject()->activeSelf());
-            EXPECT_EQ(StatusOf("Easy"), PackageStatus::Completed);
-            EXPECT_EQ(StatusOf("Medium"), PackageStatus::Active);
-            EXPECT_EQ(StatusOf("Hard"), PackageStatus::Locked);
-            auto medium = classic->GetPackageResourcesProvider("Medium");
-            ASSERT_TRUE(medium && medium->PackageConfig());
-            EXPECT_EQ(Progress("Medium"), "0/" + std::to_string(medium->PackageConfig()->LevelIds.size()));
-            shoot(runtime, ui, "map-after-crown");
-
-            // Three Medium levels won before the player leaves.
-            const auto& mediumLevels = medium->PackageConfig()->LevelIds;
-            Complete(*classic, *database, "Medium",
-                     std::vector<std::string>{mediumLevels[0], mediumLevels[1], mediumLevels[2]});
-            mediumCount = static_cast<int>(mediumLevels.size());
-        },
-        QUINTARA_BUILT_CONTENT_DIR, &screen);
-    ASSERT_EQ(run.firstScene, "MapClassic");
-    EXPECT_EQ(unlocked, std::vector<std::string>{"Easy"});
-    EXPECT_EQ(QueryRow(data.Path() / "GamePersistence.db", "SELECT Completed FROM PackProgressDao WHERE Id = 'Easy'"),
-              std::vector<std::string>{"1"});
-
-    // The next start lands mid-way through Medium, with no crown to fly.
-    const BootRun third = Boot(
-        data.Path(),
-        [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
-            auto* map = MapScenes::Find();
-            ASSERT_TRUE(map);
-            EXPECT_FALSE(map->HasUnlockedPackage());
-            EXPECT_FALSE(map->packageCompletedTween->IsRunning());
-            EXPECT_EQ(Progress("Medium"), "3/" + std::to_string(mediumCount));
-            EXPECT_EQ(StatusOf("Easy"), PackageStatus::Completed);
-            shoot(runtime, ui, "map-mid-campaign");
-        },
-        QUINTARA_BUILT_CONTENT_DIR, &screen);
-    ASSERT_EQ(third.firstScene, "MapClassic");
-    EXPECT_EQ(shotsTaken.size(), 8u);
-}
-
 using Quintara::Nonogram::NonogramScene;
 
 // Waits until the puzzle scene has built its board and the play has begun.
@@ -1879,6 +1680,226 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
     const auto at = saved[0].find(coins);
     ASSERT_NE(at, std::string::npos) << "the coins earned were not stored: " << saved[0];
     EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(saved[0][at + coins.size()]))) << saved[0];
+}
+
+}  // namespace
+
+namespace {
+
+// The classic map on the boot harness: the map a returning player lands on, its buttons as the
+// rows say, a tap on a package's button and the crown of a package just completed.
+namespace map_e2e {
+
+using namespace Quintara::Map;
+using Quintara::Campaign::IClassicCampaignProgression;
+using Quintara::ServiceLocator::GameServices;
+
+PackageMapButtonGraphics* MapButton(const std::string& packageId) {
+    auto* map = MapScenes::Find();
+    if (!map) return nullptr;
+    const auto& buttons = map->PackageGraphicsById();
+    auto it = buttons.find(packageId);
+    return it == buttons.end() ? nullptr : it->second.Get();
+}
+
+// A touch on the middle of the object, as the player's finger gives it.
+void Tap(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
+    const auto& canvas = *Engine::Canvas::Of(object);
+    const auto at = Engine::RectLayout::CanvasRectOf(object)->center();
+    ui.Input().InjectPointerDown(canvas, at, 1);
+    runtime.Step(Engine::Testing::kFrame);
+    ui.Input().InjectPointerUp(canvas, at, 1);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+// Each level as the level screen ends it: its row stored as completed, then told to the campaign.
+void Complete(IClassicCampaignProgression& classic, Quintara::Persistence::IDatabase& database,
+              const std::string& packageId, const std::vector<std::string>& levelIds) {
+    for (const auto& id : levelIds) {
+        Quintara::Persistence::LevelProgressDao::ForceCompletion(database, Quintara::Campaign::CampaignType::Classic,
+                                                                 id);
+        classic.MarkLevelAsCompleted(id, packageId);
+    }
+}
+
+// Does what opens the map and plays frames until the new map is built.
+MapGraphics* WaitForMap(Engine::Runtime& runtime, const std::function<void()>& open) {
+    const auto* before = MapScenes::Find();
+    open();
+    Engine::Testing::RunUntilAnswered(
+        runtime,
+        [before] {
+            const auto* map = MapScenes::Find();
+            return map && map != before && map->IsBuilt() &&
+                   !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
+        },
+        1200, Engine::Testing::kFrame, std::chrono::microseconds(500));
+    return MapScenes::Find();
+}
+
+std::string Progress(const std::string& packageId) {
+    auto* active = dynamic_cast<ActivePackageMapButtonGraphics*>(MapButton(packageId));
+    return active && active->progressionText.Get() ? active->progressionText->text : "(no active button)";
+}
+
+PackageStatus StatusOf(const std::string& packageId) {
+    auto* button = MapButton(packageId);
+    return button ? button->packageStatus : PackageStatus::Locked;
+}
+
+}  // namespace map_e2e
+
+TEST(BootTest, TheReturningPlayersMapOpensEasyAndCrownsItWhenItsLastLevelIsWon) {
+    using namespace map_e2e;
+    using OstrelLocalization::UI::Localization;
+    Engine::Testing::TempDir data, pictures;
+    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const fs::path out = shots ? fs::path(shots) : pictures.Path();
+
+    // A first start ends in the tutorial package, which the player finishes.
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem&) {
+        auto classic = GameServices::GetService<IClassicCampaignProgression>();
+        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+        ASSERT_TRUE(classic && database);
+        auto tutorial = classic->GetPackageResourcesProvider("First_Steps");
+        ASSERT_TRUE(tutorial && tutorial->PackageConfig());
+        Complete(*classic, *database, "First_Steps", tutorial->PackageConfig()->LevelIds);
+        runtime.Step(Engine::Testing::kFrame);
+    });
+
+    Engine::SdlRenderer* screen = nullptr;
+    std::vector<std::string> unlocked;
+    std::vector<std::string> shotsTaken;
+    int mediumCount = 0;
+    auto shoot = [&](Engine::Runtime& runtime, Engine::UiSystem& ui, const std::string& name) {
+        for (const char* language : {"en", "de"}) {
+            Localization::SetCurrentLanguage(language);
+            Engine::Testing::StepFrames(runtime, 2);
+            const auto file = out / (name + "-" + language + ".png");
+            screen->RequestScreenshot(file);
+            ui.SetRedrawNeeded();
+            runtime.Step(Engine::Testing::kFrame);
+            EXPECT_TRUE(screen->ScreenshotWritten()) << file;
+            shotsTaken.push_back(file.string());
+        }
+        Localization::SetCurrentLanguage("en");
+    };
+    const BootRun run = Boot(
+        data.Path(),
+        [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+            auto classic = GameServices::GetService<IClassicCampaignProgression>();
+            auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+            auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
+            auto dispatcher = GameServices::GetService<Quintara::GameSignals::ISignalDispatcher>();
+            ASSERT_TRUE(classic && database && loader && dispatcher);
+            auto easy = classic->GetPackageResourcesProvider("Easy");
+            ASSERT_TRUE(easy && easy->PackageConfig());
+            const auto easyLevels = easy->PackageConfig()->LevelIds;
+            ASSERT_GE(easyLevels.size(), 2u);
+
+            // The tutorial package wears its crown, Easy is the active one with nothing done, the
+            // rest of the path is locked, the extra package is open.
+            EXPECT_TRUE(dynamic_cast<CompletedPackageMapButtonGraphics*>(MapButton("First_Steps")));
+            EXPECT_EQ(StatusOf("Easy"), PackageStatus::Active);
+            EXPECT_EQ(Progress("Easy"), "0/" + std::to_string(easyLevels.size()));
+            for (const char* id : {"Medium", "Hard", "Master"}) EXPECT_EQ(StatusOf(id), PackageStatus::Locked) << id;
+            EXPECT_EQ(StatusOf("Animals"), PackageStatus::Active);
+            // Six packages: the start block, then blocks of two and one, the coming-soon block.
+            EXPECT_GE(MapScenes::Find()->InstantiatedMapBlocks().size(), 5u);
+            shoot(runtime, ui, "map-fresh");
+
+            // A tap on Easy opens its level selection (a stand-in while the game has none).
+            using Quintara::Campaign::LevelSelectSceneArguments;
+            if (!Engine::SceneManager::HasScene(LevelSelectSceneArguments::BundleName,
+                                                LevelSelectSceneArguments::SceneName))
+                Engine::SceneManager::RegisterScene(
+                    LevelSelectSceneArguments::BundleName, LevelSelectSceneArguments::SceneName,
+                    [](Engine::Scene& scene) {
+                        scene.CreateRoot("LevelSelectStandIn")->AddComponent<Engine::Canvas>();
+                    });
+            auto* easyButton = MapButton("Easy");
+            ASSERT_TRUE(easyButton);
+            Tap(runtime, ui, *easyButton->gameObject());
+            EXPECT_TRUE(easyButton->processingClick);
+            ASSERT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded("LevelSelect"); }, 240));
+            auto request = loader->GetSceneArguments<Quintara::Campaign::LevelSelectSceneArguments>(
+                Quintara::Campaign::LevelSelectSceneArguments::BundleName,
+                Quintara::Campaign::LevelSelectSceneArguments::SceneName);
+            ASSERT_TRUE(request && request->PackageResourcesProvider) << "no level-select request";
+            EXPECT_EQ(request->PackageResourcesProvider->Id, "Easy");
+            EXPECT_EQ(request->CampaignProgression, std::static_pointer_cast<Quintara::Campaign::ICampaignProgression>(
+                                                        std::shared_ptr<IClassicCampaignProgression>(classic)));
+
+            // Rows for all but the last Easy level; then the player wins the last one and the end
+            // screen's Next leads to the map with the package just completed.
+            for (std::size_t i = 0; i + 1 < easyLevels.size(); ++i)
+                Quintara::Persistence::LevelProgressDao::ForceCompletion(
+                    *database, Quintara::Campaign::CampaignType::Classic, easyLevels[i]);
+            classic->RefreshCurrentProgression();
+            const auto subscription = dispatcher->AddScopedListener<Quintara::Campaign::PackageUnlocked>(
+                [&](const Quintara::Campaign::PackageUnlocked* signal) { unlocked.push_back(signal->PackageId); });
+            auto loadPack = easy->LoadPack();
+            ASSERT_TRUE(runtime.RunUntil([&] { return loadPack.IsCompleted(); }, 240));
+            auto open = easy->GoToLevelScene(easyLevels.back(), classic);
+            auto parts = WaitForLevel(runtime, easyLevels.back());
+            ASSERT_TRUE(parts.screen && parts.screen->Board()) << "the last Easy level did not open";
+            Solve(runtime, ui, parts);
+            ASSERT_TRUE(parts.screen->LevelFinished()) << "the level was not won";
+            EXPECT_TRUE(classic->IsPackageCompleted("Easy"));
+            Engine::Testing::StepFrames(runtime, 6 * 60);  // the end screen plays to its buttons
+            auto* next = FindObject("NextButton");
+            ASSERT_TRUE(next);
+            auto* map = WaitForMap(runtime, [&] { Click(runtime, ui, *next); });
+            ASSERT_TRUE(map && map->IsBuilt());
+            EXPECT_TRUE(map->HasUnlockedPackage());
+
+            // The landing flow flies Easy's crown to the counter.
+            auto* tween = map->packageCompletedTween.Get();
+            ASSERT_TRUE(tween);
+            EXPECT_TRUE(tween->IsRunning());
+            Engine::Testing::RunUntilAnswered(
+                runtime, [&] { return tween->CrownIcon->gameObject()->activeSelf(); }, 300);
+            Engine::Testing::StepFrames(runtime, 20);
+            shoot(runtime, ui, "map-crown-flight");
+            Engine::Testing::RunUntilAnswered(
+                runtime, [&] { return !tween->IsRunning(); }, 600);
+            EXPECT_FALSE(tween->IsRunning());
+            EXPECT_FALSE(tween->CrownIcon->gameObject()->activeSelf());
+            EXPECT_EQ(StatusOf("Easy"), PackageStatus::Completed);
+            EXPECT_EQ(StatusOf("Medium"), PackageStatus::Active);
+            EXPECT_EQ(StatusOf("Hard"), PackageStatus::Locked);
+            auto medium = classic->GetPackageResourcesProvider("Medium");
+            ASSERT_TRUE(medium && medium->PackageConfig());
+            EXPECT_EQ(Progress("Medium"), "0/" + std::to_string(medium->PackageConfig()->LevelIds.size()));
+            shoot(runtime, ui, "map-after-crown");
+
+            // Three Medium levels won before the player leaves.
+            const auto& mediumLevels = medium->PackageConfig()->LevelIds;
+            Complete(*classic, *database, "Medium",
+                     std::vector<std::string>{mediumLevels[0], mediumLevels[1], mediumLevels[2]});
+            mediumCount = static_cast<int>(mediumLevels.size());
+        },
+        QUINTARA_BUILT_CONTENT_DIR, &screen);
+    ASSERT_EQ(run.firstScene, "MapClassic");
+    EXPECT_EQ(unlocked, std::vector<std::string>{"Easy"});
+    EXPECT_EQ(QueryRow(data.Path() / "GamePersistence.db", "SELECT Completed FROM PackProgressDao WHERE Id = 'Easy'"),
+              std::vector<std::string>{"1"});
+
+    // The next start lands mid-way through Medium, with no crown to fly.
+    const BootRun third = Boot(
+        data.Path(),
+        [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+            auto* map = MapScenes::Find();
+            ASSERT_TRUE(map);
+            EXPECT_FALSE(map->HasUnlockedPackage());
+            EXPECT_FALSE(map->packageCompletedTween->IsRunning());
+            EXPECT_EQ(Progress("Medium"), "3/" + std::to_string(mediumCount));
+            EXPECT_EQ(StatusOf("Easy"), PackageStatus::Completed);
+            shoot(runtime, ui, "map-mid-campaign");
+        },
+        QUINTARA_BUILT_CONTENT_DIR, &screen);
+    ASSERT_EQ(third.firstScene, "MapClassic");
+    EXPECT_EQ(shotsTaken.size(), 8u);
 }
 
 }  // namespace

@@ -41,6 +41,22 @@ void MapBlockGraphics::AddPackages(const std::vector<PackageMapButtonGraphics*>&
         const float x = count == 1 ? 0.0f : (i == 0 ? -width / 4 : width / 4);
         object->rectTransform.anchoredPosition = {x, 0.0f};
     }
+    // A side block's branch leaves its border and ends at the farthest package: the middle
+    // stretches beyond it are not shown.
+    auto has = [](const std::array<Engine::Ref<Engine::Image>, 3>& images) {
+        for (const auto& image : images)
+            if (image.Get()) return true;
+        return false;
+    };
+    const bool onLeft = has(leftPathImages), onRight = has(rightPathImages);
+    if (onLeft == onRight || count == 0) return;
+    const float reach = count == 1 ? 0.0f : width / 4;
+    for (auto& image : middlePathImages) {
+        auto* object = image.Get() ? image->gameObject() : nullptr;
+        if (!object) continue;
+        const float centre = object->rectTransform.anchoredPosition.x;
+        object->SetActive(onLeft ? centre < reach : centre > -reach);
+    }
 }
 
 void MapBlockGraphics::Apply(Engine::Image& image, const PathLook& look) {
