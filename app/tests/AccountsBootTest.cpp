@@ -12,6 +12,7 @@
 #include "accounts/IKVLogin.h"
 #include "accounts/gamelogin/ISocialLoginProvider.h"
 #include "app/BootScene.h"
+#include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,8 @@
 #include "framework/net/BackendSettings.h"
 #include "framework/net/WebRequests.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "screens/map/MapGraphics.h"
+#include "screens/map/MapScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 #include "tools/backendstandin/BackendStandIn.h"
@@ -73,9 +76,12 @@ void Boot(const fs::path& dataDir, std::vector<std::string>& console,
         const bool arrived = Engine::Testing::RunUntilAnswered(
             runtime,
             [] {
+                // The map has arrived once it is built and the package loads it started have ended.
+                const auto* map = Quintara::Map::MapScenes::Find();
                 return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
                        (Engine::SceneManager::IsSceneLoaded("Nonogram") ||
-                        Engine::SceneManager::IsSceneLoaded("MapClassic"));
+                        (Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
+                         !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading()));
             },
             3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
         EXPECT_TRUE(arrived);

@@ -1806,6 +1806,10 @@ TEST(BootTest, TheReturningPlayersMapOpensEasyAndCrownsItWhenItsLastLevelIsWon) 
             EXPECT_EQ(StatusOf("Animals"), PackageStatus::Active);
             // Six packages: the start block, then blocks of two and one, the coming-soon block.
             EXPECT_GE(MapScenes::Find()->InstantiatedMapBlocks().size(), 5u);
+            // No expert campaign to switch to, and a VIP player sees no VIP button.
+            EXPECT_FALSE(FindObject("ExpertCampaign"));
+            EXPECT_FALSE(FindObject("Vip"));
+            EXPECT_TRUE(FindObject("Shop"));
             shoot(runtime, ui, "map-fresh");
 
             // A tap on Easy opens its level selection (a stand-in while the game has none).

@@ -28,6 +28,7 @@
 #include "screens/map/MapBlockGraphics.h"
 #include "screens/map/MapClip.h"
 #include "screens/map/MapPackageCompletedTween.h"
+#include "screens/map/MapTopHudGraphics.h"
 #include "screens/paged/PagedTutorialAccessButtonAction.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -364,6 +365,37 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     auto* helpAction = help.AddComponent<Tutorial::PagedTutorial::PagedTutorialAccessButtonAction>();
     helpAction->CampaignType = type;
     Tappable(help, helpFace).onClick.AddPermanentListener([helpAction] { helpAction->OpenPagedTutorial(); });
+
+    // The shop, and the VIP button a player who is not VIP sees.
+    auto* hud = bar.AddComponent<MapTopHudGraphics>();
+    auto& shop = Element(bar, "Shop", {250, 0}, {152, 152});
+    auto& shopFace = Picture(shop, Sprite(UiSpriteNames::Button), UiStyle::Primary);
+    Picture(Element(shop, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::Coin), Engine::Color::white());
+    Tappable(shop, shopFace).onClick.AddPermanentListener([hud] { hud->OpenShop(); });
+    auto& vip = Element(*root, "Vip", {-440, -MapScenes::TopBarHeight - 100}, {152, 152});
+    vip.rectTransform.anchorMin = vip.rectTransform.anchorMax = {0.5f, 1.0f};
+    auto& vipFace = Picture(vip, Sprite(UiSpriteNames::Button), UiStyle::Gold);
+    Label(vip, "Label", {0, 8}, {130, 80}, 44, UiStyle::OnColour, true).text = "VIP";
+    Tappable(vip, vipFace).onClick.AddPermanentListener([hud] { hud->OpenVip(); });
+    hud->vipButton = Engine::Ref<Engine::GameObject>(&vip);
+
+    // The switch to the expert campaign, bottom right; hidden while there is none.
+    if (type == Campaign::CampaignType::Classic) {
+        auto* bottom = root->AddComponent<ClassicMapBottomButtons>();
+        auto& expert = Element(*root, "ExpertCampaign", {400, 140}, {200, 176});
+        expert.rectTransform.anchorMin = expert.rectTransform.anchorMax = {0.5f, 0.0f};
+        auto& expertFace = Picture(expert, Sprite(UiSpriteNames::Button), UiStyle::PaintedCell);
+        Tappable(expert, expertFace);
+        auto& lock = Element(expert, "Lock", {-40, 12}, {72, 72});
+        Picture(lock, Sprite(UiSpriteNames::IconLock), UiStyle::OnColour);
+        auto& star = Element(expert, "Star", {-40, 12}, {72, 72});
+        Picture(star, Sprite(UiSpriteNames::Star), Engine::Color::white());
+        bottom->requiredStarsText =
+            Engine::Ref<Engine::Text>(&Label(expert, "Stars", {36, 12}, {90, 60}, 40, UiStyle::OnColour, true));
+        bottom->expertCampaignButton = Engine::Ref<Engine::GameObject>(&expert);
+        bottom->lockImage = Engine::Ref<Engine::GameObject>(&lock);
+        bottom->starImage = Engine::Ref<Engine::GameObject>(&star);
+    }
 
     // The crown's layer over everything: the flying crown, hidden while idle.
     auto& layer = Element(*root, "CrownLayer", {0, 0}, {0, 0});
