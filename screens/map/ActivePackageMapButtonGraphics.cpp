@@ -32,11 +32,16 @@ void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 
 std::shared_ptr<Engine::Sprite> PackageIconSprite(const Content::PackageConfig* config) {
     if (!config || !config->Icon.Sprite) return nullptr;
-    // Decoded once per picture; the map draws the same icons on every visit.
-    static std::map<const Engine::SpriteAsset*, std::weak_ptr<Engine::Sprite>> decoded;
+    // Decoded once per picture; the map draws the same icons on every visit. An entry counts only
+    // while its picture lives, so a new picture at a freed one's address is decoded afresh.
+    struct Decoded {
+        std::weak_ptr<Engine::SpriteAsset> asset;
+        std::weak_ptr<Engine::Sprite> sprite;
+    };
+    static std::map<const Engine::SpriteAsset*, Decoded> decoded;
     const auto* asset = config->Icon.Sprite.get();
-    if (auto it = decoded.find(asset); it != decoded.end())
-        if (auto sprite = it->second.lock()) return sprite;
+    if (auto it = decoded.find(asset); it != decoded.end() && it->second.asset.lock() == config->Icon.Sprite)
+        if (auto sprite = it->second.sprite.lock()) return sprite;
     std::string reason;
     auto texture = Engine::Texture::DecodePng(asset->pngBytes(), config->Icon.Name, &reason);
     if (!texture) {
@@ -45,7 +50,7 @@ std::shared_ptr<Engine::Sprite> PackageIconSprite(const Content::PackageConfig* 
     }
     auto sprite = Engine::Sprite::Create(
         texture, Engine::Rect{0, 0, static_cast<float>(asset->width()), static_cast<float>(asset->height())});
-    decoded[asset] = sprite;
+    decoded[asset] = {config->Icon.Sprite, sprite};
     return sprite;
 }
 
