@@ -51,7 +51,9 @@
 #include "presentation/currency/CurrencyAnimation.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
+#include "screens/buypack/BuyPackPopupScene.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
+#include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/PopupScenes.h"
@@ -235,6 +237,8 @@ void ModuleWiring::Install() {
     Shop::ShopPopupScenes::RegisterScenes();
     Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);
     Map::MapScenes::RegisterScenes();
+    LevelSelect::LevelSelectScene::RegisterScenes();
+    BuyPack::BuyPackPopupScene::RegisterScenes();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.
     Persistence::DatabaseUtils::SetDatabaseLocator(

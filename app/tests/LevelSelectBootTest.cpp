@@ -1,0 +1,316 @@
+// End to end: the level selection of a package and the buy-pack popup, on the real boot.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/BootScene.h"
+#include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/PackageResourcesProvider.h"
+#include "economy/SoftCurrencyLib.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/TempDir.h"
+#include "engine/testsupport/TestResets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/app/KVInitialization.h"
+#include "persistence/dao/LevelProgressDao.h"
+#include "persistence/files/PersistentDataFolder.h"
+#include "persistence/sql/IDatabase.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/levels/BaseLevelConfig.h"
+#include "puzzle/scene/NonogramScene.h"
+#include "puzzle/screen/NonogramGraphics.h"
+#include "screens/buypack/UIBuyPackPopup.h"
+#include "screens/levelselect/LevelSelectButtonGraphics.h"
+#include "screens/levelselect/LevelSelectGraphics.h"
+#include "screens/levelselect/LevelSelection.h"
+#include "screens/levelselect/LevelSelectorGroup.h"
+#include "screens/popups/PopupPurchaseSuccessGraphics.h"
+#include "startup/boot/GameInitialization.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Quintara::LevelSelect::LevelAvailability;
+using Quintara::LevelSelect::LevelSelectButtonGraphics;
+using Quintara::LevelSelect::LevelSelectGraphics;
+using Quintara::ServiceLocator::GameServices;
+
+void ResetProcessState() {
+    Engine::Testing::TestResets::RunAll();
+    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
+    Quintara::Initialization::GameInitialization::SetServiceCreators({});
+    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
+    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
+}
+
+// The shipped assets with package prices switched on: 250 coins a classic package, 5000 for Master.
+fs::path PricedAssets(const fs::path& into) {
+    fs::copy(QUINTARA_TEST_ASSETS, into, fs::copy_options::recursive);
+    const fs::path defaults = into / "resources" / "KVRemoteConfig" / "RemoteConfigDefaults.json";
+    nlohmann::json json;
+    std::ifstream(defaults) >> json;
+    json["PackCostRemoteConfig"] = {{"IsActive", true},
+                                    {"DefaultValue", {{"classic", 250}}},
+                                    {"PackCostOverride", {{"classic", {{"Master", 5000}}}}}};
+    std::ofstream(defaults) << json.dump(2);
+    return into;
+}
+
+using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
+
+// Boots the real game off screen on the manual clock up to its first scene and plays there.
+void Boot(const fs::path& dataDir, const fs::path& assets, const Play& play) {
+    ResetProcessState();
+    Engine::Application::Configure({.dataDir = dataDir,
+                                    .packagedDataDir = assets,
+                                    .version = std::string("1.2.3"),
+                                    .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
+                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
+    Quintara::Persistence::PersistentDataFolder::Set({});
+    Engine::Resources::SetRoot({});
+    Engine::Debug::SetEcho(false);
+    {
+        Engine::Runtime runtime;
+        Engine::NullRenderer renderer{540, 960};
+        Engine::UiSystem ui{renderer};
+        ui.Attach(runtime);
+        Quintara::BootScene::Register("1.2.3");
+        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
+        const bool arrived = Engine::Testing::RunUntilAnswered(
+            runtime,
+            [] {
+                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+                       Engine::SceneManager::IsSceneLoaded("Nonogram");
+            },
+            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
+        EXPECT_TRUE(arrived) << "the boot never reached the first level";
+        if (arrived) play(runtime, ui);
+        GameServices::Clear();
+    }
+    Engine::Debug::SetEcho(true);
+    ResetProcessState();
+    Engine::Resources::SetRoot({});
+}
+
+std::vector<std::string> QueryRow(const fs::path& database, const std::string& sql) {
+    std::vector<std::string> row;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = sqlite3_column_text(statement, i);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+// A tap of the mouse in the middle of an object.
+void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
+    const auto rect = Engine::RectLayout::CanvasRectOf(object);
+    const auto* canvas = Engine::Canvas::Of(object);
+    ASSERT_TRUE(rect && canvas);
+    const Engine::Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
+    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+// Plays frames until a level-select screen has laid out its tiles; its tiles in order.
+std::vector<LevelSelectButtonGraphics*> WaitForTiles(Engine::Runtime& runtime) {
+    LevelSelectGraphics* screen = nullptr;
+    runtime.RunUntil(
+        [&] {
+            screen = Engine::FindObjectOfType<LevelSelectGraphics>();
+            return screen && !screen->Rows().empty() && !Engine::SceneManager::IsSceneLoaded("Nonogram");
+        },
+        600);
+    std::vector<LevelSelectButtonGraphics*> tiles;
+    if (!screen) return tiles;
+    Engine::Testing::StepFrames(runtime, 2);  // the layout settles
+    for (const auto& row : screen->Rows())
+        for (const auto& slot : row->levelSelectors)
+            if (slot)
+                if (auto* tile = slot->GetComponent<LevelSelectButtonGraphics>()) tiles.push_back(tile);
+    return tiles;
+}
+
+std::vector<LevelAvailability> States(const std::vector<LevelSelectButtonGraphics*>& tiles) {
+    std::vector<LevelAvailability> states;
+    for (auto* tile : tiles) states.push_back(tile->AvailabilityStatus());
+    return states;
+}
+
+bool WaitForMap(Engine::Runtime& runtime) {
+    return runtime.RunUntil(
+        [] {
+            return Engine::SceneManager::IsSceneLoaded("MapClassic") &&
+                   !Engine::SceneManager::IsSceneLoaded("LevelSelect") &&
+                   !Engine::SceneManager::IsSceneLoaded("Nonogram");
+        },
+        600);
+}
+
+std::string PlayedLevel(Engine::Runtime& runtime) {
+    runtime.RunUntil(
+        [] {
+            const auto parts = Quintara::Nonogram::NonogramScene::Find();
+            return parts.screen && parts.screen->Board() && parts.screen->Board()->IsTimerRunning();
+        },
+        600);
+    const auto parts = Quintara::Nonogram::NonogramScene::Find();
+    return parts.screen && parts.screen->Board() ? parts.screen->Board()->LevelConfig()->Id : std::string();
+}
+
+template <class T>
+T* WaitForOpenPopup(Engine::Runtime& runtime) {
+    T* popup = nullptr;
+    runtime.RunUntil(
+        [&] {
+            popup = Engine::FindObjectOfType<T>();
+            return popup && popup->IsOpen();
+        },
+        240);
+    return popup && popup->IsOpen() ? popup : nullptr;
+}
+
+}  // namespace
+
+// Easy's level selection, opened as the map opens it: a fresh package has level 1 playable and the
+// rest locked; the back key returns to the map. Rows seeded for levels 1 and 3 (out of order)
+// leave level 2 the playable one, and its tile opens it in the level screen. The buy-pack popup
+// spends the price of a locked package and leads to its level selection; for a package dearer
+// than the balance it spends nothing. The game database and the credit store are read after.
+TEST(LevelSelectBootTest, LevelSelectionPlaysTheFirstUncompletedLevelAndTheBuyPackPopupSpendsOrRefuses) {
+    using LA = LevelAvailability;
+    Engine::Testing::TempDir data, assetsCopy;
+    const fs::path assets = PricedAssets(assetsCopy.Path() / "assets");
+    std::vector<LA> fresh, seeded;
+    std::string freshTimer, seededTimer, opened, easySecond;
+    bool completedHasPicture = false;
+    int coinsBefore = -1, coinsAfterBuy = -1, coinsAfterRefusal = -1;
+    std::string priceShown, mediumSelection;
+    Boot(data.Path(), assets, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
+        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+        ASSERT_TRUE(classic && database);
+        auto easy = classic->GetPackageResourcesProvider("Easy");
+        ASSERT_TRUE(easy);
+
+        classic->GoToLevelSelectScene(easy);
+        auto tiles = WaitForTiles(runtime);
+        ASSERT_EQ(tiles.size(), 12u);
+        fresh = States(tiles);
+        freshTimer = tiles[0]->timerText->text;
+        ui.Input().InjectBackKey();
+        ASSERT_TRUE(WaitForMap(runtime)) << "the back key did not lead to the map";
+
+        // Levels 1 and 3 completed, out of order; level 1 with a record of 62 minutes 5 seconds.
+        for (int index : {0, 2}) {
+            auto row = easy->GetLevelProgressWithDefault(easy->LevelConfigs()[index]->Id);
+            row.Completed = true;
+            row.FastestTimeInSeconds = index == 0 ? 3725 : 40;
+            ASSERT_TRUE(database->InsertData(row));
+        }
+        easySecond = easy->LevelConfigs()[1]->Id;
+        classic->GoToLevelSelectScene(easy);
+        tiles = WaitForTiles(runtime);
+        ASSERT_EQ(tiles.size(), 12u);
+        seeded = States(tiles);
+        seededTimer = tiles[0]->timerText->text;
+        completedHasPicture =
+            tiles[0]->solutionImage && tiles[0]->solutionImage->sprite &&
+            tiles[0]->solutionImage->sprite->GetTexture()->Width() == easy->LevelConfigs()[0]->Width();
+        Click(runtime, ui, *tiles[1]->gameObject());
+        opened = PlayedLevel(runtime);
+
+        // The map, and a locked package offered for 250 coins.
+        auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
+        loader->LoadScene(Quintara::Constants::AssetBundleNames::MapClassic,
+                          Quintara::Constants::SceneNames::MapClassic);
+        ASSERT_TRUE(WaitForMap(runtime));
+        auto medium = classic->GetPackageResourcesProvider("Medium");
+        ASSERT_TRUE(medium && !classic->IsPackageUnlocked("Medium"));
+        coinsBefore = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        Quintara::BuyPack::UIBuyPackPopup::Open(medium, classic, nullptr);
+        auto* popup = WaitForOpenPopup<Quintara::BuyPack::UIBuyPackPopup>(runtime);
+        ASSERT_TRUE(popup);
+        priceShown = popup->priceText->text;
+        Click(runtime, ui, *popup->buyButton->gameObject());
+        coinsAfterBuy = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        auto* thanks = WaitForOpenPopup<Quintara::Popups::PopupPurchaseSuccessGraphics>(runtime);
+        ASSERT_TRUE(thanks) << "no purchase-success popup after the purchase";
+        auto* close = thanks->gameObject()->FindChild("Panel")
+                          ? thanks->gameObject()->FindChild("Panel")->FindChild("CloseButton")
+                          : nullptr;
+        ASSERT_TRUE(close);
+        Click(runtime, ui, *close);
+        tiles = WaitForTiles(runtime);
+        ASSERT_FALSE(tiles.empty()) << "the purchase did not lead to the package's level selection";
+        mediumSelection = Engine::FindObjectOfType<LevelSelectGraphics>()->Selection()->PackageResourcesProvider()->Id;
+
+        // Too few coins for Master: nothing is spent and the popup stays.
+        loader->LoadScene(Quintara::Constants::AssetBundleNames::MapClassic,
+                          Quintara::Constants::SceneNames::MapClassic);
+        ASSERT_TRUE(WaitForMap(runtime));
+        Quintara::BuyPack::UIBuyPackPopup::Open(classic->GetPackageResourcesProvider("Master"), classic, nullptr);
+        popup = WaitForOpenPopup<Quintara::BuyPack::UIBuyPackPopup>(runtime);
+        ASSERT_TRUE(popup);
+        Click(runtime, ui, *popup->buyButton->gameObject());
+        Engine::Testing::StepFrames(runtime, 30);
+        coinsAfterRefusal = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        EXPECT_TRUE(Engine::FindObjectOfType<Quintara::BuyPack::UIBuyPackPopup>());
+        Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
+    });
+    EXPECT_EQ(fresh, (std::vector<LA>{LA::Available, LA::Locked, LA::Locked, LA::Locked, LA::Locked, LA::Locked,
+                                      LA::Locked, LA::Locked, LA::Locked, LA::Locked, LA::Locked, LA::Locked}));
+    EXPECT_EQ(freshTimer, "00:00");
+    EXPECT_EQ(seeded, (std::vector<LA>{LA::Completed, LA::Available, LA::Completed, LA::Locked, LA::Locked, LA::Locked,
+                                       LA::Locked, LA::Locked, LA::Locked, LA::Locked, LA::Locked, LA::Locked}));
+    EXPECT_EQ(seededTimer, "62:05");
+    EXPECT_TRUE(completedHasPicture);
+    EXPECT_EQ(opened, easySecond) << "the playable tile opens its level";
+    EXPECT_EQ(priceShown, "250");
+    EXPECT_EQ(coinsAfterBuy, coinsBefore - 250);
+    EXPECT_EQ(mediumSelection, "Medium");
+    EXPECT_EQ(coinsAfterRefusal, coinsAfterBuy) << "too few coins spend nothing";
+
+    const fs::path game = data.Path() / "GamePersistence.db";
+    EXPECT_EQ(QueryRow(game, "SELECT Bought FROM PackProgressDao WHERE Id = 'Medium'"),
+              (std::vector<std::string>{"1"}));
+    EXPECT_EQ(QueryRow(game, "SELECT Bought FROM PackProgressDao WHERE Id = 'Master'"),
+              (std::vector<std::string>{"0"}));
+    const auto credits =
+        QueryRow(data.Path() / "KVDatabase.db", "SELECT data FROM KVObjectToDisk WHERE id = '_KVCreditManager'");
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_NE(credits[0].find("\"kCreditSoftCurrency\":" + std::to_string(coinsAfterBuy)), std::string::npos)
+        << credits[0];
+}

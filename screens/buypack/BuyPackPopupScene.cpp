@@ -1,0 +1,70 @@
+#include "screens/buypack/BuyPackPopupScene.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "screens/buypack/UIBuyPackPopup.h"
+#include "screens/levelselect/SceneParts.h"
+#include "screens/popups/PopupScenes.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
+
+namespace Quintara::BuyPack {
+
+using Art::UiSpriteNames;
+using Art::UiStyle;
+using Constants::AssetBundleNames;
+using Constants::SceneNames;
+using namespace ScreenParts;
+
+namespace {
+
+constexpr float kPopupWidth = 920;
+constexpr float kPopupHeight = 1120;
+
+void BuildBuyPack(Engine::Scene&) {
+    auto* root = Engine::GameObject::Create(SceneNames::PopupBuyPack);
+    auto* popup = root->AddComponent<UIBuyPackPopup>();
+    auto& panel =
+        Popups::PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupBuyPack, SceneNames::PopupBuyPack);
+    panel.rectTransform.sizeDelta = {kPopupWidth, kPopupHeight};
+    if (auto* backdrop = root->FindChild("Backdrop"))
+        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = UiStyle::Overlay;
+    if (auto* image = panel.GetComponent<Engine::Image>()) {
+        image->color = UiStyle::Board;
+        image->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
+        if (image->sprite) image->type = Engine::Image::Type::Sliced;
+    }
+    const float top = kPopupHeight / 2;
+
+    auto& close = IconButton(panel, "CloseButton", {kPopupWidth / 2 - 112, top - 104}, UiSpriteNames::IconCross,
+                             UiStyle::Secondary, UiStyle::Ink);
+    popup->closeButton = Engine::Ref<Engine::Button>(&close);
+    auto& name = Label(panel, "PackName", {0, top - 200}, {640, 100}, UiStyle::TitleSize, UiStyle::Ink, true);
+    popup->packNameTextLocalize = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(name, ""));
+    auto& icon = Element(panel, "PackIcon", {0, 90}, {320, 320});
+    auto& iconImage = SpriteImage(icon, UiSpriteNames::IconLock, UiStyle::LockedInk);
+    iconImage.preserveAspect = true;
+    popup->packIcon = Engine::Ref<Engine::Image>(&iconImage);
+    auto& description =
+        Label(panel, "PackDescription", {0, -166}, {780, 140}, UiStyle::BodySize, UiStyle::InkSoft, false);
+    popup->packDescTextLocalize = Engine::Ref<OstrelLocalization::UI::TextLocalize>(
+        &Localized(description, UIBuyPackPopup::DescriptionLocaleKey));
+
+    // The buy button: the price beside a coin.
+    auto& buy = SpriteButton(panel, "BuyButton", {0, -top + 150}, {600, 160}, UiStyle::Primary);
+    popup->buyButton = Engine::Ref<Engine::Button>(&buy);
+    auto& coin = Element(*buy.gameObject(), "Coin", {-90, kFaceLift}, {88, 88});
+    SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
+    auto& price =
+        Label(*buy.gameObject(), "Price", {50, kFaceLift}, {200, 100}, UiStyle::ButtonSize, UiStyle::OnColour, true);
+    price.alignment = Engine::TextAnchor::MiddleLeft;
+    popup->priceText = Engine::Ref<Engine::Text>(&price);
+}
+
+}  // namespace
+
+void BuyPackPopupScene::RegisterScenes() {
+    Engine::SceneManager::RegisterScene(AssetBundleNames::PopupBuyPack, SceneNames::PopupBuyPack, &BuildBuyPack);
+}
+
+}  // namespace Quintara::BuyPack
