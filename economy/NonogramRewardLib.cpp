@@ -1,6 +1,7 @@
 #include "economy/NonogramRewardLib.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "economy/softcurrency/SoftCurrencyConfig.h"
 #include "engine/core/Log.h"
@@ -10,20 +11,44 @@
 
 namespace Quintara::Economy {
 
-int NonogramRewardLib::GetLevelReward(int cellCount) {
+namespace {
+// The record of the registered remote configuration; nothing (logged when unusable) without one.
+std::optional<SoftCurrencyConfig> RewardConfig() {
     auto remote = ServiceLocator::GameServices::GetService<KVKit::IRemoteConfig>();
-    if (!remote) return 0;
+    if (!remote) return std::nullopt;
     const std::string& key = Constants::RemoteConfigKeys::SoftCurrencyRemoteConfig;
     std::string error;
     const auto config = SoftCurrencyConfig::Parse(remote->GetValue(key), &error);
     if (!config) {
         Engine::Debug::LogError("[NonogramRewardLib] The record " + key + " cannot be used (" + error +
                                 "); the level pays nothing");
-        return 0;
     }
-    const float perPixel = config->EndGameSource.AmountPerPixelProxy();
-    const auto minimum = static_cast<float>(config->EndGameSource.MinimumAmount);
-    return static_cast<int>(std::max(static_cast<float>(cellCount) * perPixel, minimum));
+    return config;
+}
+}  // namespace
+
+int NonogramRewardLib::CalculateCompletionReward(int cellCount, int minimumReward, float valuePerCell) {
+    const float a = static_cast<float>(cellCount) * valuePerCell;
+    const float b = static_cast<float>(minimumReward);
+    return static_cast<int>(std::max(a, b));
+}
+
+int NonogramRewardLib::CalculateLevelVideoReward(int levelReward, float multiplier, float constant) {
+    return static_cast<int>(static_cast<float>(levelReward) * multiplier + constant);
+}
+
+int NonogramRewardLib::GetLevelReward(int cellCount) {
+    const auto config = RewardConfig();
+    if (!config) return 0;
+    return CalculateCompletionReward(cellCount, config->EndGameSource.MinimumAmount,
+                                     config->EndGameSource.AmountPerPixelProxy());
+}
+
+int NonogramRewardLib::GetLevelVideoAdReward(int cellCount) {
+    const auto config = RewardConfig();
+    if (!config) return 0;
+    return CalculateLevelVideoReward(GetLevelReward(cellCount), config->EndGameRewarded.Multiplier,
+                                     static_cast<float>(config->EndGameRewarded.Constant));
 }
 
 }  // namespace Quintara::Economy

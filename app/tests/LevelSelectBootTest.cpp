@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/BootScene.h"
@@ -19,6 +22,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
@@ -32,8 +37,10 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
 #include "persistence/dao/LevelProgressDao.h"
+#include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/files/PersistentDataFolder.h"
 #include "persistence/sql/IDatabase.h"
+#include "presentation/localization/Localization.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/scene/NonogramScene.h"
@@ -81,7 +88,12 @@ fs::path PricedAssets(const fs::path& into) {
 
 using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
 
-// Boots the real game off screen on the manual clock up to its first scene and plays there.
+// The renderer of the run in progress.
+Engine::IRenderer* renderer_ = nullptr;
+
+// Boots the real game off screen on the manual clock up to its first scene and plays there;
+// SdlRenderer draws real frames for the screenshots.
+template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const fs::path& assets, const Play& play) {
     ResetProcessState();
     Engine::Application::Configure({.dataDir = dataDir,
@@ -94,9 +106,15 @@ void Boot(const fs::path& dataDir, const fs::path& assets, const Play& play) {
     Engine::Debug::SetEcho(false);
     {
         Engine::Runtime runtime;
-        Engine::NullRenderer renderer{540, 960};
+        auto renderer = [] {
+            if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
+                return Renderer(540, 960);
+            else
+                return Renderer({"levelselect", 540, 960, true});
+        }();
         Engine::UiSystem ui{renderer};
         ui.Attach(runtime);
+        renderer_ = &renderer;
         Quintara::BootScene::Register("1.2.3");
         Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
         const bool arrived = Engine::Testing::RunUntilAnswered(
@@ -109,6 +127,7 @@ void Boot(const fs::path& dataDir, const fs::path& assets, const Play& play) {
         EXPECT_TRUE(arrived) << "the boot never reached the first level";
         if (arrived) play(runtime, ui);
         GameServices::Clear();
+        renderer_ = nullptr;
     }
     Engine::Debug::SetEcho(true);
     ResetProcessState();
@@ -313,4 +332,85 @@ TEST(LevelSelectBootTest, LevelSelectionPlaysTheFirstUncompletedLevelAndTheBuyPa
     ASSERT_EQ(credits.size(), 1u);
     EXPECT_NE(credits[0].find("\"kCreditSoftCurrency\":" + std::to_string(coinsAfterBuy)), std::string::npos)
         << credits[0];
+}
+
+namespace {
+
+// Draws every open canvas, lowest first, and saves the frame.
+void Shoot(Engine::Runtime& runtime, const fs::path& file) {
+    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(renderer_);
+    ASSERT_TRUE(renderer);
+    Engine::Testing::StepFrames(runtime, 3);
+    auto canvases = Engine::Canvas::ActiveCanvases();
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Engine::Canvas* a, const Engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    renderer->BeginFrame(Engine::Color::black());
+    for (auto* canvas : canvases) {
+        canvas->UpdateLayout();
+        canvas->Render(*renderer);
+    }
+    auto frame = renderer->ReadPixels();
+    renderer->EndFrame();
+    std::string error;
+    EXPECT_TRUE(Engine::Screenshot::SavePng(frame, file, &error)) << error;
+}
+
+}  // namespace
+
+// Level select of Easy fresh and mid-package, and the buy-pack popup over the map, in English and
+// German. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a temporary folder.
+TEST(LevelSelectBootTest, LevelSelectionAndTheBuyPackPopupAreDrawnInEnglishAndGerman) {
+    Engine::Testing::TempDir data, assetsCopy, temp;
+    const fs::path assets = PricedAssets(assetsCopy.Path() / "assets");
+    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const fs::path out = shots ? fs::path(shots) : temp.Path();
+    std::vector<std::string> names;
+    Boot<Engine::SdlRenderer>(data.Path(), assets, [&](Engine::Runtime& runtime, Engine::UiSystem&) {
+        auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
+        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+        auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
+        ASSERT_TRUE(classic && database && loader);
+        auto easy = classic->GetPackageResourcesProvider("Easy");
+        auto shootSelection = [&](const std::string& name) {
+            for (const char* language : {"en", "de"}) {
+                OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+                classic->GoToLevelSelectScene(easy);
+                ASSERT_FALSE(WaitForTiles(runtime).empty());
+                const std::string file = "LevelSelect_" + name + "_" + language + ".png";
+                Shoot(runtime, out / file);
+                names.push_back(file);
+                loader->LoadScene(Quintara::Constants::AssetBundleNames::MapClassic,
+                                  Quintara::Constants::SceneNames::MapClassic);
+                ASSERT_TRUE(WaitForMap(runtime));
+            }
+        };
+        shootSelection("fresh");
+        // Five levels won, one of them out of order, one started and left.
+        for (int index : {0, 1, 2, 3, 5}) {
+            auto row = easy->GetLevelProgressWithDefault(easy->LevelConfigs()[index]->Id);
+            row.Completed = true;
+            row.FastestTimeInSeconds = 45 + index * 17;
+            ASSERT_TRUE(database->InsertData(row));
+        }
+        auto saved = easy->GetLevelSavedState(easy->LevelConfigs()[4]->Id);
+        Quintara::Persistence::LevelSaveStateDao state = saved ? *saved : Quintara::Persistence::LevelSaveStateDao{};
+        state.Id = easy->LevelConfigs()[4]->Id;
+        state.CurrentPaintedTiles = 3;
+        ASSERT_TRUE(database->InsertData(state));
+        shootSelection("mid");
+        for (const char* language : {"en", "de"}) {
+            OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+            Quintara::BuyPack::UIBuyPackPopup::Open(classic->GetPackageResourcesProvider("Medium"), classic, nullptr);
+            auto* popup = WaitForOpenPopup<Quintara::BuyPack::UIBuyPackPopup>(runtime);
+            ASSERT_TRUE(popup);
+            const std::string file = std::string("PopupBuyPack_") + language + ".png";
+            Shoot(runtime, out / file);
+            names.push_back(file);
+            popup->ClosePopup();
+            ASSERT_TRUE(runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupBuyPack"); }, 120));
+        }
+    });
+    EXPECT_EQ(names.size(), 6u);
+    for (const auto& name : names) EXPECT_GT(fs::file_size(out / name), 1000u) << name;
 }

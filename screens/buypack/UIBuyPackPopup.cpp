@@ -41,7 +41,7 @@ void UIBuyPackPopup::Open(std::shared_ptr<Campaign::PackageResourcesProvider> pa
                                                          std::move(campaignProgression), std::move(onClose)));
 }
 
-void UIBuyPackPopup::OnAwake() {
+void UIBuyPackPopup::Start() {
     Engine::Ref<UIBuyPackPopup> self(this);
     if (closeButton)
         closeClick_ = closeButton->onClick.Subscribe([self] {
@@ -73,7 +73,10 @@ void UIBuyPackPopup::UpdateUI() {
     if (buyButton) buyButton->interactable = cost >= 0 || package.PackProgressDao().Bought;
     if (packDescTextLocalize) {
         packDescTextLocalize->ClearValues();
-        packDescTextLocalize->InsertValue(std::to_string(package.LevelConfigs().size()));
+        // A package not loaded yet counts the levels its configuration lists.
+        const size_t levels =
+            package.IsPreloaded() || !config ? package.LevelConfigs().size() : config->LevelIds.size();
+        packDescTextLocalize->InsertValue(std::to_string(levels));
     }
 }
 

@@ -50,7 +50,8 @@ public:
     const std::shared_ptr<BuyPackPopupSceneArguments>& SceneArgs() const { return sceneArgs_; }
 
 protected:
-    void OnAwake() override;
+    // Once every label of the scene has woken, so that the values given stay.
+    void Start() override;
 
 private:
     void UpdateUI();

@@ -43,9 +43,4 @@ std::string LevelSelectRules::LevelTitleKey(const std::string& levelId) {
     return id + "LevelNameLocaleKey";
 }
 
-int LevelSelectRules::RowCount(int levels, int slots) {
-    if (slots <= 0) return 1;
-    return levels <= 0 ? 1 : (levels + slots - 1) / slots;
-}
-
 }  // namespace Quintara::LevelSelect

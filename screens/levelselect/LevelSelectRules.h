@@ -27,8 +27,6 @@ struct LevelSelectRules {
     static std::string ProgressText(int completed, int total);
     // The title key of a completed level: its id without "levelId_", then "LevelNameLocaleKey".
     static std::string LevelTitleKey(const std::string& levelId);
-    // Rows of `slots` tiles holding `levels` levels: at least one row (of fillers) even for none.
-    static int RowCount(int levels, int slots);
 };
 
 }  // namespace Quintara::LevelSelect

@@ -26,9 +26,9 @@ using namespace ScreenParts;
 
 namespace {
 
-constexpr Engine::Vector2 kTile{300, 340};
+constexpr Engine::Vector2 kTile{300, 310};
 constexpr float kGap = 32;
-constexpr float kHeaderHeight = 420;
+constexpr float kHeaderHeight = 360;
 
 // A scene opened through the loading transition hides it once it is there.
 class HideLoadingWhenReady : public Engine::Behaviour {
@@ -65,14 +65,14 @@ void BuildTile(Engine::GameObject& root) {
         &Label(root, "LevelNumber", {-70, top - 52}, {130, 64}, UiStyle::CounterSize, UiStyle::OnColour, true));
     tile->boardSizeText = Engine::Ref<Engine::Text>(
         &Label(root, "BoardSize", {78, top - 52}, {120, 56}, UiStyle::CaptionSize, UiStyle::OnColour, false));
-    auto& picture = Element(root, "Solution", {0, 8 + kFaceLift}, {132, 132});
+    auto& picture = Element(root, "Solution", {0, 14 + kFaceLift}, {120, 120});
     tile->solutionImage = Engine::Ref<Engine::Image>(&SpriteImage(picture, UiSpriteNames::IconPlay, UiStyle::OnColour));
-    auto& title = Label(root, "Title", {0, -82}, {270, 48}, UiStyle::CaptionSize, UiStyle::Ink, false);
+    auto& title = Label(root, "Title", {0, -70}, {270, 48}, UiStyle::CaptionSize, UiStyle::Ink, false);
     title.text.clear();
     auto& titleLocalize = Localized(title, "");
     tile->titleText = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&titleLocalize);
     tile->timerText = Engine::Ref<Engine::Text>(
-        &Label(root, "Timer", {0, -126}, {220, 52}, UiStyle::CaptionSize, UiStyle::OnColour, true));
+        &Label(root, "Timer", {0, -112}, {220, 52}, UiStyle::CaptionSize, UiStyle::OnColour, true));
 
     // The paused badge: a small blue chip with the pause glyph on the top right corner.
     auto& paused = Element(root, "Paused", {kTile.x / 2 - 36, top - 20}, {80, 80});
