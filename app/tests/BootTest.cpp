@@ -1577,8 +1577,7 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
     EndScreenRun first;
     int reward = 0, balanceBefore = 0, balanceAfter = 0, secondReward = 0, finalBalance = 0;
     std::string secondLevel, levelSelectPackage;
-    bool refusedWithoutTheScene = false;
-    const BootRun boot = Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
         auto classic = GameServices::GetService<IClassicCampaignProgression>();
         ASSERT_TRUE(classic);
         auto easy = classic->GetPackageResourcesProvider("Easy");
@@ -1619,8 +1618,7 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
         ASSERT_TRUE(parts.screen && parts.screen->Board()) << "Next did not open the following level";
         secondLevel = parts.screen->Board()->LevelConfig()->Id;
 
-        // Level select, after the second win: the request names the package; without the scene the
-        // game stays where it is, with the end screen still usable.
+        // Level select, after the second win: the request names the package and opens its level selection.
         secondReward =
             Quintara::Economy::NonogramRewardLib::GetLevelReward(parts.screen->Board()->LevelConfig()->CellCount());
         Solve(runtime, ui, parts);
@@ -1629,12 +1627,6 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
         auto* levels = FindObject("LevelSelectButton");
         ASSERT_TRUE(levels);
         Click(runtime, ui, *levels);
-        Engine::Testing::StepFrames(runtime, 30);
-        refusedWithoutTheScene = Engine::SceneManager::IsSceneLoaded("Nonogram") && FindObject("LevelSelectButton");
-        Engine::SceneManager::RegisterScene(
-            Quintara::Constants::AssetBundleNames::LevelSelect, Quintara::Constants::SceneNames::LevelSelect,
-            [](Engine::Scene& scene) { scene.CreateRoot("LevelSelectStandIn")->AddComponent<Engine::Canvas>(); });
-        Click(runtime, ui, *FindObject("LevelSelectButton"));
         ASSERT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded("LevelSelect"); }, 240));
         auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
         auto args =
@@ -1643,7 +1635,6 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
         finalBalance = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
         Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
     });
-    const auto& console = boot.console;
 
     // In order: the picture in steps, the times, the stars counted up, the coins at the counter.
     EXPECT_GE(first.revealSteps, 5) << "the picture was not revealed in steps";
@@ -1659,8 +1650,6 @@ TEST(BootTest, WinningAnEasyLevelPlaysTheEndScreenInOrderAndItsButtonsOpenTheNex
     EXPECT_FALSE(first.time.empty());
     EXPECT_NE(first.best.find(first.time), std::string::npos) << first.best << " vs " << first.time;
     EXPECT_EQ(secondLevel, "levelId_7");
-    EXPECT_TRUE(refusedWithoutTheScene);
-    EXPECT_GE(Positions(console, {"[SceneLoader] Cannot open level-select/LevelSelect"})[0], 0);
     EXPECT_EQ(levelSelectPackage, "Easy");
 
     // Stored: both levels completed with their times, and the coins of both.

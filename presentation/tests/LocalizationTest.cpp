@@ -356,8 +356,9 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             const bool bestTime = key == "ScreenGameOverBestRecordLocaleKey";
             const bool levelNumber = key == "NonogramHudLevelLocaleKey";
             // The coin-pack thanks and the VIP coins popup take an amount of coins.
-            const bool coins =
-                key == "FeedbackSCSuccessPurchaseDescriptionLocaleKey" || key == "PopupVipEarnedCoinsTitleLocaleKey";
+            // The buy-pack popup's description takes the package's level count.
+            const bool coins = key == "FeedbackSCSuccessPurchaseDescriptionLocaleKey" ||
+                               key == "PopupVipEarnedCoinsTitleLocaleKey" || key == "PopupBuyPackDescriptionLocaleKey";
             const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}
                                                          : bestTime    ? std::vector<KVKit::FormatArg>{"1:02:03"}
                                                          : levelNumber ? std::vector<KVKit::FormatArg>{"07"}

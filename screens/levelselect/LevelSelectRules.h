@@ -25,7 +25,8 @@ struct LevelSelectRules {
     static std::string RecordTimeText(bool hasRecord, int fastestTimeInSeconds);
     // "<completed>/<total>".
     static std::string ProgressText(int completed, int total);
-    // The title key of a completed level: its id without "levelId_", then "LevelNameLocaleKey".
+    // The title key of a completed level: its id without the level prefix, then the level-name suffix
+    // (the package's texts hold it).
     static std::string LevelTitleKey(const std::string& levelId);
 };
 
