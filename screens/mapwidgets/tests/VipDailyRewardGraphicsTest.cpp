@@ -14,6 +14,7 @@
 #include "engine/testsupport/Frames.h"
 #include "engine/ui/Text.h"
 #include "screens/mapwidgets/VipDailyRewardGraphics.h"
+#include "screens/mapwidgets/tests/MapWidgetsTestSupport.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
@@ -50,32 +51,7 @@ public:
     bool HasActiveSubscription() override { return vip; }
 };
 
-// The additive scenes asked for.
-class RecordingLoader : public Quintara::SceneManagement::ISceneLoader {
-public:
-    const std::string& CurrentSingleScene() const override { return none; }
-    void SetArgumentsForScene(const std::string&, const std::string&,
-                              std::shared_ptr<Quintara::SceneManagement::SceneArguments>) override {}
-    void LoadScene(const std::string&, const std::string& scene, Engine::LoadSceneMode,
-                   std::shared_ptr<Quintara::SceneManagement::SceneArguments>) override {
-        scenes.push_back(scene);
-    }
-    KVKit::Task<void> LoadSceneWithLoading(const std::string&, const std::string& scene,
-                                           std::shared_ptr<Quintara::SceneManagement::SceneArguments>) override {
-        scenes.push_back(scene);
-        return KVKit::Task<void>::FromResult();
-    }
-    void UnloadScene(const std::string&, const std::string&) override {}
-    std::shared_ptr<Quintara::SceneManagement::SceneArguments> GetSceneArguments(const std::string&,
-                                                                                 const std::string&) const override {
-        return nullptr;
-    }
-    void UnloadSceneArguments(const std::string&, const std::string&) override {}
-    bool IsSceneLoaded(const std::string&) const override { return false; }
-    void Dispose() override {}
-    std::string none;
-    std::vector<std::string> scenes;
-};
+using MapWidgetsTesting::RecordingLoader;
 
 TEST(VipDailyRewardButton, TheCountdownReadsMinutesAndSecondsBelowAnHourAndHoursOfTheDayAbove) {
     struct Case {
