@@ -51,6 +51,7 @@
 #include "screens/levelselect/LevelSelection.h"
 #include "screens/levelselect/LevelSelectorGroup.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
+#include "screens/shop/ShopPopupGraphics.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -234,7 +235,7 @@ TEST(LevelSelectBootTest, LevelSelectionPlaysTheFirstUncompletedLevelAndTheBuyPa
     const fs::path assets = PricedAssets(assetsCopy.Path() / "assets");
     std::vector<LA> fresh, seeded;
     std::string freshTimer, seededTimer, opened, easySecond;
-    bool completedHasPicture = false;
+    bool completedHasPicture = false, shopOpened = false;
     int coinsBefore = -1, coinsAfterBuy = -1, coinsAfterRefusal = -1;
     std::string priceShown, mediumSelection;
     Boot(data.Path(), assets, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
@@ -304,9 +305,9 @@ TEST(LevelSelectBootTest, LevelSelectionPlaysTheFirstUncompletedLevelAndTheBuyPa
         popup = WaitForOpenPopup<Quintara::BuyPack::UIBuyPackPopup>(runtime);
         ASSERT_TRUE(popup);
         Click(runtime, ui, *popup->buyButton->gameObject());
-        Engine::Testing::StepFrames(runtime, 30);
+        shopOpened = WaitForOpenPopup<Quintara::Shop::ShopPopupGraphics>(runtime) != nullptr;
         coinsAfterRefusal = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
-        EXPECT_TRUE(Engine::FindObjectOfType<Quintara::BuyPack::UIBuyPackPopup>());
+        EXPECT_TRUE(Engine::FindObjectOfType<Quintara::BuyPack::UIBuyPackPopup>()) << "the popup stays under the shop";
         Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
     });
     EXPECT_EQ(fresh, (std::vector<LA>{LA::Available, LA::Locked, LA::Locked, LA::Locked, LA::Locked, LA::Locked,
@@ -321,6 +322,7 @@ TEST(LevelSelectBootTest, LevelSelectionPlaysTheFirstUncompletedLevelAndTheBuyPa
     EXPECT_EQ(coinsAfterBuy, coinsBefore - 250);
     EXPECT_EQ(mediumSelection, "Medium");
     EXPECT_EQ(coinsAfterRefusal, coinsAfterBuy) << "too few coins spend nothing";
+    EXPECT_TRUE(shopOpened) << "too few coins open the shop";
 
     const fs::path game = data.Path() / "GamePersistence.db";
     EXPECT_EQ(QueryRow(game, "SELECT Bought FROM PackProgressDao WHERE Id = 'Medium'"),

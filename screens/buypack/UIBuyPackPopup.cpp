@@ -5,7 +5,6 @@
 #include "campaigns/IMapCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/PackageConfig.h"
-#include "economy/ShopPopupGraphics.h"
 #include "engine/assets/SpriteAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +16,7 @@
 #include "screens/buypack/BuyPackPopupSceneArguments.h"
 #include "screens/buypack/PackIconSprite.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
+#include "screens/shop/ShopPopupGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -99,7 +99,7 @@ void UIBuyPackPopup::OnClickBuyPack() {
         });
 }
 
-void UIBuyPackPopup::NotEnoughSC() { Economy::ShopPopupGraphics::OpenPopup(Economy::ShopPopupGraphics::NotEnoughSC); }
+void UIBuyPackPopup::NotEnoughSC() { Shop::ShopPopupGraphics::OpenPopup(Shop::ShopPopupGraphics::NotEnoughSC); }
 
 void UIBuyPackPopup::OnBuyPack(bool spent) {
     const int cost = sceneArgs_->PackageResourcesProvider->Cost();
