@@ -10,14 +10,14 @@
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/IExpertCampaignProgression.h"
 #include "campaigns/MapSceneArguments.h"
-#include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/Frames.h"
 #include "engine/ui/Image.h"
 #include "screens/mapwidgets/CampaignTransition.h"
-#include "screens/mapwidgets/tests/MapWidgetsTestSupport.h"
+#include "screens/testsupport/RecordingMapCampaign.h"
+#include "screens/testsupport/RecordingSceneLoader.h"
 #include "startup/scenes/BackKeyLocker.h"
 #include "startup/scenes/TouchLocker.h"
 #include "startup/services/GameServices.h"
@@ -29,45 +29,9 @@ using Quintara::Campaign::CampaignType;
 using Quintara::ServiceLocator::GameServices;
 namespace Campaign = Quintara::Campaign;
 
-// A map campaign that records the map arguments it was opened with.
-template <class Interface>
-class RecordingMap : public Campaign::Testing::CampaignProgressionStub, public Interface {
-public:
-    void GoToCampaignScene(std::shared_ptr<Quintara::SceneManagement::SceneArguments> args) override {
-        opened.push_back(std::dynamic_pointer_cast<Campaign::MapSceneArguments>(args));
-    }
-    int CurrentStars() const override { return 0; }
-    const std::optional<Campaign::PackCostRemoteConfig>& PackageCostRemoteConfig() const override { return cost; }
-    bool IsPackageUnlocked(const std::string&) const override { return false; }
-    bool IsNextPackageUnlocked(const std::string&) const override { return false; }
-    bool IsPreviousPackageUnlocked(const std::string&) const override { return false; }
-    bool IsPackageCompleted(const std::string&) const override { return false; }
-    std::shared_ptr<Campaign::PackageResourcesProvider> GetLastUnlockedPackageResourcesProvider() const override {
-        return nullptr;
-    }
-    std::shared_ptr<Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
-        const std::string&) const override {
-        return nullptr;
-    }
-    std::shared_ptr<Campaign::PackageResourcesProvider> GetNextPackageResourcesProvider(
-        const std::shared_ptr<Campaign::PackageResourcesProvider>&) const override {
-        return nullptr;
-    }
-    std::vector<std::shared_ptr<Campaign::MapSceneArguments>> opened;
-    std::optional<Campaign::PackCostRemoteConfig> cost;
-};
-
-class RecordingExpert : public RecordingMap<Campaign::IExpertCampaignProgression> {
-public:
-    bool IsUnlocked() const override { return true; }
-    bool IsFeatureEnabled() const override { return true; }
-    bool HasFullExpertAccess() const override { return false; }
-    void OnFullAccessBought() override {}
-    const Campaign::ExpertRemoteConfig& Config() const override { return config_; }
-
-private:
-    Campaign::ExpertRemoteConfig config_;
-};
+using ScreensTesting::RecordingExpert;
+template <class I>
+using RecordingMap = ScreensTesting::RecordingMap<I>;
 
 class CampaignTransitionTest : public ::testing::Test {
 protected:
@@ -104,7 +68,7 @@ protected:
         std::make_shared<Quintara::SceneManagement::TouchLocker>();
     std::shared_ptr<Quintara::SceneManagement::BackKeyLocker> backKey =
         std::make_shared<Quintara::SceneManagement::BackKeyLocker>();
-    std::shared_ptr<MapWidgetsTesting::RecordingLoader> loader = std::make_shared<MapWidgetsTesting::RecordingLoader>();
+    std::shared_ptr<ScreensTesting::RecordingLoader> loader = std::make_shared<ScreensTesting::RecordingLoader>();
     std::shared_ptr<RecordingMap<Campaign::IClassicCampaignProgression>> classic =
         std::make_shared<RecordingMap<Campaign::IClassicCampaignProgression>>();
     std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> analytics =

@@ -14,7 +14,7 @@
 #include "engine/testsupport/Frames.h"
 #include "engine/ui/Text.h"
 #include "screens/mapwidgets/VipDailyRewardGraphics.h"
-#include "screens/mapwidgets/tests/MapWidgetsTestSupport.h"
+#include "screens/testsupport/RecordingSceneLoader.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
@@ -51,7 +51,7 @@ public:
     bool HasActiveSubscription() override { return vip; }
 };
 
-using MapWidgetsTesting::RecordingLoader;
+using ScreensTesting::RecordingLoader;
 
 TEST(VipDailyRewardButton, TheCountdownReadsMinutesAndSecondsBelowAnHourAndHoursOfTheDayAbove) {
     struct Case {

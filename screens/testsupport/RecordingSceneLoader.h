@@ -6,7 +6,7 @@
 
 #include "startup/scenes/ISceneLoader.h"
 
-namespace MapWidgetsTesting {
+namespace ScreensTesting {
 
 // Records the scenes asked for and hands back the arguments a test stores for a scene.
 class RecordingLoader : public Quintara::SceneManagement::ISceneLoader {
@@ -37,4 +37,4 @@ public:
     std::map<std::string, Args> stored;
 };
 
-}  // namespace MapWidgetsTesting
+}  // namespace ScreensTesting
