@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "screens/buypack/UIBuyPackPopup.h"
 #include "screens/levelselect/SceneParts.h"
+#include "screens/map/ActivePackageMapButtonGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -65,6 +66,8 @@ void BuildBuyPack(Engine::Scene&) {
 
 void BuyPackPopupScene::RegisterScenes() {
     Engine::SceneManager::RegisterScene(AssetBundleNames::PopupBuyPack, SceneNames::PopupBuyPack, &BuildBuyPack);
+    // The map's package buttons open this popup for a package they sell.
+    Map::ActivePackageMapButtonGraphics::SetBuyPackPopupOpener(&UIBuyPackPopup::Open);
 }
 
 }  // namespace Quintara::BuyPack
