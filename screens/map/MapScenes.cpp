@@ -1,7 +1,11 @@
 #include "screens/map/MapScenes.h"
 
+#include <algorithm>
+#include <memory>
 #include <string_view>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
@@ -29,6 +33,8 @@
 #include "screens/map/MapClip.h"
 #include "screens/map/MapPackageCompletedTween.h"
 #include "screens/map/MapTopHudGraphics.h"
+#include "screens/mapwidgets/CampaignTransition.h"
+#include "screens/mapwidgets/VipDailyRewardGraphics.h"
 #include "screens/paged/PagedTutorialAccessButtonAction.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -304,6 +310,62 @@ protected:
     }
 };
 
+// The daily reward button's lid: open while a reward waits, closed (dimmed) until the next one; a
+// collect swells the button once before it closes.
+std::shared_ptr<const Engine::AnimatorController> DailyRewardAnimator() {
+    using Params = MapWidgets::VipDailyRewardsAnimationParams;
+    static const auto controller = [] {
+        auto c = std::make_shared<Engine::AnimatorController>();
+        c->AddTrigger(Params::Collected);
+        c->AddBool(Params::IsClosed);
+        auto look = [](std::string name, float seconds, float dim, float swell) {
+            Engine::AnimationClip clip;
+            clip.name = name;
+            clip.length = seconds;
+            clip.sample = [seconds, dim, swell](Engine::GameObject& object, float t) {
+                const float k = seconds > 0 ? std::min(1.0f, t / seconds) : 1.0f;
+                const float s = 1.0f + swell * 4.0f * k * (1.0f - k);
+                object.rectTransform.localScale = {s, s};
+                if (auto* face = object.GetComponent<Engine::Image>()) {
+                    const Engine::Color gold = UiStyle::Gold;
+                    face->color = Engine::Color(gold.r * dim, gold.g * dim, gold.b * dim, gold.a);
+                }
+            };
+            return clip;
+        };
+        c->AddState("Open", look("Open", 0, 1.0f, 0));
+        c->AddState("Closed", look("Closed", 0, 0.72f, 0));
+        c->AddState(Params::Collected, look(Params::Collected, 0.4f, 1.0f, 0.2f));
+        c->AddTransition("", Params::Collected).When(Params::Collected).CanTransitionToSelf(false);
+        c->AddTransition(Params::Collected, "Closed").WithExitTime(1.0f);
+        c->AddTransition("Open", "Closed").When(Params::IsClosed, true);
+        c->AddTransition("Closed", "Open").When(Params::IsClosed, false);
+        return c;
+    }();
+    return controller;
+}
+
+// The daily VIP reward in the top bar (every player is VIP here): a gold button with the crown,
+// its countdown on a chip over the button's foot while no reward waits.
+void DailyRewardButton(Engine::GameObject& bar) {
+    auto& button = Element(bar, "VipDailyReward", {118, 0}, {152, 152});
+    button.SetActive(false);  // wakes once wired
+    auto& face = Picture(button, Sprite(UiSpriteNames::Button), UiStyle::Gold);
+    Picture(Element(button, "Glyph", {0, 12}, {96, 96}), CrownSprite(), Engine::Color::white());
+    auto& timer = Element(button, "Timer", {0, -58}, {150, 52});
+    Picture(timer, Sprite(UiSpriteNames::Chip), UiStyle::Board);
+    auto& label = Label(timer, "Time", {0, 2}, {136, 44}, 32, UiStyle::Ink, true);
+    timer.SetActive(false);
+    auto* animator = button.AddComponent<Engine::Animator>();
+    animator->SetController(DailyRewardAnimator());
+    auto* reward = button.AddComponent<MapWidgets::VipDailyRewardGraphics>();
+    reward->timerContainer = Engine::Ref<Engine::GameObject>(&timer);
+    reward->timerLabel = Engine::Ref<Engine::Text>(&label);
+    reward->buttonAnimator = Engine::Ref<Engine::Animator>(animator);
+    Tappable(button, face).onClick.AddPermanentListener([reward] { reward->TryToGiveDailyReward(); });
+    button.SetActive(true);
+}
+
 template <class Screen>
 void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType type) {
     MapScenes::RegisterTemplates();
@@ -336,12 +398,12 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     scrollRect->horizontal = false;
     scrollRect->movementType = Engine::ScrollRect::MovementType::Clamped;
 
-    // The top bar: crowns, stars and how to play.
+    // The top bar, left to right: crowns, stars, the daily VIP reward, the shop, how to play.
     auto& bar = Element(*root, "TopBar", {0, -MapScenes::TopBarHeight / 2}, {0, MapScenes::TopBarHeight});
     bar.rectTransform.anchorMin = {0, 1};
     bar.rectTransform.anchorMax = {1, 1};
     Picture(bar, nullptr, UiStyle::Board);
-    auto& crowns = Element(bar, "Crowns", {-300, 0}, {300, 112});
+    auto& crowns = Element(bar, "Crowns", {-376, 0}, {300, 112});
     crowns.rectTransform.anchorMin = crowns.rectTransform.anchorMax = {0.5f, 0.5f};
     Picture(crowns, Sprite(UiSpriteNames::Chip), UiStyle::Background);
     auto& crownIcon = Element(crowns, "CrownIcon", {-100, 4}, {80, 80});
@@ -352,14 +414,14 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     Label(crowns, "Slash", {40, 4}, {24, 64}, 44, UiStyle::InkSoft, true).text = "/";
     crownHolder->totalCrownsText =
         Engine::Ref<Engine::Text>(&Label(crowns, "Total", {90, 4}, {80, 64}, 44, UiStyle::InkSoft, true));
-    auto& stars = Element(bar, "Stars", {40, 0}, {240, 112});
+    auto& stars = Element(bar, "Stars", {-92, 0}, {240, 112});
     Picture(stars, Sprite(UiSpriteNames::Chip), UiStyle::Background);
     Picture(Element(stars, "StarIcon", {-70, 4}, {80, 80}), Sprite(UiSpriteNames::Star), Engine::Color::white());
     auto* starHolder = stars.AddComponent<StarHolderGraphics>();
     starHolder->type = type;
     starHolder->currentStarsText =
         Engine::Ref<Engine::Text>(&Label(stars, "Current", {30, 4}, {120, 64}, 44, UiStyle::Ink, true));
-    auto& help = Element(bar, "HowToPlay", {420, 0}, {152, 152});
+    auto& help = Element(bar, "HowToPlay", {450, 0}, {152, 152});
     auto& helpFace = Picture(help, Sprite(UiSpriteNames::Button), UiStyle::Accent);
     Picture(Element(help, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::IconHelp), UiStyle::OnColour);
     auto* helpAction = help.AddComponent<Tutorial::PagedTutorial::PagedTutorialAccessButtonAction>();
@@ -368,7 +430,7 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
 
     // The shop, and the VIP button a player who is not VIP sees.
     auto* hud = bar.AddComponent<MapTopHudGraphics>();
-    auto& shop = Element(bar, "Shop", {250, 0}, {152, 152});
+    auto& shop = Element(bar, "Shop", {284, 0}, {152, 152});
     auto& shopFace = Picture(shop, Sprite(UiSpriteNames::Button), UiStyle::Primary);
     Picture(Element(shop, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::Coin), Engine::Color::white());
     Tappable(shop, shopFace).onClick.AddPermanentListener([hud] { hud->OpenShop(); });
@@ -378,6 +440,7 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     Label(vip, "Label", {0, 8}, {130, 80}, 44, UiStyle::OnColour, true).text = "VIP";
     Tappable(vip, vipFace).onClick.AddPermanentListener([hud] { hud->OpenVip(); });
     hud->vipButton = Engine::Ref<Engine::GameObject>(&vip);
+    DailyRewardButton(bar);
 
     // The switch to the expert campaign, bottom right; hidden while there is none.
     if (type == Campaign::CampaignType::Classic) {
@@ -430,6 +493,13 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     map->scrollRect = Engine::Ref<Engine::GameObject>(&scroll);
     map->packageCompletedTween = Engine::Ref<MapPackageCompletedTween>(tween);
     root->AddComponent<HideLoadingWhenReady>();
+
+    // Last: the switch's cover lies over the whole map.
+    auto& transition = CampaignTransition::Build(*root);
+    if (auto* bottom = root->GetComponent<ClassicMapBottomButtons>())
+        bottom->switchToExpert = [bottom, &transition] {
+            bottom->StartRoutine(transition.SwitchToCampaign(Campaign::CampaignType::Expert));
+        };
 }
 
 }  // namespace
