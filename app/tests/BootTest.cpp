@@ -92,6 +92,7 @@
 #include "screens/map/MapGraphics.h"
 #include "screens/map/MapPackageCompletedTween.h"
 #include "screens/map/MapScenes.h"
+#include "screens/mapwidgets/VipDailyRewardGraphics.h"
 #include "screens/paged/PowerupInfoGraphics.h"
 #include "screens/paged/TutorialPageGraphics.h"
 #include "screens/shop/ShopPopupGraphics.h"
@@ -1799,6 +1800,7 @@ TEST(BootTest, TheReturningPlayersMapOpensEasyAndCrownsItWhenItsLastLevelIsWon) 
             EXPECT_FALSE(FindObject("ExpertCampaign"));
             EXPECT_FALSE(FindObject("Vip"));
             EXPECT_TRUE(FindObject("Shop"));
+            EXPECT_TRUE(FindObject("VipDailyReward"));
             shoot(runtime, ui, "map-fresh");
 
             // A tap on Easy opens its level selection (a stand-in while the game has none).
@@ -1893,6 +1895,87 @@ TEST(BootTest, TheReturningPlayersMapOpensEasyAndCrownsItWhenItsLastLevelIsWon) 
         QUINTARA_BUILT_CONTENT_DIR, &screen);
     ASSERT_EQ(third.firstScene, "MapClassic");
     EXPECT_EQ(shotsTaken.size(), 8u);
+}
+
+TEST(BootTest, TheMapsDailyVipButtonGivesTheDaysCoinsOnceAndThenCountsDown) {
+    using namespace map_e2e;
+    using OstrelLocalization::UI::Localization;
+    using Quintara::Economy::SoftCurrencyLib;
+    Engine::Testing::TempDir data, pictures;
+    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const fs::path out = shots ? fs::path(shots) : pictures.Path();
+
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem&) {
+        auto classic = GameServices::GetService<IClassicCampaignProgression>();
+        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+        ASSERT_TRUE(classic && database);
+        auto tutorial = classic->GetPackageResourcesProvider("First_Steps");
+        ASSERT_TRUE(tutorial && tutorial->PackageConfig());
+        Complete(*classic, *database, "First_Steps", tutorial->PackageConfig()->LevelIds);
+        runtime.Step(Engine::Testing::kFrame);
+    });
+
+    Engine::SdlRenderer* screen = nullptr;
+    int before = -1, afterGrant = -1, afterSecond = -1, amount = 0;
+    const BootRun run = Boot(
+        data.Path(),
+        [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+            auto vip = GameServices::GetService<Quintara::Vip::IVipService>();
+            ASSERT_TRUE(vip && vip->IsVip());
+            amount = vip->GetDailyRewardAmount();
+            ASSERT_GT(amount, 0);
+            auto* button = FindObject("VipDailyReward");
+            ASSERT_TRUE(button) << "the top bar has the daily reward button";
+            Engine::Testing::StepFrames(runtime, 2);
+            EXPECT_TRUE(vip->IsDailyRewardAvailable());
+            EXPECT_FALSE(FindObject("Timer")) << "no countdown while the reward waits";
+            before = SoftCurrencyLib::GetCurrentSoftCurrency();
+
+            const auto popupOpen = [] {
+                return Engine::SceneManager::IsSceneLoaded(Quintara::Constants::SceneNames::PopupVipEarnedCoins);
+            };
+            Tap(runtime, ui, *button);
+            EXPECT_FALSE(vip->IsDailyRewardAvailable());
+            ASSERT_TRUE(runtime.RunUntil(popupOpen, 600)) << "the daily reward popup opens after the coins fly";
+            afterGrant = SoftCurrencyLib::GetCurrentSoftCurrency();
+            Engine::Testing::StepFrames(runtime, 90);  // the next countdown tick
+            auto* timer = FindObject("Timer");
+            ASSERT_TRUE(timer) << "the countdown shows once the reward is taken";
+            const auto* label = timer->GetComponentInChildren<Engine::Text>();
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text, Quintara::MapWidgets::VipDailyRewardGraphics::FormatRemaining(
+                                       vip->GetRemainingTimeForDailyReward()));
+
+            // Shots of the map behind the popup's close, with the countdown on the button.
+            Engine::SceneManager::UnloadSceneAsync(Quintara::Constants::SceneNames::PopupVipEarnedCoins);
+            Engine::Testing::StepFrames(runtime, 30);
+            for (const char* language : {"en", "de"}) {
+                Localization::SetCurrentLanguage(language);
+                Engine::Testing::StepFrames(runtime, 2);
+                const auto file = out / (std::string("map-vip-countdown-") + language + ".png");
+                screen->RequestScreenshot(file);
+                ui.SetRedrawNeeded();
+                runtime.Step(Engine::Testing::kFrame);
+                EXPECT_TRUE(screen->ScreenshotWritten()) << file;
+            }
+            Localization::SetCurrentLanguage("en");
+
+            // A second press the same day explains the wait and gives nothing.
+            Tap(runtime, ui, *button);
+            Engine::Testing::StepFrames(runtime, 120);
+            afterSecond = SoftCurrencyLib::GetCurrentSoftCurrency();
+            EXPECT_TRUE(FindObject("Timer"));
+            Engine::Testing::StepFrames(runtime, 11 * 60);  // past the store's 10-second save delay
+        },
+        QUINTARA_BUILT_CONTENT_DIR, &screen);
+    ASSERT_EQ(run.firstScene, "MapClassic");
+    EXPECT_EQ(afterGrant, before + amount);
+    EXPECT_EQ(afterSecond, afterGrant);
+    const auto saved =
+        QueryRow(data.Path() / "KVDatabase.db", "SELECT data FROM KVObjectToDisk WHERE id = '_KVCreditManager'");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(saved[0].find("\"kCreditSoftCurrency\":" + std::to_string(before + amount)), std::string::npos)
+        << saved[0];
 }
 
 }  // namespace
