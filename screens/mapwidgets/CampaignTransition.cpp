@@ -113,7 +113,7 @@ Engine::Routine CampaignTransition::SwitchToCampaign(CampaignType campaignType) 
 }
 
 Engine::Routine CampaignTransition::Switch(CampaignType campaignType) {
-    LockUI();
+    HoldLock();
     const bool classic = campaignType == CampaignType::Classic;
     co_await SetTransitionColor(classic ? classicColor : expertColor);
     co_await TransitionOut();
@@ -124,10 +124,24 @@ Engine::Routine CampaignTransition::Switch(CampaignType campaignType) {
         target = GameServices::GetService<Campaign::IExpertCampaignProgression>();
     if (target) target->GoToCampaignScene(classic ? classicSceneArguments : expertSceneArguments);
     LogGameModeChangedAnalytics(classic ? "Classic" : "Expert");
-    UnlockUI();
+    DropLock();
 }
 
 void CampaignTransition::Start() { StartRoutine(StartRoutine_()); }
+
+void CampaignTransition::OnDestroy() { DropLock(); }
+
+void CampaignTransition::HoldLock() {
+    if (holdsLock_) return;
+    LockUI();
+    holdsLock_ = true;
+}
+
+void CampaignTransition::DropLock() {
+    if (!holdsLock_) return;
+    holdsLock_ = false;
+    UnlockUI();
+}
 
 Engine::Routine CampaignTransition::StartRoutine_() {
     std::shared_ptr<Campaign::MapSceneArguments> expert, classic;
@@ -137,7 +151,7 @@ Engine::Routine CampaignTransition::StartRoutine_() {
         classic = loader->GetSceneArguments<Campaign::MapSceneArguments>(Constants::AssetBundleNames::MapClassic,
                                                                          Constants::SceneNames::MapClassic);
     }
-    LockUI();
+    HoldLock();
     if (classic && classic->RunFadeInAnimation) {
         co_await SetTransitionColor(classicColor);
         co_await TransitionIn();
@@ -148,7 +162,7 @@ Engine::Routine CampaignTransition::StartRoutine_() {
         if (transitionAnimator) transitionAnimator->Play(animatorInvisibleStateHash);
         co_await Engine::NextFrame();
     }
-    UnlockUI();
+    DropLock();
 }
 
 Engine::Routine CampaignTransition::SetTransitionColor(Engine::Color color) {

@@ -63,8 +63,13 @@ public:
 
 protected:
     void Start() override;
+    // A map left while a half of the transition runs gives back the lock that half took.
+    void OnDestroy() override;
 
 private:
+    void HoldLock();
+    void DropLock();
+    bool holdsLock_ = false;
     Engine::Routine Switch(Campaign::CampaignType campaignType);
     Engine::Routine StartRoutine_();
     bool InState(const char* stateName) const;

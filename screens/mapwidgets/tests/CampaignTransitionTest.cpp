@@ -82,6 +82,18 @@ TEST_F(CampaignTransitionTest, AMapOpenedAnyOtherWayStartsInvisibleAndLocksInput
     runtime.Step(Engine::Testing::kFrame);
     EXPECT_FALSE(Locked());
     EXPECT_TRUE(InState(transition, CampaignTransition::InvisibleState));
+
+    // A map left while it uncovers itself gives back the lock of that half.
+    auto arguments = std::make_shared<Campaign::MapSceneArguments>();
+    arguments->RunFadeInAnimation = true;
+    loader->SetArgumentsForScene("map-classic", "MapClassic", arguments);
+    auto& left = Map();
+    Engine::Testing::StepFrames(runtime, 2);
+    ASSERT_TRUE(Locked());
+    ASSERT_TRUE(InState(left, CampaignTransition::TransitionInState));
+    Engine::Destroy(left.gameObject()->parent());
+    Engine::Testing::StepFrames(runtime, 2);
+    EXPECT_FALSE(Locked()) << "a destroyed map holds no lock";
 }
 
 TEST_F(CampaignTransitionTest, ClassicToExpertCoversInTheExpertColourOpensTheExpertMapWhichUncoversItself) {
