@@ -36,6 +36,7 @@
 #include "screens/mapwidgets/CampaignTransition.h"
 #include "screens/mapwidgets/VipDailyRewardGraphics.h"
 #include "screens/paged/PagedTutorialAccessButtonAction.h"
+#include "screens/popups/PopupKit.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ILoadingIndicator.h"
@@ -45,6 +46,9 @@ namespace Quintara::Map {
 
 using Art::UiSpriteNames;
 using Art::UiStyle;
+using Popups::PopupKit::Element;
+using Popups::PopupKit::Label;
+using Popups::PopupKit::Localized;
 
 namespace {
 
@@ -76,14 +80,6 @@ std::shared_ptr<Engine::Sprite> CrownSprite() {
     return crown ? crown : Sprite(UiSpriteNames::Star);
 }
 
-Engine::GameObject& Element(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    auto* object = Engine::GameObject::Create(name, &parent);
-    object->rectTransform.anchoredPosition = position;
-    object->rectTransform.sizeDelta = size;
-    return *object;
-}
-
 void Stretch(Engine::GameObject& object) {
     object.rectTransform.anchorMin = {0, 0};
     object.rectTransform.anchorMax = {1, 1};
@@ -104,27 +100,6 @@ Engine::Image& Picture(Engine::GameObject& object, std::shared_ptr<Engine::Sprit
             image->preserveAspect = true;
     }
     return *image;
-}
-
-Engine::Text& Label(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position, Engine::Vector2 size,
-                    int fontSize, Engine::Color color, bool bold) {
-    auto* text = Element(parent, name, position, size).AddComponent<Engine::Text>();
-    text->fontSize = fontSize;
-    text->autoSize = true;
-    text->fontSizeMin = fontSize * 2 / 3;
-    text->fontSizeMax = fontSize;
-    text->alignment = Engine::TextAnchor::MiddleCenter;
-    text->color = color;
-    text->raycastTarget = false;
-    text->font = bold ? UiStyle::TitleFont() : UiStyle::BodyFont();
-    return *text;
-}
-
-OstrelLocalization::UI::TextLocalize& Localized(Engine::Text& text, const std::string& key) {
-    auto* localize = text.gameObject()->AddComponent<OstrelLocalization::UI::TextLocalize>();
-    localize->key = key;
-    localize->Text = Engine::Ref<Engine::Text>(&text);
-    return *localize;
 }
 
 // The name over a button: Ink on a white chip.
