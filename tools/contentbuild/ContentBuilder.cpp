@@ -16,7 +16,11 @@ namespace fs = std::filesystem;
 
 ContentBuilder::Report ContentBuilder::Run(const Options& options) {
     Report report;
-    const ContentSet content = ContentReader::Read(options.Content, report.Faults);
+    ContentSet content = ContentReader::Read(options.Content, report.Faults);
+    for (const auto& more : options.MoreContent) {
+        auto generated = ContentReader::Read(more, report.Faults);
+        for (auto& campaign : generated.Campaigns) content.Campaigns.push_back(std::move(campaign));
+    }
     report.Campaigns = static_cast<int>(content.Campaigns.size());
     report.Packages = content.PackageCount();
     report.Levels = content.LevelCount();

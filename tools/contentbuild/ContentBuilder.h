@@ -14,10 +14,11 @@ public:
     ContentBuilder() = delete;
 
     struct Options {
-        std::filesystem::path Content;          // the authored content folder
-        std::filesystem::path Bundles;          // where the bundle files go; empty: check only
-        std::filesystem::path Sheets;           // where "<campaign>.png" contact sheets go; empty: none
-        std::vector<std::string> OtherBundles;  // bundles built elsewhere that ship beside these
+        std::filesystem::path Content;                   // the authored content folder
+        std::vector<std::filesystem::path> MoreContent;  // generated content folders read beside it
+        std::filesystem::path Bundles;                   // where the bundle files go; empty: check only
+        std::filesystem::path Sheets;                    // where "<campaign>.png" contact sheets go; empty: none
+        std::vector<std::string> OtherBundles;           // bundles built elsewhere that ship beside these
     };
 
     struct Report {

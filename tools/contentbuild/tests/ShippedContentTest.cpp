@@ -15,6 +15,7 @@
 #include "puzzle/levels/LevelSolver.h"
 #include "tools/contentbuild/ContentBuilder.h"
 #include "tools/contentbuild/ContentSources.h"
+#include "tools/contentbuild/DailiesGenerator.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ using Quintara::Nonogram::LineType;
 
 const fs::path kContent = fs::path(QUINTARA_SOURCE_DIR) / "assets" / "content";
 const fs::path kBuiltBundles = fs::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles";
+const fs::path kGenerated = fs::path(QUINTARA_GENERATED_CONTENT_DIR);
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -101,7 +103,7 @@ TEST(ShippedContentTest, FirstStepsPicturesOfferWhatTheirTutorialsAddress) {
 // now, and the manifest bundle lists every bundle file beside it, those built elsewhere too.
 TEST(ShippedContentTest, TheBuiltBundlesAreCurrentAndTheManifestListsEveryOne) {
     Engine::Testing::TempDir dir;
-    const auto report = ContentBuilder::Run({.Content = kContent, .Bundles = dir.Path()});
+    const auto report = ContentBuilder::Run({.Content = kContent, .MoreContent = {kGenerated}, .Bundles = dir.Path()});
     ASSERT_TRUE(report.Succeeded()) << report.Error << (report.Faults.empty() ? "" : report.Faults[0].ToString());
     for (const auto& name : report.Written) {
         if (name == "Bundles") continue;  // it also names the bundles built elsewhere
@@ -138,3 +140,38 @@ TEST(ShippedContentTest, TheBuiltBundlesAreCurrentAndTheManifestListsEveryOne) {
 }
 
 }  // namespace
+
+// The generated daily content: one package a month from January 2017 without a gap, one level a
+// day in day order, each level named by its date; a second run writes the same pictures.
+TEST(ShippedContentTest, TheGeneratedDailiesHoldOnePackageAMonthAndALevelADay) {
+    std::vector<ContentFault> faults;
+    const auto content = ContentReader::Read(kGenerated, faults);
+    ASSERT_TRUE(faults.empty()) << faults.front().ToString();
+    ASSERT_EQ(content.Campaigns.size(), 1u);
+    const auto& campaign = content.Campaigns.front();
+    EXPECT_EQ(campaign.Id, "dailies");
+    EXPECT_EQ(campaign.BundleName, "dailies");
+    ASSERT_FALSE(campaign.Packages.empty());
+    const auto two = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (std::size_t n = 0; n < campaign.Packages.size(); ++n) {
+        const int year = 2017 + static_cast<int>(n) / 12, month = static_cast<int>(n) % 12 + 1;
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        const auto& package = campaign.Packages[n];
+        const std::string id = "Dailies" + std::to_string(year) + "_" + two(month);
+        ASSERT_EQ(package.Id, id);
+        EXPECT_EQ(campaign.CampaignPackageIds[n], id);
+        ASSERT_EQ(static_cast<int>(package.Levels.size()), kDays[month - 1] + (month == 2 && leap ? 1 : 0)) << id;
+        for (std::size_t d = 0; d < package.Levels.size(); ++d)
+            EXPECT_EQ(package.Levels[d].Id,
+                      "levelId_" + std::to_string(year) + two(month) + two(static_cast<int>(d) + 1));
+    }
+
+    Engine::Testing::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(Quintara::ContentBuild::DailiesGenerator::Write(dir.Path(), 2, error)) << error;
+    for (const char* file : {"Dailies2017_01/01_day.txt", "Dailies2017_02/28_day.txt", "Dailies2017_02/package.json"})
+        EXPECT_EQ(ReadFile(dir.Path() / "dailies" / file), ReadFile(kGenerated / "dailies" / file)) << file;
+    EXPECT_FALSE(fs::exists(dir.Path() / "dailies" / "Dailies2017_03"));
+    EXPECT_FALSE(Quintara::ContentBuild::DailiesGenerator::Write(dir.Path(), 0, error));
+}
