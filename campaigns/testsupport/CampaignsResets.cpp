@@ -1,6 +1,8 @@
 // The campaigns' process-wide state, put back after every test (engine/testsupport/TestResets.h).
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/daily/DailyCampaignProgression.h"
+#include "campaigns/daily/DailyCampaignService.h"
 #include "engine/testsupport/TestResets.h"
 
 // Named on the link line of every program that links campaigns_testsupport, so the linker keeps
@@ -8,4 +10,6 @@
 extern "C" const bool quintara_campaigns_test_resets = Engine::Testing::TestResets::Add(5, "campaigns", [] {
     Quintara::Campaign::BackgroundPackageDownloader::ResetForTesting();
     Quintara::Campaign::PackageResourcesProvider::SetTextHooks(nullptr, nullptr);
+    Quintara::Campaign::DailyCampaignService::Reset();
+    Quintara::Campaign::DailyCampaignProgression::SetUserPropertiesHook(nullptr);
 });
