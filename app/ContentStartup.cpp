@@ -1,5 +1,6 @@
 #include "app/ContentStartup.h"
 
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "campaigns/ClassicCampaignProgression.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/daily/DailyCampaignService.h"
 #include "content/bundles/BundleResources.h"
 #include "content/campaigns/CampaignResourcesProvider.h"
 #include "content/config/CampaignConfig.h"
@@ -21,6 +23,7 @@
 #include "presentation/localization/DateTimeLocalization.h"
 #include "presentation/localization/Localization.h"
 #include "puzzle/levels/BaseLevelConfig.h"
+#include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/TutorialConstants.h"
 #include "startup/services/DisposableService.h"
 #include "startup/services/GameServices.h"
@@ -56,6 +59,16 @@ void ContentStartup::InitializeResourceProviders() {
             throw KVKit::InvalidOperationException(std::string("Missing DLCConfig for ") + name);
         resourcesProviders_[type] = std::make_shared<Content::CampaignResourcesProvider>(name, dlcProvider_, AddTexts);
     }
+    // The daily campaign only when switched on (developer builds and tests).
+    if (Campaign::DailyCampaignService::IsEnabled()) {
+        const auto& daily = Constants::AssetBundleNames::CampaignDaily;
+        if (shipped.dlcConfig->Contains(daily))
+            resourcesProviders_[CampaignType::Daily] =
+                std::make_shared<Content::CampaignResourcesProvider>(daily, dlcProvider_, AddTexts);
+        else
+            Engine::Debug::LogError("[ContentStartup] The daily campaign is switched on, but its content \"" + daily +
+                                    "\" is not shipped");
+    }
 }
 
 std::shared_ptr<Content::ICampaignResourcesProvider> ContentStartup::ResourcesProvider(CampaignType type) const {
@@ -78,6 +91,34 @@ KVKit::Task<void> ContentStartup::DownloadCampaignContent() {
 }
 
 KVKit::Task<void> ContentStartup::InitializeCampaignProgressions() {
+    // Each campaign on its own: one that fails leaves the others registered; the classic
+    // campaign's failure still ends the start-up, after the others.
+    std::exception_ptr classicFailure;
+    try {
+        co_await InitializeClassicCampaign();
+    } catch (...) {
+        classicFailure = std::current_exception();
+    }
+    try {
+        co_await InitializeDailyCampaign();
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string("[ContentStartup] The daily campaign is left out: ") + e.what());
+    }
+    if (classicFailure) std::rethrow_exception(classicFailure);
+}
+
+KVKit::Task<void> ContentStartup::InitializeDailyCampaign() {
+    auto provider = ResourcesProvider(CampaignType::Daily);
+    if (!provider) co_return;
+    auto daily = co_await Campaign::DailyCampaignService::InitializeDailyCampaignProgressionService(provider);
+    if (!daily) co_return;
+    if (auto controller = GameServices::GetService<Services::ServicesController>())
+        controller->AddDisposableService(Services::DisposableService::Of("IDailyCampaignProgression", daily));
+    Engine::Debug::Log("[ContentStartup] The daily campaign is loaded with " + std::to_string(daily->TotalPackages()) +
+                       " months");
+}
+
+KVKit::Task<void> ContentStartup::InitializeClassicCampaign() {
     auto provider = ResourcesProvider(CampaignType::Classic);
     if (!provider) throw KVKit::InvalidOperationException("No resources provider of the classic campaign");
     auto classic = std::make_shared<Campaign::ClassicCampaignProgression>(provider);

@@ -16,7 +16,8 @@ namespace Quintara {
 
 // The game's content steps of the start-up: the shipped content lists and the remote bundle
 // provider, the campaign bundles "classic" and "campaign-special", the classic campaign, the
-// priority packages and the first level of a new player.
+// priority packages and the first level of a new player; the daily campaign "dailies" too when it
+// is switched on (Campaign::DailyCampaignService).
 class ContentStartup : public Initialization::IGameContentSteps {
 public:
     static constexpr const char* ClassicCampaignBundle = "classic";
@@ -32,6 +33,10 @@ public:
     std::shared_ptr<Content::ICampaignResourcesProvider> ResourcesProvider(Campaign::CampaignType type) const;
 
 private:
+    KVKit::Task<void> InitializeClassicCampaign();
+    // Only when the daily campaign is switched on (Campaign::DailyCampaignService).
+    KVKit::Task<void> InitializeDailyCampaign();
+
     std::shared_ptr<Content::LocalAssetBundles> localAssetBundles_;
     std::shared_ptr<Content::DlcProvider> dlcProvider_;
     std::map<Campaign::CampaignType, std::shared_ptr<Content::ICampaignResourcesProvider>> resourcesProviders_;
