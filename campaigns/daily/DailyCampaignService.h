@@ -26,7 +26,9 @@ public:
     static KVKit::Task<std::shared_ptr<DailyCampaignProgression>> InitializeDailyCampaignProgressionService(
         std::shared_ptr<Content::ICampaignResourcesProvider> resourcesProvider);
 
-    // Turns the daily campaign on for the next start-up, on the clock (null: local time).
+    // Turns the daily campaign on for the next start-up, on the clock (null: local time). The
+    // campaigns' test resets turn it off again: a boot test calls it after its reset of the
+    // process state, before it loads the boot scene.
     static void Enable(DailyCampaignProgression::Clock clock = nullptr);
     // Back to the setting alone.
     static void Reset();

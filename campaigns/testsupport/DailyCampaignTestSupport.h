@@ -81,7 +81,8 @@ struct GeneratedDailies {
 
 // Registers a daily campaign over the given resources provider (see GeneratedDailies) on the
 // clock: awaits the provider, runs the start-up step (Init, registered under
-// IDailyCampaignProgression) and hands the campaign back. Dispose it at the end of the test.
+// IDailyCampaignProgression) and hands the campaign back; the switch stays on with that clock
+// until the test resets. Dispose the campaign at the end of the test.
 inline KVKit::Task<std::shared_ptr<DailyCampaignProgression>> RegisterDailyCampaign(
     std::shared_ptr<Content::ICampaignResourcesProvider> resourcesProvider, DailyCampaignProgression::Clock clock) {
     if (resourcesProvider) {
