@@ -12,4 +12,11 @@ const TableInfo& NonogramStatisticsDao::Table() {
     return table;
 }
 
+NonogramStatisticsDao NonogramStatisticsDao::Create(int nowUnixSeconds) {
+    NonogramStatisticsDao row;
+    row.Id = UniqueId;
+    row.FirstGameDateTimespan = nowUnixSeconds;
+    return row;
+}
+
 }  // namespace Quintara::Persistence

@@ -14,6 +14,9 @@ public:
     int LastConsecutiveDayLogged = 0;
     static constexpr int UniqueId = 1;
 
+    // A fresh, unsaved row: nothing counted, first played at the given moment (Unix seconds, UTC).
+    static NonogramStatisticsDao Create(int nowUnixSeconds);
+
     static const TableInfo& Table();
 };
 

@@ -199,8 +199,11 @@ void NonogramGraphics::EndLevel(bool skipped) {
     const bool completedBefore = persistence_->IsLevelCompleted();
     const int bestTimeBefore = persistence_->GetFastestCompletionTime();
     enableAutoGraphicalUpdate_ = false;
-    if (statisticsLogger_ && persistence_->GetState())
-        statisticsLogger_->IncreaseCrossUsageCounter(persistence_->GetState()->CurrentCrossedTiles);
+    // The completion rewrites the progress row and clears the attempt's counters: what the
+    // finished events and the statistics report is read before it.
+    if (analytics_) analytics_->KeepRowsBeforeCompletion();
+    const auto rows = Analytics::QuintaraAmplitudeAnalytics::LevelRows::Read(board_.get(), persistence_.get());
+    if (statisticsLogger_ && rows.state) statisticsLogger_->IncreaseCrossUsageCounter(rows.state->CurrentCrossedTiles);
     persistence_->MarkAsCompleted(!skipped);
     if (auto cloud = GameServices::GetService<Accounts::ICloudSaveClient>()) cloud->Upload();
 
@@ -237,14 +240,15 @@ void NonogramGraphics::EndLevel(bool skipped) {
 
 void NonogramGraphics::ReloadCurrentLevel() {
     if (disposed_ || !persistence_ || !board_) return;
+    // The focus count and the used powerups start afresh before the abandoned attempt is
+    // reported, so its report carries none of them.
     if (applicationHooks) applicationHooks->Reset();
-    // The abandoned attempt is reported with the powerups it used; the list then starts afresh.
+    powerUpUsed_.clear();
     if (analytics_) {
         analytics_->SendGameFinishedAnalytics(nonogramGameMode_, guid_, 0, powerUpUsed_,
                                               applicationHooks ? applicationHooks->GotFocusAmount : 0,
                                               rewardedVideoWatchedCount_, false, false, true);
     }
-    powerUpUsed_.clear();
     // A restart after a defeat begins with full lives, so the lives set-up below does not find
     // the player dead and restart (and count) the attempt a second time.
     if (IsLost()) healthController_->HealthState().ResetHealth();

@@ -83,7 +83,8 @@ TEST_F(LevelPopupsTest, PauseRestartReloadsAfterTheCloseAndTheLeavingButtonsCall
     EXPECT_EQ(States(*screen->Board()), (std::vector<std::string>{"...", "...", "..."}));
     EXPECT_TRUE(screen->Board()->IsTimerRunning());
     const auto events = EventNames();
-    EXPECT_EQ(std::count(events.begin(), events.end(), "game_level_started"), 2);
+    // Opened and restarted: each start is one older record and its product-analytics twin.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "game_level_started"), 4);
     EXPECT_TRUE(Unlocked());
 
     struct Case {

@@ -200,7 +200,10 @@ TEST_F(NonogramGraphicsTest, EndToEndPlaySaveRestoreAndWin) {
     frameworkReady = true;
     ASSERT_TRUE(runtime.RunUntil([&] { return first.graphics->Board()->IsTimerRunning(); }, 40));
     EXPECT_EQ(first.graphics->gridSizeInfoText, "3x3");
-    EXPECT_EQ(EventNames(), (std::vector<std::string>{"game_level_started"}));
+    // The first opening on a new install reports its first day; then the older record to the
+    // default platforms and its product-analytics twin.
+    EXPECT_EQ(EventNames(),
+              (std::vector<std::string>{"consecutive_activity_d0", "game_level_started", "game_level_started"}));
     EXPECT_TRUE(huds.firstTime);
     ASSERT_TRUE(first.graphics->HealthController()->IsActive());
 
@@ -272,11 +275,17 @@ TEST_F(NonogramGraphicsTest, EndToEndPlaySaveRestoreAndWin) {
     // The ending's order: grid locked and zoom reset, the campaign told, the finished event,
     // then the finished signal (the recorder already holds the event), then the end screen.
     const auto events = EventNames();
-    EXPECT_EQ(events, (std::vector<std::string>{"game_level_started", "game_level_started", "game_level_finished"}));
-    const auto finished = analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event).back();
-    EXPECT_EQ(Parameter(finished, "level_finished"), 1.0);
-    EXPECT_EQ(Parameter(finished, "skipped"), 0.0);
-    EXPECT_EQ(Parameter(finished, "reward"), 5.0);  // max(9 x 0.1, 5)
+    EXPECT_EQ(events, (std::vector<std::string>{"consecutive_activity_d0", "game_level_started", "game_level_started",
+                                                "game_level_started", "game_level_started", "game_level_finished",
+                                                "game_level_finished"}));
+    const auto recorded = analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event);
+    const auto& finished = recorded[recorded.size() - 2];
+    EXPECT_EQ(Parameter(finished, "did_win"), 1.0);
+    EXPECT_EQ(Parameter(finished, "skipped_level"), 0.0);
+    EXPECT_EQ(Parameter(finished, "is_first_time"), 1.0) << "read before the completion is recorded";
+    EXPECT_EQ(Parameter(finished, "is_new_best"), 1.0);
+    EXPECT_EQ(Parameter(finished, "tips_used"), 1.0) << "the attempt's counters, before the completion clears them";
+    EXPECT_EQ(Parameter(recorded.back(), "softcurrency_earned"), 5.0);  // max(9 x 0.1, 5)
     EXPECT_EQ(credit->Balance, 205);
     std::vector<std::string> ending;
     for (const auto& line : log)
@@ -360,15 +369,18 @@ TEST_F(NonogramGraphicsTest, RestartReportsTheAbandonedAttemptAndStartsANewOne) 
 
     scene.graphics->ReloadCurrentLevel();
     const auto events = analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event);
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].name, "game_level_finished");
-    EXPECT_EQ(Parameter(events[0], "was_restart"), 1.0);
-    bool reportedPowerups = false;
-    for (const auto& p : events[0].parameters)
-        if (p.parameterKey == "powerups_used") reportedPowerups = p.Text() && *p.Text() == "ErrorScan";
-    EXPECT_TRUE(reportedPowerups);
-    EXPECT_EQ(events[1].name, "game_level_started");
-    EXPECT_EQ(Parameter(events[1], "is_restart"), 1.0);
+    EXPECT_EQ(Parameter(events[0], "did_quit"), 1.0);
+    EXPECT_EQ(Parameter(events[0], "mistakes"), 1.0);
+    EXPECT_EQ(events[1].name, "game_level_finished");
+    EXPECT_EQ(Parameter(events[1], "level_cleared_count"), 1.0);
+    // The used powerups are emptied before the abandoned attempt is reported.
+    EXPECT_EQ(Parameter(events[1], "pu_error_scan_count"), 0.0);
+    EXPECT_EQ(Parameter(events[1], "softcurrency_used"), 0.0);
+    EXPECT_EQ(events[2].name, "game_level_started");
+    EXPECT_EQ(Parameter(events[2], "is_restart"), 1.0);
+    EXPECT_EQ(Parameter(events[2], "attempt"), 2.0);
     EXPECT_NE(scene.graphics->Guid(), firstGuid);
     EXPECT_TRUE(scene.graphics->PowerUpUsed().empty());
     EXPECT_TRUE(scene.graphics->Board()->IsBlank());
@@ -403,7 +415,9 @@ TEST_F(NonogramGraphicsTest, ASkippedLevelIsCompletedWithoutABestTime) {
     ASSERT_TRUE(Progress());
     EXPECT_TRUE(Progress()->Completed);
     EXPECT_EQ(Progress()->FastestTimeInSeconds, LevelProgressDao::NoRecordTime);
-    EXPECT_EQ(Parameter(analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event).back(), "skipped"), 1.0);
+    const auto events = analytics->OfKind(Quintara::Analytics::AnalyticsRecorder::Kind::Event);
+    EXPECT_EQ(Parameter(events[events.size() - 2], "skipped_level"), 1.0);
+    EXPECT_EQ(Parameter(events.back(), "pu_lvl_skipped"), 1.0);
     Close(scene);
 }
 
