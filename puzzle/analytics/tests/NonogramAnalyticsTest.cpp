@@ -17,6 +17,7 @@
 #include "presentation/localization/DateTimeTicks.h"
 #include "puzzle/analytics/NonogramAnalytics.h"
 #include "puzzle/analytics/PackFinished.h"
+#include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/powerups/PowerupConfig.h"
 #include "puzzle/save/NonogramBoardPersistence.h"
 #include "puzzle/signals/SkippedTutorialSignal.h"
@@ -452,6 +453,41 @@ TEST_F(NonogramAnalyticsTest, ThePackagePositionIsMissingRatherThanFailingWhenIt
                                                                                    : inSilver          ? "001"
                                                                                                        : "005"));
         persistence.reset();
+    }
+}
+
+// A daily level: its calendar date, the daily position digit, and whether it is today's level as
+// the daily campaign answers.
+TEST_F(NonogramAnalyticsTest, ADailyLevelReportsItsDateAndWhetherItIsTodaysLevel) {
+    auto daily = std::make_shared<Quintara::Campaign::Testing::CampaignProgressionStub>();
+    daily->type = Quintara::Campaign::CampaignType::Daily;
+    daily->config = std::make_shared<Quintara::Content::CampaignConfig>();
+    daily->config->CampaignPackageIds = {"Hard", "Silver"};  // Silver is February 2017
+    auto silver = campaign->GetPackageResourcesProvider("Silver");
+    silver->SetCurrentLevel("levelId_32");
+    persistence = std::make_shared<NonogramBoardPersistence>(silver->CurrentLevelConfig, true);
+    board = persistence->LoadOrCreate();
+    for (const char* today : {"levelId_32", "levelId_31"}) {
+        SCOPED_TRACE(today);
+        recorder->Clear();
+        QAA::GameLevelAnalytics::SetDailyLevelOfNow([&](const Quintara::Campaign::ICampaignProgression& asked)
+                                                        -> std::shared_ptr<const Quintara::Nonogram::BaseLevelConfig> {
+            EXPECT_EQ(&asked, daily.get());
+            return silver->LevelConfigs()[std::string(today) == "levelId_32" ? 1 : 0];
+        });
+        NonogramAnalytics levelAnalytics(board, persistence.get(), silver, daily);
+        levelAnalytics.SendGameStartedAnalytics("guid", false);
+        levelAnalytics.SendGameFinishedAnalytics(Quintara::Nonogram::NonogramGameMode::Default, "guid", 0, {}, 0, 0,
+                                                 false, false, false);
+        const auto events = Events();
+        ASSERT_EQ(events.size(), 4u);
+        const int current = std::string(today) == "levelId_32" ? 1 : 0;
+        EXPECT_EQ(Get(events[0], "daily_isDaily"), AnalyticsParameter("daily_isDaily", "2017-02-02"));
+        EXPECT_EQ(Get(events[0], "pack_order"), AnalyticsParameter("pack_order", "301"));
+        EXPECT_EQ(Get(events[1], "is_current_daily"), AnalyticsParameter("is_current_daily", current));
+        EXPECT_EQ(Get(events[1], "track_type"), AnalyticsParameter("track_type", "Daily"));
+        EXPECT_EQ(Get(events[2], "daily_isDaily"), AnalyticsParameter("daily_isDaily", "2017-02-02"));
+        EXPECT_EQ(Get(events[3], "is_current_daily"), AnalyticsParameter("is_current_daily", current));
     }
 }
 
