@@ -6,6 +6,7 @@
 #include "analytics/senders/AmplitudeAnalytics.h"
 #include "campaigns/ICampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/daily/IDailyCampaignProgression.h"
 #include "framework/util/TextFormat.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "puzzle/analytics/PackFinished.h"
@@ -21,11 +22,6 @@ namespace {
 using Campaign::CampaignType;
 using KVKit::AnalyticsParameter;
 using KVKit::TextFormat;
-
-GameLevelAnalytics::DailyLevelOfNow& DailyLookup() {
-    static GameLevelAnalytics::DailyLevelOfNow lookup;
-    return lookup;
-}
 
 double ElapsedSeconds(const Nonogram::NonogramBoard* board) {
     return board ? static_cast<double>(board->ElapsedTime().count()) / 1000.0 : 0.0;
@@ -51,8 +47,6 @@ LevelRows LevelRows::Read(const Nonogram::NonogramBoard* board, const Nonogram::
     }
     return rows;
 }
-
-void GameLevelAnalytics::SetDailyLevelOfNow(DailyLevelOfNow lookup) { DailyLookup() = std::move(lookup); }
 
 std::string GameLevelAnalytics::ExtractLevelNameItself(const std::string& levelFullName) {
     const auto last = levelFullName.rfind(UNDERLINE_CHAR);
@@ -134,9 +128,10 @@ int GameLevelAnalytics::IsLastInPack() const {
 }
 
 int GameLevelAnalytics::IsCurrentDaily() const {
-    if (!campaign || campaign->Type() != CampaignType::Daily || !DailyLookup()) return 0;
-    const auto daily = DailyLookup()(*campaign);
-    return daily && daily->Id == levelId ? 1 : 0;
+    const auto daily = std::dynamic_pointer_cast<Campaign::IDailyCampaignProgression>(campaign);
+    if (!daily || daily->Type() != CampaignType::Daily) return 0;
+    const auto today = daily->GetLevelConfigOfDateTime(daily->Now());
+    return today && today->Id == levelId ? 1 : 0;
 }
 
 void GameLevelStarted::Send() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,12 +38,6 @@ public:
     static constexpr const char* GRID_DATA_FORMAT = "{0}x{1}";
     static constexpr const char* UNDERLINE_CHAR = "_";
     static constexpr const char* DECIMAL_FORMAT = "{0:0.##}";
-
-    // The daily campaign's level of the current date, for "is_current_daily"; the daily campaign
-    // installs it (nothing installed: no level is the current daily one).
-    using DailyLevelOfNow =
-        std::function<std::shared_ptr<const Nonogram::BaseLevelConfig>(const Campaign::ICampaignProgression& daily)>;
-    static void SetDailyLevelOfNow(DailyLevelOfNow lookup);
 
     virtual ~GameLevelAnalytics() = default;
 

@@ -1,7 +1,6 @@
 // The puzzle layer's process-wide state, put back after every test
 // (engine/testsupport/TestResets.h).
 #include "engine/testsupport/TestResets.h"
-#include "puzzle/analytics/GameLevelAnalytics.h"
 #include "puzzle/analytics/NonogramStatisticsLogger.h"
 #include "puzzle/hud/NonogramBottomHud.h"
 #include "puzzle/hud/PauseGraphics.h"
@@ -12,5 +11,4 @@ extern "C" const bool quintara_puzzle_test_resets = Engine::Testing::TestResets:
     Quintara::Nonogram::PauseGraphics::InPause = false;
     Quintara::Nonogram::NonogramBottomHud::LastToolButtonClicked = Quintara::Nonogram::NonogramToolButtons::Pencil;
     Quintara::Analytics::NonogramStatisticsLogger::SetUtcNowProvider(nullptr);
-    Quintara::Analytics::QuintaraAmplitudeAnalytics::GameLevelAnalytics::SetDailyLevelOfNow(nullptr);
 });

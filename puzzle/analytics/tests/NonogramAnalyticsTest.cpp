@@ -8,6 +8,7 @@
 
 #include "campaigns/ClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/daily/IDailyCampaignProgression.h"
 #include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
 #include "persistence/dao/LevelSaveStateDao.h"
@@ -456,38 +457,65 @@ TEST_F(NonogramAnalyticsTest, ThePackagePositionIsMissingRatherThanFailingWhenIt
     }
 }
 
+// A daily campaign whose path is Hard then Silver (February 2017) and whose level of today is
+// the one named.
+class DailyStub : public Quintara::Campaign::Testing::CampaignProgressionStub,
+                  public Quintara::Campaign::IDailyCampaignProgression {
+public:
+    using LevelPtr = std::shared_ptr<const Quintara::Nonogram::BaseLevelConfig>;
+    using PackagePtr = std::shared_ptr<Quintara::Campaign::PackageResourcesProvider>;
+    using CampaignProgressionStub::GetPackageResourcesProvider;
+    using CampaignProgressionStub::GoToLevelSelectScene;
+    PackagePtr GetPackageResourcesProvider(int, int) const override { return nullptr; }
+    PackagePtr GetPackageResourcesProvider(const KVKit::DateTime&) const override { return nullptr; }
+    int GetCompletedLevelsCount() const override { return 0; }
+    int GetTotalLevelsCount() const override { return 0; }
+    KVKit::Task<void> GoToLevelScene(const KVKit::DateTime&) override { co_return; }
+    void GoToLevelSelectScene(const KVKit::DateTime&) override {}
+    LevelPtr GetLevelConfigOfDateTime(const KVKit::DateTime& date) const override {
+        EXPECT_EQ(date.Day, Now().Day) << "asked for today's level";
+        return today;
+    }
+    Quintara::Campaign::DailyLevelPurchase BuyDailyLevel(const KVKit::DateTime&, bool) override { return {}; }
+    int GetDailyLevelPrice() const override { return 0; }
+    KVKit::DateTime Now() const override {
+        KVKit::DateTime date;
+        date.Year = 2017;
+        date.Month = 2;
+        date.Day = 2;
+        return date;
+    }
+    Quintara::Campaign::DailyMonthProgress GetMonthProgress(const KVKit::DateTime&) const override { return {}; }
+    LevelPtr today;
+};
+
 // A daily level: its calendar date, the daily position digit, and whether it is today's level as
 // the daily campaign answers.
 TEST_F(NonogramAnalyticsTest, ADailyLevelReportsItsDateAndWhetherItIsTodaysLevel) {
-    auto daily = std::make_shared<Quintara::Campaign::Testing::CampaignProgressionStub>();
+    auto daily = std::make_shared<DailyStub>();
     daily->type = Quintara::Campaign::CampaignType::Daily;
     daily->config = std::make_shared<Quintara::Content::CampaignConfig>();
-    daily->config->CampaignPackageIds = {"Hard", "Silver"};  // Silver is February 2017
+    daily->config->CampaignPackageIds = {"Hard", "Silver"};
     auto silver = campaign->GetPackageResourcesProvider("Silver");
     silver->SetCurrentLevel("levelId_32");
     persistence = std::make_shared<NonogramBoardPersistence>(silver->CurrentLevelConfig, true);
     board = persistence->LoadOrCreate();
-    for (const char* today : {"levelId_32", "levelId_31"}) {
+    for (int today : {1, 0}) {
         SCOPED_TRACE(today);
         recorder->Clear();
-        QAA::GameLevelAnalytics::SetDailyLevelOfNow([&](const Quintara::Campaign::ICampaignProgression& asked)
-                                                        -> std::shared_ptr<const Quintara::Nonogram::BaseLevelConfig> {
-            EXPECT_EQ(&asked, daily.get());
-            return silver->LevelConfigs()[std::string(today) == "levelId_32" ? 1 : 0];
-        });
+        daily->today = silver->LevelConfigs()[today];
         NonogramAnalytics levelAnalytics(board, persistence.get(), silver, daily);
         levelAnalytics.SendGameStartedAnalytics("guid", false);
         levelAnalytics.SendGameFinishedAnalytics(Quintara::Nonogram::NonogramGameMode::Default, "guid", 0, {}, 0, 0,
                                                  false, false, false);
         const auto events = Events();
         ASSERT_EQ(events.size(), 4u);
-        const int current = std::string(today) == "levelId_32" ? 1 : 0;
         EXPECT_EQ(Get(events[0], "daily_isDaily"), AnalyticsParameter("daily_isDaily", "2017-02-02"));
         EXPECT_EQ(Get(events[0], "pack_order"), AnalyticsParameter("pack_order", "301"));
-        EXPECT_EQ(Get(events[1], "is_current_daily"), AnalyticsParameter("is_current_daily", current));
+        EXPECT_EQ(Get(events[1], "is_current_daily"), AnalyticsParameter("is_current_daily", today));
         EXPECT_EQ(Get(events[1], "track_type"), AnalyticsParameter("track_type", "Daily"));
         EXPECT_EQ(Get(events[2], "daily_isDaily"), AnalyticsParameter("daily_isDaily", "2017-02-02"));
-        EXPECT_EQ(Get(events[3], "is_current_daily"), AnalyticsParameter("is_current_daily", current));
+        EXPECT_EQ(Get(events[3], "is_current_daily"), AnalyticsParameter("is_current_daily", today));
     }
 }
 
