@@ -9,6 +9,8 @@
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/DailyCampaignService.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
+#include "campaigns/special/SpecialCampaignProgression.h"
 #include "content/bundles/BundleResources.h"
 #include "content/campaigns/CampaignResourcesProvider.h"
 #include "content/config/CampaignConfig.h"
@@ -22,6 +24,7 @@
 #include "framework/errors/InvalidOperationException.h"
 #include "presentation/localization/DateTimeLocalization.h"
 #include "presentation/localization/Localization.h"
+#include "presentation/views/LoadingLocker.h"
 #include "puzzle/levels/BaseLevelConfig.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/TutorialConstants.h"
@@ -99,12 +102,42 @@ KVKit::Task<void> ContentStartup::InitializeCampaignProgressions() {
     } catch (...) {
         classicFailure = std::current_exception();
     }
+    co_await InitializeSpecialCampaign();
     try {
         co_await InitializeDailyCampaign();
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string("[ContentStartup] The daily campaign is left out: ") + e.what());
     }
     if (classicFailure) std::rethrow_exception(classicFailure);
+}
+
+KVKit::Task<void> ContentStartup::InitializeSpecialCampaign() {
+    // A special campaign that cannot start leaves the others registered: the game goes on without
+    // its carousel.
+    auto provider = ResourcesProvider(CampaignType::Special);
+    if (!provider) {
+        Engine::Debug::LogError("[ContentStartup] No resources provider of the special campaign: it is not registered");
+        co_return;
+    }
+    Campaign::SpecialCampaignProgression::SetPurchaseCover(
+        {[](float timeOut) { UI::LoadingLocker::Show(true, timeOut); }, [] { UI::LoadingLocker::Hide(); }});
+    auto special = std::make_shared<Campaign::SpecialCampaignProgression>(provider);
+    std::string failure;
+    try {
+        auto init = special->Init();
+        co_await init;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!failure.empty()) {
+        Engine::Debug::LogError("[ContentStartup] The special campaign did not start (" + failure +
+                                "): it is not registered");
+        special->Dispose();
+        co_return;
+    }
+    GameServices::RegisterService<Campaign::ISpecialCampaignProgression>(special);
+    if (auto controller = GameServices::GetService<Services::ServicesController>())
+        controller->AddDisposableService(Services::DisposableService::Of("ISpecialCampaignProgression", special));
 }
 
 KVKit::Task<void> ContentStartup::InitializeDailyCampaign() {

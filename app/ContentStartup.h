@@ -15,8 +15,8 @@ class LocalAssetBundles;
 namespace Quintara {
 
 // The game's content steps of the start-up: the shipped content lists and the remote bundle
-// provider, the campaign bundles "classic" and "campaign-special", the classic campaign, the
-// priority packages and the first level of a new player; the daily campaign "dailies" too when it
+// provider, the campaign bundles "classic" and "campaign-special", the classic and special
+// campaigns, the priority packages and the first level of a new player; the daily campaign "dailies" too when it
 // is switched on (Campaign::DailyCampaignService).
 class ContentStartup : public Initialization::IGameContentSteps {
 public:
@@ -34,6 +34,8 @@ public:
 
 private:
     KVKit::Task<void> InitializeClassicCampaign();
+    // Creates, starts and registers the special campaign; its failure is logged and leaves it out.
+    KVKit::Task<void> InitializeSpecialCampaign();
     // Only when the daily campaign is switched on (Campaign::DailyCampaignService).
     KVKit::Task<void> InitializeDailyCampaign();
 

@@ -58,6 +58,7 @@
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
+#include "screens/special/MapSpecialScene.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
@@ -237,6 +238,7 @@ void ModuleWiring::Install() {
     Shop::ShopPopupScenes::RegisterScenes();
     Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);
     Map::MapScenes::RegisterScenes();
+    SpecialMap::MapSpecialScene::RegisterScenes();
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
     // The row operations that take no database (a level's progress and save state, powerups)

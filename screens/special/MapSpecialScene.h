@@ -1,0 +1,34 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+class Scene;
+}  // namespace Engine
+
+namespace Quintara::SpecialMap {
+
+// The special map scene ("map-special"/"MapSpecial"): the top bar with the coin counter, the
+// strip of package cards with its page markers, the reward timeline and the coin flight. The
+// card and marker templates are prefabs named here.
+class MapSpecialScene {
+public:
+    static constexpr const char* PackageBlockTemplate = "MapSpecialPackageBlock";
+    static constexpr const char* PageMarkerTemplate = "MapSpecialPageMarker";
+    static constexpr float TopBarHeight = 176;
+    // The card's face inside its 768-wide place on the strip.
+    static constexpr float CardWidth = 720;
+    static constexpr float CardHeight = 1180;
+    // The reward timeline: the chest opens, the coins leave at CoinsAt, all is over at Duration.
+    static constexpr double ChestOpenSeconds = 1.0;
+    static constexpr double CoinsAt = 0.85;
+    static constexpr double Duration = 3.0;
+
+    static void RegisterScenes();
+    static void RegisterTemplates();
+    static void Build(Engine::Scene& scene);
+    // A package card's look, on the root of its template.
+    static void BuildPackageBlock(Engine::GameObject& root);
+    static void BuildPageMarker(Engine::GameObject& root);
+};
+
+}  // namespace Quintara::SpecialMap
