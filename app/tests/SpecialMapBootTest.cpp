@@ -1,0 +1,309 @@
+// End to end: the special campaign's carousel map on the real boot.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "app/BootScene.h"
+#include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
+#include "content/config/PackageConfig.h"
+#include "economy/SoftCurrencyLib.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/TempDir.h"
+#include "engine/testsupport/TestResets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/app/KVInitialization.h"
+#include "persistence/dao/LevelProgressDao.h"
+#include "persistence/files/PersistentDataFolder.h"
+#include "persistence/sql/IDatabase.h"
+#include "presentation/localization/Localization.h"
+#include "puzzle/board/NonogramBoard.h"
+#include "puzzle/endscreen/NonogramEndGame.h"
+#include "puzzle/levels/BaseLevelConfig.h"
+#include "puzzle/scene/NonogramScene.h"
+#include "puzzle/screen/NonogramGraphics.h"
+#include "screens/special/MapSpecialAccessButton.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
+#include "screens/special/SpecialCampaignBlockPackage.h"
+#include "startup/boot/GameInitialization.h"
+#include "startup/constants/AssetBundleNames.h"
+#include "startup/constants/SceneNames.h"
+#include "startup/scenes/ISceneLoader.h"
+#include "startup/services/GameServices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Quintara::Campaign::ISpecialCampaignProgression;
+using Quintara::ServiceLocator::GameServices;
+using Quintara::SpecialMap::MapSpecialLoaderGraphics;
+using Quintara::SpecialMap::SpecialCampaignBlockPackage;
+
+void ResetProcessState() {
+    Engine::Testing::TestResets::RunAll();
+    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
+    Quintara::Initialization::GameInitialization::SetServiceCreators({});
+    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
+    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
+}
+
+using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
+
+Engine::IRenderer* renderer_ = nullptr;
+
+// Boots the real game off screen on the manual clock up to its first scene (the tutorial's first
+// level for a new player) and plays there.
+template <class Renderer = Engine::NullRenderer>
+void Boot(const fs::path& dataDir, const Play& play) {
+    ResetProcessState();
+    Engine::Application::Configure({.dataDir = dataDir,
+                                    .packagedDataDir = QUINTARA_TEST_ASSETS,
+                                    .version = std::string("1.2.3"),
+                                    .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
+                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
+    Quintara::Persistence::PersistentDataFolder::Set({});
+    Engine::Resources::SetRoot({});
+    Engine::Debug::SetEcho(false);
+    {
+        Engine::Runtime runtime;
+        auto renderer = [] {
+            if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
+                return Renderer(540, 960);
+            else
+                return Renderer({"specialmap", 540, 960, true});
+        }();
+        Engine::UiSystem ui{renderer};
+        ui.Attach(runtime);
+        renderer_ = &renderer;
+        Quintara::BootScene::Register("1.2.3");
+        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
+        const bool arrived = Engine::Testing::RunUntilAnswered(
+            runtime,
+            [] {
+                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+                       Engine::SceneManager::IsSceneLoaded("Nonogram");
+            },
+            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
+        EXPECT_TRUE(arrived) << "the boot never reached the first level";
+        if (arrived) play(runtime, ui);
+        GameServices::Clear();
+        renderer_ = nullptr;
+    }
+    Engine::Debug::SetEcho(true);
+    ResetProcessState();
+    Engine::Resources::SetRoot({});
+}
+
+std::vector<std::string> QueryRow(const fs::path& database, const std::string& sql) {
+    std::vector<std::string> row;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = sqlite3_column_text(statement, i);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+Engine::Vector2 Middle(Engine::GameObject& object) {
+    const auto rect = Engine::RectLayout::CanvasRectOf(object);
+    return rect ? Engine::Vector2{rect->x + rect->width / 2, rect->y + rect->height / 2} : Engine::Vector2{0, 0};
+}
+
+// A tap of the mouse in the middle of an object.
+void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
+    const auto* canvas = Engine::Canvas::Of(object);
+    ASSERT_TRUE(canvas);
+    const auto middle = Middle(object);
+    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+// The special map once it has built its cards and markers; null when it never does.
+MapSpecialLoaderGraphics* WaitForSpecialMap(Engine::Runtime& runtime) {
+    MapSpecialLoaderGraphics* map = nullptr;
+    runtime.RunUntil(
+        [&] {
+            map = Engine::FindObjectOfType<MapSpecialLoaderGraphics>();
+            return map && map->IsReady() && !Engine::SceneManager::IsSceneLoaded("Nonogram");
+        },
+        600);
+    return map && map->IsReady() ? map : nullptr;
+}
+
+// Leaves for the classic map and comes back, as a player who looks elsewhere first.
+MapSpecialLoaderGraphics* Revisit(Engine::Runtime& runtime, ISpecialCampaignProgression& special) {
+    auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
+    loader->LoadScene(Quintara::Constants::AssetBundleNames::MapClassic, Quintara::Constants::SceneNames::MapClassic);
+    runtime.RunUntil([] { return !Engine::FindObjectOfType<MapSpecialLoaderGraphics>(); }, 120);
+    special.GoToCampaignScene(nullptr);
+    return WaitForSpecialMap(runtime);
+}
+
+// A drag of the mouse from `from` by `by` canvas units, in steps of `step` frames.
+void Drag(Engine::Runtime& runtime, Engine::UiSystem& ui, const Engine::Canvas& canvas, Engine::Vector2 from, float by,
+          int steps, const std::function<void()>& midway = nullptr) {
+    const auto id = Engine::InputSystem::kMousePointerId;
+    ui.Input().InjectPointerMove(canvas, from, id);
+    ui.Input().InjectPointerDown(canvas, from, id);
+    runtime.Step(Engine::Testing::kFrame);
+    for (int i = 1; i <= steps; ++i) {
+        ui.Input().InjectPointerMove(canvas, {from.x + by * static_cast<float>(i) / static_cast<float>(steps), from.y},
+                                     id);
+        runtime.Step(Engine::Testing::kFrame);
+        if (i == steps / 2 && midway) midway();
+    }
+    ui.Input().InjectPointerUp(canvas, {from.x + by, from.y}, id);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+// Winter's first four levels stored as won, and its last one played to its end on the level
+// screen; answers the last level's id.
+std::string FinishWinter(Engine::Runtime& runtime, ISpecialCampaignProgression& special,
+                         Quintara::Persistence::IDatabase& database) {
+    auto winter = special.GetPackageResourcesProvider("Winter");
+    EXPECT_TRUE(winter && winter->PackageConfig());
+    if (!winter || !winter->PackageConfig()) return {};
+    const auto levels = winter->PackageConfig()->LevelIds;
+    for (size_t i = 0; i + 1 < levels.size(); ++i) {
+        auto row = winter->GetLevelProgressWithDefault(levels[i]);
+        row.Completed = true;
+        EXPECT_TRUE(database.InsertData(row));
+    }
+    auto load = winter->LoadPack();
+    runtime.RunUntil([&] { return load.IsCompleted(); }, 600);
+    auto campaign = GameServices::GetService<ISpecialCampaignProgression>();
+    auto open = winter->GoToLevelScene(levels.back(), campaign);
+    const bool playing = runtime.RunUntil(
+        [&] {
+            const auto parts = Quintara::Nonogram::NonogramScene::Find();
+            return parts.screen && parts.screen->Board() && parts.screen->Board()->LevelConfig() &&
+                   parts.screen->Board()->LevelConfig()->Id == levels.back() && parts.screen->Board()->IsTimerRunning();
+        },
+        900);
+    EXPECT_TRUE(playing) << "Winter's last level did not open";
+    if (!playing) return {};
+    Quintara::Nonogram::NonogramScene::Find().screen->ForceComplete(false);
+    EXPECT_TRUE(runtime.RunUntil([] { return Engine::FindObjectOfType<Quintara::Nonogram::NonogramEndGame>(); }, 300))
+        << "no end screen";
+    return levels.back();
+}
+
+}  // namespace
+
+// The access button opens the carousel: one card for each of Winter and Seaside, the first
+// selected. A drag of more than half a card to the left snaps to the next card, and the cards
+// refuse taps while it lasts. Winning Winter's last level and coming back to the map plays the
+// chest and pays its reward (100, with the VIP bonus 50: every player is VIP) once; the next visit
+// shows it paid and pays nothing. The reward row and the coins are read from the databases after.
+TEST(SpecialMapBootTest, TheCarouselSnapsToTheNextCardAndAFinishedPackagePaysItsChestOnce) {
+    Engine::Testing::TempDir data;
+    int cards = 0, selectedAfterDrag = -1, coinsBeforeMap = -1, coinsAfterChest = -1, coinsAfterRevisit = -1;
+    float offsetAfterDrag = -1;
+    bool refusedTapsWhileDragged = false, tappableAfter = false, chestPlayed = false, chestShownPaid = false,
+         revisitPlaysNothing = false, winterSelectedForReward = false;
+    std::string finishedLevel;
+    Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        auto special = GameServices::GetService<ISpecialCampaignProgression>();
+        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+        ASSERT_TRUE(special && database) << "the special campaign is not registered";
+
+        // The access button, as a screen would place it.
+        auto* canvasObject = Engine::FindObjectOfType<Engine::Canvas>();
+        ASSERT_TRUE(canvasObject);
+        auto* access = Engine::GameObject::Create("SpecialAccess", canvasObject->gameObject());
+        access->AddComponent<Engine::Image>();
+        access->AddComponent<Engine::Button>();
+        access->rectTransform.sizeDelta = {200, 200};
+        auto* button = access->AddComponent<Quintara::SpecialMap::MapSpecialAccessButton>();
+        button->GoToSpecialCampaign();
+        auto* map = WaitForSpecialMap(runtime);
+        ASSERT_TRUE(map) << "the access button did not open the special map";
+        cards = map->Scroller()->BlockCount();
+        ASSERT_EQ(cards, 2);
+
+        auto* strip = map->scrollerContainer.Get();
+        const auto* canvas = Engine::Canvas::Of(*strip);
+        ASSERT_TRUE(canvas);
+        auto* first = map->EachPackageBlock().front();
+        Drag(runtime, ui, *canvas, Middle(*first->gameObject()), -480, 12,
+             [&] { refusedTapsWhileDragged = !first->IsInteractable(); });
+        Engine::Testing::StepFrames(runtime, 60);
+        selectedAfterDrag = map->Scroller()->CurrentSelection();
+        offsetAfterDrag = map->Scroller()->Control().Offset;
+        tappableAfter = first->IsInteractable();
+
+        finishedLevel = FinishWinter(runtime, *special, *database);
+        ASSERT_FALSE(finishedLevel.empty());
+        coinsBeforeMap = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        special->GoToCampaignScene(nullptr);
+        map = WaitForSpecialMap(runtime);
+        ASSERT_TRUE(map);
+        chestPlayed = runtime.RunUntil([&] { return map->IsPlayingReward(); }, 60);
+        winterSelectedForReward = map->Scroller()->CurrentSelection() == 0;
+        ASSERT_TRUE(runtime.RunUntil([&] { return !map->IsPlayingReward(); }, 600));
+        coinsAfterChest = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        auto* winterCard = map->EachPackageBlock().front();
+        chestShownPaid = winterCard->ChestRewardAnimator &&
+                         winterCard->ChestRewardAnimator->GetBool(SpecialCampaignBlockPackage::CLAIMED_REWARD_BOOL) &&
+                         winterCard->claimedNote && winterCard->claimedNote->activeSelf() &&
+                         !winterCard->RewardGroup->activeSelf();
+
+        map = Revisit(runtime, *special);
+        ASSERT_TRUE(map);
+        revisitPlaysNothing = !runtime.RunUntil([&] { return map->IsPlayingReward(); }, 60);
+        coinsAfterRevisit = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
+        Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
+    });
+    EXPECT_EQ(cards, 2);
+    EXPECT_TRUE(refusedTapsWhileDragged) << "a card took taps while the strip was dragged";
+    EXPECT_TRUE(tappableAfter);
+    EXPECT_EQ(selectedAfterDrag, 1);
+    EXPECT_NEAR(offsetAfterDrag, 1.0f, 0.01f);
+    EXPECT_TRUE(chestPlayed) << "no chest animation after the package was finished";
+    EXPECT_TRUE(winterSelectedForReward);
+    EXPECT_EQ(coinsAfterChest, coinsBeforeMap + 150);
+    EXPECT_TRUE(chestShownPaid);
+    EXPECT_TRUE(revisitPlaysNothing);
+    EXPECT_EQ(coinsAfterRevisit, coinsAfterChest);
+
+    const fs::path game = data.Path() / "GamePersistence.db";
+    EXPECT_EQ(QueryRow(game, "SELECT Claimed FROM PackageRewardDao WHERE PackageId = 'Winter'"),
+              (std::vector<std::string>{"1"}));
+    EXPECT_EQ(QueryRow(game, "SELECT Claimed FROM PackageRewardDao WHERE PackageId = 'Seaside'"),
+              (std::vector<std::string>{"0"}));
+    EXPECT_EQ(QueryRow(game, "SELECT Completed FROM LevelProgressDao WHERE Id = '" + finishedLevel + "'"),
+              (std::vector<std::string>{"1"}));
+    const auto credits =
+        QueryRow(data.Path() / "KVDatabase.db", "SELECT data FROM KVObjectToDisk WHERE id = '_KVCreditManager'");
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_NE(credits[0].find("\"kCreditSoftCurrency\":" + std::to_string(coinsAfterChest)), std::string::npos)
+        << credits[0];
+}
