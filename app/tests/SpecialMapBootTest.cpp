@@ -307,3 +307,83 @@ TEST(SpecialMapBootTest, TheCarouselSnapsToTheNextCardAndAFinishedPackagePaysIts
     EXPECT_NE(credits[0].find("\"kCreditSoftCurrency\":" + std::to_string(coinsAfterChest)), std::string::npos)
         << credits[0];
 }
+
+namespace {
+
+// Draws every open canvas, lowest first, and saves the frame.
+void Shoot(Engine::Runtime& runtime, const fs::path& file, int frames = 3) {
+    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(renderer_);
+    ASSERT_TRUE(renderer);
+    Engine::Testing::StepFrames(runtime, frames);
+    auto canvases = Engine::Canvas::ActiveCanvases();
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Engine::Canvas* a, const Engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    renderer->BeginFrame(Engine::Color::black());
+    for (auto* canvas : canvases) {
+        canvas->UpdateLayout();
+        canvas->Render(*renderer);
+    }
+    auto frame = renderer->ReadPixels();
+    renderer->EndFrame();
+    std::string error;
+    EXPECT_TRUE(Engine::Screenshot::SavePng(frame, file, &error)) << error;
+}
+
+}  // namespace
+
+// The carousel at its start and on its second card after a drag, and Winter's chest while it
+// opens, while its coins fly and once paid, in English and German. The pictures go to QUINTARA_SCREENSHOT_DIR
+// when that is set, else to a temporary folder.
+TEST(SpecialMapBootTest, TheCarouselAndTheChestAreDrawnInEnglishAndGerman) {
+    using OstrelLocalization::UI::Localization;
+    Engine::Testing::TempDir data, temp;
+    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const fs::path out = shots ? fs::path(shots) : temp.Path();
+    std::vector<std::string> names;
+    Boot<Engine::SdlRenderer>(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        auto special = GameServices::GetService<ISpecialCampaignProgression>();
+        auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+        ASSERT_TRUE(special && database);
+        auto shoot = [&](const std::string& name, int frames = 3) {
+            const std::string file = "MapSpecial_" + name + ".png";
+            Shoot(runtime, out / file, frames);
+            names.push_back(file);
+        };
+        for (const char* language : {"en", "de"}) {
+            Localization::SetCurrentLanguage(language);
+            special->GoToCampaignScene(nullptr);
+            auto* map = WaitForSpecialMap(runtime);
+            ASSERT_TRUE(map);
+            shoot(std::string("start_") + language);
+            const auto* canvas = Engine::Canvas::Of(*map->scrollerContainer.Get());
+            auto* first = map->EachPackageBlock().front();
+            Drag(runtime, ui, *canvas, Middle(*first->gameObject()), -480, 12);
+            Engine::Testing::StepFrames(runtime, 60);
+            shoot(std::string("second_") + language);
+            auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
+            loader->LoadScene(Quintara::Constants::AssetBundleNames::MapClassic,
+                              Quintara::Constants::SceneNames::MapClassic);
+            runtime.RunUntil([] { return !Engine::FindObjectOfType<MapSpecialLoaderGraphics>(); }, 120);
+        }
+        Localization::SetCurrentLanguage("en");
+        ASSERT_FALSE(FinishWinter(runtime, *special, *database).empty());
+        special->GoToCampaignScene(nullptr);
+        auto* map = WaitForSpecialMap(runtime);
+        ASSERT_TRUE(map);
+        ASSERT_TRUE(
+            runtime.RunUntil([&] { return map->playableDirector && map->playableDirector->time() > 0.7; }, 240));
+        shoot("chest_opening_en", 0);
+        Localization::SetCurrentLanguage("de");
+        shoot("chest_opening_de", 1);
+        ASSERT_TRUE(
+            runtime.RunUntil([&] { return map->playableDirector && map->playableDirector->time() > 1.4; }, 240));
+        shoot("chest_coins_de", 0);
+        ASSERT_TRUE(runtime.RunUntil([&] { return !map->IsPlayingReward(); }, 600));
+        shoot("chest_paid_de");
+        Localization::SetCurrentLanguage("en");
+        shoot("chest_paid_en");
+    });
+    EXPECT_EQ(names.size(), 9u);
+    for (const auto& name : names) EXPECT_GT(fs::file_size(out / name), 1000u) << name;
+}

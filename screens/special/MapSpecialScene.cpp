@@ -51,7 +51,7 @@ using Popups::PopupKit::SpriteImage;
 namespace {
 
 constexpr float kChest = 220;
-constexpr float kLidRaise = 64;
+constexpr float kLidRaise = 40;
 
 void Stretch(Engine::GameObject& object) {
     object.rectTransform.anchorMin = {0, 0};
@@ -92,7 +92,7 @@ void PoseChest(Engine::GameObject& chest, float lid, float shake, float coin, fl
             image->color = paid ? Dimmed(UiStyle::Gold, 0.85f) : UiStyle::Gold;
     if (auto* piece = child("Coin")) {
         piece->SetActive(coin > 0);
-        piece->rectTransform.anchoredPosition = {0, 40 + 120 * coin};
+        piece->rectTransform.anchoredPosition = {0, 40 + 150 * coin};
         const float s = 0.6f + 0.4f * coin;
         piece->rectTransform.localScale = {s, s};
     }
@@ -165,12 +165,11 @@ public:
 class CueTrack : public Engine::TimelineTrack {};
 
 void BuildChest(Engine::GameObject& parent, SpecialCampaignBlockPackage& card) {
-    auto& chest = Element(parent, "Chest", {-150, -290}, {kChest, kChest});
-    auto& glow = Element(chest, "Glow", {0, 60}, {360, 360});
+    // Back to front: the glow, the box, its lid and lock plate, the coin that rises out, the check.
+    auto& chest = Element(parent, "Chest", {-150, -300}, {kChest, kChest});
+    auto& glow = Element(chest, "Glow", {0, 50}, {300, 300});
     SpriteImage(glow, UiSpriteNames::SplashBurst,
                 Engine::Color(UiStyle::Gold.r, UiStyle::Gold.g, UiStyle::Gold.b, 0.6f));
-    auto& coin = Element(chest, "Coin", {0, 40}, {96, 96});
-    SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
     auto& box = Element(chest, "Box", {0, -20}, {200, 130});
     SpriteImage(box, UiSpriteNames::Chip, UiStyle::Gold);
     Plain(Element(box, "Band", {0, 0}, {28, 110}), Dimmed(UiStyle::Primary, 0.9f));
@@ -178,6 +177,8 @@ void BuildChest(Engine::GameObject& parent, SpecialCampaignBlockPackage& card) {
     SpriteImage(lid, UiSpriteNames::Chip, UiStyle::Primary);
     auto& plate = Element(chest, "Plate", {0, 24}, {52, 44});
     SpriteImage(plate, UiSpriteNames::Chip, UiStyle::Board);
+    auto& coin = Element(chest, "Coin", {0, 40}, {96, 96});
+    SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
     auto& check = Element(chest, "Check", {78, -70}, {76, 76});
     SpriteImage(check, UiSpriteNames::Chip, UiStyle::Success);
     SpriteImage(Element(check, "Glyph", {0, 2}, {52, 52}), UiSpriteNames::IconCheck, UiStyle::OnColour);
@@ -200,11 +201,11 @@ void MapSpecialScene::BuildPackageBlock(Engine::GameObject& root) {
     auto& cover = Element(backdrop, "Cover", {0, 0}, {440, 440});
     card->packageCover = &Plain(cover, Engine::Color(1, 1, 1, 0));
 
-    auto& title = Label(face, "Title", {0, -70}, {640, 84}, UiStyle::TitleSize, UiStyle::Ink, true);
+    auto& title = Label(face, "Title", {0, -64}, {640, 84}, UiStyle::TitleSize, UiStyle::Ink, true);
     card->packageTitle = &title;
     card->packageTitleLocalize = &Localized(title, "");
 
-    auto& bar = Element(face, "Progress", {0, -150}, {540, 36});
+    auto& bar = Element(face, "Progress", {0, -136}, {540, 36});
     SpriteImage(bar, UiSpriteNames::MapPath, UiStyle::Background);
     auto& area = Element(bar, "FillArea", {0, 0}, {0, 0});
     Stretch(area);
@@ -216,14 +217,14 @@ void MapSpecialScene::BuildPackageBlock(Engine::GameObject& root) {
     card->ProgressSlider = slider;
 
     BuildChest(face, *card);
-    auto& reward = Element(face, "RewardGroup", {120, -290}, {280, 100});
+    auto& reward = Element(face, "RewardGroup", {120, -300}, {280, 100});
     SpriteImage(reward, UiSpriteNames::Chip, UiStyle::Background);
     auto& coin = Element(reward, "Coin", {-90, 2}, {72, 72});
     SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
     card->RewardCoinIcon = &coin;
     card->rewardText = &Label(reward, "Amount", {34, 2}, {180, 64}, UiStyle::CounterSize, UiStyle::Ink, true);
     card->RewardGroup = &reward;
-    auto& claimed = Label(face, "ClaimedNote", {120, -290}, {300, 90}, UiStyle::CaptionSize, UiStyle::InkSoft, false);
+    auto& claimed = Label(face, "ClaimedNote", {120, -300}, {300, 90}, UiStyle::CaptionSize, UiStyle::InkSoft, false);
     Localized(claimed, "MapSpecialRewardClaimedLocaleKey");
     card->claimedNote = claimed.gameObject();
 
@@ -236,12 +237,12 @@ void MapSpecialScene::BuildPackageBlock(Engine::GameObject& root) {
 }
 
 void MapSpecialScene::BuildPageMarker(Engine::GameObject& root) {
-    root.rectTransform.sizeDelta = {40, 40};
     auto* marker = root.AddComponent<PageMarkerGraphics>();
-    auto& on = Element(root, "Selected", {0, 0}, {40, 40});
-    SpriteImage(on, UiSpriteNames::DotFill, UiStyle::Primary);
-    auto& off = Element(root, "Other", {0, 0}, {28, 28});
-    SpriteImage(off, UiSpriteNames::DotFill, UiStyle::Locked);
+    root.rectTransform.sizeDelta = {64, 32};
+    auto& on = Element(root, "Selected", {0, 0}, {64, 32});
+    SpriteImage(on, UiSpriteNames::Chip, UiStyle::Primary);
+    auto& off = Element(root, "Other", {0, 0}, {32, 32});
+    SpriteImage(off, UiSpriteNames::Chip, UiStyle::Locked);
     marker->enabledObject = &on;
     marker->disabledObject = &off;
     marker->Disable();
@@ -318,7 +319,7 @@ void MapSpecialScene::Build(Engine::Scene& scene) {
     bar.rectTransform.anchorMin = {0, 1};
     bar.rectTransform.anchorMax = {1, 1};
     Plain(bar, UiStyle::Board);
-    Localized(Label(bar, "Title", {-120, 0}, {560, 90}, UiStyle::TitleSize, UiStyle::Ink, true),
+    Localized(Label(bar, "Title", {0, 0}, {520, 90}, UiStyle::TitleSize, UiStyle::Ink, true),
               "MapSpecialTitleLocaleKey");
     Engine::GameObject* counterIcon = nullptr;
     auto& holder = CoinCounter(bar, counterIcon);
