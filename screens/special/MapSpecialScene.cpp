@@ -297,14 +297,15 @@ void MapSpecialScene::Build(Engine::Scene& scene) {
     Stretch(background);
     Plain(background, UiStyle::Background);
 
-    // The strip, centred under the bar; its cards sit 768 apart and move with it.
-    auto& stripArea = Element(*root, "StripArea", {0, -TopBarHeight / 2 + 40}, {0, CardHeight});
+    // The strip between the top bar and the markers, which stay clear of the menu bar at the
+    // bottom; its cards sit 768 apart and move with it.
+    auto& stripArea = Element(*root, "StripArea", {0, StripLift}, {0, CardHeight});
     stripArea.rectTransform.anchorMin = {0, 0.5f};
     stripArea.rectTransform.anchorMax = {1, 0.5f};
     auto& strip = Element(stripArea, "Strip", {0, 0}, {0, CardHeight});
     strip.rectTransform.sizeDelta = {768, CardHeight};
 
-    auto& markersArea = Element(*root, "PageMarkers", {0, 150}, {600, 60});
+    auto& markersArea = Element(*root, "PageMarkers", {0, MarkersFromBottom}, {600, 60});
     markersArea.rectTransform.anchorMin = markersArea.rectTransform.anchorMax = {0.5f, 0.0f};
     auto* row = markersArea.AddComponent<Engine::HorizontalLayoutGroup>();
     row->spacing = 24;

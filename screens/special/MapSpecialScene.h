@@ -15,6 +15,10 @@ public:
     static constexpr const char* PackageBlockTemplate = "MapSpecialPackageBlock";
     static constexpr const char* PageMarkerTemplate = "MapSpecialPageMarker";
     static constexpr float TopBarHeight = 176;
+    // Room left at the bottom for the main menu bar (240 high), with a gap.
+    static constexpr float MarkersFromBottom = 300;
+    // The strip's centre above the screen's middle.
+    static constexpr float StripLift = 80;
     // The card's face inside its 768-wide place on the strip.
     static constexpr float CardWidth = 720;
     static constexpr float CardHeight = 1180;
