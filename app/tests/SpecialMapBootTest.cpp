@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/BootScene.h"
+#include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/special/ISpecialCampaignProgression.h"
 #include "content/config/PackageConfig.h"
@@ -25,6 +26,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/Frames.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/testsupport/TestResets.h"
 #include "engine/ui/Button.h"
@@ -73,12 +75,12 @@ Engine::IRenderer* renderer_ = nullptr;
 // Boots the real game off screen on the manual clock up to its first scene (the tutorial's first
 // level for a new player) and plays there.
 template <class Renderer = Engine::NullRenderer>
-void Boot(const fs::path& dataDir, const Play& play) {
+void Boot(const fs::path& dataDir, const Play& play, const fs::path& builtContent = QUINTARA_BUILT_CONTENT_DIR) {
     ResetProcessState();
     Engine::Application::Configure({.dataDir = dataDir,
                                     .packagedDataDir = QUINTARA_TEST_ASSETS,
                                     .version = std::string("1.2.3"),
-                                    .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
+                                    .builtContentDir = builtContent,
                                     .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
     Quintara::Persistence::PersistentDataFolder::Set({});
     Engine::Resources::SetRoot({});
@@ -386,4 +388,25 @@ TEST(SpecialMapBootTest, TheCarouselAndTheChestAreDrawnInEnglishAndGerman) {
     });
     EXPECT_EQ(names.size(), 9u);
     for (const auto& name : names) EXPECT_GT(fs::file_size(out / name), 1000u) << name;
+}
+
+// Without the special campaign's bundles its start fails; the game starts all the same, with the
+// classic campaign registered and the special one left out.
+TEST(SpecialMapBootTest, ASpecialCampaignThatCannotStartLeavesTheClassicOneRegistered) {
+    Engine::Testing::TempDir data, content;
+    fs::copy(fs::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles", content.Path() / "bundles", fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(content.Path() / "bundles" / "campaign-special"));
+    ASSERT_TRUE(fs::remove(content.Path() / "bundles" / "campaign-special-fallback"));
+    bool classic = false, special = true;
+    Engine::Testing::LogCapture log;
+    Boot(
+        data.Path(),
+        [&](Engine::Runtime&, Engine::UiSystem&) {
+            classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>() != nullptr;
+            special = GameServices::GetService<ISpecialCampaignProgression>() != nullptr;
+        },
+        content.Path());
+    EXPECT_TRUE(classic);
+    EXPECT_FALSE(special);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[ContentStartup] The special campaign did not start"));
 }

@@ -62,10 +62,6 @@ protected:
         classic->stars = 5;
         GameServices::RegisterService<IClassicCampaignProgression>(classic);
     }
-    void TearDown() override {
-        SpecialCampaignPackageOffer::SetNowForTesting(nullptr);
-        CampaignFixture::TearDown();
-    }
     void SetOffers(const std::vector<std::string>& offers) {
         std::string list;
         for (const auto& offer : offers) list += (list.empty() ? "" : ",") + offer;

@@ -3,6 +3,8 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/DailyCampaignProgression.h"
 #include "campaigns/daily/DailyCampaignService.h"
+#include "campaigns/special/SpecialCampaignPackageOffer.h"
+#include "campaigns/special/SpecialCampaignProgression.h"
 #include "engine/testsupport/TestResets.h"
 
 // Named on the link line of every program that links campaigns_testsupport, so the linker keeps
@@ -12,4 +14,6 @@ extern "C" const bool quintara_campaigns_test_resets = Engine::Testing::TestRese
     Quintara::Campaign::PackageResourcesProvider::SetTextHooks(nullptr, nullptr);
     Quintara::Campaign::DailyCampaignService::Reset();
     Quintara::Campaign::DailyCampaignProgression::SetUserPropertiesHook(nullptr);
+    Quintara::Campaign::SpecialCampaignPackageOffer::SetNowForTesting(nullptr);
+    Quintara::Campaign::SpecialCampaignProgression::SetPurchaseCover({});
 });
