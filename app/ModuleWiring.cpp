@@ -52,6 +52,7 @@
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
 #include "screens/buypack/BuyPackPopupScene.h"
+#include "screens/daily/DailyCalendarScenes.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
 #include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
@@ -241,6 +242,8 @@ void ModuleWiring::Install() {
     SpecialMap::MapSpecialScene::RegisterScenes();
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
+    // Reached only through the daily campaign, which start-up does not register.
+    Daily::DailyCalendarScenes::RegisterScenes();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.
     Persistence::DatabaseUtils::SetDatabaseLocator(

@@ -72,6 +72,15 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         MapPath,
         MapNode,
         MapCloud,
+        MedalBronze,
+        MedalSilver,
+        MedalGold,
+        MedalBronzeLocked,
+        MedalSilverLocked,
+        MedalGoldLocked,
+        DaySelector,
+        IconCalendar,
+        IconTimer,
     };
     return all;
 }

@@ -74,6 +74,17 @@ struct UiSpriteNames {
     static constexpr std::string_view MapPath = "map-path";
     static constexpr std::string_view MapNode = "map-node";
     static constexpr std::string_view MapCloud = "map-cloud";
+    // The daily calendar: the month progress's medals (each also greyed, not yet earned), the ring
+    // round the selected day (white) and the calendar glyph (white).
+    static constexpr std::string_view MedalBronze = "medal-bronze";
+    static constexpr std::string_view MedalSilver = "medal-silver";
+    static constexpr std::string_view MedalGold = "medal-gold";
+    static constexpr std::string_view MedalBronzeLocked = "medal-bronze-locked";
+    static constexpr std::string_view MedalSilverLocked = "medal-silver-locked";
+    static constexpr std::string_view MedalGoldLocked = "medal-gold-locked";
+    static constexpr std::string_view DaySelector = "day-selector";
+    static constexpr std::string_view IconCalendar = "icon-calendar";
+    static constexpr std::string_view IconTimer = "icon-timer";  // glyph, white: a best time
 
     // A powerup's icon by its name ("ScatterReveal", "RandomLine", "ChooseLine", "ErrorScan", as
     // PowerupTypeInfo names them), unlocked or locked; empty for another name.
