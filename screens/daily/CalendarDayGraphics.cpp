@@ -31,7 +31,12 @@ void CalendarDayGraphics::SetState(CalendarDayState state) {
     const int trigger = DailyLevelSelectAnimationHashes::Of(state);
     if (trigger == 0) throw std::out_of_range("CalendarDayGraphics::SetState: state out of range");
     dayState_ = state;
-    if (animator) animator->SetTrigger(trigger);
+    if (!animator) return;
+    // Only the latest state plays: a cell set twice in one frame (a hidden week) keeps no earlier trigger.
+    for (const auto other : {CalendarDayState::Locked, CalendarDayState::Unlocked, CalendarDayState::OtherMonth,
+                             CalendarDayState::Unavailable, CalendarDayState::Inactive})
+        if (other != state) animator->ResetTrigger(DailyLevelSelectAnimationHashes::Of(other));
+    animator->SetTrigger(trigger);
 }
 
 void CalendarDayGraphics::SetLevelDate(const KVKit::DateTime& date) {

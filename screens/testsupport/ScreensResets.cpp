@@ -1,9 +1,12 @@
 // The screens layer's process-wide state, put back after every test
 // (engine/testsupport/TestResets.h).
 #include "engine/testsupport/TestResets.h"
+#include "screens/daily/PopupPlayPastDaily.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
 
 // Named on the link line of every program that links screens_testsupport, so the linker keeps
 // this file although no code refers to it.
-extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets::Add(
-    7, "screens", [] { Quintara::Map::ActivePackageMapButtonGraphics::ResetForTesting(); });
+extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets::Add(7, "screens", [] {
+    Quintara::Map::ActivePackageMapButtonGraphics::ResetForTesting();
+    Quintara::Daily::PopupPlayPastDaily::screenArgs.reset();
+});
