@@ -56,9 +56,22 @@ void CalendarDayGraphics::Show(const Engine::Ref<Engine::GameObject>& object, bo
 
 void CalendarDayGraphics::EnableDayImage() {
     if (dayImage) dayImage->gameObject()->SetActive(true);
+    PlaceDayNumber(true);
 }
 void CalendarDayGraphics::DisableDayImage() {
     if (dayImage) dayImage->gameObject()->SetActive(false);
+    PlaceDayNumber(false);
+}
+
+void CalendarDayGraphics::PlaceDayNumber(bool overPicture) {
+    if (!dayNumber) return;
+    auto& place = dayNumber->gameObject()->rectTransform;
+    if (!numberPlace_) numberPlace_ = NumberPlace{place.anchoredPosition, place.sizeDelta, dayNumber->fontSizeMax};
+    // Above a solved picture the number moves to a small line at the top of the cell.
+    place.anchoredPosition = overPicture ? numberPlace_->position + numberOffsetWithPicture : numberPlace_->position;
+    place.sizeDelta = overPicture ? Engine::Vector2{numberPlace_->size.x, numberHeightWithPicture} : numberPlace_->size;
+    dayNumber->fontSizeMax = overPicture ? numberFontSizeWithPicture : numberPlace_->fontSize;
+    dayNumber->fontSize = dayNumber->fontSizeMax;
 }
 void CalendarDayGraphics::EnablePauseIcon() { Show(pauseIcon, true); }
 void CalendarDayGraphics::DisablePauseIcon() { Show(pauseIcon, false); }

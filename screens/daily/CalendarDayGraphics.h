@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "framework/time/DateTime.h"
@@ -31,6 +33,11 @@ public:
     Engine::Ref<Engine::Text> dayNumber;
     Engine::Ref<Engine::Button> lockedDayButton;
     Engine::Ref<Engine::Button> unlockedDayButton;
+    // Where the number goes while the solved picture shows: moved by the offset, this high, at
+    // most this font size.
+    Engine::Vector2 numberOffsetWithPicture{0, 0};
+    float numberHeightWithPicture = 40;
+    int numberFontSizeWithPicture = 32;
 
     void Init(CalendarGraphics& owner);
     // Stores the state and fires its animator trigger; None is out of range.
@@ -56,11 +63,18 @@ protected:
     void Awake() override;
 
 private:
+    struct NumberPlace {
+        Engine::Vector2 position;
+        Engine::Vector2 size;
+        int fontSize = 0;
+    };
+    void PlaceDayNumber(bool overPicture);
     static void Show(const Engine::Ref<Engine::GameObject>& object, bool shown);
 
     Engine::Ref<CalendarGraphics> calendarGraphics_;
     KVKit::DateTime levelDate_;
     CalendarDayState dayState_ = CalendarDayState::None;
+    std::optional<NumberPlace> numberPlace_;
     Engine::Subscription lockedClick_;
     Engine::Subscription unlockedClick_;
 };

@@ -38,13 +38,13 @@ using namespace ScreenParts;
 namespace {
 
 constexpr float kWidth = 1080 - 2 * UiStyle::ScreenMargin;  // 1016
-constexpr float kCell = 136;
+constexpr float kCell = 128;
 constexpr float kCellGap = 8;
 constexpr float kHeaderTop = UiStyle::ScreenMargin, kHeaderHeight = 176;
-constexpr float kSelectorTop = 232, kSelectorHeight = 152;
-constexpr float kProgressTop = 400, kProgressHeight = 200;
-constexpr float kWeekdaysTop = 616, kWeekdaysHeight = 48;
-constexpr float kGridTop = 672;
+constexpr float kSelectorTop = 224, kSelectorHeight = 152;
+constexpr float kProgressTop = 392, kProgressHeight = 184;
+constexpr float kWeekdaysTop = 588, kWeekdaysHeight = 44;
+constexpr float kGridTop = 640;
 constexpr float kPanelTop =
     kGridTop + DailyCalendarScenes::Weeks * kCell + (DailyCalendarScenes::Weeks - 1) * kCellGap + 24;
 constexpr float kPanelHeight = 1920 - UiStyle::ScreenMargin - kPanelTop;
@@ -148,12 +148,15 @@ void BuildDayCell(Engine::GameObject& grid, CalendarGraphics& calendar, int inde
 
     // The number, the solved picture and the pause mark, above the buttons and not catching touches.
     auto& content = Element(root, "Content", {0, 6}, {kCell, kCell});
-    auto& picture = Element(content, "Picture", {0, 4}, {kCell - 40, kCell - 40});
+    auto& picture = Element(content, "Picture", {0, -12}, {kCell - 48, kCell - 56});
     auto& pictureImage = SpriteImage(picture, UiSpriteNames::IconCheck, Engine::Color::white());
     pictureImage.preserveAspect = true;
     day->dayImage = Engine::Ref<Engine::Image>(&pictureImage);
     auto& number = Label(content, "DayNumber", {0, 0}, {kCell - 24, 64}, UiStyle::CounterSize, UiStyle::Ink, true);
     day->dayNumber = Engine::Ref<Engine::Text>(&number);
+    day->numberOffsetWithPicture = {0, kCell / 2 - 28};
+    day->numberHeightWithPicture = 36;
+    day->numberFontSizeWithPicture = UiStyle::CaptionSize;
     auto& pause = Element(content, "Paused", {kCell / 2 - 26, kCell / 2 - 26}, {56, 56});
     SpriteImage(pause, UiSpriteNames::Chip, UiStyle::Accent);
     SpriteImage(Element(pause, "Icon", {0, 2}, {32, 32}), UiSpriteNames::IconPause, UiStyle::OnColour);
@@ -217,14 +220,14 @@ void BuildMonthProgress(Engine::GameObject& content, Engine::GameObject& overlay
     SpriteImage(panel, UiSpriteNames::Panel, UiStyle::Board);
     auto* progress = panel.AddComponent<MonthProgressionGraphics>();
     auto& caption =
-        Label(panel, "Caption", {-kWidth / 2 + 328, 52}, {560, 52}, UiStyle::CaptionSize, UiStyle::InkSoft, false);
+        Label(panel, "Caption", {-kWidth / 2 + 328, 46}, {560, 52}, UiStyle::CaptionSize, UiStyle::InkSoft, false);
     caption.alignment = Engine::TextAnchor::MiddleLeft;
     Localized(caption, "DailyMonthProgressTitleLocaleKey");
     progress->progressText = Engine::Ref<Engine::Text>(
-        &Label(panel, "Days", {kWidth / 2 - 120, 52}, {180, 52}, UiStyle::CounterSize, UiStyle::Ink, true));
+        &Label(panel, "Days", {kWidth / 2 - 120, 46}, {180, 52}, UiStyle::CounterSize, UiStyle::Ink, true));
 
     // The bar: a grey track and a green fill, the medals on it, the crown at its end.
-    const float barX = -60, barY = -32;
+    const float barX = -60, barY = -28;
     auto& track = Element(panel, "Bar", {barX, barY}, {kBarWidth, kBarHeight});
     auto& trackImage = SpriteImage(track, UiSpriteNames::Chip, UiStyle::GridLine);
     progress->progressBarBG = Engine::Ref<Engine::Image>(&trackImage);
@@ -302,7 +305,7 @@ void BuildDayPanel(Engine::GameObject& content, CalendarGraphics& calendar) {
     info->CompletedLevelTimerColor = UiStyle::Ink;
     info->UnknownLevelTimerColor = UiStyle::InkSoft;
 
-    const float pictureSize = kPanelHeight - 96;
+    const float pictureSize = 280;
     const Engine::Vector2 picturePlace{-kWidth / 2 + 48 + pictureSize / 2, 6};
     auto& resolution = Element(panel, "Resolution", picturePlace, {pictureSize, pictureSize});
     auto& resolutionImage = SpriteImage(resolution, UiSpriteNames::IconCheck, Engine::Color::white());
