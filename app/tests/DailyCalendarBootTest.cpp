@@ -266,6 +266,7 @@ std::vector<CalendarDayState> States(CalendarGraphics& calendar, const std::vect
 // configured price, which buys it and opens it, and the coins and the row are read back from the
 // databases. Too few coins open the shop and spend nothing. Seven days completed with the
 // seventh just now: the calendar opens with the bar's last step and the bronze medal's unlock.
+// The month selector pages grid and progress within its bounds; the back key leads to the map.
 TEST(DailyCalendarBootTest, TodayOpensAPastDayIsBoughtForItsPriceAndTheMonthShowsItsMedal) {
     Engine::Testing::TempDir data;
     Quintara::Campaign::Testing::ManualDailyClock clock(2018, 3, 15);
@@ -275,6 +276,9 @@ TEST(DailyCalendarBootTest, TodayOpensAPastDayIsBoughtForItsPriceAndTheMonthShow
     int coinsBefore = -1, coinsAfter = -1, coinsAfterRefusal = -1, price = -1;
     bool shopOpened = false, bronze = false, silver = true, medalFlew = false;
     float fill = -1;
+    std::vector<std::string> months;
+    std::vector<CalendarDayState> aprilStates;
+    bool backToMap = false;
     int completedShown = -1;
     Boot(data.Path(), clock, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
         auto daily = GameServices::GetService<IDailyCampaignProgression>();
@@ -347,6 +351,31 @@ TEST(DailyCalendarBootTest, TodayOpensAPastDayIsBoughtForItsPriceAndTheMonthShow
         bronze = progress->bronzeMedal->GetBool(MonthProgressionGraphics::UnlockedParameter);
         silver = progress->silverMedal->GetBool(MonthProgressionGraphics::UnlockedParameter);
         fill = progress->progressBarFill->fillAmount();
+
+        // The month selector pages the grid and the progress together: back to February, then
+        // ahead to April (1 April is 17 days ahead) but not to May (47 days).
+        auto* selector = Engine::FindObjectOfType<Quintara::Daily::MonthSelectorGraphics>();
+        auto* grid = Engine::FindObjectOfType<CalendarGraphics>();
+        ASSERT_TRUE(selector && grid);
+        auto page = [&](const Engine::Ref<Engine::Button>& button) {
+            Click(runtime, ui, *button->gameObject());
+            runtime.RunUntil([&] { return grid->IsMonthShown() && progress->IsSettled(); }, 600);
+            months.push_back(std::to_string(grid->selectedYear) + "-" + std::to_string(grid->selectedMonth) + " " +
+                             selector->currentMonthYearText->text + " " + progress->progressText->text);
+        };
+        page(selector->changeMonthButtonLeft);
+        page(selector->changeMonthButtonRight);
+        page(selector->changeMonthButtonRight);
+        page(selector->changeMonthButtonRight);
+        aprilStates = States(*grid, {1, 30});
+
+        ui.Input().InjectBackKey();
+        backToMap = runtime.RunUntil(
+            [] {
+                return Engine::SceneManager::IsSceneLoaded("MapClassic") &&
+                       !Engine::SceneManager::IsSceneLoaded("DailyLevelSelect");
+            },
+            600);
         Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
     });
     using S = CalendarDayState;
@@ -365,6 +394,10 @@ TEST(DailyCalendarBootTest, TodayOpensAPastDayIsBoughtForItsPriceAndTheMonthShow
     EXPECT_FALSE(silver);
     EXPECT_FLOAT_EQ(fill, 7.0f / 31.0f);
     EXPECT_TRUE(medalFlew) << "the bronze medal flew in";
+    EXPECT_EQ(months, (std::vector<std::string>{"2018-2 February 2018 0/28", "2018-3 March 2018 7/31",
+                                                "2018-4 April 2018 0/30", "2018-4 April 2018 0/30"}));
+    EXPECT_EQ(aprilStates, (std::vector<S>{S::Unavailable, S::Unavailable})) << "a month ahead is all future";
+    EXPECT_TRUE(backToMap) << "the back key leads to the classic map";
 
     const fs::path game = data.Path() / "GamePersistence.db";
     EXPECT_EQ(QueryRow(game, "SELECT Bought, Type FROM LevelProgressDao WHERE Id = '" + pastLevel + "'"),
