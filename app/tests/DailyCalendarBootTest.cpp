@@ -84,11 +84,12 @@ using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
 
 Engine::IRenderer* renderer_ = nullptr;
 
-// Boots the real game off screen on the manual clock up to its first scene, switches the daily
-// campaign on over the generated content on the daily clock, and plays there.
+// Boots the real game off screen on the manual clock up to its first scene, with the daily
+// campaign switched on over the shipped daily content on the daily clock, and plays there.
 template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const Quintara::Campaign::Testing::ManualDailyClock& clock, const Play& play) {
     ResetProcessState();
+    Quintara::Campaign::DailyCampaignService::Enable(clock.Clock());
     Engine::Application::Configure({.dataDir = dataDir,
                                     .packagedDataDir = QUINTARA_TEST_ASSETS,
                                     .version = std::string("1.2.3"),
@@ -118,18 +119,9 @@ void Boot(const fs::path& dataDir, const Quintara::Campaign::Testing::ManualDail
             },
             3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
         EXPECT_TRUE(arrived) << "the boot never reached the first level";
-        // The daily campaign switched on over the generated content, on the test's clock.
-        std::shared_ptr<Quintara::Campaign::DailyCampaignProgression> daily;
-        if (arrived) {
-            using Quintara::Campaign::Testing::GeneratedDailies;
-            auto registration = Quintara::Campaign::Testing::RegisterDailyCampaign(
-                GeneratedDailies::ResourcesProvider(GeneratedDailies::UseBuiltBundles()), clock.Clock());
-            EXPECT_TRUE(runtime.RunUntil([&] { return registration.IsCompleted(); }, 600));
-            if (registration.IsCompletedSuccessfully()) daily = registration.Result();
-            EXPECT_TRUE(daily) << "the daily campaign is registered";
-        }
-        if (daily) play(runtime, ui);
-        if (daily) daily->Dispose();
+        const bool registered = GameServices::GetService<IDailyCampaignProgression>() != nullptr;
+        EXPECT_TRUE(registered) << "start-up registers the daily campaign when it is switched on";
+        if (arrived && registered) play(runtime, ui);
         GameServices::Clear();
         renderer_ = nullptr;
     }
