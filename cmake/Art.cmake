@@ -93,7 +93,7 @@ add_custom_target(ui_sprites ALL DEPENDS "${ui_sprites_bundle}")
 # Shipped beside the content bundles: the manifest bundle "Bundles" lists it.
 set_property(TARGET built_bundles APPEND PROPERTY QUINTARA_SHIPPED_BUNDLES ui-sprites)
 # The game and the programs whose screens draw the sprites build them first.
-foreach(target IN ITEMS quintara presentation_tests screens_tests puzzle_tests app_tests)
+foreach(target IN ITEMS quintara presentation_tests screens_tests puzzle_tests tutorial_tests app_tests)
   if(TARGET ${target})
     add_dependencies(${target} ui_sprites)
   endif()

@@ -81,6 +81,15 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         DaySelector,
         IconCalendar,
         IconTimer,
+        TutorialZuvo,
+        TutorialZuvoTalk,
+        TutorialBalloonTail,
+        TutorialHandThumb,
+        TutorialArrowDown,
+        TutorialArrowUp,
+        TutorialArrowLeft,
+        TutorialArrowRight,
+        TutorialSpotlightHole,
     };
     return all;
 }

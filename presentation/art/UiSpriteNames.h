@@ -85,6 +85,18 @@ struct UiSpriteNames {
     static constexpr std::string_view DaySelector = "day-selector";
     static constexpr std::string_view IconCalendar = "icon-calendar";
     static constexpr std::string_view IconTimer = "icon-timer";  // glyph, white: a best time
+    // The tutorials: the mascot Zuvo (silent and talking), its balloon's tail (on the panel
+    // backing), the demonstration hand's thumbs-up (tip at the pointing hand's fingertip), the
+    // pointer arrow by the way it points, and the corners of the spotlight's hole (sliced, white).
+    static constexpr std::string_view TutorialZuvo = "tutorial-zuvo";
+    static constexpr std::string_view TutorialZuvoTalk = "tutorial-zuvo-talk";
+    static constexpr std::string_view TutorialBalloonTail = "tutorial-balloon-tail";
+    static constexpr std::string_view TutorialHandThumb = "tutorial-hand-thumb";
+    static constexpr std::string_view TutorialArrowDown = "tutorial-arrow-down";
+    static constexpr std::string_view TutorialArrowUp = "tutorial-arrow-up";
+    static constexpr std::string_view TutorialArrowLeft = "tutorial-arrow-left";
+    static constexpr std::string_view TutorialArrowRight = "tutorial-arrow-right";
+    static constexpr std::string_view TutorialSpotlightHole = "tutorial-spotlight-hole";
 
     // A powerup's icon by its name ("ScatterReveal", "RandomLine", "ChooseLine", "ErrorScan", as
     // PowerupTypeInfo names them), unlocked or locked; empty for another name.

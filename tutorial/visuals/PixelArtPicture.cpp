@@ -1,0 +1,59 @@
+#include "tutorial/visuals/PixelArtPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+
+namespace Quintara::Tutorial {
+
+void PixelArtPicture::SetPicture(std::shared_ptr<const Engine::Texture> texture) {
+    pixels_.clear();
+    width_ = texture ? texture->Width() : 0;
+    height_ = texture ? texture->Height() : 0;
+    // Drawn like a pen would: row by row from the top, every other row the other way.
+    for (int row = 0; row < height_; ++row) {
+        for (int i = 0; i < width_; ++i) {
+            const int x = row % 2 == 0 ? i : width_ - 1 - i;
+            const int y = height_ - 1 - row;  // texture rows count from the bottom
+            const Engine::Color c = texture->GetPixel(x, y);
+            if (c.a > 0.0f) pixels_.push_back({x, row, c});
+        }
+    }
+}
+
+void PixelArtPicture::Draw(Engine::IRenderer& renderer, const Engine::GraphicDrawArgs& args) const {
+    if (width_ <= 0 || height_ <= 0) return;
+    const Engine::Rect& r = args.rect;
+    const float cell = std::min(r.width / static_cast<float>(width_), r.height / static_cast<float>(height_));
+    const float left = r.x + (r.width - cell * width_) * 0.5f;
+    const float top = r.y + r.height - (r.height - cell * height_) * 0.5f;
+    const int whole = std::clamp(static_cast<int>(std::floor(revealed)), 0, PixelCount());
+    const float growing = revealed - static_cast<float>(whole);
+    const Engine::Color tint = DrawColor(args.alpha);
+    auto square = [&](const Pixel& p, float size) {
+        const float inner = cell * (1.0f - gap) * size;
+        const float cx = left + (static_cast<float>(p.x) + 0.5f) * cell;
+        const float cy = top - (static_cast<float>(p.y) + 0.5f) * cell;
+        const Engine::Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
+        if (inner > 0.0f && c.a > 0.0f)
+            renderer.FillRect(
+                args.canvas.CanvasToScreen(Engine::Rect{cx - inner * 0.5f, cy - inner * 0.5f, inner, inner}), c);
+    };
+    for (int i = 0; i < whole; ++i) square(pixels_[static_cast<std::size_t>(i)], 1.0f);
+    if (whole < PixelCount() && growing > 0.0f) square(pixels_[static_cast<std::size_t>(whole)], growing);
+}
+
+std::uint64_t PixelArtPicture::ComputeVisualKey() const {
+    return Engine::VisualKey()
+        .Add(Graphic::ComputeVisualKey())
+        .Add(revealed)
+        .Add(gap)
+        .Add(width_)
+        .Add(height_)
+        .Add(pixels_.size())
+        .Value();
+}
+
+}  // namespace Quintara::Tutorial
