@@ -371,7 +371,12 @@ Engine::Routine SpeechBubbleGraphics::Close() {
         backKeyLocked_ = true;
     }
     co_await DismissBalloon();
-    if (dismissZuvo_) co_await DismissZuvoRoutine();
+    if (dismissZuvo_) {
+        co_await DismissZuvoRoutine();
+    } else if (zuvoAnimation) {
+        // A close during a line leaves the mascot talking: the staying mascot stops.
+        StartDismissAnimation(*zuvoAnimation);
+    }
     PopBackKeyLock();
     RemoveBackKeyAction();
     const int showing = showing_;
