@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "presentation/art/UiSpriteNames.h"
@@ -145,6 +146,33 @@ void FocusArrow::PlaceArt(float offset) {
         default:
             art.anchoredPosition = {0.0f, up + standOff * art.localScale.y};
             break;
+    }
+    KeepOnCanvas(sideways);
+}
+
+void FocusArrow::KeepOnCanvas(bool sideways) {
+    // Beside a target at the screen's edge the art would be drawn off it: it slides back towards
+    // the target along the way it points, as far as needed to show whole.
+    auto* artObject = arrowImage->gameObject();
+    const Engine::Canvas* canvas = nullptr;
+    for (const Engine::GameObject* o = artObject; o != nullptr; o = o->parent())
+        if (auto* c = o->GetComponent<Engine::Canvas>()) canvas = c;
+    const auto rect = Engine::RectLayout::CanvasRectOf(*artObject);
+    const auto parent = Engine::RectLayout::SpaceOf(*arrowTransform);
+    if (!canvas || !rect || !parent) return;
+    const Engine::Vector2 size = canvas->CanvasSize();
+    auto shift = [](float low, float high, float limit) {
+        if (low < 0.0f) return -low;
+        if (high > limit) return limit - high;
+        return 0.0f;
+    };
+    auto& position = artObject->rectTransform.anchoredPosition;
+    if (sideways) {
+        const float dx = shift(rect->xMin(), rect->xMax(), size.x);
+        if (dx != 0.0f && parent->scale.x != 0.0f) position.x += dx / parent->scale.x;
+    } else {
+        const float dy = shift(rect->yMin(), rect->yMax(), size.y);
+        if (dy != 0.0f && parent->scale.y != 0.0f) position.y += dy / parent->scale.y;
     }
 }
 

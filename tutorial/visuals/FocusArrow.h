@@ -16,6 +16,7 @@ namespace Quintara::Tutorial {
 //
 // The engine's rectangles do not rotate: the turn is kept here (Rotation(), degrees about the
 // axis facing the viewer) and applied to the art, which is placed and drawn as that turn shows it.
+// Art that would fall off the canvas slides back towards the target until it shows whole.
 //
 // Building one (a template's arrow, or a test's):
 //     FocusArrow& arrow = FocusArrow::Create(parentObject);
@@ -61,6 +62,7 @@ private:
     void SetOrientation(float width, float height, Anchor direction);
     // Puts the art where the turned rectangle shows it, bobbed by `offset` towards the target.
     void PlaceArt(float offset);
+    void KeepOnCanvas(bool sideways);
 
     float rotation_ = 0.0f;
     float bobTime_ = 0.0f;

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "presentation/art/UiStyle.h"
 #include "tutorial/visuals/SpotlightOverlay.h"
 #include "tutorial/visuals/UiPlacement.h"
 
@@ -39,6 +40,8 @@ FocusSpotlight& FocusSpotlight::Create(Engine::GameObject& parent) {
     object->rectTransform.anchorMax = {1, 1};
     object->rectTransform.sizeDelta = {0, 0};
     auto* spotlight = object->AddComponent<FocusSpotlight>();
+    // The template's overlay is the look's dim.
+    spotlight->endColor = Art::UiStyle::Overlay;
 
     // The overlay swallows touches outside the hole.
     auto* background = Engine::GameObject::Create("Background", object);

@@ -17,6 +17,7 @@
 #include "engine/ui/RectLayout.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
 #include "puzzle/scene/ClassicClueHolderView.h"
 #include "puzzle/scene/NonogramCellView.h"
 #include "tutorial/visuals/UiPlacement.h"
@@ -145,7 +146,7 @@ PaintingHand& PaintingHand::Create(Engine::GameObject& parent) {
     ring->rectTransform.sizeDelta = {kRingSize, kRingSize};
     auto* ringImage = ring->AddComponent<Engine::Image>();
     ringImage->sprite = Art::UiSprites::Get(UiSpriteNames::TouchRing);
-    ringImage->color = Engine::Color{1, 1, 1, 0};
+    ringImage->color = Engine::Color{Art::UiStyle::Accent.r, Art::UiStyle::Accent.g, Art::UiStyle::Accent.b, 0};
     ringImage->raycastTarget = false;
     auto* art = Engine::GameObject::Create("Art", handObject);
     art->rectTransform.sizeDelta = kArtSize;

@@ -9,7 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "framework/async/ConditionalAwaiter.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
 #include "tutorial/visuals/PixelArtPicture.h"
 
 namespace Quintara::Tutorial {
@@ -18,7 +22,8 @@ namespace {
 
 constexpr float kDrawSeconds = 3.0f;
 constexpr float kDismissSeconds = 0.5f;
-constexpr Engine::Vector2 kPictureSize{720.0f, 720.0f};
+constexpr Engine::Vector2 kPictureSize{640.0f, 640.0f};
+constexpr float kCardPadding = 56.0f;
 
 Engine::AnimationClip Clip(std::string name, float length, bool loop,
                            std::function<void(Engine::GameObject&, float)> sample) {
@@ -76,6 +81,17 @@ PixelArtRenderer& PixelArtRenderer::Create(Engine::GameObject& parent, std::shar
     object->rectTransform.sizeDelta = kPictureSize;
     object->AddComponent<Engine::CanvasGroup>()->blocksRaycasts = false;
     auto* renderer = object->AddComponent<PixelArtRenderer>();
+    // The picture on a white card, in the look of the board's.
+    auto* card = Engine::GameObject::Create("Card", object);
+    card->rectTransform.anchorMin = {0, 0};
+    card->rectTransform.anchorMax = {1, 1};
+    card->rectTransform.sizeDelta = {kCardPadding * 2, kCardPadding * 2 + 16};
+    card->rectTransform.anchoredPosition = {0, -8};  // the panel's shadow lies below its face
+    auto* cardImage = card->AddComponent<Engine::Image>();
+    cardImage->sprite = Art::UiSprites::Get(Art::UiSpriteNames::Panel);
+    cardImage->type = cardImage->sprite ? Engine::Image::Type::Sliced : Engine::Image::Type::Simple;
+    cardImage->color = Art::UiStyle::Board;
+    cardImage->raycastTarget = false;
     auto* art = Engine::GameObject::Create("Picture", object);
     art->rectTransform.anchorMin = {0, 0};
     art->rectTransform.anchorMax = {1, 1};

@@ -21,9 +21,9 @@ class PixelArtPicture;
 // Building one (once per tutorial template):
 //     PixelArtRenderer& art = PixelArtRenderer::Create(parentObject, pictureTexture);
 //     art.Draw();  ...  co_await art.Close();
-// Create makes the renderer's object under `parent`, centred on it, with the picture (one
-// square per non-clear pixel of `picture`, which may be null for an empty picture) and its
-// animator; the object starts inactive.
+// Create makes the renderer's object under `parent`, centred on it, with the picture on a white
+// card (one square per non-clear pixel of `picture`, which may be null for an empty picture) and
+// its animator; the object starts inactive.
 class PixelArtRenderer : public Engine::Behaviour {
 public:
     // The animator's states: the drawing, the finished picture (looping) and the dismiss.

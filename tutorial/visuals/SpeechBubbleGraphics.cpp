@@ -32,13 +32,14 @@ namespace {
 using Art::UiSpriteNames;
 using ServiceLocator::GameServices;
 
-// Layout in units of the reference canvas: the mascot stands in the bottom-left corner above the
-// bottom bar, the balloon to its right.
-constexpr Engine::Vector2 kZuvoSize{320.0f, 360.0f};
-constexpr Engine::Vector2 kZuvoPosition{16.0f, 256.0f};
-constexpr Engine::Vector2 kBalloonSize{700.0f, 300.0f};
-constexpr Engine::Vector2 kBalloonPosition{340.0f, 440.0f};  // its left edge, its height's third
-constexpr float kOffScreen = -420.0f;                        // where the mascot walks in from
+// Layout in units of the reference canvas: the mascot stands in the bottom-left corner, the
+// balloon to its right, both over the bottom bar (switched off while a tutorial runs) so that
+// the board stays in view.
+constexpr Engine::Vector2 kZuvoSize{272.0f, 306.0f};
+constexpr Engine::Vector2 kZuvoPosition{8.0f, 12.0f};
+constexpr Engine::Vector2 kBalloonSize{768.0f, 256.0f};
+constexpr Engine::Vector2 kBalloonPosition{296.0f, 24.0f + 256.0f * 0.35f};  // its left edge, at the tail's height
+constexpr float kOffScreen = -420.0f;                                        // where the mascot walks in from
 
 float Ease(Engine::Ease ease, float t, float length) {
     return Engine::Easing::Evaluate(ease, std::min(1.0f, t / length));
@@ -184,15 +185,15 @@ SpeechBubbleGraphics& SpeechBubbleGraphics::Create(Engine::GameObject& parent) {
 
     auto* balloon = Engine::GameObject::Create("Balloon", &root);
     balloon->rectTransform.anchorMin = balloon->rectTransform.anchorMax = {0, 0};
-    balloon->rectTransform.pivot = {0.0f, 1.0f / 3.0f};  // it grows out of its tail
+    balloon->rectTransform.pivot = {0.0f, 0.35f};  // it grows out of its tail
     balloon->rectTransform.anchoredPosition = kBalloonPosition;
     balloon->rectTransform.sizeDelta = kBalloonSize;
     balloon->AddComponent<Engine::CanvasGroup>()->blocksRaycasts = false;
     auto* tail = Engine::GameObject::Create("Tail", balloon);
     tail->rectTransform.anchorMin = tail->rectTransform.anchorMax = {0, 0};
     tail->rectTransform.pivot = {1, 0};
-    tail->rectTransform.anchoredPosition = {14, 24};
-    tail->rectTransform.sizeDelta = {72, 72};
+    tail->rectTransform.anchoredPosition = {16, 40};
+    tail->rectTransform.sizeDelta = {88, 88};
     auto* tailImage = tail->AddComponent<Engine::Image>();
     tailImage->sprite = Art::UiSprites::Get(UiSpriteNames::TutorialBalloonTail);
     tailImage->raycastTarget = false;
@@ -202,16 +203,16 @@ SpeechBubbleGraphics& SpeechBubbleGraphics::Create(Engine::GameObject& parent) {
     backingImage->type = backingImage->sprite ? Engine::Image::Type::Sliced : Engine::Image::Type::Simple;
     backingImage->color = S::Board;
     backingImage->raycastTarget = false;
-    auto& label = Stretched("Label", *balloon, 48.0f);
+    auto& label = Stretched("Label", *balloon, 40.0f);
     label.rectTransform.anchoredPosition = {0, 8};  // the panel's face sits above its shadow
     auto* text = label.AddComponent<Engine::Text>();
     text->richText = false;
     text->color = S::Ink;
     text->font = Engine::Font::DefaultPath();
-    text->fontSize = 44;
+    text->fontSize = 40;
     text->autoSize = true;
-    text->fontSizeMin = 30;
-    text->fontSizeMax = 44;
+    text->fontSizeMin = 28;
+    text->fontSizeMax = 40;
     text->alignment = Engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
     auto* localize = label.AddComponent<OstrelLocalization::UI::TextLocalize>();

@@ -103,7 +103,7 @@ TEST_F(FocusSpotlightTest, OnOneControlTheHoleClosesInFromFiveTimesItsSizeInWhol
         lastAlpha = OverlayAlpha();
     }
     EXPECT_EQ(MaskSize(), V(440, 150));
-    EXPECT_FLOAT_EQ(OverlayAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(OverlayAlpha(), spotlight->endColor.a);
     EXPECT_EQ(BackKeyActions(), 0) << "no back key for this one";
     PressBack();
     EXPECT_EQ(closes, 0);

@@ -225,28 +225,4 @@ TEST_F(SpeechBubbleTest, ABubbleGoneInTheMiddleOfItsCloseGivesTheBackKeyBack) {
     EXPECT_EQ(closes, 0);
 }
 
-TEST_F(SpeechBubbleTest, ScreenshotsOfTheBubbleInEnglishAndSpanish) {
-    const auto out = ScreenshotDir(dir.Path());
-    for (const char* language : {"en", "es"}) {
-        L::Localization::SetCurrentLanguage(language);
-        Show({"BubbleTestLong", "BubbleTestShort"});
-        Seconds(1.5);
-        const auto file = out / (std::string("tutorial_bubble_") + language + ".png");
-        EXPECT_TRUE(Shoot(file)) << file;
-        // Mid-way through its close.
-        voices->EndLines();
-        Frames(3);
-        Tap();
-        Seconds(1.5);
-        voices->EndLines();
-        Frames(3);
-        Tap();
-        Frames(12);
-        const auto closing = out / (std::string("tutorial_bubble_closing_") + language + ".png");
-        EXPECT_TRUE(Shoot(closing)) << closing;
-        Seconds(1.5);
-    }
-    EXPECT_EQ(closes, 2);
-}
-
 }  // namespace

@@ -88,6 +88,11 @@ protected:
         std::ifstream texts(std::filesystem::path(QUINTARA_TEST_ASSETS) / "localization/General.json");
         OstrelLocalization::UI::Localization::AddLocalizationStrings(
             std::string(std::istreambuf_iterator<char>(texts), std::istreambuf_iterator<char>()));
+        // The fixture level's name and a page of the mascot's, in the game's languages.
+        OstrelLocalization::UI::Localization::AddLocalizationStrings(R"({
+          "en": {"visualsLevelNameLocaleKey": "Chomper", "VisualsPageLocaleKey": "Look at the numbers: they say how many cells to paint in a row."},
+          "es": {"visualsLevelNameLocaleKey": "Comilón", "VisualsPageLocaleKey": "Mira los números: dicen cuántas casillas pintar seguidas."},
+          "de": {"visualsLevelNameLocaleKey": "Mampfer", "VisualsPageLocaleKey": "Schau auf die Zahlen: Sie sagen, wie viele Felder du am Stück malst."}})");
         OstrelLocalization::UI::Localization::SetCurrentLanguage("en");
         Quintara::Art::UiSprites::LoadFrom(std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles" /
                                            Quintara::Art::UiSprites::kBundleName);

@@ -1,0 +1,83 @@
+#include "tutorial/visuals/PixelArtRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/render/Texture.h"
+#include "tutorial/visuals/PixelArtPicture.h"
+#include "tutorial/visuals/tests/VisualsTestSupport.h"
+
+namespace {
+
+using Quintara::Tutorial::PixelArtRenderer;
+using VisualsTesting::VisualsTest;
+
+std::shared_ptr<Engine::Texture> Picture() {
+    auto texture = std::make_shared<Engine::Texture>(3, 2);
+    texture->SetPixel(0, 0, Engine::Color{1, 0, 0, 1});
+    texture->SetPixel(2, 0, Engine::Color{0, 1, 0, 1});
+    texture->SetPixel(1, 1, Engine::Color{0, 0, 1, 1});
+    texture->Apply();
+    return texture;
+}
+
+class PixelArtRendererTest : public VisualsTest {
+protected:
+    void SetUp() override {
+        VisualsTest::SetUp();
+        art = &PixelArtRenderer::Create(BareCanvas(), Picture());
+        Frame();
+    }
+    std::string State() { return art->pixelArtAnimator->GetCurrentAnimatorStateInfo(0).name; }
+    PixelArtRenderer* art = nullptr;
+};
+
+TEST_F(PixelArtRendererTest, DrawRevealsEveryPaintedPixelAndThePictureStays) {
+    EXPECT_FALSE(art->gameObject()->activeSelf());
+    EXPECT_EQ(art->picture->PixelCount(), 3) << "the clear pixel is no square";
+    art->Draw();
+    EXPECT_TRUE(art->gameObject()->activeSelf());
+    Seconds(1.0);
+    EXPECT_GT(art->picture->revealed, 0.0f);
+    EXPECT_LT(art->picture->revealed, 3.0f);
+    Seconds(3.0);
+    EXPECT_FLOAT_EQ(art->picture->revealed, 3.0f);
+    EXPECT_EQ(State(), PixelArtRenderer::IdleState);
+}
+
+TEST_F(PixelArtRendererTest, CloseEndsOnlyOnceTheDismissHasPlayedToItsEnd) {
+    const struct {
+        const char* what;
+        double drawnFor;
+    } cases[] = {{"while drawing", 1.0}, {"from the finished picture, a loop long past its first end", 8.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        art->Draw();
+        Seconds(c.drawnFor);
+        auto closed = art->Close();
+        EXPECT_FALSE(closed.IsCompleted()) << "the dismiss has not played yet";
+        bool sawDismiss = false;
+        int frames = 0;
+        for (; frames < 120 && !closed.IsCompleted(); ++frames) {
+            Frame();
+            if (!closed.IsCompleted()) {
+                EXPECT_TRUE(art->gameObject()->activeSelf());
+                sawDismiss |= State() == PixelArtRenderer::DismissState;
+            }
+        }
+        EXPECT_TRUE(closed.IsCompletedSuccessfully());
+        EXPECT_TRUE(sawDismiss);
+        EXPECT_GE(frames, 30) << "the half-second dismiss played out";
+        EXPECT_FALSE(art->gameObject()->activeSelf());
+    }
+}
+
+TEST_F(PixelArtRendererTest, ClosingAPictureThatIsNotShowingEndsAtOnce) {
+    auto closed = art->Close();
+    EXPECT_TRUE(closed.IsCompletedSuccessfully());
+    EXPECT_FALSE(art->gameObject()->activeSelf());
+}
+
+}  // namespace
