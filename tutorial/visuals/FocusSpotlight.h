@@ -22,8 +22,13 @@ class SpotlightOverlay;
 // Building one (once per tutorial template):
 //     FocusSpotlight& spotlight = FocusSpotlight::Create(parentObject);
 // Create makes the spotlight's object under `parent`, stretched over it, with the overlay
-// (backgroundImage), the hole (mask, drawn with the rounded hole art) and the two pivots; the
-// object starts inactive. Dismiss is its only way out.
+// (backgroundImage, in the look's dim colour), the hole (mask, its corners rounded by the hole
+// art) and the two pivots; the object starts inactive. Dismiss is its only way out: the back key
+// when Focus registered it, or else a tap in the hole (the control a single-control spotlight asks
+// the player to press). The overlay outside the hole swallows touches.
+//
+// The back-key entry Focus registers is removed by its handle when the spotlight dismisses, starts
+// fading out (also without a dismiss, as the tutorial's teardown does) or goes.
 class FocusSpotlight : public Engine::Behaviour {
 public:
     static FocusSpotlight& Create(Engine::GameObject& parent);
