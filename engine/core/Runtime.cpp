@@ -76,7 +76,7 @@ Runtime::Runtime() : scenes_(std::make_unique<SceneData>()) {
     scenes_->kept->loaded_ = true;
     auto initial = std::make_unique<Scene>("", "");
     initial->loaded_ = true;
-    scenes_->active = initial.get();
+    scenes_->SetActive(initial.get());
     scenes_->loaded.push_back(std::move(initial));
     live_.reserve(1024);
     routines_.reserve(64);
@@ -379,7 +379,7 @@ Scene* Runtime::BuildTargetScene() const {
     if (!scenes_->active) {
         auto scene = std::make_unique<Scene>("", "");
         scene->loaded_ = true;
-        scenes_->active = scene.get();
+        scenes_->SetActive(scene.get());
         scenes_->loaded.push_back(std::move(scene));
     }
     return scenes_->active;
@@ -694,10 +694,12 @@ void Runtime::CompleteSceneOperations() {
         }
         SceneData::Pending op = std::move(front);
         data.pending.pop_front();
+        const unsigned long activeBefore = data.activeAssignments;
         if (op.unload) {
             auto it = std::find_if(data.loaded.begin(), data.loaded.end(),
                                    [&](const auto& s) { return s->name() == op.sceneName; });
             if (it != data.loaded.end()) UnloadSceneNow(**it);
+            RaiseActiveChangedSince(activeBefore);
             op.operation->Complete();
             continue;
         }
@@ -708,7 +710,7 @@ void Runtime::CompleteSceneOperations() {
         Scene* raw = scene.get();
         raw->loaded_ = true;
         data.loaded.push_back(std::move(scene));
-        if (op.mode == LoadSceneMode::Single || !data.active) data.active = raw;
+        if (op.mode == LoadSceneMode::Single || !data.active) data.SetActive(raw);
         BeginBuild();
         data.building.push_back(raw);
         Guarded("a scene builder", [&] { op.builder(*raw); });
@@ -716,8 +718,22 @@ void Runtime::CompleteSceneOperations() {
         EndBuild();
         Debug::Log("[SceneManager] Loaded scene " + SceneLabel(*raw) +
                    (op.mode == LoadSceneMode::Additive ? " (additive)" : ""));
+        const LoadSceneMode mode = op.mode;
+        data.sceneLoaded.ForEach(
+            [&](const auto& listener) { Guarded("a scene-loaded listener", [&] { listener(*raw, mode); }); });
+        RaiseActiveChangedSince(activeBefore);
         op.operation->Complete();
     }
+}
+
+// An operation that moved the active scene always leaves another one (or none): it moves only
+// off a scene it unloads.
+void Runtime::RaiseActiveChangedSince(unsigned long assignmentsBefore) {
+    auto& data = *scenes_;
+    if (data.activeAssignments == assignmentsBefore) return;
+    Scene* now = data.active;
+    data.activeSceneChanged.ForEach(
+        [&](const auto& listener) { Guarded("an active-scene listener", [&] { listener(now); }); });
 }
 
 void Runtime::KeepAcrossLoads(GameObject& object) {
@@ -740,12 +756,14 @@ void Runtime::UnloadSceneNow(Scene& scene) {
     scene.loaded_ = false;
     if (!scene.name().empty() || !scene.bundleName().empty())
         Debug::Log("[SceneManager] Unloaded scene " + SceneLabel(scene));
-    if (data.active == &scene) data.active = nullptr;
+    if (data.active == &scene) data.SetActive(nullptr);
     auto it = std::find_if(data.loaded.begin(), data.loaded.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == data.loaded.end()) return;
     std::unique_ptr<Scene> doomed = std::move(*it);
     data.loaded.erase(it);
-    if (!data.active && !data.loaded.empty()) data.active = data.loaded.front().get();
+    if (!data.active && !data.loaded.empty()) data.SetActive(data.loaded.front().get());
+    data.sceneUnloaded.ForEach(
+        [&](const auto& listener) { Guarded("a scene-unloaded listener", [&] { listener(*doomed); }); });
 }
 
 }  // namespace Engine

@@ -131,6 +131,7 @@ private:
     void ActivateTree(GameObject& object);
     void CompleteSceneOperations();
     void UnloadSceneNow(Scene& scene);
+    void RaiseActiveChangedSince(unsigned long assignmentsBefore);
     void DestroyAllObjects();
     void DestroyRoots(Scene& scene);
     void CompactLive();

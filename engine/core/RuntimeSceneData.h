@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Listeners.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -29,6 +30,19 @@ struct Runtime::SceneData {
     Scene* active = nullptr;
     std::vector<Scene*> building;  // scenes whose builders are running
     std::deque<Pending> pending;
+
+    // The scene notifications of this frame loop; they end with it.
+    Listeners<Scene&, LoadSceneMode> sceneLoaded;
+    Listeners<Scene&> sceneUnloaded;
+    Listeners<Scene*> activeSceneChanged;
+    // Counts the assignments of `active`, so that a change shows even when a new scene takes
+    // the address of one just unloaded.
+    unsigned long activeAssignments = 0;
+    void SetActive(Scene* scene) {
+        if (active == scene) return;
+        active = scene;
+        ++activeAssignments;
+    }
 };
 
 }  // namespace Engine

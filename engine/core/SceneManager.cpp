@@ -97,7 +97,15 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     auto& data = Data("SceneManager::SetActiveScene");
     for (auto& s : data.loaded)
         if (s.get() == scene) {
-            data.active = scene;
+            if (data.active == scene) return true;
+            data.SetActive(scene);
+            data.activeSceneChanged.ForEach([scene](const auto& listener) {
+                try {
+                    listener(scene);
+                } catch (const std::exception& e) {
+                    Debug::LogException(std::string("[SceneManager] An active-scene listener threw: ") + e.what());
+                }
+            });
             return true;
         }
     return false;
@@ -118,6 +126,18 @@ Scene* SceneManager::GetSceneByName(std::string_view sceneName) {
 }
 
 Scene* SceneManager::GetDontDestroyOnLoadScene() { return Data("SceneManager::GetDontDestroyOnLoadScene").kept.get(); }
+
+Subscription SceneManager::SubscribeSceneLoaded(std::function<void(Scene&, LoadSceneMode)> listener) {
+    return Data("SceneManager::SubscribeSceneLoaded").sceneLoaded.Subscribe(std::move(listener));
+}
+
+Subscription SceneManager::SubscribeSceneUnloaded(std::function<void(Scene&)> listener) {
+    return Data("SceneManager::SubscribeSceneUnloaded").sceneUnloaded.Subscribe(std::move(listener));
+}
+
+Subscription SceneManager::SubscribeActiveSceneChanged(std::function<void(Scene*)> listener) {
+    return Data("SceneManager::SubscribeActiveSceneChanged").activeSceneChanged.Subscribe(std::move(listener));
+}
 
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;

@@ -8,6 +8,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Subscription.h"
 
 namespace Engine {
 
@@ -17,6 +18,12 @@ enum class LoadSceneMode { Single = 0, Additive = 1 };
 // Loads and unloads complete in a later frame, in the order they were asked for; a single load
 // unloads every loaded scene first, except the objects kept with DontDestroyOnLoad. Each load
 // and unload is written to the engine log with its bundle and scene names.
+//
+// Notifications, per completed operation and in this order: "unloaded" for each scene it
+// dropped (its objects already destroyed), "loaded" once the new scene's builder has run, then
+// "active changed" when the active scene is another one than before the operation (a single
+// load, or the unload of the active scene). SetActiveScene to another scene raises "active
+// changed" at once. The subscriptions belong to the current frame loop and end with it.
 class SceneManager {
 public:
     using Builder = std::function<void(Scene& scene)>;
@@ -40,6 +47,11 @@ public:
     static Scene* GetSceneByName(std::string_view sceneName);
     // The scene that holds the objects kept with DontDestroyOnLoad (never unloaded).
     static Scene* GetDontDestroyOnLoadScene();
+
+    [[nodiscard]] static Subscription SubscribeSceneLoaded(std::function<void(Scene&, LoadSceneMode)> listener);
+    [[nodiscard]] static Subscription SubscribeSceneUnloaded(std::function<void(Scene&)> listener);
+    // The new active scene; null when no scene is left.
+    [[nodiscard]] static Subscription SubscribeActiveSceneChanged(std::function<void(Scene*)> listener);
 };
 
 // Keeps a root object (and everything under it) across single scene loads. Given a child, keeps

@@ -147,3 +147,98 @@ TEST_F(SceneFixture, FindObjectOfTypeSkipsInactiveObjectsUnlessAsked) {
     EXPECT_EQ(FindObjectsOfType<Host>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<Host>(true).size(), 2u);
 }
+
+namespace {
+
+// The scene notifications as one line each: "loaded Map single", "unloaded Popup", "active Map".
+struct SceneEventJournal {
+    Journal lines;
+    Subscription loaded, unloaded, active;
+    SceneEventJournal() {
+        loaded = SceneManager::SubscribeSceneLoaded([this](Scene& scene, LoadSceneMode mode) {
+            lines.push_back("loaded " + scene.name() + (mode == LoadSceneMode::Single ? " single" : " additive") +
+                            (FindObjectOfType<Recorder>() ? "" : " (before its objects)"));
+        });
+        unloaded = SceneManager::SubscribeSceneUnloaded([this](Scene& scene) {
+            lines.push_back("unloaded " + scene.name() + (scene.GetRootGameObjects().empty() ? "" : " (objects left)"));
+        });
+        active = SceneManager::SubscribeActiveSceneChanged(
+            [this](Scene* scene) { lines.push_back("active " + (scene ? scene->name() : std::string("none"))); });
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneFixture, SceneNotificationsFollowEachOperationInOrder) {
+    struct Step {
+        const char* what;
+        std::function<std::shared_ptr<AsyncOperation>()> run;
+        Journal expected;
+    };
+    auto load = [](const char* name, LoadSceneMode mode) {
+        return [name, mode] { return SceneManager::LoadSceneAsync("bundle", name, mode); };
+    };
+    auto unload = [](const char* name) { return [name] { return SceneManager::UnloadSceneAsync(name); }; };
+    const Step steps[] = {
+        // The start-up scene (untitled) goes; the map comes and becomes active.
+        {"single load", load("Map", LoadSceneMode::Single), {"unloaded ", "loaded Map single", "active Map"}},
+        {"popup over the map", load("Popup", LoadSceneMode::Additive), {"loaded Popup additive"}},
+        {"popup closes", unload("Popup"), {"unloaded Popup"}},
+        {"same popup again", load("Popup", LoadSceneMode::Additive), {"loaded Popup additive"}},
+        {"the level replaces both",
+         load("Level", LoadSceneMode::Single),
+         {"unloaded Map", "unloaded Popup", "loaded Level single", "active Level"}},
+        {"back to the map (it may reuse the level's storage)",
+         load("Map", LoadSceneMode::Single),
+         {"unloaded Level", "loaded Map single", "active Map"}},
+        {"the active scene unloaded", unload("Map"), {"unloaded Map", "active none"}},
+        {"an additive load with no active scene",
+         load("Popup", LoadSceneMode::Additive),
+         {"loaded Popup additive", "active Popup"}},
+    };
+    SceneEventJournal events;
+    for (const auto& step : steps) {
+        events.lines.clear();
+        Settle(step.run());
+        EXPECT_EQ(events.lines, step.expected) << step.what;
+    }
+}
+
+TEST_F(SceneFixture, SetActiveSceneNotifiesOnlyAChangeAndSubscriptionsEndWithTheirHolder) {
+    Settle(SceneManager::LoadSceneAsync("bundle", "Map", LoadSceneMode::Single));
+    Settle(SceneManager::LoadSceneAsync("bundle", "Popup", LoadSceneMode::Additive));
+    auto events = std::make_unique<SceneEventJournal>();
+    EXPECT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByName("Popup")));
+    EXPECT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByName("Popup")));
+    EXPECT_EQ(events->lines, Journal{"active Popup"}) << "setting the active scene again changes nothing";
+
+    // The active popup unloaded: the map, the first loaded scene, takes over.
+    Settle(SceneManager::UnloadSceneAsync("Popup"));
+    EXPECT_EQ(events->lines, (Journal{"active Popup", "unloaded Popup", "active Map"}));
+
+    // A listener that throws is logged; the others still run.
+    auto throwing = SceneManager::SubscribeSceneLoaded([](Scene&, LoadSceneMode) { throw std::runtime_error("boom"); });
+    auto after = std::make_unique<SceneEventJournal>();
+    Settle(SceneManager::LoadSceneAsync("bundle", "Popup", LoadSceneMode::Additive));
+    EXPECT_EQ(after->lines, Journal{"loaded Popup additive"});
+    EXPECT_TRUE(log.Contains(LogType::Exception, "boom"));
+
+    events.reset();
+    after->lines.clear();
+    Settle(SceneManager::UnloadSceneAsync("Popup"));
+    EXPECT_EQ(after->lines, Journal{"unloaded Popup"}) << "an ended subscription hears nothing";
+}
+
+TEST(SceneNotifications, ASubscriptionOutlivesItsFrameLoop) {
+    Subscription kept;
+    {
+        Runtime runtime;
+        kept = SceneManager::SubscribeSceneLoaded([](Scene&, LoadSceneMode) {});
+        EXPECT_TRUE(kept.Active());
+    }
+    kept.Unsubscribe();  // the frame loop and its notifications are gone: nothing to end
+    Runtime next;
+    int calls = 0;
+    auto fresh = SceneManager::SubscribeActiveSceneChanged([&](Scene*) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
