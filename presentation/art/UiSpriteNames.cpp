@@ -38,6 +38,8 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         IconArrowRight,
         IconPowerup,
         IconInfo,
+        IconMap,
+        IconSpecial,
         TouchRing,
         SplashBurst,
         LifeFull,
