@@ -3,10 +3,12 @@
 #include "engine/testsupport/TestResets.h"
 #include "screens/daily/PopupPlayPastDaily.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
+#include "screens/menubar/UISpecialMenuButton.h"
 
 // Named on the link line of every program that links screens_testsupport, so the linker keeps
 // this file although no code refers to it.
 extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets::Add(7, "screens", [] {
     Quintara::Map::ActivePackageMapButtonGraphics::ResetForTesting();
     Quintara::Daily::PopupPlayPastDaily::screenArgs.reset();
+    Quintara::MenuBar::UISpecialMenuButton::showCTAOnce = true;
 });
