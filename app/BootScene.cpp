@@ -13,6 +13,7 @@
 #include "framework/app/KVInitialization.h"
 #include "presentation/views/LoadingLocker.h"
 #include "puzzle/scene/NonogramScene.h"
+#include "screens/menubar/MainMenuBar.h"
 #include "startup/boot/GameInitializationScene.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -73,6 +74,8 @@ void BootScene::Register(const std::string& version) {
         scene.CreateRoot("Bootstrap")->AddComponent<KVKit::KVInitialization>();
         // The purchase cover lives from here on, kept across every later load.
         if (!UI::LoadingLocker::Instance()) UI::LoadingLocker::Instantiate();
+        // So does the menu bar, which shows itself over the maps.
+        MenuBar::MainMenuBar::Instantiate();
     });
 }
 

@@ -35,6 +35,7 @@
 #include "screens/map/MapTopHudGraphics.h"
 #include "screens/mapwidgets/CampaignTransition.h"
 #include "screens/mapwidgets/VipDailyRewardGraphics.h"
+#include "screens/menubar/MainMenuBar.h"
 #include "screens/paged/PagedTutorialAccessButtonAction.h"
 #include "screens/popups/PopupKit.h"
 #include "startup/constants/AssetBundleNames.h"
@@ -366,7 +367,8 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     column->childForceExpandHeight = false;
     column->childForceExpandWidth = false;
     column->childAlignment = Engine::TextAnchor::UpperCenter;
-    column->padding.bottom = 120;
+    column->padding.bottom =
+        120 + static_cast<int>(MenuBar::MainMenuBar::Height);  // the first package over the menu bar
     blocks.AddComponent<Engine::ContentSizeFitter>()->verticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
     auto* scrollRect = scroll.AddComponent<Engine::ScrollRect>();
     scrollRect->content = Engine::Ref<Engine::GameObject>(&blocks);

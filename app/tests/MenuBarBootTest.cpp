@@ -1,0 +1,266 @@
+// End to end: the menu bar over the maps, on the real boot.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/BootScene.h"
+#include "campaigns/BackgroundPackageDownloader.h"
+#include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/TempDir.h"
+#include "engine/testsupport/TestResets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/app/KVInitialization.h"
+#include "persistence/files/PersistentDataFolder.h"
+#include "presentation/localization/Localization.h"
+#include "screens/map/MapGraphics.h"
+#include "screens/map/MapScenes.h"
+#include "screens/menubar/UIMainMenu.h"
+#include "screens/menubar/UISpecialMenuButton.h"
+#include "startup/boot/GameInitialization.h"
+#include "startup/services/GameServices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Quintara::MenuBar::UIMainMenu;
+using Quintara::MenuBar::UIMainMenuButton;
+using Quintara::ServiceLocator::GameServices;
+using Names = std::vector<std::string>;
+
+void ResetProcessState() {
+    Engine::Testing::TestResets::RunAll();
+    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
+    Quintara::Initialization::GameInitialization::SetServiceCreators({});
+    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
+    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
+}
+
+using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&, Engine::SdlRenderer*)>;
+
+bool MapReady() {
+    const auto* map = Quintara::Map::MapScenes::Find();
+    return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
+           !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
+}
+
+// Boots the real game off screen on the manual clock to its first scene and plays there; with
+// `draw` it draws with SDL's software renderer for pictures. The scene it arrived on.
+std::string Boot(const fs::path& dataDir, const Play& play, bool draw = false) {
+    ResetProcessState();
+    Engine::Application::Configure({.dataDir = dataDir,
+                                    .packagedDataDir = fs::path(QUINTARA_TEST_ASSETS),
+                                    .version = std::string("1.2.3"),
+                                    .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
+                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
+    Quintara::Persistence::PersistentDataFolder::Set({});
+    Engine::Resources::SetRoot({});
+    Engine::Debug::SetEcho(false);
+    std::string arrivedOn;
+    {
+        Engine::Runtime runtime;
+        std::unique_ptr<Engine::NullRenderer> recorder;
+        std::unique_ptr<Engine::SdlRenderer> screen;
+        Engine::IRenderer* renderer = nullptr;
+        if (draw) {
+            screen = std::make_unique<Engine::SdlRenderer>(Engine::SdlRendererOptions{"menubar", 540, 960, true});
+            renderer = screen.get();
+        } else {
+            recorder = std::make_unique<Engine::NullRenderer>(540, 960);
+            renderer = recorder.get();
+        }
+        Engine::UiSystem ui{*renderer};
+        ui.Attach(runtime);
+        Quintara::BootScene::Register("1.2.3");
+        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
+        const bool arrived = Engine::Testing::RunUntilAnswered(
+            runtime,
+            [] {
+                return (Engine::SceneManager::IsSceneLoaded("Nonogram") &&
+                        !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition")) ||
+                       MapReady();
+            },
+            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
+        EXPECT_TRUE(arrived) << "the boot reached no first scene";
+        if (arrived) {
+            arrivedOn = Engine::SceneManager::IsSceneLoaded("Nonogram") ? "Nonogram" : "MapClassic";
+            runtime.Step(Engine::Testing::kFrame);
+            if (play) play(runtime, ui, screen.get());
+        }
+        GameServices::Clear();
+    }
+    Engine::Debug::SetEcho(true);
+    ResetProcessState();
+    Engine::Resources::SetRoot({});
+    return arrivedOn;
+}
+
+int CountRows(const fs::path& database, const std::string& sql) {
+    int count = -1;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// A tap of the mouse in the middle of an object.
+void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
+    const auto rect = Engine::RectLayout::CanvasRectOf(object);
+    const auto* canvas = Engine::Canvas::Of(object);
+    ASSERT_TRUE(rect && canvas);
+    const Engine::Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
+    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+// What the bar shows now: its buttons on screen, and the marked ones.
+struct BarState {
+    bool shown = false;
+    Names visible;
+    Names selected;
+};
+
+BarState Bar() {
+    BarState state;
+    auto* menu = UIMainMenu::Instance();
+    if (!menu) return state;
+    state.shown = menu->buttonsGroup->activeInHierarchy();
+    for (const auto& ref : menu->menuButtons) {
+        if (ref->gameObject()->activeInHierarchy()) state.visible.push_back(ref->gameObject()->name);
+        if (ref->IsSelected()) state.selected.push_back(ref->gameObject()->name);
+    }
+    return state;
+}
+
+UIMainMenuButton* BarButton(const std::string& name) {
+    auto* menu = UIMainMenu::Instance();
+    if (!menu) return nullptr;
+    for (const auto& ref : menu->menuButtons)
+        if (ref->gameObject()->name == name) return ref.Get();
+    return nullptr;
+}
+
+bool WaitFor(Engine::Runtime& runtime, const std::string& scene) {
+    return Engine::Testing::RunUntilAnswered(
+        runtime,
+        [&] {
+            auto* active = Engine::SceneManager::GetActiveScene();
+            return active && active->name() == scene &&
+                   !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+                   (scene != "MapClassic" || MapReady());
+        },
+        1200, Engine::Testing::kFrame, std::chrono::microseconds(200));
+}
+
+}  // namespace
+
+// A returning player's map carries the bar with the campaigns the game registers, the classic one
+// marked; the tutorial level of a first start shows no bar. Tapping Special opens the carousel
+// map and marks Special, tapping Classic leads back. The game database is read after.
+TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenThem) {
+    Engine::Testing::TempDir data;
+    BarState onTutorial;
+    EXPECT_EQ(Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&, Engine::SdlRenderer*) { onTutorial = Bar(); }),
+              "Nonogram");
+    EXPECT_TRUE(UIMainMenu::Instance() == nullptr) << "the bar goes with its run";
+    EXPECT_FALSE(onTutorial.shown) << "no bar over the first level";
+
+    BarState onMap, onSpecial, backOnClassic;
+    bool specialRegistered = false, specialAvailable = false;
+    std::string afterSpecial, afterClassic;
+    const std::string first =
+        Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::SdlRenderer*) {
+            Engine::Testing::StepFrames(runtime, 2);
+            onMap = Bar();
+            auto special = GameServices::GetService<Quintara::Campaign::ISpecialCampaignProgression>();
+            specialRegistered = special != nullptr;
+            specialAvailable = special && special->IsAvailable();
+            auto* specialButton = BarButton("Special");
+            ASSERT_TRUE(specialButton);
+            Click(runtime, ui, *specialButton->gameObject());
+            WaitFor(runtime, "MapSpecial");
+            afterSpecial = Engine::SceneManager::GetActiveScene()->name();
+            Engine::Testing::StepFrames(runtime, 2);
+            onSpecial = Bar();
+            auto* classicButton = BarButton("Classic");
+            ASSERT_TRUE(classicButton);
+            Click(runtime, ui, *classicButton->gameObject());
+            WaitFor(runtime, "MapClassic");
+            afterClassic = Engine::SceneManager::GetActiveScene()->name();
+            Engine::Testing::StepFrames(runtime, 2);
+            backOnClassic = Bar();
+        });
+    ASSERT_EQ(first, "MapClassic");
+    EXPECT_TRUE(onMap.shown);
+    EXPECT_EQ(onMap.visible, (Names{"Classic", "Special"}));
+    EXPECT_EQ(onMap.selected, Names{"Classic"});
+    EXPECT_TRUE(specialRegistered) << "the game registers the special campaign";
+    EXPECT_TRUE(specialAvailable) << "it opens with no star";
+    EXPECT_EQ(afterSpecial, "MapSpecial");
+    EXPECT_TRUE(onSpecial.shown);
+    EXPECT_EQ(onSpecial.selected, Names{"Special"});
+    EXPECT_EQ(afterClassic, "MapClassic");
+    EXPECT_EQ(backOnClassic.selected, Names{"Classic"});
+    EXPECT_EQ(backOnClassic.visible, (Names{"Classic", "Special"}));
+
+    // The bar writes nothing of its own: the first start's onboarding row is all the game kept.
+    const fs::path game = data.Path() / "GamePersistence.db";
+    EXPECT_EQ(CountRows(game, "SELECT COUNT(*) FROM CompletedOnboardingDao"), 1);
+    EXPECT_EQ(CountRows(game, "SELECT COUNT(*) FROM LevelProgressDao WHERE Completed = 1"), 0);
+}
+
+// The classic map with the bar, in English and German, and with Special marked after its map was
+// opened. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a temporary folder.
+TEST(MenuBarBootTest, TheMapWithTheBarIsDrawnInEnglishAndGerman) {
+    using OstrelLocalization::UI::Localization;
+    Engine::Testing::TempDir data, pictures;
+    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const fs::path out = shots ? fs::path(shots) : pictures.Path();
+    Boot(data.Path(), nullptr);  // the first start ends on the tutorial level
+    std::vector<fs::path> taken;
+    const std::string first = Boot(
+        data.Path(),
+        [&](Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::SdlRenderer* screen) {
+            ASSERT_TRUE(screen);
+            for (const char* language : {"en", "de"}) {
+                Localization::SetCurrentLanguage(language);
+                Engine::Testing::StepFrames(runtime, 2);
+                const fs::path file = out / (std::string("MenuBar_MapClassic_") + language + ".png");
+                screen->RequestScreenshot(file);
+                ui.SetRedrawNeeded();
+                runtime.Step(Engine::Testing::kFrame);
+                EXPECT_TRUE(screen->ScreenshotWritten()) << file;
+                taken.push_back(file);
+            }
+            Localization::SetCurrentLanguage("en");
+        },
+        true);
+    ASSERT_EQ(first, "MapClassic");
+    ASSERT_EQ(taken.size(), 2u);
+    for (const auto& file : taken) EXPECT_GT(fs::file_size(file), 1000u) << file;
+}
