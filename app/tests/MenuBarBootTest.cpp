@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -63,10 +65,11 @@ bool MapReady() {
 
 // Boots the real game off screen on the manual clock to its first scene and plays there; with
 // `draw` it draws with SDL's software renderer for pictures. The scene it arrived on.
-std::string Boot(const fs::path& dataDir, const Play& play, bool draw = false) {
+std::string Boot(const fs::path& dataDir, const Play& play, bool draw = false,
+                 const fs::path& assets = QUINTARA_TEST_ASSETS) {
     ResetProcessState();
     Engine::Application::Configure({.dataDir = dataDir,
-                                    .packagedDataDir = fs::path(QUINTARA_TEST_ASSETS),
+                                    .packagedDataDir = assets,
                                     .version = std::string("1.2.3"),
                                     .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
                                     .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
@@ -110,6 +113,17 @@ std::string Boot(const fs::path& dataDir, const Play& play, bool draw = false) {
     ResetProcessState();
     Engine::Resources::SetRoot({});
     return arrivedOn;
+}
+
+// The shipped assets with the special campaign opening at `stars` classic stars.
+fs::path SpecialAtStars(const fs::path& into, int stars) {
+    fs::copy(QUINTARA_TEST_ASSETS, into, fs::copy_options::recursive);
+    const fs::path defaults = into / "resources" / "KVRemoteConfig" / "RemoteConfigDefaults.json";
+    nlohmann::json json;
+    std::ifstream(defaults) >> json;
+    json["SpecialCampaignOffersRemoteConfig"]["RequiredStars"] = stars;
+    std::ofstream(defaults) << json.dump(2);
+    return into;
 }
 
 int CountRows(const fs::path& database, const std::string& sql) {
@@ -234,8 +248,8 @@ TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenTh
     EXPECT_EQ(CountRows(game, "SELECT COUNT(*) FROM LevelProgressDao WHERE Completed = 1"), 0);
 }
 
-// The classic map with the bar, in English and German, and with Special marked after its map was
-// opened. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a temporary folder.
+// The classic map with the bar, and the special map it opens with Special marked, in English and
+// German. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a temporary folder.
 TEST(MenuBarBootTest, TheMapWithTheBarIsDrawnInEnglishAndGerman) {
     using OstrelLocalization::UI::Localization;
     Engine::Testing::TempDir data, pictures;
@@ -247,10 +261,59 @@ TEST(MenuBarBootTest, TheMapWithTheBarIsDrawnInEnglishAndGerman) {
         data.Path(),
         [&](Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::SdlRenderer* screen) {
             ASSERT_TRUE(screen);
+            auto shoot = [&](const std::string& name) {
+                for (const char* language : {"en", "de"}) {
+                    Localization::SetCurrentLanguage(language);
+                    Engine::Testing::StepFrames(runtime, 2);
+                    const fs::path file = out / ("MenuBar_" + name + "_" + language + ".png");
+                    screen->RequestScreenshot(file);
+                    ui.SetRedrawNeeded();
+                    runtime.Step(Engine::Testing::kFrame);
+                    EXPECT_TRUE(screen->ScreenshotWritten()) << file;
+                    taken.push_back(file);
+                }
+                Localization::SetCurrentLanguage("en");
+            };
+            shoot("MapClassic");
+            auto* special = BarButton("Special");
+            ASSERT_TRUE(special);
+            Click(runtime, ui, *special->gameObject());
+            ASSERT_TRUE(WaitFor(runtime, "MapSpecial"));
+            Engine::Testing::StepFrames(runtime, 30);  // the carousel settles
+            shoot("MapSpecial");
+        },
+        true);
+    ASSERT_EQ(first, "MapClassic");
+    ASSERT_EQ(taken.size(), 4u);
+    for (const auto& file : taken) EXPECT_GT(fs::file_size(file), 1000u) << file;
+}
+
+// A special campaign that needs 12 stars: its button shows the lock and the count, and a tap on it
+// opens nothing.
+TEST(MenuBarBootTest, TheSpecialButtonIsLockedWithItsStarsUntilTheClassicCampaignHasThem) {
+    using OstrelLocalization::UI::Localization;
+    Engine::Testing::TempDir data, assetsCopy, pictures;
+    const fs::path assets = SpecialAtStars(assetsCopy.Path() / "assets", 12);
+    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const fs::path out = shots ? fs::path(shots) : pictures.Path();
+    Boot(data.Path(), nullptr, false, assets);
+    std::string stars, afterTap;
+    bool locked = false, interactable = true;
+    std::vector<fs::path> taken;
+    const std::string first = Boot(
+        data.Path(),
+        [&](Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::SdlRenderer* screen) {
+            ASSERT_TRUE(screen);
+            Engine::Testing::StepFrames(runtime, 2);
+            auto* special = BarButton("Special");
+            ASSERT_TRUE(special);
+            stars = special->starLockAmount->text;
+            locked = special->lockedGroup->activeInHierarchy();
+            interactable = special->button->interactable;
             for (const char* language : {"en", "de"}) {
                 Localization::SetCurrentLanguage(language);
                 Engine::Testing::StepFrames(runtime, 2);
-                const fs::path file = out / (std::string("MenuBar_MapClassic_") + language + ".png");
+                const fs::path file = out / (std::string("MenuBar_SpecialLocked_") + language + ".png");
                 screen->RequestScreenshot(file);
                 ui.SetRedrawNeeded();
                 runtime.Step(Engine::Testing::kFrame);
@@ -258,9 +321,15 @@ TEST(MenuBarBootTest, TheMapWithTheBarIsDrawnInEnglishAndGerman) {
                 taken.push_back(file);
             }
             Localization::SetCurrentLanguage("en");
+            Click(runtime, ui, *special->gameObject());
+            Engine::Testing::StepFrames(runtime, 30);
+            afterTap = Engine::SceneManager::GetActiveScene()->name();
         },
-        true);
+        true, assets);
     ASSERT_EQ(first, "MapClassic");
-    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(stars, "12");
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(interactable);
+    EXPECT_EQ(afterTap, "MapClassic") << "a locked campaign opens nothing";
     for (const auto& file : taken) EXPECT_GT(fs::file_size(file), 1000u) << file;
 }
