@@ -35,6 +35,7 @@
 #include "screens/map/MapScenes.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 
@@ -191,6 +192,20 @@ bool WaitFor(Engine::Runtime& runtime, const std::string& scene) {
         1200, Engine::Testing::kFrame, std::chrono::microseconds(200));
 }
 
+// The package cards of the special map once it has built them; 0 when it never does.
+size_t CarouselCards(Engine::Runtime& runtime) {
+    using Quintara::SpecialMap::MapSpecialLoaderGraphics;
+    MapSpecialLoaderGraphics* map = nullptr;
+    Engine::Testing::RunUntilAnswered(
+        runtime,
+        [&] {
+            map = Engine::FindObjectOfType<MapSpecialLoaderGraphics>();
+            return map && map->IsReady();
+        },
+        1200, Engine::Testing::kFrame, std::chrono::microseconds(200));
+    return map && map->IsReady() ? map->EachPackageBlock().size() : 0;
+}
+
 }  // namespace
 
 // A returning player's map carries the bar with the campaigns the game registers, the classic one
@@ -207,6 +222,7 @@ TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenTh
     BarState onMap, onSpecial, backOnClassic;
     bool specialRegistered = false, specialAvailable = false;
     std::string afterSpecial, afterClassic;
+    size_t specialCards = 0;
     const std::string first =
         Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::SdlRenderer*) {
             Engine::Testing::StepFrames(runtime, 2);
@@ -219,7 +235,7 @@ TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenTh
             Click(runtime, ui, *specialButton->gameObject());
             WaitFor(runtime, "MapSpecial");
             afterSpecial = Engine::SceneManager::GetActiveScene()->name();
-            Engine::Testing::StepFrames(runtime, 2);
+            specialCards = CarouselCards(runtime);
             onSpecial = Bar();
             auto* classicButton = BarButton("Classic");
             ASSERT_TRUE(classicButton);
@@ -236,6 +252,7 @@ TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenTh
     EXPECT_TRUE(specialRegistered) << "the game registers the special campaign";
     EXPECT_TRUE(specialAvailable) << "it opens with no star";
     EXPECT_EQ(afterSpecial, "MapSpecial");
+    EXPECT_EQ(specialCards, 2u) << "the carousel holds the special packages, Winter and Seaside";
     EXPECT_TRUE(onSpecial.shown);
     EXPECT_EQ(onSpecial.selected, Names{"Special"});
     EXPECT_EQ(afterClassic, "MapClassic");
@@ -279,7 +296,7 @@ TEST(MenuBarBootTest, TheMapWithTheBarIsDrawnInEnglishAndGerman) {
             ASSERT_TRUE(special);
             Click(runtime, ui, *special->gameObject());
             ASSERT_TRUE(WaitFor(runtime, "MapSpecial"));
-            Engine::Testing::StepFrames(runtime, 30);  // the carousel settles
+            CarouselCards(runtime);
             shoot("MapSpecial");
         },
         true);
