@@ -137,17 +137,6 @@ Engine::Vector2 Middle(Engine::GameObject& object) {
     return rect ? Engine::Vector2{rect->x + rect->width / 2, rect->y + rect->height / 2} : Engine::Vector2{0, 0};
 }
 
-// A tap of the mouse in the middle of an object.
-void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
-    const auto* canvas = Engine::Canvas::Of(object);
-    ASSERT_TRUE(canvas);
-    const auto middle = Middle(object);
-    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    runtime.Step(Engine::Testing::kFrame);
-}
-
 // The special map once it has built its cards and markers; null when it never does.
 MapSpecialLoaderGraphics* WaitForSpecialMap(Engine::Runtime& runtime) {
     MapSpecialLoaderGraphics* map = nullptr;

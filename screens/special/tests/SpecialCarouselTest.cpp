@@ -84,18 +84,18 @@ private:
     Engine::Subscription selections_;
 };
 
-// Leaving a drag selects the nearest card, halves to the even one, clamped to the strip.
+// Leaving a drag selects the nearest card, halves to the even one, clamped to the carousel.
 TEST_F(CarouselTest, ReleasingSnapsToTheNearestCard) {
     struct Case {
         float offset;
         int selected;
     };
     for (const Case& c : {Case{0.4f, 0}, Case{0.6f, 1}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-0.7f, 0}, Case{9.0f, 3}}) {
-        auto& strip = Strip(4);
-        strip.Control().GoToPressedState();
-        strip.Control().Offset = c.offset;
-        strip.Control().GoToReleasedState();
-        EXPECT_EQ(strip.CurrentSelection(), c.selected) << c.offset;
+        auto& carousel = Strip(4);
+        carousel.Control().GoToPressedState();
+        carousel.Control().Offset = c.offset;
+        carousel.Control().GoToReleasedState();
+        EXPECT_EQ(carousel.CurrentSelection(), c.selected) << c.offset;
     }
 }
 
@@ -105,23 +105,23 @@ TEST_F(CarouselTest, TheReleaseEaseIsTheSameAtAnyFrameRateAndNeverOvershoots) {
     const float expected = 2.0f * (1.0f - std::exp(-ScrollerControl::SCROLL_SPEED * 0.5f));
     const float early = 2.0f * (1.0f - std::exp(-ScrollerControl::SCROLL_SPEED * 0.05f));
     for (int fps : {4, 30, 60, 240}) {
-        auto& strip = Strip(3);
-        strip.ScrollToSelection(2);
+        auto& carousel = Strip(3);
+        carousel.ScrollToSelection(2);
         const int frames = fps / 2;
         float highest = 0;
         for (int i = 0; i < frames; ++i) {
             Frame(1.0f / static_cast<float>(fps));
-            highest = std::max(highest, strip.Control().Offset);
+            highest = std::max(highest, carousel.Control().Offset);
         }
-        EXPECT_NEAR(strip.Control().Offset, expected, 1e-4) << fps << " fps";
+        EXPECT_NEAR(carousel.Control().Offset, expected, 1e-4) << fps << " fps";
         EXPECT_LE(highest, 2.0f) << fps << " fps";
     }
     // Sampled at 20 and 240 fps, the first 50 ms agree too.
     for (int fps : {20, 240}) {
-        auto& strip = Strip(3);
-        strip.ScrollToSelection(2);
+        auto& carousel = Strip(3);
+        carousel.ScrollToSelection(2);
         for (int i = 0; i < fps / 20; ++i) Frame(1.0f / static_cast<float>(fps));
-        EXPECT_NEAR(strip.Control().Offset, early, 1e-4) << fps << " fps";
+        EXPECT_NEAR(carousel.Control().Offset, early, 1e-4) << fps << " fps";
     }
 }
 
@@ -129,25 +129,25 @@ TEST_F(CarouselTest, TheReleaseEaseIsTheSameAtAnyFrameRateAndNeverOvershoots) {
 // card; lifting the finger snaps to the nearest card and eases there.
 TEST_F(CarouselTest, ADragFollowsTheFingersDistanceAtAnyFrameRate) {
     for (int fps : {30, 60, 240}) {
-        auto& strip = Strip(3);
+        auto& carousel = Strip(3);
         const float offset = Drag(-480, 0.4f, fps);
-        EXPECT_EQ(strip.Control().CurrentState(), State::Pressed) << fps;
+        EXPECT_EQ(carousel.Control().CurrentState(), State::Pressed) << fps;
         EXPECT_NEAR(offset, 480 / kPixelsPerCard, 1e-3) << fps << " fps";
         Frame(1.0f / static_cast<float>(fps), {Finger(Engine::TouchPhase::Ended)});
-        EXPECT_EQ(strip.Control().CurrentState(), State::Released);
-        EXPECT_EQ(strip.CurrentSelection(), 1) << fps;
+        EXPECT_EQ(carousel.Control().CurrentState(), State::Released);
+        EXPECT_EQ(carousel.CurrentSelection(), 1) << fps;
         for (int i = 0; i < fps; ++i) Frame(1.0f / static_cast<float>(fps));
-        EXPECT_NEAR(strip.Control().Offset, 1.0f, 1e-3) << fps << " fps";
+        EXPECT_NEAR(carousel.Control().Offset, 1.0f, 1e-3) << fps << " fps";
     }
 }
 
 // A finger that moves less than 50 pixels in all is a tap: the strip stays. Two fingers move
 // nothing, while the ease goes on.
 TEST_F(CarouselTest, ShortMovesAndTwoFingersDoNotDrag) {
-    auto& strip = Strip(3);
+    auto& carousel = Strip(3);
     Drag(-40, 0.5f, 60);
-    EXPECT_EQ(strip.Control().CurrentState(), State::Released);
-    EXPECT_FLOAT_EQ(strip.Control().Offset, 0.0f);
+    EXPECT_EQ(carousel.Control().CurrentState(), State::Released);
+    EXPECT_FLOAT_EQ(carousel.Control().Offset, 0.0f);
 
     auto& two = Strip(3);
     two.ScrollToSelection(1);
@@ -170,26 +170,26 @@ TEST_F(CarouselTest, SelectionsAreClampedAnnouncedAndShowTheCardsNearThem) {
     empty.SetSelection(3);
     EXPECT_EQ(empty.CurrentSelection(), 0);
 
-    auto& strip = Strip(5);
+    auto& carousel = Strip(5);
     selections.clear();
-    strip.SetSelection(7);
-    EXPECT_EQ(strip.CurrentSelection(), 4);
-    EXPECT_FLOAT_EQ(strip.Control().Offset, 4.0f);
+    carousel.SetSelection(7);
+    EXPECT_EQ(carousel.CurrentSelection(), 4);
+    EXPECT_FLOAT_EQ(carousel.Control().Offset, 4.0f);
     EXPECT_EQ(selections, std::vector<int>{4});
-    strip.Control().SelectPrevious();
-    EXPECT_EQ(strip.CurrentSelection(), 3);
-    strip.Control().GoToPressedState();
-    strip.Control().SelectNext();
-    EXPECT_EQ(strip.CurrentSelection(), 3) << "no step while dragged";
+    carousel.Control().SelectPrevious();
+    EXPECT_EQ(carousel.CurrentSelection(), 3);
+    carousel.Control().GoToPressedState();
+    carousel.Control().SelectNext();
+    EXPECT_EQ(carousel.CurrentSelection(), 3) << "no step while dragged";
 
-    strip.SetSelection(2);
+    carousel.SetSelection(2);
     Frame(1.0f / 60);
     std::vector<bool> active;
-    for (int i = 0; i < 5; ++i) active.push_back(strip.GetBlockAt(i)->gameObject()->activeSelf());
+    for (int i = 0; i < 5; ++i) active.push_back(carousel.GetBlockAt(i)->gameObject()->activeSelf());
     EXPECT_EQ(active, (std::vector<bool>{false, true, true, true, false}));
-    EXPECT_FLOAT_EQ(strip.GetBlockAt(3)->gameObject()->rectTransform.anchoredPosition.x, 3 * 768.0f);
-    EXPECT_FLOAT_EQ(strip.Control().ScrollContainer()->rectTransform.anchoredPosition.x, -2 * 768.0f);
-    EXPECT_FALSE(strip.GetBlockAt(5));
+    EXPECT_FLOAT_EQ(carousel.GetBlockAt(3)->gameObject()->rectTransform.anchoredPosition.x, 3 * 768.0f);
+    EXPECT_FLOAT_EQ(carousel.Control().ScrollContainer()->rectTransform.anchoredPosition.x, -2 * 768.0f);
+    EXPECT_FALSE(carousel.GetBlockAt(5));
 }
 
 // The markers: one a card, the selection lit, following the scroller; none without cards.
@@ -209,8 +209,8 @@ TEST_F(CarouselTest, PageMarkersLightTheSelectedCard) {
 
     markers->SetupPageMarkers(3, 5);
     EXPECT_EQ(lit(), (std::vector<bool>{false, false, true}));
-    auto& strip = Strip(3);
-    strip.SetSelection(0);
+    auto& carousel = Strip(3);
+    carousel.SetSelection(0);
     EXPECT_EQ(lit(), (std::vector<bool>{true, false, false}));
     markers->SetupPageMarkers(2, 1);
     Engine::Testing::StepFrames(runtime, 1);
