@@ -1,6 +1,7 @@
 #include "tutorial/visuals/SpotlightOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -25,23 +26,36 @@ void SpotlightOverlay::Draw(Engine::IRenderer& renderer, const Engine::GraphicDr
     if (tint.a <= 0.0f) return;
     const Engine::Rect all = args.rect;
     const auto& canvas = args.canvas;
-    auto fill = [&](float x0, float y0, float x1, float y1) {
-        if (x1 > x0 && y1 > y0) renderer.FillRect(canvas.CanvasToScreen(Engine::Rect{x0, y0, x1 - x0, y1 - y0}), tint);
+    // The four pieces around the hole are cut on whole screen pixels, so that no seam of
+    // undimmed pixels shows where they meet at a scale that is not whole.
+    struct Edges {
+        float x0, y0, x1, y1;
     };
+    auto onPixels = [&](const Engine::Rect& r) {
+        const Engine::ScreenRect s = canvas.CanvasToScreen(r);
+        const float xa = std::round(s.x), xb = std::round(s.x + s.width);
+        const float ya = std::round(s.y), yb = std::round(s.y + s.height);
+        return Edges{std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
+    };
+    auto fill = [&](float x0, float y0, float x1, float y1) {
+        if (x1 > x0 && y1 > y0) renderer.FillRect(Engine::ScreenRect{x0, y0, x1 - x0, y1 - y0}, tint);
+    };
+    const Edges a = onPixels(all);
     const auto holeRect = HoleRect(hole);
     if (!holeRect) {
-        fill(all.xMin(), all.yMin(), all.xMax(), all.yMax());
+        fill(a.x0, a.y0, a.x1, a.y1);
         return;
     }
     // The overlay around the hole, clipped to the overlay's rectangle.
-    const float hx0 = std::clamp(holeRect->xMin(), all.xMin(), all.xMax());
-    const float hx1 = std::clamp(holeRect->xMax(), all.xMin(), all.xMax());
-    const float hy0 = std::clamp(holeRect->yMin(), all.yMin(), all.yMax());
-    const float hy1 = std::clamp(holeRect->yMax(), all.yMin(), all.yMax());
-    fill(all.xMin(), all.yMin(), all.xMax(), hy0);
-    fill(all.xMin(), hy1, all.xMax(), all.yMax());
-    fill(all.xMin(), hy0, hx0, hy1);
-    fill(hx1, hy0, all.xMax(), hy1);
+    const Edges h = onPixels(*holeRect);
+    const float hx0 = std::clamp(h.x0, a.x0, a.x1);
+    const float hx1 = std::clamp(h.x1, a.x0, a.x1);
+    const float hy0 = std::clamp(h.y0, a.y0, a.y1);
+    const float hy1 = std::clamp(h.y1, a.y0, a.y1);
+    fill(a.x0, a.y0, a.x1, hy0);
+    fill(a.x0, hy1, a.x1, a.y1);
+    fill(a.x0, hy0, hx0, hy1);
+    fill(hx1, hy0, a.x1, hy1);
 
     // The rounded corners of the hole, from the corners of the hole art.
     const auto sprite = Art::UiSprites::Get(Art::UiSpriteNames::TutorialSpotlightHole);
