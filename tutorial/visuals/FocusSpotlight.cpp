@@ -133,6 +133,7 @@ void FocusSpotlight::FadeIn() {
     KillTweens();
     gameObject()->SetActive(true);
     if (!mask || !backgroundImage) return;
+    backgroundImage->raycastTarget = true;
     mask->rectTransform.sizeDelta = finalSizeDelta * scaleFactor;
     mask->rectTransform.anchoredPosition = finalAnchoredPosition;
     backgroundImage->color = WithAlpha(endColor, 0.0f);
@@ -160,6 +161,8 @@ void FocusSpotlight::FadeOut() {
         gameObject()->SetActive(false);
         return;
     }
+    // A spotlight on its way out lets touches through: the player's next tap is theirs.
+    backgroundImage->raycastTarget = false;
     Engine::Ref<Engine::GameObject> hole = mask;
     sizeTween_ = Engine::Tweens::To<Engine::Vector2>(
         Engine::Ref<Engine::Object>(hole), [hole] { return hole ? hole->rectTransform.sizeDelta : Engine::Vector2{}; },

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "tutorial/visuals/SpotlightOverlay.h"
 #include "tutorial/visuals/UiPlacement.h"
 #include "tutorial/visuals/tests/VisualsTestSupport.h"
@@ -169,6 +171,36 @@ TEST_F(FocusSpotlightTest, ASpotlightThatFadesOrGoesWithoutADismissTakesItsBackK
     EXPECT_EQ(BackKeyActions(), 0);
     PressBack();
     EXPECT_EQ(closes, 0);
+}
+
+// The overlay swallows touches while shown and lets them through once it starts to fade: the
+// player's first tap after a spotlight closes reaches the board.
+TEST_F(FocusSpotlightTest, TouchesOutsideTheHoleReachWhatLiesBelowOnlyOnceItFades) {
+    auto* below = Engine::GameObject::Create("Below", layer);
+    below->SetAsFirstSibling();
+    below->rectTransform.anchoredPosition = {-300, 600};
+    below->rectTransform.sizeDelta = {200, 200};
+    below->AddComponent<Engine::Image>();
+    int taps = 0;
+    auto tapped = below->AddComponent<Engine::Button>()->onClick.Subscribe([&] { ++taps; });
+    const Engine::Vector2 onBelow{540 - 300, 960 + 600};
+    TapAt(onBelow);
+    ASSERT_EQ(taps, 1) << "nothing covers it yet";
+    spotlight->Focus(
+        *control, *control, [this] { ++closes; }, false);
+    Seconds(1.1);
+    TapAt(onBelow);
+    EXPECT_EQ(taps, 1) << "the shown overlay swallows it";
+    spotlight->Dismiss();
+    Frame();
+    TapAt(onBelow);
+    EXPECT_EQ(taps, 2) << "a fading overlay lets it through";
+    Seconds(1.1);
+    spotlight->Focus(
+        *control, *control, [this] { ++closes; }, false);
+    Seconds(1.1);
+    TapAt(onBelow);
+    EXPECT_EQ(taps, 2) << "shown again, it swallows again";
 }
 
 TEST_F(FocusSpotlightTest, FocusedAgainItKeepsOneBackKeyEntry) {
