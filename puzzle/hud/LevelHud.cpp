@@ -36,7 +36,9 @@ namespace {
 
 using Art::UiSpriteNames;
 
-constexpr int kEffectsSortingOrder = 50;  // over the level, under the popups
+constexpr int kEffectsSortingOrder = 50;       // over the level, under the popups
+constexpr int kSkipTutorialSortingOrder = 70;  // over a tutorial, under the popups
+constexpr const char* SkipTutorialButtonLocaleKey = "SkipTutorialButtonLocaleKey";
 
 Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
@@ -101,7 +103,7 @@ void BuildBackground(Engine::GameObject& root) {
 }
 
 // The player's coins at the right under the bar: the target of the coin flights.
-void BuildCoinCounter(Engine::GameObject& area, float row) {
+Engine::GameObject& BuildCoinCounter(Engine::GameObject& area, float row) {
     constexpr float width = 220;
     auto& content =
         Element(area, "CoinCounter", {1, 1}, {-(HudStyle::Margin + width / 2), row}, {width, HudStyle::ChipHeight});
@@ -117,6 +119,7 @@ void BuildCoinCounter(Engine::GameObject& area, float row) {
     holder->currencyText = Engine::Ref<Engine::Text>(&text);
     holder->currencyImageSoundComponent = Engine::Ref<Audio::SoundComponent>(sound);
     text.text = std::to_string(holder->CurrentValue());
+    return content;
 }
 
 NonogramTopHud& BuildTopBar(Engine::GameObject& root) {
@@ -175,7 +178,15 @@ NonogramTopHud& BuildTopBar(Engine::GameObject& root) {
     hud->healthCounter = Engine::Ref<UIHealthCounter>(counter);
     timerAltContent.SetActive(false);
 
-    BuildCoinCounter(area, row);
+    hud->currencyCounter = Engine::Ref<Engine::GameObject>(&BuildCoinCounter(area, row));
+
+    // The skip-tutorial button takes the pause button's place while a tutorial runs.
+    auto& skip = TextButton(bar, "SkipTutorialButton", {0, 1}, {HudStyle::Margin + 110, middle}, {220, 110},
+                            HudStyle::Secondary, SkipTutorialButtonLocaleKey, Art::UiStyle::CaptionSize, HudStyle::Ink);
+    // Its own layer over the tutorial's, whose bubble takes taps over the whole screen.
+    skip.gameObject()->AddComponent<Engine::Canvas>()->sortingOrder = kSkipTutorialSortingOrder;
+    hud->skipTutorialButton = Engine::Ref<Engine::Button>(&skip);
+    skip.gameObject()->SetActive(false);
     return *hud;
 }
 

@@ -154,6 +154,27 @@ void NonogramTopHud::SetHelpButtonVisible(bool visible) {
     if (pagedTutorialButton) pagedTutorialButton->gameObject()->SetActive(visible);
 }
 
+void NonogramTopHud::SetSkipButtonVisible(bool visible) {
+    if (skipTutorialButton) skipTutorialButton->gameObject()->SetActive(visible);
+}
+
+void NonogramTopHud::SetCurrencyCounterVisible(bool visible) {
+    if (currencyCounter) currencyCounter->SetActive(visible);
+}
+
+void NonogramTopHud::RegisterSkipButtonAction(std::function<void()> action) {
+    if (!action) return;
+    skipActions_.push_back(std::move(action));
+    if (!skipClicked_.Active() && skipTutorialButton)
+        skipClicked_ = skipTutorialButton->onClick.Subscribe([this] {
+            // An action may deregister the others; each press runs what was registered when it came.
+            auto actions = skipActions_;
+            for (auto& run : actions) run();
+        });
+}
+
+void NonogramTopHud::DeregisterSkipButtonAction() { skipActions_.clear(); }
+
 void NonogramTopHud::WriteTimer() {
     NonogramBoard* board = screen_ && screenObject_ ? screen_->GetBoard() : nullptr;
     if (!board) return;
@@ -175,6 +196,8 @@ void NonogramTopHud::OnDestroy() {
     pauseClicked_.Unsubscribe();
     helpClicked_.Unsubscribe();
     levelReloaded_.Unsubscribe();
+    skipClicked_.Unsubscribe();
+    skipActions_.clear();
 }
 
 }  // namespace Quintara::Nonogram

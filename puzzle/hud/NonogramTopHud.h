@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +22,8 @@ class NonogramGraphics;
 class UIHealthCounter;
 
 // The level's top bar: the level title and size, the play timer, the life icons, the pause
-// button (which opens the pause popup) and the help button (the campaign's paged tutorial).
+// button (which opens the pause popup), the help button (the campaign's paged tutorial) and,
+// shown only while a scripted tutorial runs, the skip-tutorial button.
 class NonogramTopHud : public Engine::Behaviour, public NonogramTopHudGraphics {
 public:
     static constexpr const char* HowToPlayClickedEvent = "how_to_play_button_clicked";
@@ -36,6 +39,8 @@ public:
     Engine::Ref<UIHealthCounter> healthCounter;
     Engine::Ref<Engine::Text> packNameText;
     Engine::Ref<Engine::Text> levelIndexText;
+    Engine::Ref<Engine::Button> skipTutorialButton;
+    Engine::Ref<Engine::GameObject> currencyCounter;
 
     // NonogramTopHudGraphics
     void Init(INonogramScreen& graphics, std::shared_ptr<Campaign::ICampaignProgression> campaign,
@@ -52,6 +57,12 @@ public:
     void SetTimerVisible(bool visible);
     void SetPauseButtonVisible(bool visible);
     void SetHelpButtonVisible(bool visible);
+    void SetSkipButtonVisible(bool visible);
+    void SetCurrencyCounterVisible(bool visible);
+    // The skip-tutorial button runs every registered action, in order, when pressed.
+    void RegisterSkipButtonAction(std::function<void()> action);
+    // Removes every action of the skip-tutorial button.
+    void DeregisterSkipButtonAction();
 
 protected:
     void OnDestroy() override;
@@ -68,6 +79,8 @@ private:
     Engine::Subscription pauseClicked_;
     Engine::Subscription helpClicked_;
     Engine::Subscription levelReloaded_;
+    Engine::Subscription skipClicked_;
+    std::vector<std::function<void()>> skipActions_;
 };
 
 }  // namespace Quintara::Nonogram
