@@ -1,0 +1,61 @@
+#include "tutorial/TutorialTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "tutorial/first/FirstLevelTutorial.h"
+#include "tutorial/guided/GuidedTutorialGraphics.h"
+#include "tutorial/visuals/FocusArrow.h"
+#include "tutorial/visuals/FocusSpotlight.h"
+#include "tutorial/visuals/PaintingHand.h"
+#include "tutorial/visuals/SpeechBubbleGraphics.h"
+
+namespace Quintara::Tutorial {
+
+namespace {
+
+Engine::GameObject& Stretched(Engine::GameObject& parent, const char* name) {
+    auto* object = Engine::GameObject::Create(name, &parent);
+    auto& rt = object->rectTransform;
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    rt.anchoredPosition = {0, 0};
+    return *object;
+}
+
+// The arrow's copy: a container stretched over the tutorial with the arrow in it.
+void BuildArrow(Engine::GameObject& root) {
+    root.rectTransform.anchorMin = {0, 0};
+    root.rectTransform.anchorMax = {1, 1};
+    root.rectTransform.sizeDelta = {0, 0};
+    FocusArrow::Create(root);
+}
+
+}  // namespace
+
+void TutorialTemplates::BuildGuidedParts(Engine::GameObject& root, GuidedTutorialGraphics& tutorial) {
+    root.rectTransform.anchorMin = {0, 0};
+    root.rectTransform.anchorMax = {1, 1};
+    root.rectTransform.sizeDelta = {0, 0};
+    root.AddComponent<Engine::Canvas>()->sortingOrder = CanvasSortingOrder;
+
+    auto& blocker = Stretched(root, "InputBlocker");
+    blocker.AddComponent<Engine::Image>()->color = Engine::Color::clear();
+    blocker.SetActive(false);
+    tutorial.inputBlockerObject = Engine::Ref<Engine::GameObject>(&blocker);
+
+    tutorial.spotlight = Engine::Ref<FocusSpotlight>(&FocusSpotlight::Create(root));
+    tutorial.paintingHand = Engine::Ref<PaintingHand>(&PaintingHand::Create(root));
+    tutorial.speechBubbleGraphics = Engine::Ref<SpeechBubbleGraphics>(&SpeechBubbleGraphics::Create(root));
+
+    tutorial.focusArrowTemplate = FocusArrowTemplateName;
+}
+
+void TutorialTemplates::RegisterTemplates() {
+    Engine::Prefabs::Register(FocusArrowTemplateName, &BuildArrow);
+    Engine::Prefabs::Register(FirstLevelTutorial::TemplateName, &FirstLevelTutorial::BuildTemplate);
+}
+
+}  // namespace Quintara::Tutorial
