@@ -63,6 +63,7 @@
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
+#include "tutorial/TutorialTemplates.h"
 
 namespace Quintara {
 
@@ -244,6 +245,7 @@ void ModuleWiring::Install() {
     BuyPack::BuyPackPopupScene::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.
     Daily::DailyCalendarScenes::RegisterScenes();
+    Tutorial::TutorialTemplates::RegisterTemplates();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.
     Persistence::DatabaseUtils::SetDatabaseLocator(
