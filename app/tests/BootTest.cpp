@@ -107,6 +107,7 @@
 #include "startup/services/IVipService.h"
 #include "startup/signals/ISignalDispatcher.h"
 #include "tools/backendstandin/BackendStandIn.h"
+#include "tutorial/first/FirstLevelTutorial.h"
 
 extern "C" char** environ;
 
@@ -438,6 +439,30 @@ NonogramScene::Parts WaitForPlay(Engine::Runtime& runtime) {
     return NonogramScene::Find();
 }
 
+Engine::GameObject* FindObject(const std::string& name);
+NonogramScene::Parts WaitForLevel(Engine::Runtime& runtime, const std::string& levelId);
+void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object);
+
+// As WaitForPlay, for a test of the first level that is not about its tutorial: the player
+// skips the tutorial with its button and confirms, and the level is then played as any other.
+NonogramScene::Parts WaitForPlayWithoutTutorial(Engine::Runtime& runtime, Engine::UiSystem& ui) {
+    WaitForPlay(runtime);
+    EXPECT_TRUE(runtime.RunUntil([] { return FindObject("SkipTutorialButton") != nullptr; }, 120))
+        << "the tutorial did not offer its skip";
+    if (auto* skip = FindObject("SkipTutorialButton")) Click(runtime, ui, *skip);
+    EXPECT_TRUE(runtime.RunUntil([] { return FindObject("ConfirmButton") != nullptr; }, 240)) << "no confirmation";
+    Engine::Testing::StepFrames(runtime, 30);  // the popup opens
+    if (auto* confirm = FindObject("ConfirmButton")) Click(runtime, ui, *confirm);
+    EXPECT_TRUE(runtime.RunUntil(
+        [] {
+            return !Engine::FindObjectOfType<Quintara::Tutorial::FirstLevelTutorial>(true) &&
+                   !Engine::SceneManager::IsSceneLoaded("PopupSkipTutorial");
+        },
+        240))
+        << "the skip did not end the tutorial";
+    return NonogramScene::Find();
+}
+
 // The mouse, as the desktop window delivers it: it comes over the first cell, presses, moves
 // cell by cell to the last one and releases there, a frame for each step.
 void MouseDrag(Engine::Runtime& runtime, Engine::UiSystem& ui, const NonogramScene::Parts& parts,
@@ -482,7 +507,7 @@ TEST(BootTest, ANewPlayerSolvesTheFirstLevelWithMouseDragsAndTheNextStartOpensTh
     Engine::Testing::TempDir data;
     std::shared_ptr<Quintara::Nonogram::NonogramBoard> board;
     const BootRun first = Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
-        const auto parts = WaitForPlay(runtime);
+        const auto parts = WaitForPlayWithoutTutorial(runtime, ui);
         ASSERT_TRUE(parts.board && parts.screen && parts.screen->Board()) << "the level screen never began the play";
         board = parts.screen->Board();
         const auto& level = *board->LevelConfig();
@@ -558,7 +583,17 @@ TEST(BootTest, ANewPlayersCoinsShowOnTheLevelScreenFlyOutForAPaidPowerupAndAreTh
     Engine::Testing::TempDir data;
     int starting = 0, price = 0;
     Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem&) {
-        auto parts = WaitForPlay(runtime);
+        // An Easy level: the tutorial's first level keeps its coin counter hidden.
+        ASSERT_TRUE(WaitForPlay(runtime).screen);
+        auto classic =
+            Quintara::ServiceLocator::GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
+        ASSERT_TRUE(classic);
+        auto easy = classic->GetPackageResourcesProvider("Easy");
+        ASSERT_TRUE(easy);
+        auto loadPack = easy->LoadPack();
+        ASSERT_TRUE(runtime.RunUntil([&] { return loadPack.IsCompleted(); }, 240));
+        auto open = easy->GoToLevelScene(easy->LevelConfigs().front()->Id, classic);
+        auto parts = WaitForLevel(runtime, easy->LevelConfigs().front()->Id);
         ASSERT_TRUE(parts.screen && parts.screen->Board());
         Engine::Testing::StepFrames(runtime, 2);
         auto* counter = CoinCounter();
@@ -607,13 +642,13 @@ TEST(BootTest, ANewPlayersCoinsShowOnTheLevelScreenFlyOutForAPaidPowerupAndAreTh
         auto classic =
             Quintara::ServiceLocator::GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
         ASSERT_TRUE(classic);
-        auto pack = classic->GetPackageResourcesProvider("First_Steps");
+        auto pack = classic->GetPackageResourcesProvider("Easy");
         ASSERT_TRUE(pack);
         auto loadPack = pack->LoadPack();
         ASSERT_TRUE(runtime.RunUntil([&] { return loadPack.IsCompleted(); }, 240));
         ASSERT_FALSE(pack->LevelConfigs().empty());
         auto open = pack->GoToLevelScene(pack->LevelConfigs().front()->Id, classic);
-        const auto parts = WaitForPlay(runtime);
+        const auto parts = WaitForLevel(runtime, pack->LevelConfigs().front()->Id);
         ASSERT_TRUE(parts.screen && parts.screen->Board());
         Engine::Testing::StepFrames(runtime, 2);
         balanceAfter = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
@@ -810,7 +845,7 @@ TEST(BootTest, TheCarouselOffersTheFourPowerupsAFreeFirstUseAPaidOneAndTheShopFo
 TEST(BootTest, TheBackKeyPausesAndResumesAndThreeWrongEntriesWithLivesEndInADefeatWhoseRestartIsClean) {
     Engine::Testing::TempDir data;
     Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
-        auto parts = WaitForPlay(runtime);
+        auto parts = WaitForPlayWithoutTutorial(runtime, ui);
         ASSERT_TRUE(parts.screen && parts.screen->Board());
         ASSERT_TRUE(Engine::SceneManager::HasScene(Quintara::Constants::AssetBundleNames::PopupPause,
                                                    Quintara::Constants::SceneNames::PopupPause));
@@ -883,7 +918,7 @@ TEST(BootTest, TheHowToPlayButtonOpensThePagedHowToWhosePagesTurnByTouchesUntilI
     std::vector<int> pagesShown;
     int dots = 0;
     Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
-        const auto parts = WaitForPlay(runtime);
+        const auto parts = WaitForPlayWithoutTutorial(runtime, ui);
         ASSERT_TRUE(parts.screen && parts.screen->Board());
         auto* help = FindObject("HelpButton");
         ASSERT_TRUE(help);
