@@ -17,6 +17,7 @@
 #include "app/BootScene.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/assets/Resources.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -305,6 +306,26 @@ std::string Text(const AnalyticsRecorder::Record& record, const std::string& key
     return "";
 }
 
+// Draws the open canvases, lowest first, and writes the frame.
+void Shoot(Engine::Runtime& runtime, const fs::path& file) {
+    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(renderer_);
+    ASSERT_TRUE(renderer);
+    Engine::Testing::StepFrames(runtime, 3);
+    auto canvases = Engine::Canvas::ActiveCanvases();
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Engine::Canvas* a, const Engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    renderer->BeginFrame(Engine::Color::black());
+    for (auto* canvas : canvases) {
+        canvas->UpdateLayout();
+        canvas->Render(*renderer);
+    }
+    auto frame = renderer->ReadPixels();
+    renderer->EndFrame();
+    std::string error;
+    EXPECT_TRUE(Engine::Screenshot::SavePng(frame, file, &error)) << error;
+}
+
 }  // namespace
 
 // A new player's first start opens the first level with its tutorial; the player follows it row
@@ -401,6 +422,21 @@ TEST(FirstLevelTutorialBootTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThe
                 break;
             }
 
+            if (skipAt == 0) {
+                // Closed with the back key, the confirmation gives the no-mistakes rule back and the
+                // script goes on.
+                auto* board = Player::Parts().screen->Board().get();
+                player.Click("SkipTutorialButton");
+                ASSERT_TRUE(player.WaitFor([] { return FindObject("ConfirmButton") != nullptr; }));
+                EXPECT_FALSE(board->Cell(0, 0).DontAllowMistakes()) << "mistakes are allowed while it asks";
+                player.Frames(30);
+                player.Back();
+                ASSERT_TRUE(player.WaitFor([] { return !Engine::SceneManager::IsSceneLoaded("PopupSkipTutorial"); }));
+                player.Frames(2);
+                EXPECT_TRUE(board->Cell(0, 0).DontAllowMistakes());
+                EXPECT_EQ(Player::Tutorial(), tutorial);
+                EXPECT_TRUE(Events(*recorder, GuidedTutorialConfig::SkipTutorialEvent).empty());
+            }
             player.Click("SkipTutorialButton");
             auto* popup = Engine::FindObjectOfType<Quintara::Popups::PopupActionConfirmationGraphics>();
             ASSERT_TRUE(player.WaitFor([&] {
@@ -445,4 +481,51 @@ TEST(FirstLevelTutorialBootTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThe
             ASSERT_TRUE(player.WaitFor([] { return !Engine::FindObjectOfType<Quintara::Nonogram::PauseGraphics>(); }));
         }
     });
+}
+
+// The first bubble, the first spotlight with the hand and the skip confirmation, in English and
+// Spanish. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a temporary folder.
+TEST(FirstLevelTutorialBootTest, ScreenshotsOfTheFirstBubbleASpotlightAndTheSkipPopupInEnglishAndSpanish) {
+    Engine::Testing::TempDir data, temp;
+    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const fs::path out = shots ? fs::path(shots) : temp.Path();
+    std::vector<std::string> names;
+    Boot<Engine::SdlRenderer>(data.Path(), nullptr, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        Player player{runtime, ui};
+        for (const char* language : {"en", "es"}) {
+            OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+            // The level again, so the tutorial starts over in the language.
+            ASSERT_TRUE(player.WaitFor([] { return Player::Step() >= 2; }));
+            Player::Parts().screen->ReloadCurrentLevel();
+            player.Frames(2);  // the old tutorial goes, the new one starts
+            ASSERT_TRUE(player.WaitFor([] {
+                auto* t = Player::Tutorial();
+                return t && t->CurrentStep() == 2 && t->speechBubbleGraphics->TapsOn();
+            }));
+            auto shoot = [&](const std::string& what) {
+                const std::string file = "Tutorial_" + what + "_" + language + ".png";
+                Shoot(runtime, out / file);
+                names.push_back(file);
+            };
+            player.Frames(150);  // the mascot has come in and says the first page
+            shoot("FirstBubble");
+            for (size_t i = 0; i < 3; ++i) {
+                ASSERT_TRUE(player.WaitForStep(Script()[i].step));
+                Script()[i].act(player);
+            }
+            ASSERT_TRUE(player.WaitForStep(5));
+            player.Frames(150);  // the spotlight has closed in and the hand paints
+            shoot("Spotlight");
+            player.Click("SkipTutorialButton");
+            ASSERT_TRUE(player.WaitFor([] {
+                auto* popup = Engine::FindObjectOfType<Quintara::Popups::PopupActionConfirmationGraphics>();
+                return popup && popup->IsOpen();
+            }));
+            shoot("SkipPopup");
+            player.Back();  // closed without confirming: the tutorial goes on
+            ASSERT_TRUE(player.WaitFor([] { return !Engine::SceneManager::IsSceneLoaded("PopupSkipTutorial"); }));
+        }
+    });
+    EXPECT_EQ(names.size(), 6u);
+    for (const auto& name : names) EXPECT_GT(fs::file_size(out / name), 1000u) << name;
 }

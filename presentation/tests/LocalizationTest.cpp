@@ -295,15 +295,15 @@ std::string ReadSource(const std::filesystem::path& relative) {
     return text.str();
 }
 
-// Every text key the popups, the level screen and the start-up screen look up, read from their sources: whole keys
-// written as literals, plus the confirmation popups' prefixes joined to each suffix they append.
+// Every text key the popups, the level screen, its tutorials and the start-up screen look up, read from their sources:
+// whole keys written as literals, plus the confirmation popups' prefixes joined to each suffix they append.
 std::set<std::string> KeysLookedUpByScreens() {
     std::vector<std::filesystem::path> files = {"startup/boot/GameInitializationGraphics.h",
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder : {"screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect",
                                "screens/buypack", "screens/special", "screens/daily", "screens/menubar", "puzzle/hud",
-                               "puzzle/lives", "puzzle/powerups", "puzzle/endscreen"})
+                               "puzzle/lives", "puzzle/powerups", "puzzle/endscreen", "tutorial/first"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));

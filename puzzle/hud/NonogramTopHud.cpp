@@ -162,18 +162,24 @@ void NonogramTopHud::SetCurrencyCounterVisible(bool visible) {
     if (currencyCounter) currencyCounter->SetActive(visible);
 }
 
-void NonogramTopHud::RegisterSkipButtonAction(std::function<void()> action) {
-    if (!action) return;
-    skipActions_.push_back(std::move(action));
+int NonogramTopHud::RegisterSkipButtonAction(std::function<void()> action) {
+    if (!action) return 0;
+    const int handle = nextSkipAction_++;
+    skipActions_.emplace_back(handle, std::move(action));
     if (!skipClicked_.Active() && skipTutorialButton)
         skipClicked_ = skipTutorialButton->onClick.Subscribe([this] {
             // An action may deregister the others; each press runs what was registered when it came.
             auto actions = skipActions_;
-            for (auto& run : actions) run();
+            for (auto& [id, run] : actions) run();
         });
+    return handle;
 }
 
 void NonogramTopHud::DeregisterSkipButtonAction() { skipActions_.clear(); }
+
+void NonogramTopHud::DeregisterSkipButtonAction(int handle) {
+    std::erase_if(skipActions_, [handle](const auto& entry) { return entry.first == handle; });
+}
 
 void NonogramTopHud::WriteTimer() {
     NonogramBoard* board = screen_ && screenObject_ ? screen_->GetBoard() : nullptr;

@@ -59,10 +59,13 @@ public:
     void SetHelpButtonVisible(bool visible);
     void SetSkipButtonVisible(bool visible);
     void SetCurrencyCounterVisible(bool visible);
-    // The skip-tutorial button runs every registered action, in order, when pressed.
-    void RegisterSkipButtonAction(std::function<void()> action);
+    // The skip-tutorial button runs every registered action, in order, when pressed. The handle
+    // names the registration (0 for an empty action).
+    int RegisterSkipButtonAction(std::function<void()> action);
     // Removes every action of the skip-tutorial button.
     void DeregisterSkipButtonAction();
+    // Removes the action of that handle only.
+    void DeregisterSkipButtonAction(int handle);
 
 protected:
     void OnDestroy() override;
@@ -80,7 +83,8 @@ private:
     Engine::Subscription helpClicked_;
     Engine::Subscription levelReloaded_;
     Engine::Subscription skipClicked_;
-    std::vector<std::function<void()>> skipActions_;
+    std::vector<std::pair<int, std::function<void()>>> skipActions_;
+    int nextSkipAction_ = 1;
 };
 
 }  // namespace Quintara::Nonogram

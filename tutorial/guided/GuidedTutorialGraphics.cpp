@@ -77,8 +77,8 @@ void GuidedTutorialGraphics::OnDestroy() {
     listeners_.clear();
     for (auto handle : backKeyHandles_) KVKit::KVBackKeyManager::DeRegisterBackKeyEvent(handle);
     backKeyHandles_.clear();
-    skipButton_.Unsubscribe();
-    if (topHud) topHud->DeregisterSkipButtonAction();
+    // Only its own action: a restarted level's next tutorial may have registered one already.
+    if (topHud) topHud->DeregisterSkipButtonAction(skipAction_);
     if (currentDirector) Engine::Destroy(currentDirector->gameObject());
     TutorialGraphics::OnDestroy();
 }
@@ -199,7 +199,8 @@ void GuidedTutorialGraphics::StartTutorial() {
     SetupUIForTutorial();
     if (topHud) {
         Engine::Ref<GuidedTutorialGraphics> self(this);
-        topHud->RegisterSkipButtonAction([self] {
+        topHud->DeregisterSkipButtonAction(skipAction_);
+        skipAction_ = topHud->RegisterSkipButtonAction([self] {
             if (self) self->SkipTutorial();
         });
     }

@@ -177,7 +177,7 @@ private:
     int nextListener_ = 1;
     std::vector<KVKit::KVBackKeyManager::Handle> backKeyHandles_;
     KVKit::KVBackKeyManager::Handle directorBackKey_ = 0;
-    Engine::Subscription skipButton_;
+    int skipAction_ = 0;
     bool skipPopupOpen_ = false;
     bool assistBeforeSkip_ = false;
 };
