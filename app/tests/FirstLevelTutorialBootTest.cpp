@@ -16,8 +16,8 @@
 #include "analytics/KVAnalytics.h"
 #include "app/BootScene.h"
 #include "campaigns/BackgroundPackageDownloader.h"
-#include "engine/assets/Resources.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -51,6 +51,7 @@
 #include "tutorial/first/FirstLevelTutorial.h"
 #include "tutorial/guided/GuidedTutorialConfig.h"
 #include "tutorial/visuals/FocusSpotlight.h"
+#include "tutorial/visuals/PixelArtRenderer.h"
 #include "tutorial/visuals/SpeechBubbleGraphics.h"
 
 namespace {
@@ -401,9 +402,16 @@ TEST(FirstLevelTutorialBootTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThe
     Boot(data.Path(), recorder, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
         Player player{runtime, ui};
         ASSERT_TRUE(player.WaitFor([] { return Player::Step() >= 2; }));
-        for (size_t skipAt = 0; skipAt < Script().size(); ++skipAt) {
+        // Each row at its wait, and row 3 once more after its bubble, while the picture leaves (a
+        // wait without the token: the skip takes effect at its end, before row 4 marks its step).
+        std::vector<std::pair<size_t, bool>> points;
+        for (size_t i = 0; i < Script().size(); ++i) {
+            points.emplace_back(i, false);
+            if (Script()[i].step == 3) points.emplace_back(i, true);
+        }
+        for (const auto& [skipAt, duringPicture] : points) {
             const int row = Script()[skipAt].step;
-            SCOPED_TRACE("skip at row " + std::to_string(row));
+            SCOPED_TRACE("skip at row " + std::to_string(row) + (duringPicture ? " while the picture leaves" : ""));
             ASSERT_TRUE(player.WaitFor([] { return Player::Step() >= 2; })) << "the tutorial did not start again";
             for (size_t i = 0; i < skipAt; ++i) {
                 ASSERT_TRUE(player.WaitForStep(Script()[i].step));
@@ -416,6 +424,13 @@ TEST(FirstLevelTutorialBootTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThe
             ASSERT_TRUE(tutorial);
             ASSERT_EQ(tutorial->CurrentStep(), row);
             recorder->Clear();
+            if (duringPicture) {
+                Script()[skipAt].act(player);
+                auto* bubble = tutorial->speechBubbleGraphics.Get();
+                ASSERT_TRUE(player.WaitFor([bubble] { return !bubble->HasCloseAction(); }));
+                ASSERT_TRUE(tutorial->pixelArtDrawer && tutorial->pixelArtDrawer->gameObject()->activeInHierarchy())
+                    << "the picture has already gone";
+            }
             if (row == 16) {
                 // The level is the player's from here on: there is nothing to skip.
                 EXPECT_FALSE(FindObject("SkipTutorialButton"));
@@ -445,7 +460,8 @@ TEST(FirstLevelTutorialBootTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThe
             })) << "no skip confirmation";
             player.Click("ConfirmButton");
             // Within 100 ms (a token-less wait first runs to its end).
-            ASSERT_TRUE(player.WaitFor([] { return Player::Tutorial() == nullptr; }, row == 3 || row == 11 ? 400 : 8))
+            ASSERT_TRUE(
+                player.WaitFor([] { return Player::Tutorial() == nullptr; }, duringPicture || row == 11 ? 600 : 8))
                 << "the skip did not end the tutorial";
             ASSERT_TRUE(player.WaitFor([] { return !Engine::SceneManager::IsSceneLoaded("PopupSkipTutorial"); }));
             player.Frames(2);
