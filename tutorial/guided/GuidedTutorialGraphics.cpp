@@ -579,7 +579,12 @@ void GuidedTutorialGraphics::SkipTutorial() {
                       Engine::LoadSceneMode::Additive, args);
     // Closing the popup without confirming gives the no-mistakes rule back.
     auto watch = [](Engine::Ref<GuidedTutorialGraphics> tutorial) -> Engine::Routine {
-        auto opened = [] { return Engine::SceneManager::IsSceneLoaded(SceneNames::PopupSkipTutorial); };
+        // A popup that never opens (its scene failed to load) counts as closed.
+        const double asked = Engine::Time::unscaledTime;
+        auto opened = [asked] {
+            return Engine::SceneManager::IsSceneLoaded(SceneNames::PopupSkipTutorial) ||
+                   Engine::Time::unscaledTime - asked >= AnimationTimeLimit;
+        };
         auto openedWait = Engine::WaitUntil(opened);
         co_await openedWait;
         auto closed = [] { return !Engine::SceneManager::IsSceneLoaded(SceneNames::PopupSkipTutorial); };
