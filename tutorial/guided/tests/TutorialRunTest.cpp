@@ -16,11 +16,11 @@
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/LogCapture.h"
 #include "framework/ui/KVBackKeyManager.h"
+#include "puzzle/signals/SkippedTutorialSignal.h"
 #include "puzzle/signals/ToolChangedSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 #include "screens/popups/GenericConfirmationSceneArguments.h"
 #include "tutorial/guided/GuidedTutorialGraphics.h"
-#include "tutorial/guided/SkippedTutorialSignal.h"
 
 namespace {
 
@@ -168,9 +168,13 @@ TEST_F(TutorialRunTest, ASkipEndsTheWaitWithTheTokenAtOnceAndTheTokenlessWaitAtI
         const char* name;
         bool useToken;
     };
+    int skipSignals = 0;
+    auto heard = dispatcher->AddScopedListener<Quintara::Nonogram::SkippedTutorialSignal>(
+        [&skipSignals](const Quintara::Nonogram::SkippedTutorialSignal*) { ++skipSignals; });
     for (const Case& c : {Case{"token", true}, Case{"no token", false}}) {
         SCOPED_TRACE(c.name);
         analytics->Clear();
+        skipSignals = 0;
         auto done = std::make_shared<bool>(false);
         const bool useToken = c.useToken;
         auto& tutorial = Make([done, useToken](ScriptedTutorial& t) -> Engine::Routine {
@@ -198,6 +202,7 @@ TEST_F(TutorialRunTest, ASkipEndsTheWaitWithTheTokenAtOnceAndTheTokenlessWaitAtI
         // Level 1's 17 steps and the one marked in level 2.
         EXPECT_EQ(Number(*Events("skip_tutorial")[0], "current_step_number"), 1800);
         EXPECT_EQ(Events("tutorial_step_completed").size(), 1u) << "a step was marked after the skip";
+        EXPECT_EQ(skipSignals, 1) << "the level's analytics did not hear of the skip";
     }
 }
 
