@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 
 #include "puzzle/board/ClueMarkedChange.h"
@@ -7,6 +8,7 @@
 #include "puzzle/powerups/ErrorScan.h"
 #include "puzzle/powerups/RandomLine.h"
 #include "puzzle/powerups/ScatterReveal.h"
+#include "puzzle/powerups/TutorialRandomLine.h"
 
 namespace {
 
@@ -125,17 +127,51 @@ TEST_F(PowerupRulesTest, LineRevealsRecordOnlyTheCellsThatChange) {
     // Column 1 of a 3 x 4 board: picture cells at y 0 and 2.
     auto level = ClassicLevel({".#.", "...", ".#.", "..."});
     const std::vector<std::string> states = {".P.", ".p.", ".X.", "..."};
-    for (const bool useChooseLine : {false, true}) {
+    using Reveal = std::function<std::vector<std::shared_ptr<NonogramChange>>(NonogramBoard&)>;
+    const struct {
+        const char* name;
+        Reveal reveal;
+    } reveals[] = {
+        {"choose line", [](NonogramBoard& b) { return ChooseLine(b).SolveLine(LineType::Column, 1); }},
+        {"random line", [](NonogramBoard& b) { return RandomLine(b).Run(LineType::Column, 1); }},
+        {"tutorial random line",
+         [](NonogramBoard& b) {
+             Quintara::Tutorial::TutorialRandomLine rule(LineType::Column, 1, b);
+             const Line line = rule.ChooseLine();
+             return rule.Run(line.Type, line.Index);
+         }},
+    };
+    for (const auto& r : reveals) {
+        SCOPED_TRACE(r.name);
         NonogramBoard board(level, Grid(*level, states), std::chrono::milliseconds(0));
         signals.clear();
-        const auto changes = useChooseLine ? ChooseLine(board).SolveLine(LineType::Column, 1)
-                                           : RandomLine(board).Run(LineType::Column, 1);
+        const auto changes = r.reveal(board);
         // (1,0) painted right, (1,1) a powerup cell, (1,2) wrongly crossed, (1,3) blank.
         EXPECT_EQ(CellChanges(changes),
                   (std::vector<std::tuple<int, int, char>>{{1, 0, 'p'}, {1, 2, 'p'}, {1, 3, 'x'}}));
         EXPECT_EQ(States(board), (std::vector<std::string>{".p.", ".p.", ".p.", ".x."}));
         EXPECT_EQ(signals.size(), 4u);  // every attempt is announced
     }
+}
+
+TEST_F(PowerupRulesTest, TheTutorialRandomLineKeepsItsLineAndRevealsWhatItIsGiven) {
+    auto level = ClassicLevel({"#..", ".#.", "..#"});
+    NonogramBoard board(level);
+    Quintara::Tutorial::TutorialRandomLine rule(LineType::Row, 2, board);
+    // The fixed line whatever the board holds, every time it is asked.
+    EXPECT_EQ(rule.ChooseLine(), (Line{LineType::Row, 2}));
+    EXPECT_EQ(rule.ChooseLine(), (Line{LineType::Row, 2}));
+
+    // Run reveals the line it is handed, not its own.
+    EXPECT_EQ(CellChanges(rule.Run(LineType::Column, 0)),
+              (std::vector<std::tuple<int, int, char>>{{0, 0, 'p'}, {0, 1, 'x'}, {0, 2, 'x'}}));
+    EXPECT_EQ(States(board), (std::vector<std::string>{"p..", "x..", "x.."}));
+
+    // A second run of a line already revealed changes nothing and records nothing.
+    signals.clear();
+    EXPECT_TRUE(rule.Run(LineType::Column, 0).empty());
+    EXPECT_EQ(States(board), (std::vector<std::string>{"p..", "x..", "x.."}));
+    EXPECT_EQ(signals.size(), 3u);  // the redundant attempts are still announced
 }
 
 TEST_F(PowerupRulesTest, ErrorScanNamesTheLinesOfWrongCellsInWalkOrder) {
