@@ -158,9 +158,15 @@ void PowerupSelectorView::OnDestroy() {
     videoAdController.reset();
 }
 
+bool PowerupSelectorView::IsUsable(PowerupConfig& config) const {
+    // The tutorial's lesson runs before the stars unlock any powerup: there every powerup is free
+    // and usable.
+    return tutorialState || config.IsUnlocked();
+}
+
 PowerupSelectorRules::Facts PowerupSelectorView::FactsOf(PowerupConfig& config) const {
-    return {config.IsUnlocked(), config.Price(), config.StarsToUnlock(),
-            PowerupDao::WasPowerupTutorialSeen(config.Type), PowerupDao::WasPowerupUsed(config.Type)};
+    return {IsUsable(config), config.Price(), config.StarsToUnlock(), PowerupDao::WasPowerupTutorialSeen(config.Type),
+            PowerupDao::WasPowerupUsed(config.Type)};
 }
 
 void PowerupSelectorView::SortPowerups() {
@@ -321,7 +327,7 @@ void PowerupSelectorView::UpdateActivateButtonStatus() {
 
 void PowerupSelectorView::ShowIcon(const Engine::Ref<Engine::Image>& slot, PowerupConfig& config) {
     if (!slot) return;
-    auto sprite = Art::UiSprites::Get(config.IsUnlocked() ? config.UnlockedIcon : config.LockedIcon);
+    auto sprite = Art::UiSprites::Get(IsUsable(config) ? config.UnlockedIcon : config.LockedIcon);
     slot->sprite = sprite;
     // The slot takes the sprite's size and its pivot (the middle, for every UI sprite); the
     // scene sizes a slot by its scale.

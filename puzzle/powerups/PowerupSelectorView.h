@@ -168,6 +168,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool IsUsable(PowerupConfig& config) const;
     PowerupSelectorRules::Facts FactsOf(PowerupConfig& config) const;
     void SortPowerups();
     void SetStartingPowerupIndex();

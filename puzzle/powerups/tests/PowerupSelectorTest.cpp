@@ -9,6 +9,7 @@
 #include "economy/ads/IRewardedAdController.h"
 #include "engine/core/SceneManager.h"
 #include "persistence/dao/PowerupDao.h"
+#include "presentation/art/UiSpriteNames.h"
 #include "puzzle/powerups/PowerupSelectorView.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
 #include "puzzle/testsupport/LevelScreenTestSupport.h"
@@ -272,6 +273,24 @@ TEST_F(PowerupSelectorTest, ANewlyUnlockedPowerupWearsTheBadgeAndItsFirstOpening
     Selector().SetTutorialState();
     Frames(2);
     EXPECT_TRUE(Current().free);
+}
+
+// The tutorial's powerup lesson comes before the stars unlock any powerup: in the tutorial state
+// the first powerup is free and can be activated all the same, and shows its own icon.
+TEST_F(PowerupSelectorTest, InTheTutorialStateALockedPowerupIsFreeAndActivatable) {
+    SeeAllInformation();
+    classic->stars = 0;
+    OpenLevel();
+    Selector().SetTutorialState();
+    ASSERT_TRUE(Open());
+    const Shown shown = Current();
+    EXPECT_EQ(shown.name, "Scatter reveal");
+    EXPECT_TRUE(shown.activate);
+    EXPECT_TRUE(shown.free);
+    EXPECT_FALSE(shown.locked);
+    EXPECT_TRUE(shown.interactable);
+    EXPECT_EQ(Selector().currentPowerupIcon->sprite,
+              Quintara::Art::UiSprites::Get(Quintara::Art::UiSpriteNames::PowerupScatterReveal));
 }
 
 // The video offer, which this edition's level screen does not set up: a watched video pays the
