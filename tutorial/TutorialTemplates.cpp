@@ -6,6 +6,12 @@
 #include "engine/ui/Image.h"
 #include "tutorial/first/FirstLevelTutorial.h"
 #include "tutorial/guided/GuidedTutorialGraphics.h"
+#include "tutorial/levels/FifthLevelTutorial.h"
+#include "tutorial/levels/FourthLevelTutorial.h"
+#include "tutorial/levels/IntersectionAnimation.h"
+#include "tutorial/levels/IntersectionsTutorial.h"
+#include "tutorial/levels/SecondLevelTutorial.h"
+#include "tutorial/levels/ThirdLevelTutorial.h"
 #include "tutorial/visuals/FocusArrow.h"
 #include "tutorial/visuals/FocusSpotlight.h"
 #include "tutorial/visuals/PaintingHand.h"
@@ -56,6 +62,12 @@ void TutorialTemplates::BuildGuidedParts(Engine::GameObject& root, GuidedTutoria
 void TutorialTemplates::RegisterTemplates() {
     Engine::Prefabs::Register(FocusArrowTemplateName, &BuildArrow);
     Engine::Prefabs::Register(FirstLevelTutorial::TemplateName, &FirstLevelTutorial::BuildTemplate);
+    Engine::Prefabs::Register(SecondLevelTutorial::TemplateName, &SecondLevelTutorial::BuildTemplate);
+    Engine::Prefabs::Register(ThirdLevelTutorial::TemplateName, &ThirdLevelTutorial::BuildTemplate);
+    Engine::Prefabs::Register(FourthLevelTutorial::TemplateName, &FourthLevelTutorial::BuildTemplate);
+    Engine::Prefabs::Register(FifthLevelTutorial::TemplateName, &FifthLevelTutorial::BuildTemplate);
+    Engine::Prefabs::Register(IntersectionsTutorial::TemplateName, &IntersectionsTutorial::BuildTemplate);
+    IntersectionAnimation::RegisterTemplates();
 }
 
 }  // namespace Quintara::Tutorial

@@ -1,0 +1,98 @@
+#include "tutorial/levels/LevelTutorialGraphics.h"
+
+#include "engine/anim/TimelineDirector.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "framework/app/KVApp.h"
+#include "puzzle/hud/NonogramBottomHud.h"
+#include "puzzle/scene/ClassicClueHolderView.h"
+#include "puzzle/scene/CluesView.h"
+#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramCellView.h"
+#include "puzzle/screen/NonogramGraphics.h"
+
+namespace Quintara::Tutorial {
+
+Engine::RoutineHandle LevelTutorialGraphics::StartStep(Engine::Routine step) { return StartRoutine(std::move(step)); }
+
+Engine::Routine LevelTutorialGraphics::AwaitStep(Engine::RoutineHandle step) {
+    co_await step;
+    auto hold = HoldIfEnded();
+    co_await std::move(hold);
+}
+
+Engine::Routine LevelTutorialGraphics::Together(Engine::Routine first, Engine::Routine second) {
+    const Engine::RoutineHandle a = StartStep(std::move(first));
+    const Engine::RoutineHandle b = StartStep(std::move(second));
+    co_await a;
+    co_await b;
+    auto hold = HoldIfEnded();
+    co_await std::move(hold);
+}
+
+Engine::Routine LevelTutorialGraphics::HoldIfEnded() {
+    if (TutorialEnded()) co_await Forever();
+}
+
+Engine::TimelineDirector* LevelTutorialGraphics::PlayAnimationOnLevelCanvas(const std::string& templateName) {
+    Engine::GameObject* canvas = nullptr;
+    if (nonogramGraphics)
+        for (Engine::GameObject* o = nonogramGraphics->gameObject(); o && !canvas; o = o->parent())
+            if (o->GetComponent<Engine::Canvas>()) canvas = o;
+    if (!canvas) {
+        FailTutorial("the level's canvas is missing for " + templateName);
+        return nullptr;
+    }
+    auto* object = KVKit::KVApp::InstanceManager().Instantiate(templateName, canvas, false);
+    auto* director = object ? object->GetComponent<Engine::TimelineDirector>() : nullptr;
+    if (!director) {
+        if (object) Engine::Destroy(object);
+        FailTutorial("the animation " + templateName + " could not be made");
+        return nullptr;
+    }
+    director->Play();
+    return director;
+}
+
+Nonogram::CluesView* LevelTutorialGraphics::Clues() const {
+    return boardGraphics ? &boardGraphics->CluesViews() : nullptr;
+}
+
+Nonogram::ClassicClueHolderView* LevelTutorialGraphics::ClueHolder(Nonogram::LineType lineType, int index) const {
+    auto* clues = Clues();
+    if (!clues || !boardGraphics || index < 0 || index >= boardGraphics->GetLineAmount(lineType)) return nullptr;
+    return &clues->Holder(lineType, index);
+}
+
+void LevelTutorialGraphics::SwitchToolBarOn() {
+    if (!bottomHud) return;
+    bottomHud->EnableHud(true);
+    bottomHud->SetZoomButtonActive(false);
+    bottomHud->SetUndoButtonActive(false);
+}
+
+void LevelTutorialGraphics::HideAllClueHolders() {
+    if (auto* clues = Clues()) clues->HideAllClues();
+}
+
+void LevelTutorialGraphics::HideGrid() {
+    if (boardGraphics) boardGraphics->HideGrid();
+}
+
+void LevelTutorialGraphics::ShowGrid() {
+    if (boardGraphics) boardGraphics->ShowGrid();
+}
+
+std::vector<Nonogram::NonogramCellView*> LevelTutorialGraphics::CellViews(
+    const std::vector<std::pair<int, int>>& positions) const {
+    std::vector<Nonogram::NonogramCellView*> views;
+    if (!boardGraphics) return views;
+    for (const auto& [x, y] : positions) {
+        auto* view = boardGraphics->Cell(x, y);
+        if (!view) return {};
+        views.push_back(view);
+    }
+    return views;
+}
+
+}  // namespace Quintara::Tutorial
