@@ -301,9 +301,10 @@ std::set<std::string> KeysLookedUpByScreens() {
     std::vector<std::filesystem::path> files = {"startup/boot/GameInitializationGraphics.h",
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
-    for (const char* folder : {"screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect",
-                               "screens/buypack", "screens/special", "screens/daily", "screens/menubar", "puzzle/hud",
-                               "puzzle/lives", "puzzle/powerups", "puzzle/endscreen", "tutorial/first"})
+    for (const char* folder :
+         {"screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect", "screens/buypack",
+          "screens/special", "screens/daily", "screens/menubar", "puzzle/hud", "puzzle/lives", "puzzle/powerups",
+          "puzzle/endscreen", "tutorial/first", "tutorial/levels"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
