@@ -730,6 +730,7 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
         OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
         Open(2);
         ASSERT_TRUE(Until([&] { return BubbleWaiting(); }));
+        Frames(60);  // the balloon has come in
         shoot("level2_bubble", language);
         PressBack();
         ASSERT_TRUE(Until([&] { return Step() >= 3; }));
