@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/localization/TextLocalize.h"
 #include "screens/popups/ExitGameConfirmationPopup.h"
 #include "screens/popups/FailedActionGraphics.h"
@@ -38,52 +39,53 @@ void FadeRoot(Engine::GameObject& object, float alpha) {
     if (auto* group = object.GetComponent<Engine::CanvasGroup>()) group->alpha = alpha;
 }
 
+using Art::UiStyle;
+
+// A text of the card: the title in the bold font and ink, the rest in the body font.
 Engine::Text& AddText(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                      Engine::Vector2 size, int fontSize) {
-    auto* text = PopupKit::Element(parent, name, position, size).AddComponent<Engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = Engine::TextAnchor::MiddleCenter;
-    text->color = Engine::Color{0.15f, 0.15f, 0.2f, 1.0f};
-    text->raycastTarget = false;
-    return *text;
+                      Engine::Vector2 size, int fontSize, bool title = false, Engine::Color color = UiStyle::Ink) {
+    return PopupKit::Label(parent, name, position, size, fontSize, title ? UiStyle::Ink : color, title);
 }
 
 // A text bound to a text key.
 void AddLocalizedText(Engine::GameObject& parent, const std::string& name, const std::string& key,
-                      Engine::Vector2 position, Engine::Vector2 size, int fontSize) {
-    PopupKit::Localized(AddText(parent, name, position, size, fontSize), key);
+                      Engine::Vector2 position, Engine::Vector2 size, int fontSize, bool title = false,
+                      Engine::Color color = UiStyle::InkSoft) {
+    PopupKit::Localized(AddText(parent, name, position, size, fontSize, title, color), key);
 }
 
+constexpr Engine::Vector2 kAnswer{360, 150};
+
+// An answer button on the button sprite; its label's colour reads on the button's.
 Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
                           Engine::Color color) {
-    auto& object = PopupKit::Element(parent, name, position, {360, 130});
-    object.AddComponent<Engine::Image>()->color = color;
-    return *object.AddComponent<Engine::Button>();
+    return PopupKit::SpriteButton(parent, name, position, kAnswer, color);
 }
 
-const Engine::Color kConfirm{0.30f, 0.62f, 0.36f, 1.0f};
-const Engine::Color kCancel{0.72f, 0.74f, 0.78f, 1.0f};
+Engine::Vector2 LabelSize() { return {kAnswer.x - 40, kAnswer.y - 40}; }
+constexpr Engine::Vector2 kOnFace{0, PopupKit::kFaceLift};
 
 // Title, message and two answers; the confirm answer is wired by the caller.
 Engine::Button& BuildQuestion(Engine::GameObject& panel, PopupBaseGraphics& popup, const std::string& keyPrefix) {
-    AddLocalizedText(panel, "Title", keyPrefix + "TitleLocaleKey", {0, 230}, {800, 110}, 60);
-    AddLocalizedText(panel, "Message", keyPrefix + "DescriptionLocaleKey", {0, 40}, {800, 240}, 40);
-    auto& cancel = AddButton(panel, "CancelButton", {-200, -230}, kCancel);
-    AddLocalizedText(*cancel.gameObject(), "Label", keyPrefix + "CancelButtonLocaleKey", {0, 0}, {340, 110}, 40);
+    AddLocalizedText(panel, "Title", keyPrefix + "TitleLocaleKey", {0, 230}, {800, 110}, 60, true);
+    AddLocalizedText(panel, "Message", keyPrefix + "DescriptionLocaleKey", {0, 40}, {780, 240}, 42);
+    auto& cancel = AddButton(panel, "CancelButton", {-195, -230}, UiStyle::Background);
+    AddLocalizedText(*cancel.gameObject(), "Label", keyPrefix + "CancelButtonLocaleKey", kOnFace, LabelSize(), 44,
+                     false, UiStyle::Ink);
     Engine::Ref<PopupBaseGraphics> ref(&popup);
     cancel.onClick.AddPermanentListener([ref] {
         if (ref) ref->ClosePopup();
     });
-    auto& confirm = AddButton(panel, "ConfirmButton", {200, -230}, kConfirm);
-    AddLocalizedText(*confirm.gameObject(), "Label", keyPrefix + "ConfirmButtonLocaleKey", {0, 0}, {340, 110}, 40);
+    auto& confirm = AddButton(panel, "ConfirmButton", {195, -230}, UiStyle::Primary);
+    AddLocalizedText(*confirm.gameObject(), "Label", keyPrefix + "ConfirmButtonLocaleKey", kOnFace, LabelSize(), 44,
+                     false, UiStyle::OnColour);
     return confirm;
 }
 
 void BuildSkipTutorial(Engine::Scene&) {
     auto* root = Engine::GameObject::Create("PopupSkipTutorial");
     auto* popup = root->AddComponent<PopupActionConfirmationGraphics>();
-    auto& panel =
-        PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial);
+    auto& panel = PopupKit::Card(*root, *popup, AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial);
     auto& confirm = BuildQuestion(panel, *popup, "SkipTutorial");
     Engine::Ref<PopupActionConfirmationGraphics> ref(popup);
     confirm.onClick.AddPermanentListener([ref] {
@@ -94,8 +96,8 @@ void BuildSkipTutorial(Engine::Scene&) {
 void BuildExitGame(Engine::Scene&) {
     auto* root = Engine::GameObject::Create("PopupExitGameConfirmation");
     auto* popup = root->AddComponent<ExitGameConfirmationPopup>();
-    auto& panel = PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupExitGameConfirmation,
-                                          SceneNames::PopupExitGameConfirmation);
+    auto& panel = PopupKit::Card(*root, *popup, AssetBundleNames::PopupExitGameConfirmation,
+                                 SceneNames::PopupExitGameConfirmation);
     auto& confirm = BuildQuestion(panel, *popup, "ExitGame");
     Engine::Ref<ExitGameConfirmationPopup> ref(popup);
     confirm.onClick.AddPermanentListener([ref] {
@@ -106,12 +108,13 @@ void BuildExitGame(Engine::Scene&) {
 void BuildActionFail(Engine::Scene&) {
     auto* root = Engine::GameObject::Create("PopupActionFail");
     auto* popup = root->AddComponent<FailedActionGraphics>();
-    auto& panel =
-        PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail);
-    popup->titleText = Engine::Ref<Engine::Text>(&AddText(panel, "Title", {0, 230}, {800, 110}, 60));
-    popup->messageText = Engine::Ref<Engine::Text>(&AddText(panel, "Message", {0, 40}, {800, 240}, 40));
-    auto& button = AddButton(panel, "Button", {0, -230}, kConfirm);
-    popup->buttonText = Engine::Ref<Engine::Text>(&AddText(*button.gameObject(), "Label", {0, 0}, {340, 110}, 40));
+    auto& panel = PopupKit::Card(*root, *popup, AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail);
+    popup->titleText = Engine::Ref<Engine::Text>(&AddText(panel, "Title", {0, 230}, {800, 110}, 60, true));
+    popup->messageText =
+        Engine::Ref<Engine::Text>(&AddText(panel, "Message", {0, 40}, {780, 240}, 42, false, UiStyle::InkSoft));
+    auto& button = AddButton(panel, "Button", {0, -230}, UiStyle::Primary);
+    popup->buttonText = Engine::Ref<Engine::Text>(
+        &AddText(*button.gameObject(), "Label", kOnFace, LabelSize(), 44, false, UiStyle::OnColour));
     Engine::Ref<FailedActionGraphics> ref(popup);
     button.onClick.AddPermanentListener([ref] {
         if (ref) ref->ClosePopup();
