@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BootScene.h"
+#include "app/tests/BootHarness.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "campaigns/testsupport/DailyCampaignTestSupport.h"
@@ -61,6 +62,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using BootHarness::Click;
+using BootHarness::Play;
+using BootHarness::QueryRow;
 using Quintara::Campaign::IDailyCampaignProgression;
 using Quintara::Daily::CalendarDailyInfo;
 using Quintara::Daily::CalendarDayGraphics;
@@ -72,91 +76,21 @@ using Quintara::Daily::PopupPlayPastDaily;
 using Quintara::Daily::StateButton;
 using Quintara::ServiceLocator::GameServices;
 
-void ResetProcessState() {
-    Engine::Testing::TestResets::RunAll();
-    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-    Quintara::Initialization::GameInitialization::SetServiceCreators({});
-    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
-    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
-}
-
-using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
-
-Engine::IRenderer* renderer_ = nullptr;
-
-// Boots the real game off screen on the manual clock up to its first scene, with the daily
-// campaign switched on over the shipped daily content on the daily clock, and plays there.
+// Boots the real game to its first scene with the daily campaign switched on over the shipped
+// daily content on the daily clock, and plays there.
 template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const Quintara::Campaign::Testing::ManualDailyClock& clock, const Play& play) {
-    ResetProcessState();
-    Quintara::Campaign::DailyCampaignService::Enable(clock.Clock());
-    Engine::Application::Configure({.dataDir = dataDir,
-                                    .packagedDataDir = QUINTARA_TEST_ASSETS,
-                                    .version = std::string("1.2.3"),
-                                    .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
-                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
-    Quintara::Persistence::PersistentDataFolder::Set({});
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(false);
-    {
-        Engine::Runtime runtime;
-        auto renderer = [] {
-            if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
-                return Renderer(540, 960);
-            else
-                return Renderer({"daily", 540, 960, true});
-        }();
-        Engine::UiSystem ui{renderer};
-        ui.Attach(runtime);
-        renderer_ = &renderer;
-        Quintara::BootScene::Register("1.2.3");
-        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
-        const bool arrived = Engine::Testing::RunUntilAnswered(
-            runtime,
-            [] {
-                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                       Engine::SceneManager::IsSceneLoaded("Nonogram");
-            },
-            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
-        EXPECT_TRUE(arrived) << "the boot never reached the first level";
-        const bool registered = GameServices::GetService<IDailyCampaignProgression>() != nullptr;
-        EXPECT_TRUE(registered) << "start-up registers the daily campaign when it is switched on";
-        if (arrived && registered) play(runtime, ui);
-        GameServices::Clear();
-        renderer_ = nullptr;
-    }
-    Engine::Debug::SetEcho(true);
-    ResetProcessState();
-    Engine::Resources::SetRoot({});
-}
-
-std::vector<std::string> QueryRow(const fs::path& database, const std::string& sql) {
-    std::vector<std::string> row;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = sqlite3_column_text(statement, i);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return row;
-}
-
-// A tap of the mouse in the middle of an object.
-void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
-    const auto rect = Engine::RectLayout::CanvasRectOf(object);
-    const auto* canvas = Engine::Canvas::Of(object);
-    ASSERT_TRUE(rect && canvas);
-    const Engine::Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
-    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    runtime.Step(Engine::Testing::kFrame);
+    BootHarness::Boot<Renderer>(
+        dataDir,
+        {.title = "daily",
+         .before = [&clock] { Quintara::Campaign::DailyCampaignService::Enable(clock.Clock()); },
+         .ready =
+             [] {
+                 const bool registered = GameServices::GetService<IDailyCampaignProgression>() != nullptr;
+                 EXPECT_TRUE(registered) << "start-up registers the daily campaign when it is switched on";
+                 return registered;
+             }},
+        play);
 }
 
 template <class T>
@@ -407,7 +341,7 @@ namespace {
 
 // Draws every open canvas, lowest first, and saves the frame.
 void Shoot(Engine::Runtime& runtime, const fs::path& file) {
-    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(renderer_);
+    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(BootHarness::currentRenderer);
     ASSERT_TRUE(renderer);
     Engine::Testing::StepFrames(runtime, 3);
     auto canvases = Engine::Canvas::ActiveCanvases();

@@ -15,6 +15,7 @@
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "app/BootScene.h"
+#include "app/tests/BootHarness.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
@@ -57,6 +58,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using BootHarness::Click;
+using BootHarness::Play;
 using Engine::Testing::kFrame;
 using Quintara::Analytics::AnalyticsRecorder;
 using Quintara::Nonogram::NonogramCellState;
@@ -64,63 +67,29 @@ using Quintara::Nonogram::NonogramScene;
 using Quintara::Tutorial::FirstLevelTutorial;
 using Quintara::Tutorial::GuidedTutorialConfig;
 
-void ResetProcessState() {
-    Engine::Testing::TestResets::RunAll();
-    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-    Quintara::Initialization::GameInitialization::SetServiceCreators({});
-    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
-    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
-}
-
-using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
-Engine::IRenderer* renderer_ = nullptr;
-
-// Boots the real game off screen on the manual clock up to its first scene, with the analytics
-// recorder plugged in from the start, and plays there.
+// Boots the real game to its first scene (the first level, or the map once the player has been
+// here), with the analytics recorder plugged in from the start, and plays there.
 template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const std::shared_ptr<AnalyticsRecorder>& recorder, const Play& play) {
-    ResetProcessState();
-    Engine::Application::Configure({.dataDir = dataDir,
-                                    .packagedDataDir = fs::path(QUINTARA_TEST_ASSETS),
-                                    .version = std::string("1.2.3"),
-                                    .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
-                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
-    Quintara::Persistence::PersistentDataFolder::Set({});
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(false);
-    if (recorder) Quintara::Analytics::KVAnalytics::Instance().SetRecorder(recorder);
-    {
-        Engine::Runtime runtime;
-        auto renderer = [] {
-            if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
-                return Renderer(540, 960);
-            else
-                return Renderer({"tutorial", 540, 960, true});
-        }();
-        Engine::UiSystem ui{renderer};
-        ui.Attach(runtime);
-        renderer_ = &renderer;
-        Quintara::BootScene::Register("1.2.3");
-        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
-        const bool arrived = Engine::Testing::RunUntilAnswered(
-            runtime,
-            [] {
-                // The map has arrived once it is built and the package loads it started have ended.
-                const auto* map = Quintara::Map::MapScenes::Find();
-                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                       (Engine::SceneManager::IsSceneLoaded("Nonogram") ||
-                        (Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-                         !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading()));
-            },
-            3000, kFrame, std::chrono::microseconds(500));
-        EXPECT_TRUE(arrived) << "the boot reached no first scene";
-        if (arrived && play) play(runtime, ui);
-        Quintara::ServiceLocator::GameServices::Clear();
-        renderer_ = nullptr;
-    }
-    Engine::Debug::SetEcho(true);
-    ResetProcessState();
-    Engine::Resources::SetRoot({});
+    BootHarness::Boot<Renderer>(dataDir,
+                                {.title = "tutorial",
+                                 .arrived =
+                                     [] {
+                                         // The map has arrived once it is built and the package loads it started have
+                                         // ended.
+                                         const auto* map = Quintara::Map::MapScenes::Find();
+                                         return BootHarness::FirstLevelArrived() ||
+                                                (!Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+                                                 Engine::SceneManager::IsSceneLoaded("MapClassic") && map &&
+                                                 map->IsBuilt() &&
+                                                 !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading());
+                                     },
+                                 .before =
+                                     [&recorder] {
+                                         if (recorder)
+                                             Quintara::Analytics::KVAnalytics::Instance().SetRecorder(recorder);
+                                     }},
+                                play);
 }
 
 int CountRows(const fs::path& database, const std::string& sql) {
@@ -309,7 +278,7 @@ std::string Text(const AnalyticsRecorder::Record& record, const std::string& key
 
 // Draws the open canvases, lowest first, and writes the frame.
 void Shoot(Engine::Runtime& runtime, const fs::path& file) {
-    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(renderer_);
+    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(BootHarness::currentRenderer);
     ASSERT_TRUE(renderer);
     Engine::Testing::StepFrames(runtime, 3);
     auto canvases = Engine::Canvas::ActiveCanvases();

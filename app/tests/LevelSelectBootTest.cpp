@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/BootScene.h"
+#include "app/tests/BootHarness.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "economy/SoftCurrencyLib.h"
@@ -61,17 +62,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using BootHarness::Click;
+using BootHarness::Play;
+using BootHarness::QueryRow;
 using Quintara::LevelSelect::LevelAvailability;
 using Quintara::LevelSelect::LevelSelectButtonGraphics;
 using Quintara::LevelSelect::LevelSelectGraphics;
 using Quintara::ServiceLocator::GameServices;
 
-void ResetProcessState() {
-    Engine::Testing::TestResets::RunAll();
-    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-    Quintara::Initialization::GameInitialization::SetServiceCreators({});
-    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
-    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
+// Boots the real game to its first level on the given assets and plays there.
+template <class Renderer = Engine::NullRenderer>
+void Boot(const fs::path& dataDir, const fs::path& assets, const Play& play) {
+    BootHarness::Boot<Renderer>(dataDir, {.assets = assets, .title = "levelselect"}, play);
 }
 
 // The shipped assets with package prices switched on: 250 coins a classic package, 5000 for Master.
@@ -85,83 +87,6 @@ fs::path PricedAssets(const fs::path& into) {
                                     {"PackCostOverride", {{"classic", {{"Master", 5000}}}}}};
     std::ofstream(defaults) << json.dump(2);
     return into;
-}
-
-using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
-
-// The renderer of the run in progress.
-Engine::IRenderer* renderer_ = nullptr;
-
-// Boots the real game off screen on the manual clock up to its first scene and plays there;
-// SdlRenderer draws real frames for the screenshots.
-template <class Renderer = Engine::NullRenderer>
-void Boot(const fs::path& dataDir, const fs::path& assets, const Play& play) {
-    ResetProcessState();
-    Engine::Application::Configure({.dataDir = dataDir,
-                                    .packagedDataDir = assets,
-                                    .version = std::string("1.2.3"),
-                                    .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
-                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
-    Quintara::Persistence::PersistentDataFolder::Set({});
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(false);
-    {
-        Engine::Runtime runtime;
-        auto renderer = [] {
-            if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
-                return Renderer(540, 960);
-            else
-                return Renderer({"levelselect", 540, 960, true});
-        }();
-        Engine::UiSystem ui{renderer};
-        ui.Attach(runtime);
-        renderer_ = &renderer;
-        Quintara::BootScene::Register("1.2.3");
-        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
-        const bool arrived = Engine::Testing::RunUntilAnswered(
-            runtime,
-            [] {
-                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                       Engine::SceneManager::IsSceneLoaded("Nonogram");
-            },
-            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
-        EXPECT_TRUE(arrived) << "the boot never reached the first level";
-        if (arrived) play(runtime, ui);
-        GameServices::Clear();
-        renderer_ = nullptr;
-    }
-    Engine::Debug::SetEcho(true);
-    ResetProcessState();
-    Engine::Resources::SetRoot({});
-}
-
-std::vector<std::string> QueryRow(const fs::path& database, const std::string& sql) {
-    std::vector<std::string> row;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = sqlite3_column_text(statement, i);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return row;
-}
-
-// A tap of the mouse in the middle of an object.
-void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
-    const auto rect = Engine::RectLayout::CanvasRectOf(object);
-    const auto* canvas = Engine::Canvas::Of(object);
-    ASSERT_TRUE(rect && canvas);
-    const Engine::Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
-    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    runtime.Step(Engine::Testing::kFrame);
 }
 
 // Plays frames until a level-select screen has laid out its tiles; its tiles in order.
@@ -340,7 +265,7 @@ namespace {
 
 // Draws every open canvas, lowest first, and saves the frame.
 void Shoot(Engine::Runtime& runtime, const fs::path& file) {
-    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(renderer_);
+    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(BootHarness::currentRenderer);
     ASSERT_TRUE(renderer);
     Engine::Testing::StepFrames(runtime, 3);
     auto canvases = Engine::Canvas::ActiveCanvases();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/BootScene.h"
+#include "app/tests/BootHarness.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/special/ISpecialCampaignProgression.h"
@@ -55,86 +56,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using BootHarness::Middle;
+using BootHarness::Play;
+using BootHarness::QueryRow;
 using Quintara::Campaign::ISpecialCampaignProgression;
 using Quintara::ServiceLocator::GameServices;
 using Quintara::SpecialMap::MapSpecialLoaderGraphics;
 using Quintara::SpecialMap::SpecialCampaignBlockPackage;
 
-void ResetProcessState() {
-    Engine::Testing::TestResets::RunAll();
-    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-    Quintara::Initialization::GameInitialization::SetServiceCreators({});
-    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
-    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
-}
-
-using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
-
-Engine::IRenderer* renderer_ = nullptr;
-
-// Boots the real game off screen on the manual clock up to its first scene (the tutorial's first
-// level for a new player) and plays there.
+// Boots the real game to its first scene (the tutorial's first level for a new player) and plays there.
 template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const Play& play, const fs::path& builtContent = QUINTARA_BUILT_CONTENT_DIR) {
-    ResetProcessState();
-    Engine::Application::Configure({.dataDir = dataDir,
-                                    .packagedDataDir = QUINTARA_TEST_ASSETS,
-                                    .version = std::string("1.2.3"),
-                                    .builtContentDir = builtContent,
-                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
-    Quintara::Persistence::PersistentDataFolder::Set({});
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(false);
-    {
-        Engine::Runtime runtime;
-        auto renderer = [] {
-            if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
-                return Renderer(540, 960);
-            else
-                return Renderer({"specialmap", 540, 960, true});
-        }();
-        Engine::UiSystem ui{renderer};
-        ui.Attach(runtime);
-        renderer_ = &renderer;
-        Quintara::BootScene::Register("1.2.3");
-        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
-        const bool arrived = Engine::Testing::RunUntilAnswered(
-            runtime,
-            [] {
-                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                       Engine::SceneManager::IsSceneLoaded("Nonogram");
-            },
-            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
-        EXPECT_TRUE(arrived) << "the boot never reached the first level";
-        if (arrived) play(runtime, ui);
-        GameServices::Clear();
-        renderer_ = nullptr;
-    }
-    Engine::Debug::SetEcho(true);
-    ResetProcessState();
-    Engine::Resources::SetRoot({});
-}
-
-std::vector<std::string> QueryRow(const fs::path& database, const std::string& sql) {
-    std::vector<std::string> row;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = sqlite3_column_text(statement, i);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return row;
-}
-
-Engine::Vector2 Middle(Engine::GameObject& object) {
-    const auto rect = Engine::RectLayout::CanvasRectOf(object);
-    return rect ? Engine::Vector2{rect->x + rect->width / 2, rect->y + rect->height / 2} : Engine::Vector2{0, 0};
+    BootHarness::Boot<Renderer>(dataDir, {.builtContent = builtContent, .title = "specialmap"}, play);
 }
 
 // The special map once it has built its cards and markers; null when it never does.
@@ -303,7 +236,7 @@ namespace {
 
 // Draws every open canvas, lowest first, and saves the frame.
 void Shoot(Engine::Runtime& runtime, const fs::path& file, int frames = 3) {
-    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(renderer_);
+    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(BootHarness::currentRenderer);
     ASSERT_TRUE(renderer);
     Engine::Testing::StepFrames(runtime, frames);
     auto canvases = Engine::Canvas::ActiveCanvases();

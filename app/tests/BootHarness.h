@@ -1,0 +1,143 @@
+#pragma once
+// The boot harness of the end-to-end tests: the real game booted off screen on the manual clock,
+// played with injected input, its databases read after. Header-only: it reads the test programs'
+// asset and content folders.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "app/BootScene.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/testsupport/Frames.h"
+#include "engine/testsupport/TestResets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/app/KVInitialization.h"
+#include "persistence/files/PersistentDataFolder.h"
+#include "startup/boot/GameInitialization.h"
+#include "startup/services/GameServices.h"
+
+namespace BootHarness {
+
+namespace fs = std::filesystem;
+
+// Back to a process that never booted: every layer's statics and the start-up's injected hooks.
+inline void ResetProcessState() {
+    Engine::Testing::TestResets::RunAll();
+    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
+    Quintara::Initialization::GameInitialization::SetServiceCreators({});
+    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
+    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
+}
+
+// A new player's first scene: the first level, once the loading transition has gone.
+inline bool FirstLevelArrived() {
+    return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+           Engine::SceneManager::IsSceneLoaded("Nonogram");
+}
+
+struct BootOptions {
+    fs::path assets = QUINTARA_TEST_ASSETS;
+    fs::path builtContent = QUINTARA_BUILT_CONTENT_DIR;
+    // The title of the drawing renderer's window.
+    std::string title = "boot";
+    // When the boot has reached the scene the test plays on.
+    std::function<bool()> arrived = FirstLevelArrived;
+    // Run after the process reset, before the game is configured (switches, clocks).
+    std::function<void()> before;
+    // Asked once the boot arrived: false stops the test before it plays (it reports its own failure).
+    std::function<bool()> ready;
+};
+
+using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
+
+// The renderer of the boot in progress, for screenshots.
+inline Engine::IRenderer* currentRenderer = nullptr;
+
+// Boots the real game off screen on the manual clock up to options.arrived and plays there;
+// an SdlRenderer draws real frames for the screenshots.
+template <class Renderer = Engine::NullRenderer>
+void Boot(const fs::path& dataDir, const BootOptions& options, const Play& play) {
+    ResetProcessState();
+    if (options.before) options.before();
+    Engine::Application::Configure({.dataDir = dataDir,
+                                    .packagedDataDir = options.assets,
+                                    .version = std::string("1.2.3"),
+                                    .builtContentDir = options.builtContent,
+                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
+    Quintara::Persistence::PersistentDataFolder::Set({});
+    Engine::Resources::SetRoot({});
+    Engine::Debug::SetEcho(false);
+    {
+        Engine::Runtime runtime;
+        auto renderer = [&] {
+            if constexpr (std::is_same_v<Renderer, Engine::NullRenderer>)
+                return Renderer(540, 960);
+            else
+                return Renderer({options.title.c_str(), 540, 960, true});
+        }();
+        Engine::UiSystem ui{renderer};
+        ui.Attach(runtime);
+        currentRenderer = &renderer;
+        Quintara::BootScene::Register("1.2.3");
+        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
+        const bool arrived = Engine::Testing::RunUntilAnswered(runtime, options.arrived, 3000, Engine::Testing::kFrame,
+                                                               std::chrono::microseconds(500));
+        EXPECT_TRUE(arrived) << "the boot never reached the scene the test plays on";
+        if (arrived && (!options.ready || options.ready()) && play) play(runtime, ui);
+        Quintara::ServiceLocator::GameServices::Clear();
+        currentRenderer = nullptr;
+    }
+    Engine::Debug::SetEcho(true);
+    ResetProcessState();
+    Engine::Resources::SetRoot({});
+}
+
+// The first row of a query on a database file, each column as text; empty when there is none.
+inline std::vector<std::string> QueryRow(const fs::path& database, const std::string& sql) {
+    std::vector<std::string> row;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = sqlite3_column_text(statement, i);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+// The middle of an object's rectangle on its canvas.
+inline Engine::Vector2 Middle(Engine::GameObject& object) {
+    const auto rect = Engine::RectLayout::CanvasRectOf(object);
+    return rect ? Engine::Vector2{rect->x + rect->width / 2, rect->y + rect->height / 2} : Engine::Vector2{0, 0};
+}
+
+// A tap of the mouse in the middle of an object, and one frame.
+inline void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
+    const auto* canvas = Engine::Canvas::Of(object);
+    ASSERT_TRUE(canvas && Engine::RectLayout::CanvasRectOf(object));
+    const auto middle = Middle(object);
+    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+}  // namespace BootHarness
