@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,15 @@ protected:
     Host* host = nullptr;
     int closes = 0;
 };
+
+// The voice lines the bubble asks for are sounds the shipped audio configuration plays.
+TEST(SpeechBubbleVoiceLine, BothLinesAreConfiguredSounds) {
+    std::ifstream file(std::filesystem::path(QUINTARA_TEST_ASSETS) / "resources" / "KVAudio" / "SoundConfig.json");
+    const auto config = nlohmann::json::parse(file);
+    std::set<std::string> sounds;
+    for (const auto& entry : config.at("audioEntries")) sounds.insert(entry.at("soundName").get<std::string>());
+    for (int line : {1, 2}) EXPECT_TRUE(sounds.count(SpeechBubbleGraphics::VoiceLineName(line))) << line;
+}
 
 TEST_F(SpeechBubbleTest, PagesShowOneAfterTheOtherWithTheirVoiceLinesAndTheLastTapCloses) {
     EXPECT_FALSE(Active());
