@@ -3,9 +3,9 @@
 #include "campaigns/ICampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "presentation/art/UiStyle.h"
-#include "puzzle/endscreen/EndGamePictures.h"
 #include "puzzle/endscreen/EndGameRules.h"
 #include "puzzle/levels/BaseLevelConfig.h"
+#include "screens/levelselect/LevelPictures.h"
 
 namespace Quintara::Nonogram {
 
@@ -15,9 +15,10 @@ void EndGameLevelResultsInfoGraphics::Initialize(std::shared_ptr<Campaign::ICamp
     if (level) {
         // The silhouette the player painted, and over it the coloured picture the sequence reveals.
         if (staticSolutionImage)
-            staticSolutionImage->sprite = EndGamePictures::Solution(*level, Art::UiStyle::Disabled);
+            staticSolutionImage->sprite = LevelSelect::LevelPictures::Solution(*level, Art::UiStyle::Disabled);
         if (animatedSolutionImage)
-            animatedSolutionImage->sprite = EndGamePictures::Finished(package.get(), *level, Art::UiStyle::PaintedCell);
+            animatedSolutionImage->sprite =
+                LevelSelect::LevelPictures::Finished(package.get(), *level, Art::UiStyle::PaintedCell);
         if (levelNameTextLocalize) levelNameTextLocalize->SetKey(level->LevelNameLocaleKey());
     }
     const bool expert = campaign && campaign->Type() == Campaign::CampaignType::Expert;

@@ -3,7 +3,7 @@
 #include "campaigns/IMapCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/PackageConfig.h"
-#include "puzzle/endscreen/EndGamePictures.h"
+#include "screens/levelselect/LevelPictures.h"
 
 namespace Quintara::Nonogram {
 
@@ -25,7 +25,7 @@ bool EndGamePackUnlockGraphics::SetUnlockedPackage() {
     auto& icon = expert ? expertIconImage : classicIconImage;
     const auto& config = next->PackageConfig();
     if (icon && config) {
-        if (auto sprite = EndGamePictures::FromAsset(config->Icon.Sprite)) {
+        if (auto sprite = LevelSelect::LevelPictures::FromAsset(config->Icon.Sprite)) {
             icon->sprite = std::move(sprite);
             icon->preserveAspect = true;
         }

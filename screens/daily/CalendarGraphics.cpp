@@ -19,9 +19,9 @@
 #include "screens/daily/CalendarDailyInfo.h"
 #include "screens/daily/CalendarDayGraphics.h"
 #include "screens/daily/CalendarRules.h"
-#include "screens/daily/DailyPictures.h"
 #include "screens/daily/MonthChangedSignal.h"
 #include "screens/daily/PopupPlayPastDailySceneArguments.h"
+#include "screens/levelselect/LevelPictures.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ILoadingIndicator.h"
@@ -284,7 +284,8 @@ std::shared_ptr<Engine::Sprite> CalendarGraphics::DayPicture(int dayInMonth) {
     }
     if (static_cast<int>(pictures_.size()) < dayInMonth) pictures_.resize(dayInMonth);
     auto& picture = pictures_[dayInMonth - 1];
-    if (!picture) picture = DailyPictures::Finished(MonthPackageProvider.get(), *level, Art::UiStyle::PaintedCell);
+    if (!picture)
+        picture = LevelSelect::LevelPictures::Finished(MonthPackageProvider.get(), *level, Art::UiStyle::PaintedCell);
     return picture;
 }
 

@@ -13,11 +13,11 @@
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiStyle.h"
 #include "puzzle/board/NonogramBoard.h"
-#include "puzzle/endscreen/EndGamePictures.h"
 #include "puzzle/hud/HudStyle.h"
 #include "puzzle/hud/HudWidgets.h"
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/screen/NonogramGraphics.h"
+#include "screens/levelselect/LevelPictures.h"
 #include "tutorial/TutorialTemplates.h"
 #include "tutorial/first/FirstLevelTutorial.h"
 #include "tutorial/visuals/PixelArtRenderer.h"
@@ -91,8 +91,8 @@ void FirstLevelTutorial::BuildTemplate(Engine::GameObject& root) {
     std::shared_ptr<const Engine::Texture> picture;
     auto* screen = Engine::FindObjectOfType<Nonogram::NonogramGraphics>(true);
     if (screen && screen->Board() && screen->Board()->LevelConfig())
-        if (auto sprite = Nonogram::EndGamePictures::Finished(screen->Package().get(), *screen->Board()->LevelConfig(),
-                                                              Art::UiStyle::PaintedCell))
+        if (auto sprite = LevelSelect::LevelPictures::Finished(screen->Package().get(), *screen->Board()->LevelConfig(),
+                                                               Art::UiStyle::PaintedCell))
             picture = sprite->GetTexture();
     tutorial->pixelArtDrawer = Engine::Ref<PixelArtRenderer>(&PixelArtRenderer::Create(root, picture));
 

@@ -1,4 +1,4 @@
-#include "puzzle/endscreen/EndGamePictures.h"
+#include "screens/levelselect/LevelPictures.h"
 
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/bundles/BundleResources.h"
@@ -10,7 +10,9 @@
 #include "engine/ui/Sprite.h"
 #include "puzzle/levels/BaseLevelConfig.h"
 
-namespace Quintara::Nonogram {
+namespace Quintara::LevelSelect {
+
+using Nonogram::BaseLevelConfig;
 
 namespace {
 std::shared_ptr<Engine::Sprite> Whole(std::shared_ptr<Engine::Texture> texture) {
@@ -19,18 +21,18 @@ std::shared_ptr<Engine::Sprite> Whole(std::shared_ptr<Engine::Texture> texture) 
 }
 }  // namespace
 
-std::shared_ptr<Engine::Sprite> EndGamePictures::FromAsset(const std::shared_ptr<Engine::SpriteAsset>& asset) {
+std::shared_ptr<Engine::Sprite> LevelPictures::FromAsset(const std::shared_ptr<Engine::SpriteAsset>& asset) {
     if (!asset || asset->pngBytes().empty()) return nullptr;
     std::string error;
     auto texture = Engine::Texture::DecodePng(asset->pngBytes(), asset->path(), &error);
     if (!texture) {
-        Engine::Debug::LogWarning("[EndGamePictures] " + error);
+        Engine::Debug::LogWarning("[LevelPictures] " + error);
         return nullptr;
     }
     return Whole(std::move(texture));
 }
 
-std::shared_ptr<Engine::Sprite> EndGamePictures::Solution(const BaseLevelConfig& level, Engine::Color ink) {
+std::shared_ptr<Engine::Sprite> LevelPictures::Solution(const BaseLevelConfig& level, Engine::Color ink) {
     const int width = std::max(1, level.Width()), height = std::max(1, level.Height());
     auto texture = std::make_shared<Engine::Texture>(width, height, Engine::Color::clear());
     texture->filterMode = Engine::FilterMode::Point;
@@ -42,8 +44,8 @@ std::shared_ptr<Engine::Sprite> EndGamePictures::Solution(const BaseLevelConfig&
     return Whole(std::move(texture));
 }
 
-std::shared_ptr<Engine::Sprite> EndGamePictures::Finished(const Campaign::PackageResourcesProvider* package,
-                                                          const BaseLevelConfig& level, Engine::Color ink) {
+std::shared_ptr<Engine::Sprite> LevelPictures::Finished(const Campaign::PackageResourcesProvider* package,
+                                                        const BaseLevelConfig& level, Engine::Color ink) {
     const auto& config = package ? package->PackageConfig() : nullptr;
     if (config && !config->DependentAssetBundles.empty()) {
         const std::string& bundle = config->DependentAssetBundles.front();
@@ -60,4 +62,4 @@ std::shared_ptr<Engine::Sprite> EndGamePictures::Finished(const Campaign::Packag
     return Solution(level, ink);
 }
 
-}  // namespace Quintara::Nonogram
+}  // namespace Quintara::LevelSelect

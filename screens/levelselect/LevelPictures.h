@@ -13,12 +13,17 @@ class PackageResourcesProvider;
 }
 
 namespace Quintara::Nonogram {
-
 class BaseLevelConfig;
+}
 
-// The pictures of the end screen: a level's finished picture and a package's icon.
-struct EndGamePictures {
-    EndGamePictures() = delete;
+namespace Quintara::LevelSelect {
+
+using Nonogram::BaseLevelConfig;
+
+// A level's pictures as sprites: its finished picture, its solution and a package's icon, for
+// the end screen, the daily calendar and the tutorial.
+struct LevelPictures {
+    LevelPictures() = delete;
 
     // The PNG of a configuration as a sprite, pixel for pixel; null when absent or not a PNG.
     static std::shared_ptr<Engine::Sprite> FromAsset(const std::shared_ptr<Engine::SpriteAsset>& asset);
@@ -30,4 +35,4 @@ struct EndGamePictures {
                                                     const BaseLevelConfig& level, Engine::Color ink);
 };
 
-}  // namespace Quintara::Nonogram
+}  // namespace Quintara::LevelSelect
