@@ -13,6 +13,7 @@
 
 #include "app/AppOptions.h"
 #include "app/BootScene.h"
+#include "app/StartupMarks.h"
 #include "content/bundles/BundleResources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
     Engine::UiSystem ui(uiRenderer, renderer->Window());
     ui.Attach(runtime);
     if (overlay) overlay->Attach(ui);  // presses on a panel stay off the game
+    // After the UI's hook, which presents the frame: the start-up measure's marks of the first scenes.
+    Quintara::StartupMarks::Attach(runtime);
 
     // Runs after the UI's input hook, so a quit asked for by closing the window is seen here and
     // the screenshot still catches this last frame.

@@ -1,10 +1,12 @@
 #include "startup/boot/GameInitialization.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/Time.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/async/ConditionalAwaiter.h"
@@ -25,9 +27,14 @@ using KVKit::Task;
 using ServiceLocator::GameServices;
 
 // Waits `seconds` of unscaled time on the frame loop.
+// The start-up trace marks the wait, so that the start-up measure counts it apart.
 Task<void> WaitSeconds(double seconds) {
+    Engine::StartupTrace::Mark(Engine::StartupTrace::kWaitBegin, static_cast<std::int64_t>(seconds * 1000.0));
     const double until = Engine::Time::unscaledTime + seconds;
-    co_await KVKit::AsyncTools::ConditionalAwaiter([until] { return Engine::Time::unscaledTime >= until; }, 0);
+    auto elapsed = [until] { return Engine::Time::unscaledTime >= until; };
+    auto waited = KVKit::AsyncTools::ConditionalAwaiter(elapsed, 0);
+    co_await waited;
+    Engine::StartupTrace::Mark(Engine::StartupTrace::kWaitEnd);
 }
 
 // Runs one early step; its failure is dropped so that the sequence goes on. The drop is written

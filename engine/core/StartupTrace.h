@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace Engine {
+
+// Marks of the start-up on the monotonic clock (CLOCK_MONOTONIC), for the start-up measure in
+// bench/: each mark is written to the engine log and, when the environment variable
+// QUINTARA_STARTUP_TRACE names a file, appended to it as a line "<nanoseconds> <name>[ <value>]",
+// so a measure that took the clock before starting the process reads its own times off it (the
+// console of a release build is silent).
+class StartupTrace {
+public:
+    static constexpr const char* kEnvironmentVariable = "QUINTARA_STARTUP_TRACE";
+
+    // The marks the measure reads.
+    static constexpr const char* kFirstFrame = "first-frame";
+    static constexpr const char* kMapInteractive = "map-interactive";
+    static constexpr const char* kLevelScreen = "level-screen";
+    static constexpr const char* kWaitBegin = "wait-begin";  // value: the asked-for milliseconds
+    static constexpr const char* kWaitEnd = "wait-end";
+
+    static std::int64_t NowNanoseconds();
+    static void Mark(std::string_view name, std::int64_t value = -1);
+    // Marks `name` the first time only (per process; tests reset it).
+    static void MarkOnce(std::string_view name);
+    static void ResetForTests();
+};
+
+}  // namespace Engine
