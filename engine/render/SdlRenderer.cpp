@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/render/GlyphRuns.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 
@@ -21,6 +23,21 @@ SDL_Color ToSdl(Color c) { return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b
 // Column (0 left, 1 centre, 2 right) and row (0 top, 1 middle, 2 bottom) of an anchor.
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+
+// The renderer taken and why, once a process: every window after the first takes the same.
+void LogChoiceOnce(const RendererDecision& choice, SDL_Renderer* renderer) {
+    static bool logged = false;
+    if (logged || renderer == nullptr) return;
+    logged = true;
+    SDL_RendererInfo info{};
+    const std::string name = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr ? info.name : "?";
+    Debug::Log(std::string("[SdlRenderer] ") +
+               (choice.kind == RendererKind::Software ? "Software renderer" : "Accelerated renderer") + " (" + name +
+               (choice.kind == RendererKind::Software && !choice.framebufferAcceleration
+                    ? ", no framebuffer acceleration"
+                    : "") +
+               "): " + choice.reason);
+}
 
 }  // namespace
 
@@ -44,12 +61,15 @@ SdlRenderer::SdlRenderer(const SdlRendererOptions& options) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (window_ != nullptr) {
-        if (options.headless) {
+        const RendererDecision choice = ChooseRenderer(ProbeRenderer(options.headless));
+        if (choice.kind == RendererKind::Software) {
+            if (!choice.framebufferAcceleration) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         } else {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
+        LogChoiceOnce(choice, renderer_);
     }
     if (window_ == nullptr || renderer_ == nullptr) {
         std::string error = SDL_GetError();
@@ -430,6 +450,7 @@ void SdlRenderer::EndFrame() {
         pendingScreenshot_.reset();
     }
     SDL_RenderPresent(renderer_);
+    StartupTrace::MarkOnce(StartupTrace::kFirstFrame);
 }
 
 }  // namespace Engine
