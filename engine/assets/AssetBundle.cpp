@@ -8,6 +8,7 @@
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/DeferredWork.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 
 namespace Engine {
@@ -80,7 +81,13 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes,
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::filesystem::path& file,
                                                                          std::uint32_t crc) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
-    auto future = std::make_shared<std::future<ReadOutcome>>(std::async(std::launch::async, ReadBundleFile, file, crc));
+    // The frame loop is woken when the read is done, so the next frame takes the bundle at once.
+    std::shared_ptr<FrameWaker> waker = Runtime::Current() ? Runtime::Current()->Waker() : nullptr;
+    auto future = std::make_shared<std::future<ReadOutcome>>(std::async(std::launch::async, [file, crc, waker] {
+        ReadOutcome outcome = ReadBundleFile(file, crc);
+        if (waker) waker->Wake();
+        return outcome;
+    }));
     Detail::RunUntilDone([request, future, file](bool mustFinish) {
         if (!mustFinish && future->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
         std::string error;

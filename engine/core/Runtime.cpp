@@ -106,6 +106,20 @@ bool Runtime::RunUntil(const std::function<bool()>& condition, int maxFrames, do
     return condition();
 }
 
+void FrameWaker::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        awake_ = true;
+    }
+    woken_.notify_all();
+}
+
+void FrameWaker::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    woken_.wait_until(lock, deadline, [this] { return awake_; });
+    awake_ = false;
+}
+
 void Runtime::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -117,7 +131,7 @@ void Runtime::Run() {
         if (targetFrameRate_ > 0) {
             const auto budget =
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
-            std::this_thread::sleep_until(frameStart + budget);
+            waker_->WaitUntil(frameStart + budget);
         }
     }
 }

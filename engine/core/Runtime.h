@@ -1,6 +1,9 @@
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,21 @@ class GameObject;
 class Object;
 class Scene;
 enum class LoadSceneMode;
+
+// Ends Run's wait between two frames early, from any thread: what the next frame waits for (a
+// scene load asked for, a file read on a worker) is ready, so that frame need not sit out the
+// rest of the frame budget. Shared, so that a worker may keep it past the end of the loop.
+class FrameWaker {
+public:
+    void Wake();
+    // Waits until woken or the deadline, whichever comes first, and clears the wake.
+    void WaitUntil(std::chrono::steady_clock::time_point deadline);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool awake_ = false;
+};
 
 // The frame loop. One exists at a time (Runtime::Current()); game objects, routines, scenes and
 // the Time facts belong to it. Tests drive a manual clock with Step/RunUntil; app/main calls Run.
@@ -54,8 +72,10 @@ public:
     // Steps frames of `deltaSeconds` until the condition holds (tested before each frame) or
     // `maxFrames` frames ran, or a quit was asked for; returns whether the condition held.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames, double deltaSeconds = 1.0 / 60.0);
-    // The real loop on the system clock at the target frame rate, until Application::Quit.
+    // The real loop on the system clock at the target frame rate, until Application::Quit; a
+    // frame woken through Waker starts without waiting for the rest of the budget.
     void Run();
+    const std::shared_ptr<FrameWaker>& Waker() const { return waker_; }
 
     int targetFrameRate() const { return targetFrameRate_; }
     // Frames per second for Run; 0 or less: as fast as possible.
@@ -162,6 +182,7 @@ private:
     std::vector<std::shared_ptr<ObjectLife>> destroyQueue_;
     std::vector<std::shared_ptr<ObjectLife>> destroying_;
     std::unique_ptr<SceneData> scenes_;
+    std::shared_ptr<FrameWaker> waker_ = std::make_shared<FrameWaker>();
 };
 
 }  // namespace Engine

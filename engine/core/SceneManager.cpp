@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/RuntimeSceneData.h"
 #include "engine/core/Time.h"
 
@@ -65,6 +66,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view bu
     pending.operation = operation;
     pending.requestFrame = Time::frameCount;
     data.pending.push_back(std::move(pending));
+    // The load completes at the start of the next frame, which need not wait out this one's budget.
+    if (Runtime* runtime = Runtime::Current()) runtime->Waker()->Wake();
     return operation;
 }
 
@@ -83,6 +86,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
     pending.operation = operation;
     pending.requestFrame = Time::frameCount;
     data.pending.push_back(std::move(pending));
+    // The load completes at the start of the next frame, which need not wait out this one's budget.
+    if (Runtime* runtime = Runtime::Current()) runtime->Waker()->Wake();
     return operation;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "framework/async/MainThread.h"
 #include "framework/errors/InvalidOperationException.h"
@@ -22,6 +23,9 @@ struct Shared {
     std::mutex mutex;
     std::deque<Entry> queue;
     MainLoopDispatcher* registered = nullptr;
+    // Wakes the frame loop when work is queued, so the next frame drains it without sitting out
+    // the rest of the frame budget.
+    std::shared_ptr<Engine::FrameWaker> waker;
 };
 
 Shared& State() {
@@ -42,9 +46,14 @@ Engine::Routine RunAction(MainLoopDispatcher::Action action) {
 void MainLoopDispatcher::Enqueue(Engine::Routine routine) {
     auto entry = std::make_shared<Engine::Routine>(std::move(routine));
     auto& shared = State();
-    std::lock_guard lock(shared.mutex);
-    if (!shared.registered) throw InvalidOperationException(kMissing);
-    shared.queue.push_back(std::move(entry));
+    std::shared_ptr<Engine::FrameWaker> waker;
+    {
+        std::lock_guard lock(shared.mutex);
+        if (!shared.registered) throw InvalidOperationException(kMissing);
+        shared.queue.push_back(std::move(entry));
+        waker = shared.waker;
+    }
+    if (waker) waker->Wake();
 }
 
 void MainLoopDispatcher::Enqueue(Action action) { Enqueue(RunAction(std::move(action))); }
@@ -74,6 +83,7 @@ void MainLoopDispatcher::Awake() {
         std::lock_guard lock(shared.mutex);
         if (shared.registered) return;  // a second dispatcher stays idle
         shared.registered = this;
+        shared.waker = Engine::Runtime::Current() ? Engine::Runtime::Current()->Waker() : nullptr;
     }
     Engine::DontDestroyOnLoad(gameObject());
     MainThread::SetPoster([](MainThread::Work work) { Enqueue(std::move(work)); });
@@ -86,6 +96,7 @@ void MainLoopDispatcher::OnDestroy() {
         std::lock_guard lock(shared.mutex);
         if (shared.registered != this) return;
         shared.registered = nullptr;
+        shared.waker.reset();
         dropped.swap(shared.queue);
     }
     MainThread::SetPoster(nullptr);
