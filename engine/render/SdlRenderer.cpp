@@ -147,11 +147,18 @@ const Font* SdlRenderer::GetFont(const std::filesystem::path& file, int pixelSiz
     return isFallback ? nullptr : GetFont(Font::FallbackPath(), pixelSize);
 }
 
-SdlRenderer::FaceChain SdlRenderer::GetFaces(const std::filesystem::path& file, int pixelSize) {
+SdlRenderer::FaceChain SdlRenderer::GetFaces(const std::filesystem::path& file, int pixelSize, std::string_view utf8) {
     FaceChain chain;
     const Font* primary = GetFont(file, pixelSize);
     if (primary == nullptr) return chain;
     chain.faces[chain.count++] = primary;
+    // The fallback face is opened at this size only for text the font cannot draw all of.
+    bool complete = true;
+    for (std::size_t i = 0; i < utf8.size() && complete;) {
+        const char32_t cp = NextCodePoint(utf8, i);
+        complete = cp < 0x20 || TTF_GlyphIsProvided32(primary->Handle(), static_cast<Uint32>(cp)) != 0;
+    }
+    if (complete) return chain;
     const Font* fallback = file == Font::FallbackPath() ? primary : GetFont(Font::FallbackPath(), pixelSize);
     if (fallback != nullptr && fallback != primary) chain.faces[chain.count++] = fallback;
     return chain;
@@ -368,7 +375,7 @@ void SdlRenderer::SetClipRect(const std::optional<ScreenRect>& clip) {
 
 float SdlRenderer::MeasureText(std::string_view utf8, const std::filesystem::path& file, int pixelSize) {
     if (utf8.empty() || pixelSize <= 0) return 0.0f;
-    const FaceChain chain = GetFaces(file, pixelSize);
+    const FaceChain chain = GetFaces(file, pixelSize, utf8);
     if (chain.count == 0) return 0.0f;
     return MeasureRuns(utf8, chain);
 }
@@ -401,7 +408,7 @@ void SdlRenderer::DropUnusedText() {
 
 void SdlRenderer::DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
     if (utf8.empty() || style.color.a <= 0.0f) return;
-    const FaceChain chain = GetFaces(style.fontPath, style.pixelSize);
+    const FaceChain chain = GetFaces(style.fontPath, style.pixelSize, utf8);
     if (chain.count == 0) return;
     const int column = Column(style.alignment);
     const int lineAlign = column == 0   ? TTF_WRAPPED_ALIGN_LEFT

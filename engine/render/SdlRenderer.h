@@ -59,7 +59,7 @@ public:
     bool ScreenshotPending() const override { return pendingScreenshot_.has_value(); }
 
     // The faces a text is drawn with: the requested font (or the fallback in its place), then the
-    // fallback for the glyphs it lacks. Empty when not even the fallback opens.
+    // fallback when the text has glyphs it lacks. Empty when not even the fallback opens.
     struct FaceChain {
         const Font* faces[2] = {nullptr, nullptr};
         int count = 0;
@@ -92,7 +92,8 @@ private:
     };
 
     const Font* GetFont(const std::filesystem::path& file, int pixelSize);
-    FaceChain GetFaces(const std::filesystem::path& file, int pixelSize);
+    // The fallback joins only when `utf8` has a code point the font lacks.
+    FaceChain GetFaces(const std::filesystem::path& file, int pixelSize, std::string_view utf8);
     float MeasureRuns(std::string_view utf8, const FaceChain& chain);
     const TextEntry* GetText(const TextKey& key, const FaceChain& chain);
     // Text that needs more than one face, drawn white run by run on their common baseline.
