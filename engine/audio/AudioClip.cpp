@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -77,6 +78,32 @@ std::optional<Header> ReadOgg(const std::vector<std::uint8_t>& bytes, std::strin
     return Header{AudioClip::Format::OggVorbis, frequency, channels, granule};
 }
 
+// The header of a plain PCM WAV file from its first bytes: the "fmt " chunk and the size of the
+// "data" chunk, which must lie within them. Anything else is left to the full read.
+std::optional<Header> ReadPcmWavHeader(const std::uint8_t* b, std::size_t n, std::uintmax_t fileSize) {
+    if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return std::nullopt;
+    int channels = 0, frequency = 0, bits = 0;
+    for (std::size_t at = 12; at + 8 <= n;) {
+        const std::uint32_t size = ReadLe32(b + at + 4);
+        if (std::memcmp(b + at, "fmt ", 4) == 0) {
+            if (size < 16 || at + 8 + 16 > n) return std::nullopt;
+            const std::uint8_t* f = b + at + 8;
+            const int tag = f[0] | f[1] << 8;
+            if (tag != 1) return std::nullopt;  // PCM only; SDL reads the rest
+            channels = f[2] | f[3] << 8;
+            frequency = int(ReadLe32(f + 4));
+            bits = f[14] | f[15] << 8;
+        } else if (std::memcmp(b + at, "data", 4) == 0) {
+            const int frameBytes = bits / 8 * channels;
+            if (frequency <= 0 || frameBytes <= 0 || (bits != 8 && bits != 16 && bits != 32)) return std::nullopt;
+            if (at + 8 + std::uintmax_t(size) > fileSize) return std::nullopt;  // a cut file: the full read says so
+            return Header{AudioClip::Format::Wav, frequency, channels, std::int64_t(size / std::uint32_t(frameBytes))};
+        }
+        at += 8 + std::size_t(size) + (size & 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path) {
@@ -84,6 +111,25 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& 
     if (!in) {
         Debug::LogError("AudioClip: cannot open " + path.string());
         return nullptr;
+    }
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && fileSize <= std::uintmax_t(INT32_MAX)) {
+        std::uint8_t head[512];
+        in.read(reinterpret_cast<char*>(head), sizeof head);
+        if (auto header = ReadPcmWavHeader(head, std::size_t(in.gcount()), fileSize)) {
+            std::shared_ptr<AudioClip> clip(new AudioClip());
+            clip->name_ = path.stem().string();
+            clip->format_ = header->format;
+            clip->frequency_ = header->frequency;
+            clip->channels_ = header->channels;
+            clip->samples_ = header->samples;
+            clip->lateFile_ = path;
+            clip->lateSize_ = fileSize;
+            return clip;
+        }
+        in.clear();
+        in.seekg(0);
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return LoadFromMemory(path.stem().string(), std::move(bytes));
@@ -113,6 +159,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, std::vect
     clip->samples_ = header->samples;
     clip->bytes_ = std::move(bytes);
     return clip;
+}
+
+const std::vector<std::uint8_t>& AudioClip::bytes() const {
+    std::call_once(bytesRead_, [this] {
+        if (lateFile_.empty()) return;
+        std::ifstream in(lateFile_, std::ios::binary);
+        std::vector<std::uint8_t> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.eof() && !in) read.clear();
+        if (read.size() != lateSize_) {
+            Debug::LogError("AudioClip: " + lateFile_.string() + " is gone or changed since its header was read");
+            return;
+        }
+        bytes_ = std::move(read);
+    });
+    return bytes_;
 }
 
 }  // namespace Engine

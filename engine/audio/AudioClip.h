@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,9 @@ public:
     enum class Format { Wav, OggVorbis };
 
     // The clip of a file, named after the file's stem; null (logged) when the file cannot be
-    // read or is not a WAV or Ogg Vorbis stream.
+    // read or is not a WAV or Ogg Vorbis stream. Of a plain PCM WAV file only the header is read
+    // here: the samples are read on the first call of bytes(), so the clips a game lists but
+    // does not play hold no memory.
     static std::shared_ptr<AudioClip> LoadFromFile(const std::filesystem::path& path);
     // The same from bytes in memory.
     static std::shared_ptr<AudioClip> LoadFromMemory(std::string name, std::vector<std::uint8_t> bytes);
@@ -26,7 +29,8 @@ public:
     int channels() const { return channels_; }
     std::int64_t samples() const { return samples_; }  // frames per channel
     double length() const { return frequency_ > 0 ? double(samples_) / frequency_ : 0.0; }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    // The file's bytes; empty (logged) when a file read late is gone or no longer the same.
+    const std::vector<std::uint8_t>& bytes() const;
 
     // A device's decoded form of this clip; `owner` tells whose it is, so a device opened later
     // (perhaps with another output format) decodes again.
@@ -43,7 +47,10 @@ private:
     int frequency_ = 0;
     int channels_ = 0;
     std::int64_t samples_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    mutable std::vector<std::uint8_t> bytes_;
+    mutable std::once_flag bytesRead_;
+    std::filesystem::path lateFile_;  // set while the bytes are still to be read
+    std::uintmax_t lateSize_ = 0;
     mutable DeviceCache cache_;
 };
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/testsupport/AudioTestSupport.h"
@@ -33,6 +36,34 @@ TEST(AudioClipTest, LoadFromFileNamesClipAfterStem) {
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), "snd_popup_in");
     EXPECT_NEAR(clip->length(), 0.2, 1e-3);
+}
+
+// A WAV file is read up to its header when listed; its samples are read when first asked for,
+// and a file gone or changed by then gives no bytes rather than other ones.
+TEST(AudioClipTest, AFileClipReadsItsSamplesOnFirstUse) {
+    Engine::Testing::TempDir dir;
+    const auto file = dir / "snd_cell_pencil.wav";
+    AudioTest::WriteSquareWav(file, 0.2);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    auto kept = AudioClip::LoadFromFile(file);
+    auto removed = AudioClip::LoadFromFile(file);
+    ASSERT_TRUE(kept && removed);
+    EXPECT_EQ(kept->bytes(), onDisk);
+    EXPECT_EQ(kept->bytes(), onDisk);  // read once
+    ASSERT_TRUE(std::filesystem::remove(file));
+    Engine::Testing::LogCapture log;
+    EXPECT_TRUE(removed->bytes().empty());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "gone or changed"));
+    EXPECT_EQ(kept->bytes(), onDisk);
+
+    // A file cut inside its samples is refused when listed, as bytes in memory are.
+    {
+        std::ofstream cut(file, std::ios::binary);
+        cut.write(reinterpret_cast<const char*>(onDisk.data()), std::streamsize(onDisk.size() / 2));
+    }
+    EXPECT_EQ(AudioClip::LoadFromFile(file), nullptr);
 }
 
 // The first page carries the Vorbis identification header; the last page's granule position
