@@ -29,8 +29,7 @@ Color Unpack(std::uint32_t p) {
 Texture::Texture(int width, int height, Color fill)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      pixels_(static_cast<std::size_t>(width_) * height_, Pack(fill)),
-      applied_(pixels_),
+      applied_(static_cast<std::size_t>(width_) * height_, Pack(fill)),
       id_(g_nextId++) {}
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* loaded, const std::string& what, std::string* error) {
@@ -53,11 +52,10 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* loaded, const std::st
     for (int row = 0; row < argb->h; ++row) {
         const auto* src =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
-        std::copy(src, src + argb->w, texture->pixels_.begin() + static_cast<std::ptrdiff_t>(row) * argb->w);
+        std::copy(src, src + argb->w, texture->applied_.begin() + static_cast<std::ptrdiff_t>(row) * argb->w);
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
-    texture->applied_ = texture->pixels_;
     return texture;
 }
 
@@ -87,18 +85,24 @@ std::size_t Texture::Index(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (pixels_.empty()) pixels_ = applied_;
     pixels_[Index(x, y)] = Pack(color);
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    return Unpack(pixels_[Index(x, y)]);
+    return Unpack((pixels_.empty() ? applied_ : pixels_)[Index(x, y)]);
 }
 
-void Texture::Fill(Color color) { std::fill(pixels_.begin(), pixels_.end(), Pack(color)); }
+void Texture::Fill(Color color) { pixels_.assign(applied_.size(), Pack(color)); }
 
 void Texture::Apply() {
-    applied_ = pixels_;
+    // The edits become the applied pixels; the next edit starts from a copy of them.
+    if (!pixels_.empty()) {
+        applied_.swap(pixels_);
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    }
     ++version_;
 }
 

@@ -56,6 +56,8 @@ private:
 
     int width_;
     int height_;
+    // The edits since the last Apply; empty while there are none, so a picture that is only
+    // drawn (every loaded one) is held once.
     std::vector<std::uint32_t> pixels_;
     std::vector<std::uint32_t> applied_;
     std::uint64_t id_;
