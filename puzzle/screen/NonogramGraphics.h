@@ -65,6 +65,8 @@ public:
     // Play state.
     NonogramGameMode nonogramGameMode() const { return nonogramGameMode_; }
     const std::shared_ptr<NonogramBoard>& Board() const { return board_; }
+    // The moves of the play; null before Init.
+    const std::shared_ptr<INonogramInteractor>& Interactor() const { return interactor_; }
     NonogramHealthController* HealthController() const { return healthController_.get(); }
     NonogramToolButtons SelectedTool() const { return selectedTool_; }
     const std::shared_ptr<Campaign::PackageResourcesProvider>& Package() const { return packageResourcesProvider_; }
