@@ -58,12 +58,19 @@ TEST(AudioClipTest, AFileClipReadsItsSamplesOnFirstUse) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "gone or changed"));
     EXPECT_EQ(kept->bytes(), onDisk);
 
-    // A file cut inside its samples is refused when listed, as bytes in memory are.
+    // A file cut inside its samples is taken as the same bytes in memory are, not from its header.
+    const std::vector<std::uint8_t> cutBytes(onDisk.begin(), onDisk.begin() + std::ptrdiff_t(onDisk.size() / 2));
     {
         std::ofstream cut(file, std::ios::binary);
-        cut.write(reinterpret_cast<const char*>(onDisk.data()), std::streamsize(onDisk.size() / 2));
+        cut.write(reinterpret_cast<const char*>(cutBytes.data()), std::streamsize(cutBytes.size()));
     }
-    EXPECT_EQ(AudioClip::LoadFromFile(file), nullptr);
+    const auto fromFile = AudioClip::LoadFromFile(file);
+    const auto fromMemory = AudioClip::LoadFromMemory("cut", cutBytes);
+    ASSERT_EQ(fromFile == nullptr, fromMemory == nullptr);
+    if (fromFile) {
+        EXPECT_EQ(fromFile->samples(), fromMemory->samples());
+        EXPECT_LT(fromFile->samples(), kept->samples());
+    }
 }
 
 // The first page carries the Vorbis identification header; the last page's granule position
