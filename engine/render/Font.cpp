@@ -2,10 +2,41 @@
 
 #include <SDL_ttf.h>
 
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
 namespace Engine {
+namespace {
+
+constexpr std::uintmax_t kMaxFontFileSize = 64u << 20;
+
+// The bytes of a font file, shared by the faces open on it; read again once none is left.
+std::shared_ptr<const std::string> FileBytes(const std::filesystem::path& file, std::string& problem) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<const std::string>> files;
+    std::lock_guard lock(mutex);
+    if (auto it = files.find(file.string()); it != files.end())
+        if (auto shared = it->second.lock()) return shared;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0 || size > kMaxFontFileSize) {
+        problem = ec ? ec.message() : "not a font file of a usable size";
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes->data(), static_cast<std::streamsize>(size))) {
+        problem = "cannot read the file";
+        return nullptr;
+    }
+    files[file.string()] = bytes;
+    return bytes;
+}
+
+}  // namespace
 
 std::filesystem::path Font::DefaultPath() { return "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf"; }
 
@@ -24,20 +55,26 @@ Font Font::Open(const std::filesystem::path& file, int pixelSize) {
     if (TTF_WasInit() == 0) {
         throw FontError("Cannot open font " + file.string() + ": the font library is not initialised");
     }
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    std::string problem;
+    auto bytes = FileBytes(file, problem);
+    if (!bytes) throw FontError("Cannot open font " + file.string() + ": " + problem);
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    TTF_Font* font = stream == nullptr ? nullptr : TTF_OpenFontRW(stream, 1, pixelSize);
     if (font == nullptr) {
         throw FontError("Cannot open font " + file.string() + ": " + TTF_GetError());
     }
-    return Font(font, pixelSize);
+    return Font(font, pixelSize, std::move(bytes));
 }
 
-Font::Font(Font&& other) noexcept : font_(std::exchange(other.font_, nullptr)), pixelSize_(other.pixelSize_) {}
+Font::Font(Font&& other) noexcept
+    : font_(std::exchange(other.font_, nullptr)), pixelSize_(other.pixelSize_), bytes_(std::move(other.bytes_)) {}
 
 Font& Font::operator=(Font&& other) noexcept {
     if (this != &other) {
         if (font_ != nullptr) TTF_CloseFont(font_);
         font_ = std::exchange(other.font_, nullptr);
         pixelSize_ = other.pixelSize_;
+        bytes_ = std::move(other.bytes_);
     }
     return *this;
 }

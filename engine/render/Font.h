@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +15,8 @@ public:
 };
 
 // One TrueType face at one pixel size (SDL2_ttf). SDL_ttf must be initialised while fonts live;
-// SdlRenderer does that.
+// SdlRenderer does that. The faces of one file share its bytes, read once into memory while any
+// of them lives, so that a face at another size reads nothing from the disk.
 class Font {
 public:
     // The game's text face: Quicksand Medium, a rounded sans (Debian's fonts-quicksand).
@@ -38,9 +40,11 @@ public:
     int PixelSize() const { return pixelSize_; }
 
 private:
-    Font(_TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {}
+    Font(_TTF_Font* font, int pixelSize, std::shared_ptr<const std::string> bytes)
+        : font_(font), pixelSize_(pixelSize), bytes_(std::move(bytes)) {}
     _TTF_Font* font_ = nullptr;
     int pixelSize_ = 0;
+    std::shared_ptr<const std::string> bytes_;  // what font_ reads its glyphs from
 };
 
 }  // namespace Engine
