@@ -196,6 +196,10 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 HttpAnswer PostJson(const HostedBackendEndpoint& endpoint, const std::string& path, const std::string& body,
                     const std::string& apiKey, const std::atomic<bool>& cancelled) {
     HttpAnswer answer;
+    // Initialised with the first call rather than with the client, so that a start that calls
+    // nothing never loads the TLS libraries' state.
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* curl = curl_easy_init();
     if (!curl) {
         answer.error = "the transfer could not be set up";
@@ -373,8 +377,6 @@ void HostedBackendAuth::ResetForTesting() {
 
 HostedBackendAuth::HostedBackendAuth(std::shared_ptr<HostedBackendApp> ownerApp)
     : app_(std::move(ownerApp)), state_(std::make_shared<State>()) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (app_) {
         state_->appName = app_->Name();
         state_->options = app_->Options();

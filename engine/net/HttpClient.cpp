@@ -128,6 +128,19 @@ struct HttpClient::Impl {
     std::vector<std::unique_ptr<Transfer>> transfers;
     bool updating = false;
 
+    // The transport and the TLS libraries start with the first request: a run that sends none
+    // (most starts of the game) never initialises them, which saves time and memory at start-up.
+    bool StartTransport() {
+        if (multi) return true;
+        try {
+            InitCurlOnce();
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+        multi = curl_multi_init();
+        return multi != nullptr;
+    }
+
     void Configure(Transfer& t) {
         HttpRequest& request = *t.request;
         for (const auto& [name, value] : request.headers) {
@@ -135,6 +148,10 @@ struct HttpClient::Impl {
                 t.startError = "invalid request header \"" + Trim(name.substr(0, 64)) + "\"";
                 return;
             }
+        }
+        if (!StartTransport()) {
+            t.startError = "could not create the HTTP transfer engine";
+            return;
         }
         t.easy = curl_easy_init();
         if (!t.easy) {
@@ -214,16 +231,12 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-    InitCurlOnce();
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) throw std::runtime_error("could not create the HTTP transfer engine");
-}
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
     for (auto& t : impl_->transfers) impl_->Finish(*t, HttpErrorKind::Aborted, "the HTTP client shut down");
     impl_->transfers.clear();
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 void HttpClient::SetCaFile(std::filesystem::path caFile) { impl_->caFile = std::move(caFile); }
@@ -262,9 +275,9 @@ void HttpClient::Update() {
     }
 
     int running = 0;
-    curl_multi_perform(d.multi, &running);
+    if (d.multi) curl_multi_perform(d.multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(d.multi, &queued)) {
+    while (CURLMsg* msg = d.multi ? curl_multi_info_read(d.multi, &queued) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
