@@ -1,10 +1,13 @@
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 #include "engine/render/IRenderer.h"
 
@@ -32,50 +35,55 @@ Texture::Texture(int width, int height, Color fill)
       applied_(static_cast<std::size_t>(width_) * height_, Pack(fill)),
       id_(g_nextId++) {}
 
-std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* loaded, const std::string& what, std::string* error) {
+std::shared_ptr<Texture> Texture::DecodePng(std::string_view pngBytes, const std::string& name, std::string* error) {
     auto fail = [&](std::string message) -> std::shared_ptr<Texture> {
         if (error != nullptr) *error = std::move(message);
         return nullptr;
     };
-    if (loaded == nullptr) return fail("Cannot read picture " + what + ": " + IMG_GetError());
-    // Pictures come from bundles too; one this large is refused rather than held in memory.
-    if (loaded->w > kMaxLoadSize || loaded->h > kMaxLoadSize) {
-        const std::string size = std::to_string(loaded->w) + "x" + std::to_string(loaded->h);
-        SDL_FreeSurface(loaded);
-        return fail("Picture " + what + " is too large (" + size + ")");
+    // Only PNG: bytes from a bundle are never handed to the other decoders.
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (pngBytes.size() < sizeof kSignature || std::memcmp(pngBytes.data(), kSignature, sizeof kSignature) != 0)
+        return fail("Cannot read picture " + name + ": not a PNG picture");
+    if (pngBytes.size() > static_cast<std::size_t>(INT32_MAX)) return fail("Picture " + name + " is too large");
+    const auto* data = reinterpret_cast<const unsigned char*>(pngBytes.data());
+    const int length = static_cast<int>(pngBytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_memory(data, length, &w, &h, &channels) == 0)
+        return fail("Cannot read picture " + name + ": " + stbi_failure_reason());
+    // Pictures come from bundles too; one this large is refused before it is decoded.
+    if (w > kMaxLoadSize || h > kMaxLoadSize)
+        return fail("Picture " + name + " is too large (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    unsigned char* rgba = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (rgba == nullptr) return fail("Cannot read picture " + name + ": " + stbi_failure_reason());
+    auto texture = std::make_shared<Texture>(w, h);
+    const std::size_t count = static_cast<std::size_t>(w) * h;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = rgba + i * 4;
+        texture->applied_[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                               static_cast<std::uint32_t>(p[1]) << 8 | p[2];
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (argb == nullptr) return fail("Cannot convert picture " + what + ": " + SDL_GetError());
-    auto texture = std::make_shared<Texture>(argb->w, argb->h);
-    SDL_LockSurface(argb);
-    for (int row = 0; row < argb->h; ++row) {
-        const auto* src =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
-        std::copy(src, src + argb->w, texture->applied_.begin() + static_cast<std::ptrdiff_t>(row) * argb->w);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    stbi_image_free(rgba);
     return texture;
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std::string* error) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const std::uintmax_t size = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+    if (ec || !std::filesystem::is_regular_file(file, ec)) {
         if (error != nullptr) *error = "Picture not found: " + file.string();
         return nullptr;
     }
-    return FromSurface(IMG_Load(file.c_str()), file.string(), error);
-}
-
-std::shared_ptr<Texture> Texture::DecodePng(std::string_view pngBytes, const std::string& name, std::string* error) {
-    SDL_RWops* stream = SDL_RWFromConstMem(pngBytes.data(), static_cast<int>(pngBytes.size()));
-    if (stream == nullptr) {
-        if (error != nullptr) *error = "Cannot read picture " + name + ": " + SDL_GetError();
+    if (size > static_cast<std::uintmax_t>(INT32_MAX)) {
+        if (error != nullptr) *error = "Picture " + file.string() + " is too large";
         return nullptr;
     }
-    // Only PNG: bytes from a bundle are never handed to the other decoders.
-    return FromSurface(IMG_LoadTyped_RW(stream, 1, "PNG"), name, error);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+        if (error != nullptr) *error = "Cannot read picture " + file.string();
+        return nullptr;
+    }
+    return DecodePng(bytes, file.string(), error);
 }
 
 std::size_t Texture::Index(int x, int y) const {

@@ -8,8 +8,6 @@
 
 #include "engine/core/Math.h"
 
-struct SDL_Surface;
-
 namespace Engine {
 
 // How a texture is sampled when drawn larger or smaller than it is.
@@ -50,8 +48,6 @@ public:
     const std::vector<std::uint32_t>& AppliedPixels() const { return applied_; }
 
 private:
-    // Takes the surface (null: the decoder failed) and frees it.
-    static std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& what, std::string* error);
     std::size_t Index(int x, int y) const;
 
     int width_;
