@@ -9,28 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "app/BootScene.h"
+#include "app/tests/BootHarness.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
-#include "engine/testsupport/TestResets.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/app/KVInitialization.h"
-#include "persistence/files/PersistentDataFolder.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/play/INonogramInteractor.h"
@@ -39,7 +30,6 @@
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/map/MapGraphics.h"
 #include "screens/map/MapScenes.h"
-#include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 
 #if defined(__has_feature)
@@ -57,16 +47,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-namespace fs = std::filesystem;
 using Quintara::Nonogram::NonogramScene;
-
-void ResetProcessState() {
-    Engine::Testing::TestResets::RunAll();
-    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-    Quintara::Initialization::GameInitialization::SetServiceCreators({});
-    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
-    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
-}
 
 // What the process holds: its resident memory and the heap in use (the sanitizer's count of live
 // bytes when it runs, as its quarantine keeps freed memory resident).
@@ -90,42 +71,12 @@ Held Measure() {
     return held;
 }
 
-// Boots the real game off screen on the manual clock over `dataDir` and runs `play` once the first
-// scene has arrived.
-void Boot(const fs::path& dataDir, const std::function<void(Engine::Runtime&)>& play) {
-    ResetProcessState();
-    Engine::Application::Configure({.dataDir = dataDir,
-                                    .packagedDataDir = fs::path(QUINTARA_TEST_ASSETS),
-                                    .version = std::string("1.2.3"),
-                                    .builtContentDir = fs::path(QUINTARA_BUILT_CONTENT_DIR),
-                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
-    Quintara::Persistence::PersistentDataFolder::Set({});
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(false);
-    {
-        Engine::Runtime runtime;
-        Engine::NullRenderer renderer(540, 960);
-        Engine::UiSystem ui{renderer};
-        ui.Attach(runtime);
-        Quintara::BootScene::Register("1.2.3");
-        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
-        const bool arrived = Engine::Testing::RunUntilAnswered(
-            runtime,
-            [] {
-                const auto* map = Quintara::Map::MapScenes::Find();
-                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                       (Engine::SceneManager::IsSceneLoaded("Nonogram") ||
-                        (Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-                         !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading()));
-            },
-            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
-        EXPECT_TRUE(arrived) << "the first scene never arrived";
-        if (arrived) play(runtime);
-        Quintara::ServiceLocator::GameServices::Clear();
-    }
-    Engine::Debug::SetEcho(true);
-    ResetProcessState();
-    Engine::Resources::SetRoot({});
+// The classic map of a returning player, built, and no package load under way.
+bool MapArrived() {
+    const auto* map = Quintara::Map::MapScenes::Find();
+    return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+           Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
+           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
 }
 
 // Opens the level and plays it to its win, painting its picture cell by cell, then lets the end
@@ -160,10 +111,10 @@ void PlayLevel(Engine::Runtime& runtime,
 TEST(LevelRunMemoryTest, TwentyLevelsInARowEndWithinFiveMegabytesOfTheFirst) {
     Engine::Testing::TempDir data;
     // The first start makes the player a returning one; the second opens the map.
-    Boot(data.Path(), [](Engine::Runtime&) {});
+    BootHarness::Boot(data.Path(), {}, nullptr);
     Held afterFirst, afterLast;
     int played = 0;
-    Boot(data.Path(), [&](Engine::Runtime& runtime) {
+    BootHarness::Boot(data.Path(), {.arrived = MapArrived}, [&](Engine::Runtime& runtime, Engine::UiSystem&) {
         auto classic =
             Quintara::ServiceLocator::GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
         ASSERT_TRUE(classic);
