@@ -39,6 +39,22 @@ public:
             if (e->live) call(e->listener);
     }
 
+    // A listener for the life of the list (an owner wiring its own parts).
+    void AddPermanent(Listener listener) {
+        state_->entries.push_back(std::make_shared<Entry>(Entry{std::move(listener), true}));
+    }
+
+    // Calls every listener with `args`.
+    void Invoke(Args... args) const {
+        ForEach([&](const Listener& listener) { listener(args...); });
+    }
+
+    // Ends every subscription.
+    void Clear() {
+        for (auto& e : state_->entries) e->live = false;
+        state_->entries.clear();
+    }
+
     std::size_t Count() const { return state_->entries.size(); }
 
 private:
