@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TestResets.h"
 #include "engine/ui/Canvas.h"
@@ -138,6 +141,27 @@ inline void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameOb
     ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
     ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
     runtime.Step(Engine::Testing::kFrame);
+}
+
+// After `frames` frames, draws every open canvas of a drawing boot, lowest first, and saves the
+// frame as a PNG file.
+inline void Shoot(Engine::Runtime& runtime, const fs::path& file, int frames = 3) {
+    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(currentRenderer);
+    ASSERT_TRUE(renderer) << "only a boot with an SdlRenderer draws";
+    Engine::Testing::StepFrames(runtime, frames);
+    auto canvases = Engine::Canvas::ActiveCanvases();
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Engine::Canvas* a, const Engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    renderer->BeginFrame(Engine::Color::black());
+    for (auto* canvas : canvases) {
+        canvas->UpdateLayout();
+        canvas->Render(*renderer);
+    }
+    auto frame = renderer->ReadPixels();
+    renderer->EndFrame();
+    std::string error;
+    EXPECT_TRUE(Engine::Screenshot::SavePng(frame, file, &error)) << error;
 }
 
 }  // namespace BootHarness

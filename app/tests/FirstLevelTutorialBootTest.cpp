@@ -276,25 +276,7 @@ std::string Text(const AnalyticsRecorder::Record& record, const std::string& key
     return "";
 }
 
-// Draws the open canvases, lowest first, and writes the frame.
-void Shoot(Engine::Runtime& runtime, const fs::path& file) {
-    auto* renderer = dynamic_cast<Engine::SdlRenderer*>(BootHarness::currentRenderer);
-    ASSERT_TRUE(renderer);
-    Engine::Testing::StepFrames(runtime, 3);
-    auto canvases = Engine::Canvas::ActiveCanvases();
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Engine::Canvas* a, const Engine::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    renderer->BeginFrame(Engine::Color::black());
-    for (auto* canvas : canvases) {
-        canvas->UpdateLayout();
-        canvas->Render(*renderer);
-    }
-    auto frame = renderer->ReadPixels();
-    renderer->EndFrame();
-    std::string error;
-    EXPECT_TRUE(Engine::Screenshot::SavePng(frame, file, &error)) << error;
-}
+using BootHarness::Shoot;
 
 }  // namespace
 
