@@ -1,4 +1,4 @@
-// End to end: the special campaign's carousel map on the real boot.
+// End to end: the seasonal campaign's carousel map on the real boot.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -67,10 +67,10 @@ using Quintara::SpecialMap::SpecialCampaignBlockPackage;
 // Boots the real game to its first scene (the tutorial's first level for a new player) and plays there.
 template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const Play& play, const fs::path& builtContent = QUINTARA_BUILT_CONTENT_DIR) {
-    BootHarness::Boot<Renderer>(dataDir, {.builtContent = builtContent, .title = "specialmap"}, play);
+    BootHarness::Boot<Renderer>(dataDir, {.builtContent = builtContent, .title = "carousel"}, play);
 }
 
-// The special map once it has built its cards and markers; null when it never does.
+// The carousel map once it has built its cards and markers; null when it never does.
 MapSpecialLoaderGraphics* WaitForSpecialMap(Engine::Runtime& runtime) {
     MapSpecialLoaderGraphics* map = nullptr;
     runtime.RunUntil(
@@ -83,11 +83,11 @@ MapSpecialLoaderGraphics* WaitForSpecialMap(Engine::Runtime& runtime) {
 }
 
 // Leaves for the classic map and comes back, as a player who looks elsewhere first.
-MapSpecialLoaderGraphics* Revisit(Engine::Runtime& runtime, ISpecialCampaignProgression& special) {
+MapSpecialLoaderGraphics* Revisit(Engine::Runtime& runtime, ISpecialCampaignProgression& seasonal) {
     auto loader = GameServices::GetService<Quintara::SceneManagement::ISceneLoader>();
     loader->LoadScene(Quintara::Constants::AssetBundleNames::MapClassic, Quintara::Constants::SceneNames::MapClassic);
     runtime.RunUntil([] { return !Engine::FindObjectOfType<MapSpecialLoaderGraphics>(); }, 120);
-    special.GoToCampaignScene(nullptr);
+    seasonal.GoToCampaignScene(nullptr);
     return WaitForSpecialMap(runtime);
 }
 
@@ -110,9 +110,9 @@ void Drag(Engine::Runtime& runtime, Engine::UiSystem& ui, const Engine::Canvas& 
 
 // Winter's first four levels stored as won, and its last one played to its end on the level
 // screen; answers the last level's id.
-std::string FinishWinter(Engine::Runtime& runtime, ISpecialCampaignProgression& special,
+std::string FinishWinter(Engine::Runtime& runtime, ISpecialCampaignProgression& seasonal,
                          Quintara::Persistence::IDatabase& database) {
-    auto winter = special.GetPackageResourcesProvider("Winter");
+    auto winter = seasonal.GetPackageResourcesProvider("Winter");
     EXPECT_TRUE(winter && winter->PackageConfig());
     if (!winter || !winter->PackageConfig()) return {};
     const auto levels = winter->PackageConfig()->LevelIds;
@@ -127,9 +127,9 @@ std::string FinishWinter(Engine::Runtime& runtime, ISpecialCampaignProgression& 
     auto open = winter->GoToLevelScene(levels.back(), campaign);
     const bool playing = runtime.RunUntil(
         [&] {
-            const auto parts = Quintara::Nonogram::NonogramScene::Find();
-            return parts.screen && parts.screen->Board() && parts.screen->Board()->LevelConfig() &&
-                   parts.screen->Board()->LevelConfig()->Id == levels.back() && parts.screen->Board()->IsTimerRunning();
+            const auto scene = Quintara::Nonogram::NonogramScene::Find();
+            return scene.screen && scene.screen->Board() && scene.screen->Board()->LevelConfig() &&
+                   scene.screen->Board()->LevelConfig()->Id == levels.back() && scene.screen->Board()->IsTimerRunning();
         },
         900);
     EXPECT_TRUE(playing) << "Winter's last level did not open";
@@ -155,9 +155,9 @@ TEST(SpecialMapBootTest, TheCarouselSnapsToTheNextCardAndAFinishedPackagePaysIts
          revisitPlaysNothing = false, winterSelectedForReward = false;
     std::string finishedLevel;
     Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
-        auto special = GameServices::GetService<ISpecialCampaignProgression>();
+        auto seasonal = GameServices::GetService<ISpecialCampaignProgression>();
         auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
-        ASSERT_TRUE(special && database) << "the special campaign is not registered";
+        ASSERT_TRUE(seasonal && database) << "the seasonal campaign is not registered";
 
         // The access button, as a screen would place it.
         auto* canvasObject = Engine::FindObjectOfType<Engine::Canvas>();
@@ -169,7 +169,7 @@ TEST(SpecialMapBootTest, TheCarouselSnapsToTheNextCardAndAFinishedPackagePaysIts
         auto* button = access->AddComponent<Quintara::SpecialMap::MapSpecialAccessButton>();
         button->GoToSpecialCampaign();
         auto* map = WaitForSpecialMap(runtime);
-        ASSERT_TRUE(map) << "the access button did not open the special map";
+        ASSERT_TRUE(map) << "the access button did not open the seasonal map";
         cards = map->Scroller()->BlockCount();
         ASSERT_EQ(cards, 2);
 
@@ -184,10 +184,10 @@ TEST(SpecialMapBootTest, TheCarouselSnapsToTheNextCardAndAFinishedPackagePaysIts
         offsetAfterDrag = map->Scroller()->Control().Offset;
         tappableAfter = first->IsInteractable();
 
-        finishedLevel = FinishWinter(runtime, *special, *database);
+        finishedLevel = FinishWinter(runtime, *seasonal, *database);
         ASSERT_FALSE(finishedLevel.empty());
         coinsBeforeMap = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
-        special->GoToCampaignScene(nullptr);
+        seasonal->GoToCampaignScene(nullptr);
         map = WaitForSpecialMap(runtime);
         ASSERT_TRUE(map);
         chestPlayed = runtime.RunUntil([&] { return map->IsPlayingReward(); }, 60);
@@ -200,7 +200,7 @@ TEST(SpecialMapBootTest, TheCarouselSnapsToTheNextCardAndAFinishedPackagePaysIts
                          winterCard->claimedNote && winterCard->claimedNote->activeSelf() &&
                          !winterCard->RewardGroup->activeSelf();
 
-        map = Revisit(runtime, *special);
+        map = Revisit(runtime, *seasonal);
         ASSERT_TRUE(map);
         revisitPlaysNothing = !runtime.RunUntil([&] { return map->IsPlayingReward(); }, 60);
         coinsAfterRevisit = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
@@ -248,9 +248,9 @@ TEST(SpecialMapBootTest, TheCarouselAndTheChestAreDrawnInEnglishAndGerman) {
     const fs::path out = shots ? fs::path(shots) : temp.Path();
     std::vector<std::string> names;
     Boot<Engine::SdlRenderer>(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
-        auto special = GameServices::GetService<ISpecialCampaignProgression>();
+        auto seasonal = GameServices::GetService<ISpecialCampaignProgression>();
         auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
-        ASSERT_TRUE(special && database);
+        ASSERT_TRUE(seasonal && database);
         auto shoot = [&](const std::string& name, int frames = 3) {
             const std::string file = "MapSpecial_" + name + ".png";
             Shoot(runtime, out / file, frames);
@@ -258,7 +258,7 @@ TEST(SpecialMapBootTest, TheCarouselAndTheChestAreDrawnInEnglishAndGerman) {
         };
         for (const char* language : {"en", "de"}) {
             Localization::SetCurrentLanguage(language);
-            special->GoToCampaignScene(nullptr);
+            seasonal->GoToCampaignScene(nullptr);
             auto* map = WaitForSpecialMap(runtime);
             ASSERT_TRUE(map);
             shoot(std::string("start_") + language);
@@ -273,8 +273,8 @@ TEST(SpecialMapBootTest, TheCarouselAndTheChestAreDrawnInEnglishAndGerman) {
             runtime.RunUntil([] { return !Engine::FindObjectOfType<MapSpecialLoaderGraphics>(); }, 120);
         }
         Localization::SetCurrentLanguage("en");
-        ASSERT_FALSE(FinishWinter(runtime, *special, *database).empty());
-        special->GoToCampaignScene(nullptr);
+        ASSERT_FALSE(FinishWinter(runtime, *seasonal, *database).empty());
+        seasonal->GoToCampaignScene(nullptr);
         auto* map = WaitForSpecialMap(runtime);
         ASSERT_TRUE(map);
         ASSERT_TRUE(
@@ -294,23 +294,23 @@ TEST(SpecialMapBootTest, TheCarouselAndTheChestAreDrawnInEnglishAndGerman) {
     for (const auto& name : names) EXPECT_GT(fs::file_size(out / name), 1000u) << name;
 }
 
-// Without the special campaign's bundles its start fails; the game starts all the same, with the
-// classic campaign registered and the special one left out.
+// Without the seasonal campaign's bundles its start fails; the game starts all the same, with the
+// classic campaign registered and the seasonal one left out.
 TEST(SpecialMapBootTest, ASpecialCampaignThatCannotStartLeavesTheClassicOneRegistered) {
     Engine::Testing::TempDir data, content;
     fs::copy(fs::path(QUINTARA_BUILT_CONTENT_DIR) / "bundles", content.Path() / "bundles", fs::copy_options::recursive);
     ASSERT_TRUE(fs::remove(content.Path() / "bundles" / "campaign-special"));
     ASSERT_TRUE(fs::remove(content.Path() / "bundles" / "campaign-special-fallback"));
-    bool classic = false, special = true;
+    bool classic = false, seasonal = true;
     Engine::Testing::LogCapture log;
     Boot(
         data.Path(),
         [&](Engine::Runtime&, Engine::UiSystem&) {
             classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>() != nullptr;
-            special = GameServices::GetService<ISpecialCampaignProgression>() != nullptr;
+            seasonal = GameServices::GetService<ISpecialCampaignProgression>() != nullptr;
         },
         content.Path());
     EXPECT_TRUE(classic);
-    EXPECT_FALSE(special);
+    EXPECT_FALSE(seasonal);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[ContentStartup] The special campaign did not start"));
 }

@@ -12,7 +12,7 @@
 
 namespace Quintara::Campaign {
 
-// The special campaign: seasonal packages on a carousel map, all open from the start, opened by
+// The seasonal campaign: its packages on a carousel map, all open from the start, opened by
 // enough classic stars; its packages may be sold as time-limited store offers and pay a one-time
 // reward when finished. Main thread only.
 class ISpecialCampaignProgression : public virtual IMapCampaignProgression {

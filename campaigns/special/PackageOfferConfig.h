@@ -3,7 +3,7 @@
 
 namespace Quintara::Campaign {
 
-// One time-limited store offer of a special package: a product for VIP players and one for the
+// One time-limited store offer of a seasonal package: a product for VIP players and one for the
 // others, from the first day OfferStart ("yyyy-MM-dd", 00:00 local) for OfferDuration days.
 struct PackageOfferConfig {
     bool IsEnabled = false;

@@ -2,7 +2,7 @@
 
 namespace Quintara::Campaign {
 
-// The one-time soft-currency reward of a finished special package; a VIP player gets the bonus
+// The one-time soft-currency reward of a finished seasonal package; a VIP player gets the bonus
 // on top.
 struct PackageRewardConfig {
     int SoftCurrencyReward = 0;
