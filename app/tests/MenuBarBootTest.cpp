@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BootScene.h"
+#include "app/tests/BootHarness.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/special/ISpecialCampaignProgression.h"
@@ -141,17 +142,7 @@ int CountRows(const fs::path& database, const std::string& sql) {
     return count;
 }
 
-// A tap of the mouse in the middle of an object.
-void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object) {
-    const auto rect = Engine::RectLayout::CanvasRectOf(object);
-    const auto* canvas = Engine::Canvas::Of(object);
-    ASSERT_TRUE(rect && canvas);
-    const Engine::Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
-    ui.Input().InjectPointerMove(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    ui.Input().InjectPointerDown(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    ui.Input().InjectPointerUp(*canvas, middle, Engine::InputSystem::kMousePointerId);
-    runtime.Step(Engine::Testing::kFrame);
-}
+using BootHarness::Click;
 
 // What the bar shows now: its buttons on screen, and the marked ones.
 struct BarState {
