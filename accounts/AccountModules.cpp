@@ -5,6 +5,7 @@
 #include "accounts/social/SocialAnalytics.h"
 #include "framework/app/InfoSetter.h"
 #include "framework/app/KVApp.h"
+#include "platform/crash/CrashReporter.h"
 
 namespace Quintara::Accounts {
 namespace {
@@ -66,6 +67,10 @@ void AccountModules::ConnectInfoSetter(std::function<void(const std::string&, co
     services.AddTry = [] { Login::UserIdTriesCount::Instance().AddTry(); };
     services.ResetTries = [] { Login::UserIdTriesCount::Instance().Reset(); };
     services.SetUserProperty = std::move(setUserProperty);
+    services.SetCrashReportUserId = [](const std::string& userId) { Platform::CrashReporter::SetUserId(userId); };
+    services.SetCrashReportCustomKey = [](const std::string& key, const std::string& value) {
+        Platform::CrashReporter::SetCustomKey(key, value);
+    };
     KVKit::InfoSetter::SetServices(std::move(services));
 }
 

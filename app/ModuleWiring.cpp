@@ -10,6 +10,7 @@
 #include "accounts/gamelogin/ISocialLoginProvider.h"
 #include "accounts/gamelogin/SocialLoginProvider.h"
 #include "analytics/KVAnalytics.h"
+#include "analytics/crash/CrashlyticsLogger.h"
 #include "analytics/senders/SwrveClient.h"
 #include "app/ContentStartup.h"
 #include "content/bundles/BundleResources.h"
@@ -51,6 +52,7 @@
 #include "presentation/currency/CurrencyAnimation.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/localization/Localization.h"
+#include "puzzle/board/ICrashReporter.h"
 #include "screens/buypack/BuyPackPopupScene.h"
 #include "screens/daily/DailyCalendarScenes.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
@@ -137,8 +139,21 @@ KVAppModuleFactories ModuleFactories() {
     return f;
 }
 
+// The puzzle's non-fatal errors go to crash reporting, and to the engine console as before.
+class CrashlyticsReporter : public Nonogram::ICrashReporter {
+public:
+    void RecordNonFatalError(const std::string& message) override {
+        Analytics::CrashlyticsLogger::Exception(message, true);
+    }
+};
+
 Services::ServicesController::ExternalCreators ServiceCreators() {
     Services::ServicesController::ExternalCreators creators;
+    creators.crashReporter = [] {
+        std::shared_ptr<Nonogram::ICrashReporter> reporter = std::make_shared<CrashlyticsReporter>();
+        ServiceLocator::GameServices::RegisterService<Nonogram::ICrashReporter>(reporter);
+        return Services::DisposableService{"ICrashReporter", reporter, [] {}};
+    };
     creators.socialLoginProvider = [] {
         auto provider = std::make_shared<Login::SocialLoginProvider>();
         std::shared_ptr<Login::ISocialLoginProvider> asInterface = provider;

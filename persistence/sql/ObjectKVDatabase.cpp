@@ -9,6 +9,12 @@ void ObjectKVDatabase::CreateDB(const std::string& databaseName, const std::stri
     dbPath_ = path;
 }
 
+void ObjectKVDatabase::OpenReadOnly() {
+    if (connection_) return;
+    connection_ = std::make_unique<SqliteConnection>(dbPath_, SqliteConnection::Access::ReadOnly);
+    everOpened_ = true;
+}
+
 bool ObjectKVDatabase::Read(const std::string& query, const std::function<void(const SqliteStatement&)>& onRow) {
     try {
         ObjectMapper::Run(Connection(), query, {}, onRow);

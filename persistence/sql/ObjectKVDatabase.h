@@ -21,6 +21,9 @@ public:
     // A new file stays without tables.
     void CreateDB() override {}
     void CreateDB(const std::string& databaseName, const std::string& path) override;
+    // Opens the file at DBPath for reading only: nothing is created, checked aside or written.
+    // Throws SqliteError when it cannot be opened.
+    void OpenReadOnly();
 
     // Runs a SELECT without arguments and maps each row to T by column name; an SQL error is
     // logged and gives an empty list.

@@ -55,10 +55,13 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// One open SQLite file (read-write, created when missing), with a cache of prepared statements.
+// One open SQLite file (read-write, created when missing; or read-only, never created), with a
+// cache of prepared statements.
 class SqliteConnection {
 public:
-    explicit SqliteConnection(const std::string& path);
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit SqliteConnection(const std::string& path, Access access = Access::ReadWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "analytics/crash/CrashlyticsLogger.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTrace.h"
 #include "engine/core/Time.h"
@@ -78,7 +79,7 @@ GameInitialization::GameInitialization() {
     }
     if (contentSteps_) {
         try {
-            contentSteps_->InitializeResourceProviders();
+            Analytics::CrashlyticsLogger::LogTry([this] { contentSteps_->InitializeResourceProviders(); });
         } catch (const std::exception& e) {
             contentFailure_ = e.what();
             Engine::Debug::LogError("[GameInitialization] The content configuration is unusable: " + contentFailure_);

@@ -51,6 +51,7 @@ void ServicesController::Append(const std::function<DisposableService()>& creato
 void ServicesController::SynchronousServicesInitialization() {
     using namespace SceneManagement;
     ServicesFactory::InitializeRemoteConfigService();
+    Append(creators_.crashReporter);
     disposableServices.push_back(ServicesFactory::InitializeGameDatabase());
     auto scenes = creators_.sceneBundleSource ? creators_.sceneBundleSource() : nullptr;
     disposableServices.push_back(ServicesFactory::InitializeSceneLoader(StartingScene, scenes));

@@ -22,6 +22,7 @@ public:
     // creators, each of which registers its service and returns it. An absent creator leaves its
     // service unregistered.
     struct ExternalCreators {
+        std::function<DisposableService()> crashReporter;                   // ICrashReporter
         std::function<DisposableService()> socialLoginProvider;             // ISocialLoginProvider
         std::function<DisposableService()> cloudSaveClient;                 // ICloudSaveClient
         std::function<DisposableService()> audioGameService;                // IAudioGameService

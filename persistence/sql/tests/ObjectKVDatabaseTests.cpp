@@ -58,5 +58,34 @@ TEST(ObjectKVDatabase, AMissingFileIsCreatedEmptyInItsFolder) {
     EXPECT_TRUE(db.ReadQuery<TableToDBDao>("SELECT * FROM tabletodb").empty());
 }
 
+TEST(ObjectKVDatabase, AReadOnlyOpenNeitherCreatesNorChangesTheFile) {
+    Engine::Testing::TempDir dir;
+    Engine::Testing::LogCapture log;
+    const std::string missing = (dir / "absent.db").string();
+    ObjectKVDatabase absent;
+    absent.CreateDB("absent", missing);
+    EXPECT_THROW(absent.OpenReadOnly(), SqliteError);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const std::string path = (dir / "legacy.db").string();
+    {
+        SqliteConnection legacy(path);
+        legacy.Execute(
+            "CREATE TABLE tabletodb(id INTEGER PRIMARY KEY, file TEXT, content TEXT);"
+            "INSERT INTO tabletodb VALUES (1, 'a.json', '{}');");
+    }
+    const auto before = std::filesystem::last_write_time(path);
+    ObjectKVDatabase db;
+    db.CreateDB("legacy", path);
+    db.OpenReadOnly();
+    EXPECT_EQ(db.ReadQuery<TableToDBDao>("SELECT * FROM tabletodb").size(), 1u);
+    TableToDBDao row;
+    row.id = 2;
+    EXPECT_FALSE(db.InsertData(row));
+    db.Dispose();
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(std::filesystem::last_write_time(path), before);
+}
+
 }  // namespace
 }  // namespace Quintara::Persistence
