@@ -107,6 +107,7 @@ struct BackendStandIn::Impl {
         std::string contentId;
     };
     std::map<std::string, Content> contents;
+    std::map<std::string, BackendStandIn::StoredObject> objects;  // by path
 
     // ---- requests ----
 
@@ -196,6 +197,7 @@ struct BackendStandIn::Impl {
         static const std::regex gameLogin(R"(/auth/v3/users/([^/]+)/actions/game-login)");
         static const std::regex dlc(R"(/dlc/v1/dlcs/([^/]+)/download)");
         static const std::regex bundle(R"(/bundles/([^/]+))");
+        static const std::regex storage(R"(/storage/v1/projects/([^/]+)/objects)");
         std::smatch m;
         const std::string& path = in.path;
         const bool post = in.method == "POST";
@@ -206,6 +208,7 @@ struct BackendStandIn::Impl {
         if (post && std::regex_match(path, m, gameLogin)) return GameLogin(in, m[1]);
         if (get && std::regex_match(path, m, dlc)) return Metadata(in, m[1], fault);
         if (get && std::regex_match(path, m, bundle)) return Bundle(m[1]);
+        if ((get || post) && std::regex_match(path, m, storage)) return Storage(in, m[1], post);
         return Error(404, "no such route");
     }
 
@@ -364,6 +367,61 @@ struct BackendStandIn::Impl {
                     {"integrity_algorithm", "crc32"}};
     }
 
+    static std::string Unescape(std::string_view text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+                out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+                i += 2;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    }
+
+    Answer Storage(const httplib::Request& in, const std::string& project, bool upload) {
+        if (project != options.gameProjectId) return Error(404, "unknown project");
+        const std::string authorization = in.get_header_value("Authorization");
+        static constexpr std::string_view bearer = "Bearer ";
+        if (authorization.compare(0, bearer.size(), bearer) != 0) return Error(401, "missing id token");
+        if (!in.has_param("name")) return Error(400, "missing name");
+        const std::string name = in.get_param_value("name");
+        std::lock_guard lock(mutex);
+        const auto owner = Owner(authorization.substr(bearer.size()));
+        if (!owner || owner->first != options.gameProjectId) return Error(401, "invalid id token");
+        if (!IsOwnObjectPath(name, owner->second)) return Error(403, "the object is not the user's");
+        if (!upload) {
+            const auto it = objects.find(name);
+            if (it == objects.end()) return Error(404, "no such object");
+            return {200, it->second.bytes,
+                    it->second.contentType.empty() ? "application/octet-stream" : it->second.contentType};
+        }
+        Json change = Json::object();
+        if (in.has_header("X-Object-Metadata")) {
+            change = Json::parse(Unescape(in.get_header_value("X-Object-Metadata")), nullptr, false);
+            if (change.is_discarded() || !change.is_object()) return Error(400, "the metadata is not a JSON object");
+        }
+        BackendStandIn::StoredObject object;
+        object.bytes = in.body;
+        if (const auto type = TextMember(change, "contentType")) object.contentType = *type;
+        Json custom = Json::object();
+        if (const auto it = change.find("customMetadata"); it != change.end()) {
+            if (!it->is_object()) return Error(400, "customMetadata is not an object");
+            for (const auto& [key, value] : it->items()) {
+                if (!value.is_string()) return Error(400, "a custom metadata value is not a text");
+                object.customMetadata.emplace_back(key, value.get<std::string>());
+                custom[key] = value;
+            }
+        }
+        const auto size = static_cast<std::int64_t>(object.bytes.size());
+        const std::string contentType = object.contentType;
+        objects[name] = std::move(object);
+        return {200,
+                Json{{"name", name}, {"contentType", contentType}, {"size", size}, {"customMetadata", custom}}.dump()};
+    }
+
     Answer Bundle(const std::string& file) {
         if (!IsValidContentName(file)) return Error(400, "invalid bundle name");
         std::lock_guard lock(mutex);
@@ -484,6 +542,35 @@ std::vector<RecordedRequest> BackendStandIn::Requests(std::string_view routePref
     for (const auto& r : impl_->requests)
         if (r.path.compare(0, routePrefix.size(), routePrefix) == 0) found.push_back(r);
     return found;
+}
+
+bool BackendStandIn::IsOwnObjectPath(std::string_view path, std::string_view userId) {
+    if (userId.empty() || path.empty() || path.size() > 1024) return false;
+    std::vector<std::string_view> segments;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view segment = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (segment.empty() || segment == "." || segment == ".." ||
+            segment.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
+            return false;
+        segments.push_back(segment);
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return segments.size() >= 2 && segments[1] == userId;
+}
+
+std::optional<BackendStandIn::StoredObject> BackendStandIn::Object(const std::string& path) const {
+    std::lock_guard lock(impl_->mutex);
+    const auto it = impl_->objects.find(path);
+    if (it == impl_->objects.end()) return std::nullopt;
+    return it->second;
+}
+
+void BackendStandIn::PutObject(const std::string& path, std::string bytes,
+                               std::vector<std::pair<std::string, std::string>> customMetadata) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->objects[path] = StoredObject{std::move(bytes), {}, std::move(customMetadata)};
 }
 
 void BackendStandIn::ExpireIdTokens() {

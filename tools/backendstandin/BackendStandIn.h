@@ -71,6 +71,15 @@ struct BackendStandInOptions {
 //   GET  /dlc/v1/dlcs/{name}/download?store=..&scale-suffix=default   header "x-veltro-game-user-id-token"
 //        (a valid game-project id token, else 401) -> the content's metadata record
 //   GET  /bundles/{file}                                           the bundle's bytes
+//
+// Hosted backend file storage (header "Authorization: Bearer {id token}" of a game-project user):
+//   POST /storage/v1/projects/{projectId}/objects?name={path}      body: the bytes; header "X-Object-Metadata":
+//        the percent-escaped JSON {"contentType", "cacheControl", "contentEncoding", "contentLanguage",
+//        "customMetadata"} -> {"name", "contentType", "size", "customMetadata"}; replaces the object
+//   GET  /storage/v1/projects/{projectId}/objects?name={path}      the object's bytes, 404 when there is none
+// A user reaches only the objects under its own id: the path is "{folder}/{user id}" optionally followed
+// by "/..." (segments neither empty nor "." or ".."); any other path answers 403, a missing or invalid
+// token 401.
 // Unknown content answers 404; malformed requests 400; all error bodies are {"error": text}.
 class BackendStandIn {
 public:
@@ -105,6 +114,19 @@ public:
     // Requests received so far whose path starts with routePrefix ("" for all).
     int RequestCount(std::string_view routePrefix = {}) const;
     std::vector<RecordedRequest> Requests(std::string_view routePrefix = {}) const;
+
+    // The stored object at the path: its bytes and its custom metadata.
+    struct StoredObject {
+        std::string bytes;
+        std::string contentType;
+        std::vector<std::pair<std::string, std::string>> customMetadata;
+    };
+    std::optional<StoredObject> Object(const std::string& path) const;
+    // Stores an object as if its owner had uploaded it.
+    void PutObject(const std::string& path, std::string bytes,
+                   std::vector<std::pair<std::string, std::string>> customMetadata = {});
+    // True when the user may reach the object at the path.
+    static bool IsOwnObjectPath(std::string_view path, std::string_view userId);
 
     // Every id token issued so far stops being valid (as if its lifetime had passed); refresh
     // tokens stay good.

@@ -1,0 +1,408 @@
+#include "platform/HostedBackendStorage.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cctype>
+#include <future>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <utility>
+#include <variant>
+
+namespace Platform {
+namespace {
+
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+// Uploads and metadata answers are small; a download is limited by its caller.
+constexpr std::size_t kMaxMetadataAnswerBytes = 1 << 20;
+
+std::string Escape(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '~' || c == '.') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+bool IsHttps(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
+struct HttpAnswer {
+    bool transportOk = false;
+    bool cancelled = false;
+    bool tooLarge = false;
+    long status = 0;
+    std::string body;
+    std::string error;
+};
+
+struct Transfer {
+    std::string body;
+    std::size_t limit = 0;
+    const std::atomic<bool>* cancelled = nullptr;
+    bool tooLarge = false;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (transfer->body.size() + n > transfer->limit) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->body.append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->cancelled->load() ? 1 : 0;
+}
+
+// One blocking HTTPS call; a POST when body is given.
+HttpAnswer Call(const HostedBackendEndpoint& endpoint, const std::string& url, const std::vector<std::string>& headers,
+                const std::vector<uint8_t>* body, std::size_t answerLimit, const std::atomic<bool>& cancelled) {
+    HttpAnswer answer;
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        answer.error = "the transfer could not be set up";
+        return answer;
+    }
+    Transfer transfer;
+    transfer.limit = answerLimit;
+    transfer.cancelled = &cancelled;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* list = nullptr;
+    for (const auto& header : headers) list = curl_slist_append(list, header.c_str());
+    const long limit = static_cast<long>(std::max<std::int64_t>(1, endpoint.timeLimit.count()));
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!endpoint.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, endpoint.caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limit);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limit);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    if (body) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(body->data()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_slist_free_all(list);
+    curl_easy_cleanup(curl);
+    if (code == CURLE_OK) {
+        answer.transportOk = true;
+        answer.body = std::move(transfer.body);
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        answer.cancelled = true;
+        answer.error = "the call was cancelled";
+    } else if (transfer.tooLarge) {
+        answer.tooLarge = true;
+        answer.error = "the object is larger than " + std::to_string(answerLimit) + " bytes";
+    } else {
+        answer.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    }
+    return answer;
+}
+
+std::string ErrorOf(const std::string& body) {
+    const Json doc = Json::parse(body, nullptr, false);
+    if (doc.is_object()) {
+        const auto it = doc.find("error");
+        if (it != doc.end() && it->is_string()) return it->get<std::string>().substr(0, 200);
+    }
+    return {};
+}
+
+int CodeOfStatus(long status) {
+    switch (status) {
+        case 404:
+            return StorageErrorCode::ObjectNotFound;
+        case 401:
+            return StorageErrorCode::NotAuthenticated;
+        case 403:
+            return StorageErrorCode::NotAuthorized;
+        default:
+            return StorageErrorCode::Unknown;
+    }
+}
+
+Json MetadataJson(const StorageMetadataChange& change) {
+    Json doc = Json::object();
+    if (change.contentType) doc["contentType"] = *change.contentType;
+    if (change.cacheControl) doc["cacheControl"] = *change.cacheControl;
+    if (change.contentEncoding) doc["contentEncoding"] = *change.contentEncoding;
+    if (change.contentLanguage) doc["contentLanguage"] = *change.contentLanguage;
+    if (change.customMetadata) doc["customMetadata"] = *change.customMetadata;
+    return doc;
+}
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<HostedBackendStorage>> instances;
+};
+
+Registry& Global() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+struct HostedBackendStorage::State {
+    std::shared_ptr<HostedBackendApp> app;
+    std::atomic<bool> cancelled{false};
+    mutable std::mutex mutex;
+    std::chrono::milliseconds downloadRetry = kDefaultDownloadRetryTime;
+    std::chrono::milliseconds uploadRetry = kDefaultUploadRetryTime;
+    std::chrono::milliseconds operationRetry = kDefaultOperationRetryTime;
+
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex workersMutex;
+    std::vector<Worker> workers;
+
+    void Start(std::function<void()> work) {
+        std::lock_guard lock(workersMutex);
+        for (auto it = workers.begin(); it != workers.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = workers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers.push_back({std::thread([done, work = std::move(work)] {
+                               work();
+                               done->store(true);
+                           }),
+                           done});
+    }
+
+    // The signed-in user's id token, or the reason there is none.
+    std::variant<std::string, std::string> IdToken() {
+        auto auth = HostedBackendAuth::GetAuth(app);
+        if (!auth)
+            return std::variant<std::string, std::string>(std::in_place_index<1>, "There is no hosted backend app.");
+        auto promise = std::make_shared<std::promise<BackendTaskResult<std::string>>>();
+        auto future = promise->get_future();
+        auth->GetIdToken(false,
+                         [promise](BackendTaskResult<std::string> result) { promise->set_value(std::move(result)); });
+        const auto result = future.get();
+        if (result.state != BackendTaskState::Completed || result.value.empty())
+            return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                          "The storage has no signed-in user: " + result.error);
+        return std::variant<std::string, std::string>(std::in_place_index<0>, result.value);
+    }
+
+    // A call retried on transport errors and 5xx answers until the retry time has passed.
+    template <class T>
+    StorageResult<T> Run(const std::string& path, const std::vector<uint8_t>* body, const std::string& metadata,
+                         std::size_t answerLimit, std::chrono::milliseconds retryTime,
+                         const std::function<StorageResult<T>(const HttpAnswer&)>& read) {
+        StorageResult<T> result;
+        const HostedBackendEndpoint endpoint = HostedBackendAuth::Endpoint();
+        if (endpoint.baseUrl.empty() || !IsHttps(endpoint.baseUrl)) {
+            result.errorCode = StorageErrorCode::Unknown;
+            result.error = "No hosted backend storage is configured.";
+            return result;
+        }
+        const HostedBackendOptions options = app ? app->Options() : HostedBackendOptions{};
+        if (path.empty()) {
+            result.errorCode = StorageErrorCode::Unknown;
+            result.error = "The object path is empty.";
+            return result;
+        }
+        const std::string url =
+            endpoint.baseUrl + "/storage/v1/projects/" + Escape(options.projectId) + "/objects?name=" + Escape(path);
+        const auto deadline = Clock::now() + retryTime;
+        auto wait = std::chrono::milliseconds(200);
+        for (;;) {
+            auto token = IdToken();
+            if (token.index() == 1) {
+                result.errorCode = StorageErrorCode::NotAuthenticated;
+                result.error = std::get<1>(token);
+                return result;
+            }
+            std::vector<std::string> headers{"Authorization: Bearer " + std::get<0>(token),
+                                             "X-Api-Key: " + options.apiKey};
+            if (body) {
+                headers.push_back("Content-Type: application/octet-stream");
+                headers.push_back("X-Object-Metadata: " + metadata);
+            }
+            const HttpAnswer answer = Call(endpoint, url, headers, body, answerLimit, cancelled);
+            if (answer.cancelled || cancelled) {
+                result.state = BackendTaskState::Cancelled;
+                result.errorCode = StorageErrorCode::Cancelled;
+                result.error = "The storage call was cancelled.";
+                return result;
+            }
+            if (answer.tooLarge) {
+                result.errorCode = StorageErrorCode::DownloadSizeExceeded;
+                result.error = answer.error;
+                return result;
+            }
+            const bool transient = !answer.transportOk || answer.status >= 500;
+            if (!transient) {
+                if (answer.status >= 200 && answer.status <= 299) return read(answer);
+                result.errorCode = CodeOfStatus(answer.status);
+                const std::string told = ErrorOf(answer.body);
+                result.error = "The storage refused the call: HTTP " + std::to_string(answer.status) +
+                               (told.empty() ? "" : " (" + told + ")") + ".";
+                return result;
+            }
+            if (Clock::now() + wait >= deadline) {
+                result.errorCode = StorageErrorCode::RetryLimitExceeded;
+                result.error = "The storage could not be reached in time: " +
+                               (answer.transportOk ? "HTTP " + std::to_string(answer.status) : answer.error) + ".";
+                return result;
+            }
+            // Sleeps in short steps, so a cancel is heard.
+            for (auto slept = std::chrono::milliseconds(0); slept < wait && !cancelled;
+                 slept += std::chrono::milliseconds(20))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            wait = std::min(wait * 2, std::chrono::milliseconds(5000));
+        }
+    }
+};
+
+std::shared_ptr<HostedBackendStorage> HostedBackendStorage::DefaultInstance() {
+    return GetStorage(HostedBackendApp::DefaultInstance());
+}
+
+std::shared_ptr<HostedBackendStorage> HostedBackendStorage::GetStorage(const std::shared_ptr<HostedBackendApp>& app) {
+    if (!app) return nullptr;
+    std::lock_guard lock(Global().mutex);
+    auto& slot = Global().instances[app->Name()];
+    if (!slot || slot->app_ != app) slot = std::make_shared<HostedBackendStorage>(app);
+    return slot;
+}
+
+void HostedBackendStorage::ResetForTesting() {
+    std::map<std::string, std::shared_ptr<HostedBackendStorage>> instances;
+    {
+        std::lock_guard lock(Global().mutex);
+        instances.swap(Global().instances);
+    }
+    instances.clear();
+}
+
+HostedBackendStorage::HostedBackendStorage(std::shared_ptr<HostedBackendApp> ownerApp)
+    : app_(std::move(ownerApp)), state_(std::make_shared<State>()) {
+    state_->app = app_;
+}
+
+HostedBackendStorage::~HostedBackendStorage() {
+    state_->cancelled = true;
+    std::vector<State::Worker> workers;
+    {
+        std::lock_guard lock(state_->workersMutex);
+        workers = std::move(state_->workers);
+    }
+    for (auto& worker : workers) {
+        if (worker.thread.get_id() == std::this_thread::get_id())
+            worker.thread.detach();  // the last owner let go inside a callback of this very call
+        else if (worker.thread.joinable())
+            worker.thread.join();
+    }
+}
+
+void HostedBackendStorage::PutBytes(std::string path, std::vector<uint8_t> bytes, StorageMetadataChange metadata,
+                                    PutCallback done) {
+    const std::string header = Escape(MetadataJson(metadata).dump());
+    const auto retry = MaxUploadRetryTime();
+    state_->Start(
+        [state = state_, path = std::move(path), bytes = std::move(bytes), header, retry, done = std::move(done)] {
+            auto result = state->Run<StorageMetadata>(
+                path, &bytes, header, kMaxMetadataAnswerBytes, retry, [&](const HttpAnswer& answer) {
+                    StorageResult<StorageMetadata> stored;
+                    const Json doc = Json::parse(answer.body, nullptr, false);
+                    if (!doc.is_object()) {
+                        stored.errorCode = StorageErrorCode::Unknown;
+                        stored.error = "The storage answered the upload with a malformed body.";
+                        return stored;
+                    }
+                    stored.state = BackendTaskState::Completed;
+                    stored.value.name = doc.value("name", path);
+                    stored.value.contentType = doc.value("contentType", "");
+                    stored.value.sizeBytes = doc.value("size", static_cast<std::int64_t>(bytes.size()));
+                    if (const auto it = doc.find("customMetadata"); it != doc.end() && it->is_object())
+                        for (const auto& [key, value] : it->items())
+                            if (value.is_string()) stored.value.customMetadata[key] = value.get<std::string>();
+                    return stored;
+                });
+            if (done) done(std::move(result));
+        });
+}
+
+void HostedBackendStorage::GetBytes(std::string path, std::int64_t maxSizeBytes, GetCallback done) {
+    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, maxSizeBytes));
+    const auto retry = MaxDownloadRetryTime();
+    state_->Start([state = state_, path = std::move(path), limit, retry, done = std::move(done)] {
+        auto result = state->Run<std::vector<uint8_t>>(path, nullptr, {}, limit, retry, [](const HttpAnswer& answer) {
+            StorageResult<std::vector<uint8_t>> got;
+            got.state = BackendTaskState::Completed;
+            got.value.assign(answer.body.begin(), answer.body.end());
+            return got;
+        });
+        if (done) done(std::move(result));
+    });
+}
+
+void HostedBackendStorage::SetMaxDownloadRetryTime(std::chrono::milliseconds limit) {
+    std::lock_guard lock(state_->mutex);
+    state_->downloadRetry = limit;
+}
+void HostedBackendStorage::SetMaxUploadRetryTime(std::chrono::milliseconds limit) {
+    std::lock_guard lock(state_->mutex);
+    state_->uploadRetry = limit;
+}
+void HostedBackendStorage::SetMaxOperationRetryTime(std::chrono::milliseconds limit) {
+    std::lock_guard lock(state_->mutex);
+    state_->operationRetry = limit;
+}
+std::chrono::milliseconds HostedBackendStorage::MaxDownloadRetryTime() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->downloadRetry;
+}
+std::chrono::milliseconds HostedBackendStorage::MaxUploadRetryTime() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->uploadRetry;
+}
+std::chrono::milliseconds HostedBackendStorage::MaxOperationRetryTime() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->operationRetry;
+}
+
+}  // namespace Platform
