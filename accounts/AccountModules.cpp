@@ -1,10 +1,14 @@
 #include "accounts/AccountModules.h"
 
+#include "accounts/cloudsave/CloudSaveServices.h"
+#include "accounts/cloudsave/FirebaseCloudStorage.h"
 #include "accounts/gamelogin/LoginWrapper.h"
 #include "accounts/gamelogin/UserIdTriesCount.h"
 #include "accounts/social/SocialAnalytics.h"
 #include "framework/app/InfoSetter.h"
 #include "framework/app/KVApp.h"
+#include "framework/app/KVSettings.h"
+#include "persistence/savearchive/SaveFileEncoder.h"
 #include "platform/crash/CrashReporter.h"
 
 namespace Quintara::Accounts {
@@ -22,9 +26,24 @@ std::shared_ptr<Platform::Social::ISocialSdk> AccountModules::Sdk() {
     return socialSdk_;
 }
 
-const std::shared_ptr<DisabledCloudSaveServices>& AccountModules::CloudSaveServices() {
-    if (!cloudSaveServices_) cloudSaveServices_ = std::make_shared<DisabledCloudSaveServices>();
-    return cloudSaveServices_;
+std::shared_ptr<ICloudStorage> AccountModules::CreateCloudStorage(const KVKit::KVArguments& arguments) {
+    return CloudStorageFactory::Create(Module<IAuthProvider>(KVKit::KVApp::Auth), arguments.CloudStorageCustomParams);
+}
+
+bool AccountModules::CloudSaveSwitchedOn() { return KVKit::KVSettings::Get(CloudSaveSetting).value_or("") == "1"; }
+
+std::shared_ptr<ICloudSaveServices> AccountModules::CreateCloudSave(const KVKit::KVArguments& arguments) {
+    auto services = CloudSaveFactory::Create(arguments.GameSaveManager, KVKit::KVApp::CloudStorage,
+                                             Module<Persistence::ISaveArchive>(KVKit::KVApp::SaveArchive),
+                                             std::make_shared<Persistence::SaveFileEncoder>());
+    if (CloudSaveSwitchedOn()) services->EnableServices();
+    return services;
+}
+
+std::shared_ptr<ICloudSaveServices> AccountModules::CloudSaveServices() {
+    if (KVKit::KVApp::CloudSave) return KVKit::KVApp::CloudSave;
+    if (!disabledCloudSave_) disabledCloudSave_ = std::make_shared<DisabledCloudSaveServices>();
+    return disabledCloudSave_;
 }
 
 std::shared_ptr<KVAuth> AccountModules::CreateAuth() { return KVAuthFactory::Create(backendSource_); }
@@ -86,7 +105,7 @@ void AccountModules::ListenToLoginsUnlessAnonymous() {
 void AccountModules::ResetForTesting() {
     backendSource_ = HostedBackendAuthSource();
     socialSdk_ = nullptr;
-    cloudSaveServices_ = nullptr;
+    disabledCloudSave_ = nullptr;
     listenedLogin_.reset();
 }
 

@@ -6,10 +6,12 @@
 #include "accounts/ICloudSaveServices.h"
 #include "accounts/auth/IBackendAuth.h"
 #include "accounts/auth/KVAuth.h"
+#include "accounts/cloudsave/ICloudStorage.h"
 #include "accounts/login/KVLogin.h"
 #include "accounts/social/KVSocial.h"
 #include "framework/analytics/IAnalytics.h"
 #include "framework/analytics/IUserPropertyManager.h"
+#include "framework/app/KVArguments.h"
 #include "platform/social/ISocialSdk.h"
 
 namespace Quintara::Accounts {
@@ -31,8 +33,18 @@ public:
     // Over the authentication and social modules KVApp holds; throws ArgumentNullException when
     // one of them is not the real module.
     static std::shared_ptr<KVLogin> CreateLogin(std::shared_ptr<KVKit::IAnalytics> analytics);
-    // The cloud-save services the login module tells the game user id.
-    static const std::shared_ptr<DisabledCloudSaveServices>& CloudSaveServices();
+    // The cloud storage over the authentication module KVApp holds (with the arguments' retry limits).
+    static std::shared_ptr<ICloudStorage> CreateCloudStorage(const KVKit::KVArguments& arguments);
+    // The cloud-save services over KVApp's cloud storage and save archive and the arguments' game
+    // save manager; enabled at once when the switch QUINTARA_CLOUD_SAVE is "1" (environment or
+    // settings file; for developers and tests: this edition has no social login). Throws
+    // ArgumentNullException when a collaborator is missing.
+    static std::shared_ptr<ICloudSaveServices> CreateCloudSave(const KVKit::KVArguments& arguments);
+    static constexpr const char* CloudSaveSetting = "QUINTARA_CLOUD_SAVE";
+    static bool CloudSaveSwitchedOn();
+    // The cloud-save services the login module tells the game user id: KVApp's, or (where they
+    // could not be built) ones that are never enabled.
+    static std::shared_ptr<ICloudSaveServices> CloudSaveServices();
 
     // The analytics user-id setter reads the game user id from the authentication module, logs
     // the game user out through the login module and retries the anonymous login; the setter's
@@ -49,7 +61,7 @@ private:
 
     static inline BackendAuthSource backendSource_ = HostedBackendAuthSource();
     static inline std::shared_ptr<Platform::Social::ISocialSdk> socialSdk_;
-    static inline std::shared_ptr<DisabledCloudSaveServices> cloudSaveServices_;
+    static inline std::shared_ptr<DisabledCloudSaveServices> disabledCloudSave_;
     static inline std::weak_ptr<IKVLogin> listenedLogin_;
 };
 

@@ -145,7 +145,7 @@ Seen Look(Engine::Runtime& runtime) {
     if (!auth) return seen;
     seen.gameUserId = auth->GetGameUserId();
     seen.anonymous = auth->IsAnonymous();
-    seen.cloudSaveUserId = Quintara::Accounts::AccountModules::CloudSaveServices()->UserId;
+    seen.cloudSaveUserId = Quintara::Accounts::AccountModules::CloudSaveServices()->UserId();
     seen.socialLoginProvider =
         Quintara::ServiceLocator::GameServices::GetService<Quintara::Login::ISocialLoginProvider>() != nullptr;
     bool answered = false;
@@ -173,7 +173,7 @@ TEST_F(AccountsBootTest, AFreshStartSignsInAnonymouslyAtTheStandInKeepsTheGameUs
         ASSERT_TRUE(auth);
         // The login has finished when the cloud-save services are told the new id.
         ASSERT_TRUE(Engine::Testing::RunUntilAnswered(
-            runtime, [] { return !Quintara::Accounts::AccountModules::CloudSaveServices()->UserId.empty(); }, 10000,
+            runtime, [] { return !Quintara::Accounts::AccountModules::CloudSaveServices()->UserId().empty(); }, 10000,
             0.001));
         first = Look(runtime);
     });

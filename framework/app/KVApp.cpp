@@ -44,6 +44,19 @@ std::shared_ptr<IKVAppComponent> Build(const char* name,
     return std::make_shared<KVPlaceholderModule>(name);
 }
 
+// A service that is not a life-cycle module: none when its factory is absent or fails.
+template <class T>
+std::shared_ptr<T> BuildPlain(const char* name, const std::function<std::shared_ptr<T>(const KVArguments&)>& create,
+                              const KVArguments& arguments) {
+    if (!create) return nullptr;
+    try {
+        return create(arguments);
+    } catch (const std::exception& e) {
+        LogManagement::LogError(Source, std::string("[KVApp] ") + name + " failed to be created: " + e.what());
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void KVApp::StaticSetUp() {
@@ -159,6 +172,7 @@ void KVApp::CreateModules(const KVArguments& arguments,
     add(Session, "Session", f.Session);
     add(AudioAnalyticsHandler, "AudioAnalyticsHandler", f.AudioAnalyticsHandler);
     add(Auth, "KVAuth", f.Auth);
+    CloudStorage = BuildPlain("CloudStorage", f.CloudStorage, arguments);
 
     const KVAppModuleFactories::SaveArchiveHandlers handlers{[] { Shutdown(); }, [] { LaunchApp(); },
                                                              [] { ForcePersist(); }};
@@ -167,6 +181,7 @@ void KVApp::CreateModules(const KVArguments& arguments,
                                                        : nullptr);
     manager.RegisterModule(SaveArchive);
     add(LocalSave, "KVLocalSave", f.LocalSave);
+    CloudSave = BuildPlain("CloudSave", f.CloudSave, arguments);
     add(Audio, "KVAudio", f.Audio);
     add(Clocks, "KVRealWorldClocks", f.RealWorldClocks);
     add(Social, "KVSocial", f.Social);
@@ -290,6 +305,8 @@ void KVApp::ResetForTesting() {
     for (auto* slot : {&DLC, &PrivacyPolicy, &Session, &AudioAnalyticsHandler, &Auth, &SaveArchive, &LocalSave, &Audio,
                        &Clocks, &Social, &Login, &Rating})
         slot->reset();
+    CloudStorage.reset();
+    CloudSave.reset();
     ScreenSizeChangedEvent = {};
     InitializationProgressEvent = {};
 }

@@ -20,6 +20,13 @@
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "framework/util/Event.h"
 
+// The cloud storage and the cloud-save services belong to the accounts folder above the framework;
+// KVApp only holds them.
+namespace Quintara::Accounts {
+class ICloudStorage;
+class ICloudSaveServices;
+}  // namespace Quintara::Accounts
+
 namespace KVKit {
 
 class KVAppLifecycleManager;
@@ -112,6 +119,9 @@ public:
     static inline std::shared_ptr<IKVAppComponent> Social;
     static inline std::shared_ptr<IKVAppComponent> Login;
     static inline std::shared_ptr<IKVAppComponent> Rating;
+    // Built with the modules but not life-cycle modules; null when their factories are absent or fail.
+    static inline std::shared_ptr<Quintara::Accounts::ICloudStorage> CloudStorage;
+    static inline std::shared_ptr<Quintara::Accounts::ICloudSaveServices> CloudSave;
 
     static inline Event<> ScreenSizeChangedEvent;
     static inline Event<float> InitializationProgressEvent;

@@ -9,6 +9,11 @@
 #include "framework/app/KVArguments.h"
 #include "framework/pool/IInstanceManager.h"
 
+namespace Quintara::Accounts {
+class ICloudStorage;
+class ICloudSaveServices;
+}  // namespace Quintara::Accounts
+
 namespace KVKit {
 
 // How KVApp builds the modules that belong to other subsystems. The folders that own them sit
@@ -33,8 +38,13 @@ struct KVAppModuleFactories {
     Create Session;
     Create AudioAnalyticsHandler;
     Create Auth;
+    // Right after the authentication module: the cloud storage over it (not a life-cycle module).
+    std::function<std::shared_ptr<Quintara::Accounts::ICloudStorage>(const KVArguments&)> CloudStorage;
     std::function<std::shared_ptr<IKVAppComponent>(const KVArguments&, const SaveArchiveHandlers&)> SaveArchive;
     Create LocalSave;
+    // After the local-save module: the cloud-save services over the cloud storage and the save
+    // archive (not a life-cycle module).
+    std::function<std::shared_ptr<Quintara::Accounts::ICloudSaveServices>(const KVArguments&)> CloudSave;
     Create Audio;
     Create RealWorldClocks;
     Create Social;

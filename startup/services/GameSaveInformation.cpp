@@ -28,7 +28,7 @@ KVKit::DateTime TimestampOf(const Persistence::SaveFile& save) {
     return save.Header ? save.Header->UtcTimestamp : KVKit::DateTime{};
 }
 
-// After the player's answer: the loading overlay again, then the answer.
+// After the player's answer: the loading overlay again, then the answer, marked as the player's.
 KVKit::Task<void> Answer(ResultPromise promise, CloudSaveConflictSolution solution) {
     if (auto loading = GameServices::GetService<SceneManagement::ILoadingIndicator>()) {
         try {
@@ -39,7 +39,7 @@ KVKit::Task<void> Answer(ResultPromise promise, CloudSaveConflictSolution soluti
                                       KVKit::ExceptionText::Message(std::current_exception()));
         }
     }
-    promise.Resolve(std::make_shared<CloudSaveConflictResult>(solution, false));
+    promise.Resolve(std::make_shared<CloudSaveConflictResult>(solution, true));
 }
 
 }  // namespace

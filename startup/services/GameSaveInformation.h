@@ -33,8 +33,9 @@ public:
     std::string GetGameInformation() override;
     std::shared_ptr<std::vector<std::string>> GetFilesPathsToSave() override;
     // Ignore without asking when both sides have the same completed levels and packages; otherwise
-    // the player's answer in the popup. Never marked as chosen by a person. Rejected when the remote
-    // archive holds no game database or its copy cannot be opened.
+    // the player's answer in the popup, marked as chosen by a person (so the restore event's
+    // "solution_source" tells the player's choice from the game's). Rejected when the remote archive
+    // holds no game database or its copy cannot be opened.
     KVKit::Promise<std::shared_ptr<Persistence::CloudSaveConflictResult>> ResolveSaveConflict(
         const Persistence::SaveFile& local, const Persistence::SaveFile& remote) override;
 

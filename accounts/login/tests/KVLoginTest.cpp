@@ -177,7 +177,7 @@ TEST_F(KVLoginTest, AnAnonymousLoginTellsTheGameUserIdAndLeavesAStoredProviderUs
     EXPECT_EQ(heard, (std::vector<Heard>{{"callback", true, ok, Providers::Firebase},
                                          {"OnLogin", true, ok, Providers::Firebase}}));
     EXPECT_TRUE(login->IsLoggedIn());
-    EXPECT_EQ(cloudSave->UserId, "anon-1");
+    EXPECT_EQ(cloudSave->UserId(), "anon-1");
     EXPECT_EQ(Engine::PlayerPrefs::GetInt(KVLoginUser::PROVIDER_KEY), static_cast<int>(Providers::Apple));
     EXPECT_EQ(Engine::PlayerPrefs::GetString(KVLoginUser::USER_ID_KEY), "stored-user");
     ASSERT_TRUE(login->LoggedUser());
@@ -199,7 +199,7 @@ TEST_F(KVLoginTest, ASocialLoginExchangesTheUsersTokenAndKeepsTheUserWithoutItsT
                                          {"OnLogin", true, ok, Providers::Facebook}}));
     EXPECT_EQ(auth->providerLogins,
               (std::vector<std::pair<std::string, std::string>>{{"Facebook", "social-token:fb-42|fb-42"}}));
-    EXPECT_EQ(cloudSave->UserId, "game-linked");
+    EXPECT_EQ(cloudSave->UserId(), "game-linked");
     ASSERT_TRUE(login->LoggedUser());
     EXPECT_EQ(login->LoggedUser()->Provider, Providers::Facebook);
     EXPECT_TRUE(login->IsLoggedInto(Providers::Facebook));
@@ -223,7 +223,7 @@ TEST_F(KVLoginTest, AFailedSocialExchangeLogsOutOfTheNetworkAndLeavesANewAnonymo
     EXPECT_FALSE(sdk->loggedIn);
     EXPECT_EQ(auth->crossLogouts, 1);
     EXPECT_EQ(auth->installations, 1);
-    EXPECT_EQ(cloudSave->UserId, "anon-1");
+    EXPECT_EQ(cloudSave->UserId(), "anon-1");
     EXPECT_EQ(login->LoggedUser(), nullptr);
     EXPECT_FALSE(login->IsLoggedIn());
 }
@@ -266,7 +266,7 @@ TEST_F(KVLoginTest, AppleLoginsFailHereAndWhereTheyWorkTheLogoutReplacesTheGameU
     EXPECT_TRUE(apple->IsLoggedIn());  // this path keeps the flag
     EXPECT_EQ(auth->crossLogouts, 1);
     EXPECT_EQ(auth->installations, 1);
-    EXPECT_EQ(cloudSave->UserId, "anon-1");
+    EXPECT_EQ(cloudSave->UserId(), "anon-1");
     // The stored user went with it: the next start does not bring back a logged-out Apple user.
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(KVLoginUser::PROVIDER_KEY));
     auto next = Make(bridge);
@@ -287,7 +287,7 @@ TEST_F(KVLoginTest, AtStartUpALostGameUserOfASocialLoginIsLoggedInAgainOnceAndAS
     login->Initialize();
     EXPECT_EQ(sdk->activations, 1);
     EXPECT_EQ(auth->providerLogins.size(), 1u);
-    EXPECT_EQ(cloudSave->UserId, "game-linked");
+    EXPECT_EQ(cloudSave->UserId(), "game-linked");
     EXPECT_TRUE(Logged(KVKit::LogLevel::Verbose, "Login with Facebook successfully"));
 
     sdk->loggedIn = false;
@@ -302,7 +302,7 @@ TEST_F(KVLoginTest, AtStartUpALostGameUserOfASocialLoginIsLoggedInAgainOnceAndAS
     auto returning = Make(nullptr);
     returning->Initialize();
     EXPECT_TRUE(Logged(KVKit::LogLevel::Verbose, "No need to re-log user."));
-    EXPECT_EQ(cloudSave->UserId, "anon-7");
+    EXPECT_EQ(cloudSave->UserId(), "anon-7");
     EXPECT_EQ(AllLogText().find("stored-user"), std::string::npos);
 }
 
