@@ -1,13 +1,13 @@
 #include "accounts/AccountModules.h"
 
 #include "accounts/cloudsave/CloudSaveServices.h"
+#include "accounts/cloudsave/CloudSaveSwitch.h"
 #include "accounts/cloudsave/FirebaseCloudStorage.h"
 #include "accounts/gamelogin/LoginWrapper.h"
 #include "accounts/gamelogin/UserIdTriesCount.h"
 #include "accounts/social/SocialAnalytics.h"
 #include "framework/app/InfoSetter.h"
 #include "framework/app/KVApp.h"
-#include "framework/app/KVSettings.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
 #include "platform/crash/CrashReporter.h"
 
@@ -30,13 +30,11 @@ std::shared_ptr<ICloudStorage> AccountModules::CreateCloudStorage(const KVKit::K
     return CloudStorageFactory::Create(Module<IAuthProvider>(KVKit::KVApp::Auth), arguments.CloudStorageCustomParams);
 }
 
-bool AccountModules::CloudSaveSwitchedOn() { return KVKit::KVSettings::Get(CloudSaveSetting).value_or("") == "1"; }
-
 std::shared_ptr<ICloudSaveServices> AccountModules::CreateCloudSave(const KVKit::KVArguments& arguments) {
     auto services = CloudSaveFactory::Create(arguments.GameSaveManager, KVKit::KVApp::CloudStorage,
                                              Module<Persistence::ISaveArchive>(KVKit::KVApp::SaveArchive),
                                              std::make_shared<Persistence::SaveFileEncoder>());
-    if (CloudSaveSwitchedOn()) services->EnableServices();
+    if (CloudSaveSwitch::IsOn()) services->EnableServices();
     return services;
 }
 

@@ -36,12 +36,9 @@ public:
     // The cloud storage over the authentication module KVApp holds (with the arguments' retry limits).
     static std::shared_ptr<ICloudStorage> CreateCloudStorage(const KVKit::KVArguments& arguments);
     // The cloud-save services over KVApp's cloud storage and save archive and the arguments' game
-    // save manager; enabled at once when the switch QUINTARA_CLOUD_SAVE is "1" (environment or
-    // settings file; for developers and tests: this edition has no social login). Throws
-    // ArgumentNullException when a collaborator is missing.
+    // save manager; enabled at once when CloudSaveSwitch is on. Throws ArgumentNullException when a
+    // collaborator is missing.
     static std::shared_ptr<ICloudSaveServices> CreateCloudSave(const KVKit::KVArguments& arguments);
-    static constexpr const char* CloudSaveSetting = "QUINTARA_CLOUD_SAVE";
-    static bool CloudSaveSwitchedOn();
     // The cloud-save services the login module tells the game user id: KVApp's, or (where they
     // could not be built) ones that are never enabled.
     static std::shared_ptr<ICloudSaveServices> CloudSaveServices();

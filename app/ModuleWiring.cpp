@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "accounts/AccountModules.h"
+#include "accounts/ICloudSaveClient.h"
+#include "accounts/cloudsave/CloudSaveClient.h"
 #include "accounts/gamelogin/ISocialLoginProvider.h"
 #include "accounts/gamelogin/SocialLoginProvider.h"
 #include "analytics/KVAnalytics.h"
@@ -24,6 +26,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "framework/app/InfoSetter.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVInitialization.h"
@@ -59,12 +62,14 @@
 #include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
 #include "screens/paged/PagedPopupScenes.h"
+#include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
+#include "startup/services/ServicesController.h"
 #include "tutorial/TutorialTemplates.h"
 
 namespace Quintara {
@@ -98,6 +103,8 @@ KVAppModuleFactories ModuleFactories() {
     KVAppModuleFactories f;
     f.DLC = [](const KVArguments&) { return CreateDLCManager(); };
     f.Auth = [](const KVArguments&) { return Accounts::AccountModules::CreateAuth(); };
+    f.CloudStorage = [](const KVArguments& a) { return Accounts::AccountModules::CreateCloudStorage(a); };
+    f.CloudSave = [](const KVArguments& a) { return Accounts::AccountModules::CreateCloudSave(a); };
     f.Social = [](const KVArguments&) {
         return Accounts::AccountModules::CreateSocial(Analytics::KVAnalytics::SharedInstance(),
                                                       Analytics::KVAnalytics::SharedInstance());
@@ -147,6 +154,45 @@ public:
     }
 };
 
+// The game's cloud-save client over the framework's cloud-save services, with the failure notice,
+// the credits, the cloud-save catalogue events and the restart into the migration.
+Services::DisposableService CreateCloudSaveClient() {
+    namespace QAA = Analytics::QuintaraAmplitudeAnalytics;
+    Accounts::CloudSaveClient::Hooks hooks;
+    hooks.cloudSave = [] { return KVKit::KVApp::CloudSave; };
+    hooks.saveArchive = [] { return KVKit::KVApp::ModuleAs<Persistence::ISaveArchive>(KVKit::KVApp::SaveArchive); };
+    hooks.openFailedPopup = [](int type, std::function<void()> onClose) {
+        Popups::FailedActionGraphics::OpenPopup(static_cast<Popups::FailedActionType>(type), std::move(onClose));
+    };
+    hooks.listenToCredits = [](std::function<void(const std::string&)> listener) {
+        auto credits = Economy::KVShop::Credits();
+        return credits ? credits->CreditChangedEvent.SubscribeScoped(std::move(listener)) : Engine::Subscription();
+    };
+    hooks.restartForMigration = [] {
+        if (auto controller = ServiceLocator::GameServices::GetService<Services::ServicesController>())
+            controller->Dispose();
+        KVKit::KVApp::Reset();
+    };
+    hooks.cloudSaveUploaded = [](const std::string& id) { QAA::CloudSaveUploaded::Send(id); };
+    hooks.cloudSaveDisconnected = [](const std::string& id) { QAA::CloudSaveDisconnected::Send(id); };
+    hooks.changeCloudSaveState = [](int state) { QAA::CloudSaveState::ChangeStateAndSend(state); };
+    hooks.sendCloudSaveState = [] { QAA::CloudSaveState::Send(); };
+    hooks.refreshAnalyticsUserId = [] { KVKit::InfoSetter::UpdateOrRescheduleLogin(); };
+    auto client = std::make_shared<Accounts::CloudSaveClient>(std::move(hooks));
+    std::shared_ptr<Accounts::ICloudSaveClient> asInterface = client;
+    ServiceLocator::GameServices::RegisterService<Accounts::ICloudSaveClient>(asInterface);
+    return Services::DisposableService::Of("ICloudSaveClient", asInterface);
+}
+
+// The start-up cloud sync, with its failure notices, when a social login is active.
+KVKit::Task<void> StartupCloudSync() {
+    auto login = ServiceLocator::GameServices::GetService<Login::ISocialLoginProvider>();
+    auto client = ServiceLocator::GameServices::GetService<Accounts::ICloudSaveClient>();
+    if (!login || !login->IsLoggedIn() || !client) co_return;
+    auto synced = client->SyncAndDisplayErrors();
+    co_await synced;
+}
+
 Services::ServicesController::ExternalCreators ServiceCreators() {
     Services::ServicesController::ExternalCreators creators;
     creators.crashReporter = [] {
@@ -161,6 +207,7 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
         Accounts::AccountModules::ListenToLoginsUnlessAnonymous();
         return Services::DisposableService::Of("ISocialLoginProvider", provider);
     };
+    creators.cloudSaveClient = [] { return CreateCloudSaveClient(); };
     creators.audioGameService = [] {
         auto service = std::make_shared<Audio::AudioGameService>(Audio::KVAudio::FromApp(),
                                                                  Persistence::KVPlayerPrefs::SharedInstance(),
@@ -250,6 +297,7 @@ void ModuleWiring::Install() {
     Initialization::GameInitialization::SetContentSteps(std::make_shared<ContentStartup>());
     Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
     Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
+    Initialization::GameInitialization::SetCloudSync(&StartupCloudSync);
     Popups::PopupScenes::RegisterScenes();
     Tutorial::PagedPopupScenes::RegisterScenes();
     Shop::ShopPopupScenes::RegisterScenes();

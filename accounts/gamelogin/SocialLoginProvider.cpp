@@ -1,6 +1,9 @@
 #include "accounts/gamelogin/SocialLoginProvider.h"
 
+#include "accounts/ICloudSaveClient.h"
+#include "accounts/cloudsave/CloudSaveSwitch.h"
 #include "accounts/login/AppleSignInBridge.h"
+#include "startup/services/GameServices.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -26,6 +29,8 @@ SocialLoginProvider::SocialLoginProvider(LoginModule loginModule, double timeLim
     state_->loginModule = std::move(loginModule);
     state_->timeLimit = timeLimitSeconds;
 }
+
+bool SocialLoginProvider::IsLoggedIn() const { return Accounts::CloudSaveSwitch::IsOn() && state_->loggedIn; }
 
 bool SocialLoginProvider::IsValidIOSVersion() const {
     if (!IsIPhone) return false;
@@ -113,6 +118,8 @@ void SocialLoginProvider::OnLogout(State& state, bool success) {
     state.processing = false;
     state.loggedIn = !success;
     state.LoggedInProvider = std::nullopt;
+    if (auto client = ServiceLocator::GameServices::GetService<Accounts::ICloudSaveClient>())
+        client->LogCloudSaveDisconnectAnalytics();
     KVKit::InfoSetter::TryUpdate();
 }
 

@@ -35,7 +35,8 @@ public:
     KVKit::Task<bool> AppleLogin() override;
     KVKit::Task<bool> AppleLogout() override;
     KVKit::Task<bool> Logout() override;
-    bool IsLoggedIn() const override { return false; }
+    // False in this edition; with CloudSaveSwitch on, the outcome of the last finished login.
+    bool IsLoggedIn() const override;
     std::optional<std::string> GetUserName() const override { return std::nullopt; }
 
     void Dispose() {}

@@ -220,9 +220,12 @@ Task<void> GameInitialization::DownloadPriorityPackages() {
     co_await ReportCurrentTask("Essential packages loaded!");
 }
 
+void GameInitialization::SetCloudSync(std::function<Task<void>()> sync) { cloudSync_ = std::move(sync); }
+
 Task<void> GameInitialization::SyncCloudSave() {
-    // No social login exists in this edition, so there is never a start-up cloud sync.
-    return Task<void>::FromResult();
+    // No social login exists in this edition, so the installed sync finds nothing to do.
+    if (!cloudSync_) return Task<void>::FromResult();
+    return cloudSync_();
 }
 
 Task<void> GameInitialization::StartExternalServices() {

@@ -35,6 +35,9 @@ public:
     // The economy's part of the first-time settings (step 0.7): the starting soft currency, set
     // only for a player who has no balance yet. Its failure is the step's.
     static void SetStartingSoftCurrency(std::function<void()> step);
+    // The start-up cloud sync after step 0.8 (it syncs only when a social login is active); none:
+    // no sync.
+    static void SetCloudSync(std::function<KVKit::Task<void>()> sync);
     // The content steps (0.3, 0.4, 0.8 and the first level); none leaves those steps empty.
     static void SetContentSteps(std::shared_ptr<IGameContentSteps> steps);
     static const std::shared_ptr<IGameContentSteps>& ContentSteps() { return contentSteps_; }
@@ -77,6 +80,7 @@ private:
     static inline Services::ServicesController::ExternalCreators serviceCreators_;
     static inline std::function<void()> localizationLoader_;
     static inline std::function<void()> startingSoftCurrency_;
+    static inline std::function<KVKit::Task<void>()> cloudSync_;
     static inline std::shared_ptr<IGameContentSteps> contentSteps_;
     // Set when the content configuration could not be read while this object was built; Run then
     // stops before its first step, as a start-up without its campaigns cannot go on.

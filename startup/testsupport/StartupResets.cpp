@@ -13,4 +13,5 @@ extern "C" const bool quintara_startup_test_resets = Engine::Testing::TestResets
     Quintara::SceneManagement::SceneLoader::ClearSceneHistory();
     Quintara::Initialization::GameInitialization::SetStartingSoftCurrency(nullptr);
     Quintara::Initialization::GameSaveInformation::ResetForTesting();
+    Quintara::Initialization::GameInitialization::SetCloudSync(nullptr);
 });
