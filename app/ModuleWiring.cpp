@@ -31,6 +31,9 @@
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVInitialization.h"
 #include "framework/debug/KVDebugTools.h"
+#include "framework/net/WebRequests.h"
+#include "framework/privacy/PrivacyPolicy.h"
+#include "framework/privacy/PrivacyPolicyAnalytics.h"
 #include "framework/time/KVRealWorldClocks.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
@@ -102,6 +105,12 @@ std::shared_ptr<KVKit::IKVAppComponent> CreateDLCManager() {
 KVAppModuleFactories ModuleFactories() {
     KVAppModuleFactories f;
     f.DLC = [](const KVArguments&) { return CreateDLCManager(); };
+    f.PrivacyPolicy = [](const KVArguments& a) {
+        return std::make_shared<KVKit::PrivacyPolicy>(
+            a.UserConsentSolver, ModuleWiring::SerializerStore(),
+            std::make_shared<KVKit::PrivacyPolicyAnalytics>(Analytics::KVAnalytics::SharedInstance()),
+            std::make_shared<KVKit::WebRequests>(), a.PrivacyPolicyCustomUrl);
+    };
     f.Auth = [](const KVArguments&) { return Accounts::AccountModules::CreateAuth(); };
     f.CloudStorage = [](const KVArguments& a) { return Accounts::AccountModules::CreateCloudStorage(a); };
     f.CloudSave = [](const KVArguments& a) { return Accounts::AccountModules::CreateCloudSave(a); };

@@ -4,6 +4,7 @@
 #include "framework/app/KVApp.h"
 #include "framework/app/KVFirebase.h"
 #include "framework/app/KVSettings.h"
+#include "framework/i18n/KVI18n.h"
 #include "framework/log/DebugLogConfig.h"
 #include "framework/log/KVDebug.h"
 #include "framework/log/LogConfig.h"
@@ -19,6 +20,7 @@ extern "C" const bool quintara_framework_test_resets = Engine::Testing::TestRese
     KVKit::KVApp::ResetForTesting();
     KVKit::KVFirebase::ResetForTesting();
     KVKit::KVInstanceManager::Instance().Forget();
+    KVKit::KVI18n::instance(nullptr);
     // The settings file and the configurations read once from the resources.
     KVKit::KVSettings::SetSettingsFile({});
     KVKit::BuildConfig::ResetCache();
