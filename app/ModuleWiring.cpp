@@ -60,6 +60,7 @@
 #include "presentation/localization/Localization.h"
 #include "puzzle/board/ICrashReporter.h"
 #include "screens/buypack/BuyPackPopupScene.h"
+#include "screens/cloud/CloudPopupScenes.h"
 #include "screens/daily/DailyCalendarScenes.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
 #include "screens/levelselect/LevelSelectScene.h"
@@ -67,6 +68,7 @@
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupScenes.h"
+#include "screens/settings/SettingsScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
 #include "startup/boot/GameInitialization.h"
@@ -308,6 +310,8 @@ void ModuleWiring::Install() {
     Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
     Initialization::GameInitialization::SetCloudSync(&StartupCloudSync);
     Popups::PopupScenes::RegisterScenes();
+    Settings::SettingsScenes::RegisterScenes();
+    Cloud::CloudPopupScenes::RegisterScenes();
     Tutorial::PagedPopupScenes::RegisterScenes();
     Shop::ShopPopupScenes::RegisterScenes();
     Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);

@@ -303,8 +303,8 @@ std::set<std::string> KeysLookedUpByScreens() {
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder :
          {"screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect", "screens/buypack",
-          "screens/special", "screens/daily", "screens/menubar", "puzzle/hud", "puzzle/lives", "puzzle/powerups",
-          "puzzle/endscreen", "tutorial/first", "tutorial/levels"})
+          "screens/special", "screens/daily", "screens/menubar", "screens/settings", "screens/cloud", "screens/support",
+          "puzzle/hud", "puzzle/lives", "puzzle/powerups", "puzzle/endscreen", "tutorial/first", "tutorial/levels"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
@@ -359,8 +359,10 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             const bool levelNumber = key == "NonogramHudLevelLocaleKey";
             // The coin-pack thanks and the VIP coins popup take an amount of coins.
             // The buy-pack popup's description takes the package's level count.
+            // The save-conflict popup's last-played sentence takes the time since, too.
             const bool coins = key == "FeedbackSCSuccessPurchaseDescriptionLocaleKey" ||
-                               key == "PopupVipEarnedCoinsTitleLocaleKey" || key == "PopupBuyPackDescriptionLocaleKey";
+                               key == "PopupVipEarnedCoinsTitleLocaleKey" ||
+                               key == "PopupBuyPackDescriptionLocaleKey" || key == "DataSyncDifferenceDateLocaleKey";
             const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}
                                                          : bestTime    ? std::vector<KVKit::FormatArg>{"1:02:03"}
                                                          : levelNumber ? std::vector<KVKit::FormatArg>{"07"}

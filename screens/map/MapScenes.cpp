@@ -417,6 +417,12 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     Label(vip, "Label", {0, 8}, {130, 80}, 44, UiStyle::OnColour, true).text = "VIP";
     Tappable(vip, vipFace).onClick.AddPermanentListener([hud] { hud->OpenVip(); });
     hud->vipButton = Engine::Ref<Engine::GameObject>(&vip);
+    // The settings, under the bar's right end (the bar itself is full).
+    auto& settings = Element(*root, "Settings", {440, -MapScenes::TopBarHeight - 100}, {152, 152});
+    settings.rectTransform.anchorMin = settings.rectTransform.anchorMax = {0.5f, 1.0f};
+    auto& settingsFace = Picture(settings, Sprite(UiSpriteNames::Button), UiStyle::Secondary);
+    Picture(Element(settings, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::IconSettings), UiStyle::Ink);
+    Tappable(settings, settingsFace).onClick.AddPermanentListener([hud] { hud->OpenSettings(); });
     DailyRewardButton(bar);
 
     // The switch to the expert campaign, bottom right; hidden while there is none.
