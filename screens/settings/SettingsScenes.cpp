@@ -93,7 +93,7 @@ Engine::Button& WideButton(Engine::GameObject& parent, const std::string& name, 
 void BuildSettings(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::Settings);
     auto* popup = root->AddComponent<SettingsGraphics>();
-    constexpr float height = 1640;
+    constexpr float height = 1340;
     auto& panel = CardOf(*root, *popup, AssetBundleNames::Settings, SceneNames::Settings, height);
     const float top = height / 2;
     LocalizedLabel(panel, "Title", "SettingsTitleLocaleKey", {0, top - 110}, {640, 110}, UiStyle::TitleSize,
@@ -106,7 +106,7 @@ void BuildSettings(Engine::Scene&) {
     });
 
     // The column below the title; hidden rows take no room.
-    auto& rows = Element(panel, "Rows", {0, -90}, {kRowWidth, height - 260});
+    auto& rows = Element(panel, "Rows", {0, top - 200 - (height - 260) / 2}, {kRowWidth, height - 260});
     auto* column = rows.AddComponent<Engine::VerticalLayoutGroup>();
     column->spacing = 16;
     column->childAlignment = Engine::TextAnchor::UpperCenter;
@@ -181,8 +181,7 @@ void BuildSettings(Engine::Scene&) {
     });
 
     auto fact = [&](const std::string& name, int fontSize, Engine::Color color) -> Engine::Text& {
-        auto& row = Row(rows, name, fontSize + 24);
-        return Label(row, "Text", {0, 0}, {kRowWidth, float(fontSize + 24)}, fontSize, color, false);
+        return Label(rows, name, {0, 0}, {kRowWidth, float(fontSize + 24)}, fontSize, color, false);
     };
     popup->VipStatus = Engine::Ref<Engine::Text>(&fact("VipStatus", UiStyle::BodySize, UiStyle::Gold));
     popup->VersionText = Engine::Ref<Engine::Text>(&fact("Version", UiStyle::CaptionSize, UiStyle::InkSoft));
