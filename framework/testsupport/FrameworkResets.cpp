@@ -9,6 +9,7 @@
 #include "framework/log/KVDebug.h"
 #include "framework/log/LogConfig.h"
 #include "framework/log/LogManagement.h"
+#include "framework/net/WebRequests.h"
 #include "framework/notifications/KVNotificationSystem.h"
 #include "framework/pool/KVInstanceManager.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
@@ -34,4 +35,6 @@ extern "C" const bool quintara_framework_test_resets = Engine::Testing::TestRese
     KVKit::LogManagement::DestroyHistory();
     // The notification system's instance and what it was configured over.
     KVKit::KVNotificationSystem::ResetForTesting();
+    // The game-services client, made with the trusted authorities of its first use.
+    KVKit::WebRequests::SetHttpClient(nullptr);
 });

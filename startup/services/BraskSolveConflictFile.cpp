@@ -20,6 +20,8 @@ BraskSolveConflictFile::BraskSolveConflictFile(std::shared_ptr<Persistence::IDat
                                                KVKit::DateTime lastPlayed)
     : braskDatabase(std::move(database)), lastPlayedTime_(lastPlayed) {
     if (!braskDatabase) throw KVKit::ArgumentNullException("database");
+    // Decided once: a side may be let go of while the service locator itself is being emptied.
+    isLive_ = braskDatabase == GameDatabase();
     levelProgression_ = Persistence::LevelProgressDao::GetCompletedCount(*braskDatabase);
     packProgression_ = Persistence::PackProgressDao::GetCompletedCount(*braskDatabase);
     Engine::Debug::Log("[BraskSolveConflictFile] -> Level Progression: " + std::to_string(levelProgression_) +
@@ -28,7 +30,7 @@ BraskSolveConflictFile::BraskSolveConflictFile(std::shared_ptr<Persistence::IDat
 
 BraskSolveConflictFile::~BraskSolveConflictFile() { Dispose(); }
 
-bool BraskSolveConflictFile::IsLiveDatabase() const { return braskDatabase && braskDatabase == GameDatabase(); }
+bool BraskSolveConflictFile::IsLiveDatabase() const { return isLive_; }
 
 KVKit::Task<void> BraskSolveConflictFile::ApplySave() {
     if (disposed_)

@@ -24,7 +24,7 @@ public:
     KVKit::Task<void> ApplySave() override;
     void Dispose() override;
 
-    // True when this side reads the game database service itself.
+    // True when this side reads the game database service itself (as registered when it was made).
     bool IsLiveDatabase() const;
 
     std::shared_ptr<Persistence::IDatabase> braskDatabase;
@@ -34,6 +34,7 @@ private:
     int32_t packProgression_ = 0;
     KVKit::DateTime lastPlayedTime_;
     bool disposed_ = false;
+    bool isLive_ = false;
 };
 
 }  // namespace Quintara::Initialization
