@@ -201,6 +201,16 @@ TEST_F(GameTablesTest, LoadsADatabaseCopyOutOfAnArchive) {
     // The live database is untouched.
     EXPECT_FALSE(db_->GetObjectOrDefault<LevelProgressDao>("Id", "remote-level"));
     EXPECT_FALSE(DatabaseUtils::LoadSaveFileDatabase("Nothing", save, "t", {}));
+
+    // Only the file's name changes: a folder whose name holds ".db" or the database's name stays.
+    const auto folder = dir_ / "saves.db" / "GamePersistence";
+    std::filesystem::create_directories(folder);
+    SaveFile nested;
+    nested.FilesInSave = {{(folder / "KVDatabase.db").string(), {1, 2}},
+                          {(folder / "GamePersistence.db").string(), remoteDb->GetBytes()}};
+    auto inFolder = DatabaseUtils::LoadSaveFileDatabase("GamePersistence", nested, "tmp", {&LevelProgressDao::Table()});
+    ASSERT_TRUE(inFolder);
+    EXPECT_EQ(inFolder->DBPath(), (folder / "GamePersistence_tmp.db").string());
 }
 
 }  // namespace
