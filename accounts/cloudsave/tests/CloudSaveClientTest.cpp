@@ -229,7 +229,9 @@ TEST_F(CloudSaveClientTest, EachWayASyncCanEndGivesItsResult) {
         EXPECT_EQ(client->IsSynced(), c.synced);
         EXPECT_EQ(login->logouts, c.logouts);
         EXPECT_EQ(restarts, c.restarts);
-        if (c.restarts) EXPECT_EQ(migrationFlag, false);
+        if (c.restarts) {
+            EXPECT_EQ(migrationFlag, false);
+        }
     }
 }
 

@@ -384,7 +384,9 @@ TEST_F(CloudSaveServicesTest, EachConflictAnswerEndsTheSyncItsOwnWay) {
         EXPECT_EQ(storage->uploads.size(), c.uploads);
         EXPECT_EQ(archive->restores, c.restores);
         // The restore, which shuts the game down, comes after the sync has been answered.
-        if (c.restores) EXPECT_EQ(restoresWhenHeard, 0);
+        if (c.restores) {
+            EXPECT_EQ(restoresWhenHeard, 0);
+        }
         const auto events = Events();
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back(), c.event);

@@ -144,7 +144,9 @@ TEST_F(FirebaseCloudStorageTest, ADownloadTellsAMissingFileAndACancelFromOtherFa
             });
         ASSERT_TRUE(Until([&] { return settled; }));
         EXPECT_EQ(status, c.status) << c.result.error;
-        if (!c.status) EXPECT_EQ(bytes, c.result.value);
+        if (!c.status) {
+            EXPECT_EQ(bytes, c.result.value);
+        }
     }
     EXPECT_EQ(client->gets.back(), (std::pair<std::string, std::int64_t>{"cloud-save-brask/u", 104857600}));
 }
