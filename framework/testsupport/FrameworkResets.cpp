@@ -8,6 +8,7 @@
 #include "framework/log/KVDebug.h"
 #include "framework/log/LogConfig.h"
 #include "framework/log/LogManagement.h"
+#include "framework/notifications/KVNotificationSystem.h"
 #include "framework/pool/KVInstanceManager.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
 
@@ -29,4 +30,6 @@ extern "C" const bool quintara_framework_test_resets = Engine::Testing::TestRese
     KVKit::LogManagement::SetRemoteShipper(nullptr);
     KVKit::LogConfig::ResetToDefaults();
     KVKit::LogManagement::DestroyHistory();
+    // The notification system's instance and what it was configured over.
+    KVKit::KVNotificationSystem::ResetForTesting();
 });
