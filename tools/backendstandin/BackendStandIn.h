@@ -71,6 +71,9 @@ struct BackendStandInOptions {
 //   GET  /dlc/v1/dlcs/{name}/download?store=..&scale-suffix=default   header "x-veltro-game-user-id-token"
 //        (a valid game-project id token, else 401) -> the content's metadata record
 //   GET  /bundles/{file}                                           the bundle's bytes
+//   POST /push/v2/user/me/register-token {"firebase_token"}        header "X-Veltro-Game-User-Id-Token" (a valid
+//        game-project id token, else 401) -> {}; the token is kept for that game user. Its error bodies
+//        also carry "title" and "detail".
 // Unknown content answers 404; malformed requests 400; all error bodies are {"error": text}.
 class BackendStandIn {
 public:
@@ -111,6 +114,8 @@ public:
     void ExpireIdTokens();
     // The (project, user) an id token stands for while it is valid.
     std::optional<std::pair<std::string, std::string>> IdTokenOwner(const std::string& idToken) const;
+    // The push token last registered for the game user, if any.
+    std::optional<std::string> PushToken(const std::string& gameUserId) const;
     // A custom token for the user of the project, as the game-services backend would issue it.
     std::string IssueCustomToken(const std::string& projectId, const std::string& userId);
 
