@@ -28,6 +28,7 @@
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVInitialization.h"
 #include "framework/debug/KVDebugTools.h"
+#include "framework/notifications/KVNotificationSystem.h"
 #include "framework/time/KVRealWorldClocks.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
@@ -58,6 +59,7 @@
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
 #include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
+#include "screens/news/NewsScenes.h"
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
@@ -260,6 +262,13 @@ void ModuleWiring::Install() {
     BuyPack::BuyPackPopupScene::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.
     Daily::DailyCalendarScenes::RegisterScenes();
+    // Reached by no entry of the running game (no landing step, no menu button opens it).
+    News::NewsScenes::RegisterScenes();
+    // The local notification system, made only when a developer panel asks for it; this platform
+    // shows no notifications, and the switch is off until the player turns it on.
+    KVKit::KVNotificationSystem::Configure({KVKit::KVNotificationSystem::PlatformPlugin(),
+                                            ModuleWiring::SerializerStore(), Analytics::KVAnalytics::SharedInstance(),
+                                            false});
     Tutorial::TutorialTemplates::RegisterTemplates();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.
