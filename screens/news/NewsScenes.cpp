@@ -39,7 +39,7 @@ constexpr float kRowGap = 16;
 constexpr float kTitleBand = 176;
 constexpr float kCardHeight = kTitleBand + NewsProvider::MAX_ENTRY_COUNT * (kRowHeight + kRowGap) + 48;
 constexpr float kImageSize = 232;
-constexpr Engine::Vector2 kEntryButton{300, 112};
+constexpr Engine::Vector2 kEntryButton{300, 96};
 
 // A left-aligned, wrapping text that shrinks to fit its box.
 Engine::Text& BlockText(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
@@ -73,11 +73,11 @@ void BuildEntry(Engine::GameObject& root) {
     const float textWidth = kRowWidth / 2 - 32 - textLeft;
     const float textX = textLeft + textWidth / 2;
     view->titleLabel = Engine::Ref<Engine::Text>(
-        &BlockText(root, "Title", {textX, 96}, {textWidth, 64}, UiStyle::HeadingSize, UiStyle::Ink, true));
+        &BlockText(root, "Title", {textX, 102}, {textWidth, 60}, UiStyle::HeadingSize, UiStyle::Ink, true));
     view->contentsLabel = Engine::Ref<Engine::Text>(
-        &BlockText(root, "Contents", {textX, 6}, {textWidth, 116}, UiStyle::CaptionSize, UiStyle::InkSoft, false));
+        &BlockText(root, "Contents", {textX, 24}, {textWidth, 100}, UiStyle::CaptionSize, UiStyle::InkSoft, false));
 
-    const Engine::Vector2 buttonAt{kRowWidth / 2 - 32 - kEntryButton.x / 2, -kRowHeight / 2 + 24 + kEntryButton.y / 2};
+    const Engine::Vector2 buttonAt{kRowWidth / 2 - 32 - kEntryButton.x / 2, -kRowHeight / 2 + 18 + kEntryButton.y / 2};
     auto& group = Element(root, "Buttons", buttonAt, kEntryButton);
     view->buttonsGroup = Engine::Ref<Engine::GameObject>(&group);
     Engine::Ref<NewsEntryGraphics> ref(view);
@@ -85,7 +85,7 @@ void BuildEntry(Engine::GameObject& root) {
     auto& coin = SpriteButton(group, "CoinButton", {0, 0}, kEntryButton, UiStyle::Primary);
     auto& coinIcon = Element(*coin.gameObject(), "Coin", {-kEntryButton.x / 2 + 64, kFaceLift / 2}, {64, 64});
     SpriteImage(coinIcon, UiSpriteNames::Coin, Engine::Color::white());
-    auto& amount = Label(*coin.gameObject(), "Label", {36, kFaceLift / 2}, {kEntryButton.x - 120, kEntryButton.y - 40},
+    auto& amount = Label(*coin.gameObject(), "Label", {36, kFaceLift / 2}, {kEntryButton.x - 120, kEntryButton.y - 36},
                          UiStyle::CounterSize, UiStyle::OnColour, true);
     view->coinButtonLabel = Engine::Ref<Engine::Text>(&amount);
     view->coinButton = Engine::Ref<Engine::Button>(&coin);
@@ -94,7 +94,7 @@ void BuildEntry(Engine::GameObject& root) {
     });
 
     auto& seen = SpriteButton(group, "SeenButton", {0, 0}, kEntryButton, UiStyle::Accent);
-    Localized(Label(*seen.gameObject(), "Label", {0, kFaceLift / 2}, {kEntryButton.x - 48, kEntryButton.y - 40},
+    Localized(Label(*seen.gameObject(), "Label", {0, kFaceLift / 2}, {kEntryButton.x - 72, kEntryButton.y - 36},
                     UiStyle::CounterSize, UiStyle::OnColour, true),
               "NewsSeenButtonLocaleKey");
     view->seenButton = Engine::Ref<Engine::Button>(&seen);
