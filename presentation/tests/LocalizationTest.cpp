@@ -303,7 +303,7 @@ std::set<std::string> KeysLookedUpByScreens() {
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder :
          {"screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect", "screens/buypack",
-          "screens/special", "screens/daily", "screens/menubar", "screens/notifications", "screens/news", "puzzle/hud", "puzzle/lives", "puzzle/powerups",
+          "screens/special", "screens/daily", "screens/menubar", "screens/notifications", "puzzle/hud", "puzzle/lives", "puzzle/powerups",
           "puzzle/endscreen", "tutorial/first", "tutorial/levels"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))

@@ -329,6 +329,8 @@ TEST_F(NewsTest, AClaimThatCannotBeStoredPaysNothingAndKeepsItsButton) {
     EXPECT_FALSE(view->IsClaimed());
 }
 
+// The screen's own texts and every shipped announcement's (the record's members name keys, so
+// the scan of the screens' sources for keys leaves this folder to this test).
 TEST_F(NewsTest, EveryShippedAnnouncementHasItsPictureAndItsTextsInEveryLanguage) {
     Engine::Application::Configure(
         {.dataDir = temp.Path(), .packagedDataDir = std::filesystem::path(QUINTARA_BUILT_CONTENT_DIR)});
@@ -344,6 +346,9 @@ TEST_F(NewsTest, EveryShippedAnnouncementHasItsPictureAndItsTextsInEveryLanguage
             for (const auto& key : {entry->TitleLocaleKey, entry->ContentsLocaleKey})
                 EXPECT_FALSE(texts[language].value(key, std::string()).empty()) << language << " " << key;
     }
+    for (const char* language : {"en", "es", "de"})
+        for (const char* key : {"NewsTitleLocaleKey", "NewsSeenButtonLocaleKey"})
+            EXPECT_FALSE(texts[language].value(key, std::string()).empty()) << language << " " << key;
     EXPECT_EQ(NewsProvider::LoadNewsFromBundle().size(), 5u);
 }
 
