@@ -324,6 +324,23 @@ TEST_F(KVPushNotificationsTest, ANewTokenDuringAWaitReplacesThePendingRetry) {
     EXPECT_EQ(retries.timers.size(), 1u);
 }
 
+TEST_F(KVPushNotificationsTest, OnTheFrameworkTimersTheRetryComesAfterItsWaitOfGameTime) {
+    push = std::make_shared<KVPushNotifications>(provider, auth);
+    push->Initialize();
+    const std::string user = LogInNewUser();
+    standIn->SetFault("/push/", Tools::Fault::Status500);
+    provider->ReportToken("push-token-A");
+    ASSERT_TRUE(WaitForRegistrations(1));
+    standIn->ClearFaults();
+    Frames(4 * 60, Engine::Testing::kFrame);  // 4 s: still waiting
+    EXPECT_EQ(Registrations(), 1);
+    EXPECT_TRUE(push->RetryPending());
+    Frames(70, Engine::Testing::kFrame);  // past 5 s
+    ASSERT_TRUE(WaitForRegistrations(2));
+    EXPECT_EQ(standIn->PushToken(user), "push-token-A");
+    EXPECT_FALSE(push->RetryPending());
+}
+
 TEST(KVPushNotificationsArguments, MissingCollaboratorsAreRefusedByName) {
     auto provider = std::make_shared<Platform::Testing::ScriptedPushProvider>();
     auto auth = std::make_shared<TestAuth>();
