@@ -64,6 +64,7 @@
 #include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
+#include "screens/surprise/SurpriseLevelScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
@@ -258,6 +259,7 @@ void ModuleWiring::Install() {
     Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);
     Map::MapScenes::RegisterScenes();
     SpecialMap::MapSpecialScene::RegisterScenes();
+    Surprise::SurpriseLevelScenes::RegisterScenes();
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.

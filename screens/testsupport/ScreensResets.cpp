@@ -6,6 +6,7 @@
 #include "screens/menubar/UISpecialMenuButton.h"
 #include "screens/news/NewsLandingStep.h"
 #include "screens/news/NewsProvider.h"
+#include "screens/surprise/UISurpriseLevelButton.h"
 
 // Named on the link line of every program that links screens_testsupport, so the linker keeps
 // this file although no code refers to it.
@@ -15,4 +16,5 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::MenuBar::UISpecialMenuButton::showCTAOnce = true;
     Quintara::News::NewsProvider::ResetForTesting();
     Quintara::News::NewsLandingStep::ResetForTesting();
+    Quintara::Surprise::UISurpriseLevelButton::clicks = 0;
 });
