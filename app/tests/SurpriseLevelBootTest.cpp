@@ -30,6 +30,7 @@
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/map/MapGraphics.h"
 #include "screens/map/MapScenes.h"
+#include "screens/map/MapTopHudGraphics.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/paged/UISurpriseLevelTutorialPopup.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
@@ -268,4 +269,84 @@ TEST(SurpriseLevelBootTest, EnoughStarsOpenTheEventAndAWonSurpriseLevelScoresIts
     ASSERT_EQ(credits.size(), 1u);
     EXPECT_NE(credits[0].find("\"kCreditSoftCurrency\":" + std::to_string(coinsWithPopup)), std::string::npos)
         << credits[0];
+}
+
+// The surprise screen at the first visit (with its how-to popup and without), in mid-season with
+// the bar's countdown of the last day, and at a season's end with its result, plus the classic
+// map with the event's buttons, in English and German. The pictures go to QUINTARA_SCREENSHOT_DIR
+// when that is set, else to a temporary folder.
+TEST(SurpriseLevelBootTest, TheSurpriseScreensAreDrawnInEnglishAndGerman) {
+    using OstrelLocalization::UI::Localization;
+    Engine::Testing::TempDir data, temp;
+    const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+    const fs::path out = shots ? fs::path(shots) : temp.Path();
+    clockNow = At(2026, 12, 28, 10);
+    Boot(
+        data.Path(),
+        [&](Engine::Runtime&, Engine::UiSystem&) {
+            auto database = GameServices::GetService<Quintara::Persistence::IDatabase>();
+            ASSERT_TRUE(database);
+            SeedStars(*database);
+        },
+        false);
+    std::vector<fs::path> taken;
+    Boot<Engine::SdlRenderer>(
+        data.Path(),
+        [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+            auto surprise = GameServices::GetService<Quintara::Campaign::ISurpriseCampaignProgression>();
+            ASSERT_TRUE(surprise);
+            auto shoot = [&](const std::string& name) {
+                for (const char* language : {"en", "de"}) {
+                    Localization::SetCurrentLanguage(language);
+                    const fs::path file = out / ("Surprise_" + name + "_" + language + ".png");
+                    BootHarness::Shoot(runtime, file);
+                    taken.push_back(file);
+                }
+                Localization::SetCurrentLanguage("en");
+            };
+            Engine::Testing::StepFrames(runtime, 3);
+            shoot("MapClassic");
+
+            auto* button = BarButton();
+            ASSERT_TRUE(button);
+            Click(runtime, ui, *button->gameObject());
+            ASSERT_TRUE(WaitFor<UISurpriseLevelPopup>(runtime));
+            auto* howTo = WaitFor<Quintara::Tutorial::UISurpriseLevelTutorialPopup>(runtime, 120);
+            ASSERT_TRUE(howTo);
+            runtime.RunUntil([&] { return howTo->IsOpen(); }, 120);
+            shoot("HowTo");
+            howTo->ClosePopup();
+            runtime.RunUntil(
+                [] { return !Engine::FindObjectOfType<Quintara::Tutorial::UISurpriseLevelTutorialPopup>(); }, 120);
+            shoot("Start");
+
+            // Mid-season: points won, a best score of earlier seasons, the last day running.
+            auto& persistence = surprise->Persistence();
+            persistence.SetCurrentScore(30);
+            persistence.SetBestScore(20);
+            persistence.SetSeasonNumber(3);
+            Engine::FindObjectOfType<UISurpriseLevelPopup>()->UpdateUI();
+            Quintara::MenuBar::UIMainMenu::UpdateUI();
+            shoot("MidSeason");
+
+            // The season's end has passed: the screen opened again closes it.
+            persistence.SetSeasonEnd(At(2026, 12, 28, 9));
+            auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
+            classic->GoToCampaignScene(nullptr);
+            ASSERT_TRUE(runtime.RunUntil(MapClassicReady, 900));
+            Engine::Testing::StepFrames(runtime, 3);
+            shoot("MapClassicSeasonEnded");
+            // The map's own button this time (the bar still marks the event it was left from).
+            auto* bottom = Engine::FindObjectOfType<Quintara::Map::ClassicMapBottomButtons>();
+            ASSERT_TRUE(bottom && bottom->SurpriseLevelMapButton);
+            ASSERT_TRUE(bottom->SurpriseLevelMapButton->gameObject()->activeInHierarchy());
+            Click(runtime, ui, *bottom->SurpriseLevelMapButton->gameObject());
+            auto* popup = WaitFor<UISurpriseLevelEndSeasonPopup>(runtime, 300);
+            ASSERT_TRUE(popup);
+            runtime.RunUntil([&] { return popup->IsOpen(); }, 120);
+            shoot("EndSeason");
+        },
+        true);
+    ASSERT_EQ(taken.size(), 12u);
+    for (const auto& file : taken) EXPECT_GT(fs::file_size(file), 1000u) << file;
 }

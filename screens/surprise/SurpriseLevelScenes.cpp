@@ -67,7 +67,7 @@ protected:
 // The event's picture: a small board whose painted cells draw a question mark.
 void MysteryBoard(Engine::GameObject& parent, Engine::Vector2 position) {
     static const std::vector<std::string> rows = {".###.", "#...#", "....#", "..##.", "..#..", ".....", "..#.."};
-    constexpr float cell = 40, gap = 4;
+    constexpr float cell = 32, gap = 4;
     const float width = 5 * cell + 4 * gap, height = 7 * cell + 6 * gap;
     auto& backing = Element(parent, "Picture", position, {width + 96, height + 96});
     SpriteImage(backing, UiSpriteNames::Chip, UiStyle::Background);
@@ -137,24 +137,24 @@ void SurpriseLevelScenes::BuildScreen(Engine::Scene& scene) {
     const float middle = (BottomClearance - TopBarHeight) / 2;
     auto& card = Element(*root, "Card", {0, middle}, {kCardWidth, kCardHeight});
     SpriteImage(card, UiSpriteNames::Panel, UiStyle::Board);
-    MysteryBoard(card, {0, 390});
+    MysteryBoard(card, {0, 410});
 
-    auto& desc = Label(card, "Description", {0, 128}, {kCardWidth - 120, 150}, UiStyle::BodySize, UiStyle::InkSoft,
+    auto& desc = Label(card, "Description", {0, 104}, {kCardWidth - 120, 150}, UiStyle::BodySize, UiStyle::InkSoft,
                        false, {3, 4});
     desc.wrap = true;
     screen->DescLocalize =
         Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(desc, screen->FirstSeasonDescLocaleKey));
 
-    auto& timer = Element(card, "Timer", {0, -20}, {680, 100});
+    auto& timer = Element(card, "Timer", {0, -50}, {680, 100});
     SpriteImage(timer, UiSpriteNames::Chip, UiStyle::Background);
     auto& timerText = Label(timer, "Text", {0, 4}, {620, 64}, UiStyle::CounterSize, UiStyle::Ink, true);
     screen->TimerLocalize =
         Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(timerText, "SurpriseLevelTimerLocaleKey"));
 
     screen->CurrentScore = Engine::Ref<Engine::Text>(
-        &ScoreBox(card, "CurrentScore", {-210, -208}, "SurpriseLevelScoreLocaleKey", UiSpriteNames::Star));
+        &ScoreBox(card, "CurrentScore", {-210, -236}, "SurpriseLevelScoreLocaleKey", UiSpriteNames::Star));
     screen->BestScore = Engine::Ref<Engine::Text>(
-        &ScoreBox(card, "BestScore", {210, -208}, "SurpriseLevelBestScoreLocaleKey", UiSpriteNames::Crown));
+        &ScoreBox(card, "BestScore", {210, -236}, "SurpriseLevelBestScoreLocaleKey", UiSpriteNames::Crown));
 
     Engine::Image* adIcon = nullptr;
     auto& play = PlayButton(card, "SurpriseHardButton", UiStyle::Primary, -460, &adIcon);
