@@ -315,6 +315,9 @@ TEST(SurpriseLevelBootTest, TheSurpriseScreensAreDrawnInEnglishAndGerman) {
             ASSERT_TRUE(howTo);
             runtime.RunUntil([&] { return howTo->IsOpen(); }, 120);
             shoot("HowTo");
+            howTo->Next();
+            howTo->Next();
+            shoot("HowToLast");
             howTo->ClosePopup();
             runtime.RunUntil(
                 [] { return !Engine::FindObjectOfType<Quintara::Tutorial::UISurpriseLevelTutorialPopup>(); }, 120);
@@ -347,6 +350,6 @@ TEST(SurpriseLevelBootTest, TheSurpriseScreensAreDrawnInEnglishAndGerman) {
             shoot("EndSeason");
         },
         true);
-    ASSERT_EQ(taken.size(), 12u);
+    ASSERT_EQ(taken.size(), 14u);
     for (const auto& file : taken) EXPECT_GT(fs::file_size(file), 1000u) << file;
 }
