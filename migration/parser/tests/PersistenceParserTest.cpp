@@ -10,6 +10,7 @@
 #include "migration/parser/PersistenceParser.h"
 #include "migration/parser/SettingsMigrations.h"
 #include "migration/testsupport/LegacySaveBuilder.h"
+#include "migration/testsupport/MapCredits.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/dao/CompletedSurveyDao.h"
 #include "persistence/dao/DailyBoughtDao.h"
@@ -28,30 +29,7 @@ using Persistence::LevelProgressDao;
 using Persistence::PersistentOperationQueue;
 using Testing::LegacySaveBuilder;
 
-// Credits in memory, with the last reason each was set for.
-class MapCredits : public Economy::ICredits {
-public:
-    void ForcePersist() override {}
-    std::vector<std::string> CreditKeys() const override {
-        std::vector<std::string> keys;
-        for (const auto& [name, value] : values) keys.push_back(name);
-        return keys;
-    }
-    double GetCreditValue(const std::string& name) const override { return values.at(name); }
-    void AddCredits(const std::string& name, double value, const std::string&) override { values[name] += value; }
-    void AddCredits(const CreditMap&, const std::string&) override {}
-    void SubtractCredits(const std::string& name, double value, const std::string&) override { values[name] -= value; }
-    void SubtractCredits(const CreditMap&, const std::string&) override {}
-    void SetCredits(const std::string& name, double value, const std::string& reason) override {
-        values[name] = value;
-        reasons[name] = reason;
-    }
-    bool ExchangeCredits(const CreditMap&, const CreditMap&, const std::string&) override { return false; }
-    bool PlayerHasCredits(const CreditMap*) const override { return false; }
-
-    std::map<std::string, double> values;
-    std::map<std::string, std::string> reasons;
-};
+using Testing::MapCredits;
 
 class PersistenceParserTest : public ::testing::Test {
 protected:
