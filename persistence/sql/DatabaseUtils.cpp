@@ -1,5 +1,6 @@
 #include "persistence/sql/DatabaseUtils.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "persistence/files/ByteFiles.h"
@@ -14,10 +15,14 @@ DatabaseUtils::Locator& StoredLocator() {
     return locator;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-    return text;
+// The path with every ".db" of its file name (never of its folders) replaced.
+std::string ReplaceInFileName(const std::string& path, const std::string& from, const std::string& to) {
+    const size_t slash = path.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = path.substr(start);
+    for (size_t pos = name.find(from); pos != std::string::npos; pos = name.find(from, pos + to.size()))
+        name.replace(pos, from.size(), to);
+    return path.substr(0, start) + name;
 }
 
 }  // namespace
@@ -34,8 +39,8 @@ std::unique_ptr<SQLDatabase> DatabaseUtils::LoadSaveFileDatabase(const std::stri
                                                                  const SaveFile& saveFile, const std::string& tempName,
                                                                  std::vector<const TableInfo*> tables) {
     for (const auto& [path, bytes] : saveFile.FilesInSave) {
-        if (path.find(databaseName) == std::string::npos) continue;
-        const std::string sidePath = ReplaceAll(path, ".db", "_" + tempName + ".db");
+        if (std::filesystem::path(path).filename().string().find(databaseName) == std::string::npos) continue;
+        const std::string sidePath = ReplaceInFileName(path, ".db", "_" + tempName + ".db");
         if (sidePath == path) throw std::runtime_error("archived database path has no .db: " + path);
         std::string problem;
         if (!ByteFiles::WriteDurably(sidePath, bytes, problem)) throw std::runtime_error(problem);

@@ -27,8 +27,9 @@ public:
     static void SetDatabaseLocator(Locator locator);
     static std::shared_ptr<IDatabase> LocateDatabase();
 
-    // Writes the first archived file whose path contains databaseName to a side file (".db"
-    // replaced by "_" + tempName + ".db") and opens it; nothing when no path matches.
+    // Writes the first archived file whose path contains databaseName to a side file (".db" in its
+    // file name replaced by "_" + tempName + ".db", folders unchanged) and opens it; nothing when no
+    // path matches.
     static std::unique_ptr<SQLDatabase> LoadSaveFileDatabase(const std::string& databaseName, const SaveFile& saveFile,
                                                              const std::string& tempName,
                                                              std::vector<const TableInfo*> tables);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/ICloudSaveClient.h"
+#include "accounts/testsupport/CountingCloudSaveClient.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
@@ -81,11 +82,7 @@ TEST_F(SceneAudioTest, GetMixerFromBundleRoutesBySubPathOrToTheMixerOutput) {
     }
 }
 
-class CountingCloud : public Quintara::Accounts::ICloudSaveClient {
-public:
-    void Upload() override { ++uploads; }
-    int uploads = 0;
-};
+using CountingCloud = Quintara::Accounts::Testing::CountingCloudSaveClient;
 
 TEST_F(SceneAudioTest, SettingsTogglesShowTheStoredSwitchesAndStoreChanges) {
     service->SetSFXEnabled(false);
@@ -105,14 +102,14 @@ TEST_F(SceneAudioTest, SettingsTogglesShowTheStoredSwitchesAndStoreChanges) {
     EXPECT_TRUE(music->IsOn());
     EXPECT_FALSE(sfx->IsOn());
     EXPECT_EQ(raised, 0);
-    EXPECT_EQ(cloud->uploads, 0);
+    EXPECT_EQ(cloud->UploadRequests, 0);
 
     music->SetIsOn(false);
     EXPECT_FALSE(service->BGMEnabled());
     EXPECT_EQ(prefs->rows[AudioGameService::QUINTARA_MUSIC_ENABLED], "0");
     sfx->SetIsOn(true);
     EXPECT_TRUE(service->SFXEnabled());
-    EXPECT_EQ(cloud->uploads, 2);
+    EXPECT_EQ(cloud->UploadRequests, 2);
 
     Engine::Destroy(settings);
     Frames(1);

@@ -3,6 +3,7 @@
 #include "engine/testsupport/TestResets.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/scenes/SceneLoader.h"
+#include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
 
 // Named on the link line of every program that links startup_testsupport, so the linker keeps
@@ -11,4 +12,5 @@ extern "C" const bool quintara_startup_test_resets = Engine::Testing::TestResets
     Quintara::ServiceLocator::GameServices::Clear();
     Quintara::SceneManagement::SceneLoader::ClearSceneHistory();
     Quintara::Initialization::GameInitialization::SetStartingSoftCurrency(nullptr);
+    Quintara::Initialization::GameSaveInformation::ResetForTesting();
 });

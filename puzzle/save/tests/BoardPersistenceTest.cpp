@@ -1,4 +1,4 @@
-#include "accounts/CloudSaveClient.h"
+#include "accounts/testsupport/CountingCloudSaveClient.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "puzzle/board/GridStateException.h"
@@ -11,7 +11,7 @@
 namespace {
 
 using namespace PlayTesting;
-using Quintara::Accounts::CloudSaveClient;
+using CloudSaveClient = Quintara::Accounts::Testing::CountingCloudSaveClient;
 using Quintara::Accounts::ICloudSaveClient;
 using Quintara::Persistence::LevelProgressDao;
 using Quintara::Persistence::LevelSaveStateDao;

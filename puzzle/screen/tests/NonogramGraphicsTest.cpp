@@ -1,4 +1,4 @@
-#include "accounts/CloudSaveClient.h"
+#include "accounts/testsupport/CountingCloudSaveClient.h"
 #include "analytics/KVAnalytics.h"
 #include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/testsupport/CampaignProgressionStub.h"
@@ -176,8 +176,8 @@ protected:
     Huds huds{log};
     FakeEffects effects{log};
     std::shared_ptr<RecordingLockers> lockers = std::make_shared<RecordingLockers>(log);
-    std::shared_ptr<Quintara::Accounts::CloudSaveClient> cloud =
-        std::make_shared<Quintara::Accounts::CloudSaveClient>();
+    std::shared_ptr<Quintara::Accounts::Testing::CountingCloudSaveClient> cloud =
+        std::make_shared<Quintara::Accounts::Testing::CountingCloudSaveClient>();
     std::shared_ptr<Quintara::Economy::Testing::SoftCurrencyTestCredit> credit =
         std::make_shared<Quintara::Economy::Testing::SoftCurrencyTestCredit>();
     std::shared_ptr<Quintara::Analytics::AnalyticsRecorder> analytics =
