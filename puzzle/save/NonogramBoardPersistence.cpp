@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "accounts/CloudSaveClient.h"
+#include "accounts/ICloudSaveClient.h"
 #include "campaigns/NonogramSceneArguments.h"
 #include "engine/core/Log.h"
 #include "framework/util/TextFormat.h"

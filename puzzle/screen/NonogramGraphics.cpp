@@ -1,6 +1,6 @@
 #include "puzzle/screen/NonogramGraphics.h"
 
-#include "accounts/CloudSaveClient.h"
+#include "accounts/ICloudSaveClient.h"
 #include "campaigns/IErasedLevelCampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/NonogramSceneArguments.h"
