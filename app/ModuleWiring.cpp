@@ -1,5 +1,6 @@
 #include "app/ModuleWiring.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,9 +28,11 @@
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVInitialization.h"
+#include "framework/app/KVSettings.h"
 #include "framework/debug/KVDebugTools.h"
 #include "framework/notifications/KVNotificationSystem.h"
 #include "framework/time/KVRealWorldClocks.h"
+#include "migration/coordinator/MigrationCoordinator.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
 #include "persistence/json/KVObjectSerializer.h"
@@ -61,6 +64,7 @@
 #include "screens/map/MapScenes.h"
 #include "screens/news/NewsScenes.h"
 #include "screens/paged/PagedPopupScenes.h"
+#include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
@@ -149,6 +153,23 @@ public:
         Analytics::CrashlyticsLogger::Exception(message, true);
     }
 };
+
+// The migration of the previous generation's save. Its device copy lies in the folder the setting
+// "QUINTARA_LEGACY_SAVE_DIR" names; without the setting there is none.
+std::shared_ptr<Initialization::IMigrationSteps> CreateMigration() {
+    Migration::MigrationCoordinator::Hooks hooks;
+    if (const auto folder = KVKit::KVSettings::Get(Migration::MigrationCoordinator::LegacyFolderSetting);
+        folder && !folder->empty())
+        hooks.legacyFolder = std::filesystem::path(*folder);
+    hooks.credits = [] { return Economy::KVShop::Credits(); };
+    hooks.setLanguage = [](const std::string& language) {
+        OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+    };
+    hooks.showCancelNotice = [](std::function<void()> closed) {
+        Popups::FailedActionGraphics::OpenPopup(Popups::FailedActionType::CloudSyncCancel, std::move(closed));
+    };
+    return std::make_shared<Migration::MigrationCoordinator>(std::move(hooks));
+}
 
 Services::ServicesController::ExternalCreators ServiceCreators() {
     Services::ServicesController::ExternalCreators creators;
@@ -253,6 +274,7 @@ void ModuleWiring::Install() {
     Initialization::GameInitialization::SetContentSteps(std::make_shared<ContentStartup>());
     Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
     Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
+    Initialization::GameInitialization::SetMigrationSteps(&CreateMigration);
     Popups::PopupScenes::RegisterScenes();
     Tutorial::PagedPopupScenes::RegisterScenes();
     Shop::ShopPopupScenes::RegisterScenes();

@@ -120,7 +120,8 @@ void LevelProgressDaoMigration::NukeDailiesThatWereNeverPlayed(const Database& d
     std::vector<std::string> ids;
     if (database)
         for (const auto& row : database->GetTable<LevelProgressDao>())
-            if (row.Type == Campaign::CampaignType::Daily && !row.HasRecordTime()) ids.push_back(row.Id);
+            // A day paid for is kept, played or not.
+            if (row.Type == Campaign::CampaignType::Daily && !row.HasRecordTime() && !row.Bought) ids.push_back(row.Id);
     DeleteLevels(database, ids);
     KVPlayerPrefs::Set<bool>(UndoneCompletedDailiesNukedKey, true);
 }

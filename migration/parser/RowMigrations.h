@@ -80,7 +80,7 @@ public:
     static KVKit::Task<void> FixFutureDailiesBeingCompleted(const Database& database);
     static KVKit::Task<std::vector<std::string>> GetListOfLevelIdsFromTheFuture(
         KVKit::DateTime firstDailyToBeDeleted, std::shared_ptr<Campaign::IDailyCampaignProgression> dailyCampaign);
-    // Deletes the daily rows without a record time, with their saved boards; once.
+    // Deletes the daily rows without a record time that were not bought, with their saved boards; once.
     static void NukeDailiesThatWereNeverPlayed(const Database& database);
 };
 

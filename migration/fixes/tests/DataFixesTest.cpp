@@ -78,10 +78,13 @@ TEST_F(DataFixesTest, DailyRowsGetTheirTypeAndFutureAndNeverPlayedDaysGo) {
     Store("levelId_20180105", CampaignType::Classic, 40);
     Store("levelId_20180131", CampaignType::Daily, 30);
     Store("levelId_20180201", CampaignType::Daily, 30, true);  // tomorrow, the first day looked at
-    Store("levelId_20180317", CampaignType::Daily, 30);  // the 45th day looked at
+    Store("levelId_20180317", CampaignType::Daily, 30);        // the 45th day looked at
     Store("levelId_20180318", CampaignType::Daily, 30);
     Store("levelId_20170610", CampaignType::Daily, LevelProgressDao::NoRecordTime, true);
     Store("levelId_20170611", CampaignType::Daily, 0);
+    auto paid = LevelProgressDao::FromLevelId(CampaignType::Daily, "levelId_20170612");
+    paid.Bought = true;
+    database->InsertData(paid);
     Store("levelId_1", CampaignType::Classic, LevelProgressDao::NoRecordTime);
 
     Run(LevelProgressDaoMigration::FixDailyLevelsProgressDaoType());
@@ -103,10 +106,11 @@ TEST_F(DataFixesTest, DailyRowsGetTheirTypeAndFutureAndNeverPlayedDaysGo) {
     EXPECT_FALSE(Has("levelId_20170610"));
     EXPECT_FALSE(HasBoard("levelId_20170610"));
     EXPECT_TRUE(Has("levelId_20170611")) << "a record time of 0 is a record time";
+    EXPECT_TRUE(Has("levelId_20170612")) << "a day paid for is kept";
     EXPECT_TRUE(Has("levelId_1")) << "classic rows are left alone";
-    Store("levelId_20170612", CampaignType::Daily, LevelProgressDao::NoRecordTime);
+    Store("levelId_20170613", CampaignType::Daily, LevelProgressDao::NoRecordTime);
     LevelProgressDaoMigration::NukeDailiesThatWereNeverPlayed(database);
-    EXPECT_TRUE(Has("levelId_20170612")) << "once only";
+    EXPECT_TRUE(Has("levelId_20170613")) << "once only";
 
     // The generated dailies end in 2018: without the July 2020 package the repair waits.
     Run(FixCompletedJulyDailies::Run());

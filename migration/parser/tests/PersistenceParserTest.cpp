@@ -274,11 +274,11 @@ TEST_F(PersistenceParserTest, ConsentSettingsAndBoughtDailies) {
 }
 
 TEST_F(PersistenceParserTest, AMissingOrBrokenConsentLeavesItUnanswered) {
-    for (const std::string& content : {"", "maybe"}) {
+    for (const char* content : {"", "maybe"}) {
         SCOPED_TRACE(content);
         std::vector<bool> consents;
         LegacyFields fields;
-        if (!content.empty()) fields.push_back({1, "PrivacyPolicyConsent", "hasUserConsent", content});
+        if (*content) fields.push_back({1, "PrivacyPolicyConsent", "hasUserConsent", content});
         GDPRConsentMigration::Migrate(fields, [&](bool value) { consents.push_back(value); });
         EXPECT_TRUE(consents.empty());
     }
