@@ -3,14 +3,17 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/ClassicCampaignProgression.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/DailyCampaignService.h"
+#include "campaigns/daily/IDailyCampaignProgression.h"
 #include "campaigns/special/ISpecialCampaignProgression.h"
 #include "campaigns/special/SpecialCampaignProgression.h"
+#include "campaigns/surprise/SurpriseCampaignProgression.h"
 #include "content/bundles/BundleResources.h"
 #include "content/campaigns/CampaignResourcesProvider.h"
 #include "content/config/CampaignConfig.h"
@@ -108,6 +111,7 @@ KVKit::Task<void> ContentStartup::InitializeCampaignProgressions() {
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string("[ContentStartup] The daily campaign is left out: ") + e.what());
     }
+    InitializeSurpriseCampaign();
     if (classicFailure) std::rethrow_exception(classicFailure);
 }
 
@@ -138,6 +142,16 @@ KVKit::Task<void> ContentStartup::InitializeSpecialCampaign() {
     GameServices::RegisterService<Campaign::ISpecialCampaignProgression>(special);
     if (auto controller = GameServices::GetService<Services::ServicesController>())
         controller->AddDisposableService(Services::DisposableService::Of("ISpecialCampaignProgression", special));
+}
+
+void ContentStartup::InitializeSurpriseCampaign() {
+    std::vector<std::shared_ptr<Campaign::ICampaignProgression>> others{
+        GameServices::GetService<Campaign::IDailyCampaignProgression>()};
+    auto surprise = std::make_shared<Campaign::SurpriseCampaignProgression>(
+        GameServices::GetService<Campaign::IClassicCampaignProgression>(), std::move(others));
+    GameServices::RegisterService<Campaign::ISurpriseCampaignProgression>(surprise);
+    if (auto controller = GameServices::GetService<Services::ServicesController>())
+        controller->AddDisposableService(Services::DisposableService::Of("ISurpriseCampaignProgression", surprise));
 }
 
 KVKit::Task<void> ContentStartup::InitializeDailyCampaign() {

@@ -16,8 +16,8 @@ namespace Quintara {
 
 // The game's content steps of the start-up: the shipped content lists and the remote bundle
 // provider, the campaign bundles "classic" and "campaign-special", the classic and special
-// campaigns, the priority packages and the first level of a new player; the daily campaign "dailies" too when it
-// is switched on (Campaign::DailyCampaignService).
+// campaigns, the surprise level, the priority packages and the first level of a new player; the daily campaign
+// "dailies" too when it is switched on (Campaign::DailyCampaignService).
 class ContentStartup : public Initialization::IGameContentSteps {
 public:
     static constexpr const char* ClassicCampaignBundle = "classic";
@@ -38,6 +38,8 @@ private:
     KVKit::Task<void> InitializeSpecialCampaign();
     // Only when the daily campaign is switched on (Campaign::DailyCampaignService).
     KVKit::Task<void> InitializeDailyCampaign();
+    // The surprise level over the classic campaign (and the daily one when registered).
+    void InitializeSurpriseCampaign();
 
     std::shared_ptr<Content::LocalAssetBundles> localAssetBundles_;
     std::shared_ptr<Content::DlcProvider> dlcProvider_;

@@ -1,5 +1,6 @@
 #include "app/ModuleWiring.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,11 +31,14 @@
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppModuleFactories.h"
 #include "framework/app/KVInitialization.h"
+#include "framework/app/KVSettings.h"
 #include "framework/debug/KVDebugTools.h"
 #include "framework/net/WebRequests.h"
+#include "framework/notifications/KVNotificationSystem.h"
 #include "framework/privacy/PrivacyPolicy.h"
 #include "framework/privacy/PrivacyPolicyAnalytics.h"
 #include "framework/time/KVRealWorldClocks.h"
+#include "migration/coordinator/MigrationCoordinator.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
 #include "persistence/json/KVObjectSerializer.h"
@@ -65,12 +69,14 @@
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
 #include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
+#include "screens/news/NewsScenes.h"
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/settings/SettingsScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
+#include "screens/surprise/SurpriseLevelScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
@@ -189,6 +195,9 @@ Services::DisposableService CreateCloudSaveClient() {
     hooks.changeCloudSaveState = [](int state) { QAA::CloudSaveState::ChangeStateAndSend(state); };
     hooks.sendCloudSaveState = [] { QAA::CloudSaveState::Send(); };
     hooks.refreshAnalyticsUserId = [] { KVKit::InfoSetter::UpdateOrRescheduleLogin(); };
+    hooks.setCloudMigrationCompleted = [](bool done) {
+        Migration::MigrationCoordinator::SetCloudMigrationCompleted(done);
+    };
     auto client = std::make_shared<Accounts::CloudSaveClient>(std::move(hooks));
     std::shared_ptr<Accounts::ICloudSaveClient> asInterface = client;
     ServiceLocator::GameServices::RegisterService<Accounts::ICloudSaveClient>(asInterface);
@@ -202,6 +211,23 @@ KVKit::Task<void> StartupCloudSync() {
     if (!login || !login->IsLoggedIn() || !client) co_return;
     auto synced = client->SyncAndDisplayErrors();
     co_await synced;
+}
+
+// The migration of the previous generation's save. Its device copy lies in the folder the setting
+// "QUINTARA_LEGACY_SAVE_DIR" names; without the setting there is none.
+std::shared_ptr<Initialization::IMigrationSteps> CreateMigration() {
+    Migration::MigrationCoordinator::Hooks hooks;
+    if (const auto folder = KVKit::KVSettings::Get(Migration::MigrationCoordinator::LegacyFolderSetting);
+        folder && !folder->empty())
+        hooks.legacyFolder = std::filesystem::path(*folder);
+    hooks.credits = [] { return Economy::KVShop::Credits(); };
+    hooks.setLanguage = [](const std::string& language) {
+        OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
+    };
+    hooks.showCancelNotice = [](std::function<void()> closed) {
+        Popups::FailedActionGraphics::OpenPopup(Popups::FailedActionType::CloudSyncCancel, std::move(closed));
+    };
+    return std::make_shared<Migration::MigrationCoordinator>(std::move(hooks));
 }
 
 Services::ServicesController::ExternalCreators ServiceCreators() {
@@ -309,6 +335,7 @@ void ModuleWiring::Install() {
     Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
     Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
     Initialization::GameInitialization::SetCloudSync(&StartupCloudSync);
+    Initialization::GameInitialization::SetMigrationSteps(&CreateMigration);
     Popups::PopupScenes::RegisterScenes();
     Settings::SettingsScenes::RegisterScenes();
     Cloud::CloudPopupScenes::RegisterScenes();
@@ -317,10 +344,18 @@ void ModuleWiring::Install() {
     Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);
     Map::MapScenes::RegisterScenes();
     SpecialMap::MapSpecialScene::RegisterScenes();
+    Surprise::SurpriseLevelScenes::RegisterScenes();
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.
     Daily::DailyCalendarScenes::RegisterScenes();
+    // Reached by no entry of the running game (no landing step, no menu button opens it).
+    News::NewsScenes::RegisterScenes();
+    // The local notification system, made only when a developer panel asks for it; this platform
+    // shows no notifications, and the switch is off until the player turns it on.
+    KVKit::KVNotificationSystem::Configure({KVKit::KVNotificationSystem::PlatformPlugin(),
+                                            ModuleWiring::SerializerStore(), Analytics::KVAnalytics::SharedInstance(),
+                                            false});
     Tutorial::TutorialTemplates::RegisterTemplates();
     // The row operations that take no database (a level's progress and save state, powerups)
     // use the game database the start-up registers.

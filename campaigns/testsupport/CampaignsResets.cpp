@@ -5,6 +5,8 @@
 #include "campaigns/daily/DailyCampaignService.h"
 #include "campaigns/special/SpecialCampaignPackageOffer.h"
 #include "campaigns/special/SpecialCampaignProgression.h"
+#include "campaigns/surprise/EventLevelPool.h"
+#include "campaigns/surprise/SeasonClock.h"
 #include "engine/testsupport/TestResets.h"
 
 // Named on the link line of every program that links campaigns_testsupport, so the linker keeps
@@ -16,4 +18,6 @@ extern "C" const bool quintara_campaigns_test_resets = Engine::Testing::TestRese
     Quintara::Campaign::DailyCampaignProgression::SetUserPropertiesHook(nullptr);
     Quintara::Campaign::SpecialCampaignPackageOffer::SetNowForTesting(nullptr);
     Quintara::Campaign::SpecialCampaignProgression::SetPurchaseCover({});
+    Quintara::Campaign::SeasonClock::SetNowSource(nullptr);
+    Quintara::Campaign::EventLevelPool::SetRandomRange(nullptr);
 });

@@ -12,6 +12,7 @@
 #include "framework/util/IKVJsonStore.h"
 #include "framework/util/TextFormat.h"
 #include "platform/notifications/ILocalNotificationPlugin.h"
+#include "platform/notifications/LinuxNotificationPlugin.h"
 
 namespace KVKit {
 
@@ -55,6 +56,10 @@ std::vector<KVLocalNotification> ParseList(const nlohmann::json& json) {
 }  // namespace
 
 void KVNotificationSystem::Configure(Dependencies dependencies) { Configured() = std::move(dependencies); }
+
+std::shared_ptr<Platform::ILocalNotificationPlugin> KVNotificationSystem::PlatformPlugin() {
+    return std::make_shared<Platform::LinuxNotificationPlugin>();
+}
 
 bool KVNotificationSystem::HasInstance() { return instance_ != nullptr; }
 

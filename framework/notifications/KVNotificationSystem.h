@@ -47,6 +47,8 @@ public:
         std::function<std::chrono::system_clock::time_point()> now;
     };
     static void Configure(Dependencies dependencies);
+    // This platform's notification plugin.
+    static std::shared_ptr<Platform::ILocalNotificationPlugin> PlatformPlugin();
 
     // Creates the system on first use (its object survives scene loads) and runs its start-up.
     static KVNotificationSystem& instance();

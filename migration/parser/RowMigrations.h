@@ -14,6 +14,16 @@
 #include "persistence/dao/TableToDBDao.h"
 #include "persistence/sql/IDatabase.h"
 
+namespace KVKit {
+struct DateTime;
+template <class T>
+class Task;
+}  // namespace KVKit
+
+namespace Quintara::Campaign {
+class IDailyCampaignProgression;
+}
+
 // The conversions of the previous generation's documents into today's rows. Each Migrate queues
 // its rows on the deferred insert queue (PersistentOperationQueue) for `database`; nothing is
 // written here. A document that does not parse is reported and skipped.
@@ -56,6 +66,22 @@ public:
                                   const std::string& extension);
     static std::vector<std::string> GetLevelTypes();
     static Persistence::LevelProgressDao::LevelType GetLevelType(const std::string& name);
+
+    // One-off repairs of daily rows written by earlier versions, each guarded by a preference.
+    static constexpr const char* DailyLevelTypeFixKey = "DailyLevelTypeFixKey";
+    static constexpr const char* LastFutureDailyFixDateKey = "LastFutureDailyFixDateKey";
+    static constexpr const char* UndoneCompletedDailiesNukedKey = "UndoneCompletedDailiesNukedKey";
+    static constexpr int DAYS_IN_FUTURE_TO_CHECK = 45;
+    static constexpr double DAYS_MARGIN_OF_SAFETY = 1.0;
+
+    // Gives the daily campaign's rows the daily type; once. Fails without a daily campaign.
+    static KVKit::Task<void> FixDailyLevelsProgressDaoType();
+    // Deletes the progress and saved boards of days after tomorrow; at most once a UTC day.
+    static KVKit::Task<void> FixFutureDailiesBeingCompleted(const Database& database);
+    static KVKit::Task<std::vector<std::string>> GetListOfLevelIdsFromTheFuture(
+        KVKit::DateTime firstDailyToBeDeleted, std::shared_ptr<Campaign::IDailyCampaignProgression> dailyCampaign);
+    // Deletes the daily rows without a record time that were not bought, with their saved boards; once.
+    static void NukeDailiesThatWereNeverPlayed(const Database& database);
 };
 
 // Package progress ("Pack<id>SavedState.json").

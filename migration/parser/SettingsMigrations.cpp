@@ -8,6 +8,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/daily/IDailyCampaignProgression.h"
 #include "economy/CreditsReasons.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "framework/util/TextFormat.h"
@@ -15,6 +17,7 @@
 #include "persistence/dao/DailyBoughtDao.h"
 #include "persistence/dao/PersistenceMigratedDao.h"
 #include "persistence/files/PersistentOperationQueue.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Migration {
 namespace {
@@ -211,6 +214,24 @@ KVKit::DateTime DailyBoughtMigration::GetDailyLegacySaveId(const std::string& id
     date.Month = static_cast<int>(static_cast<unsigned>(day.month()));
     date.Day = static_cast<int>(static_cast<unsigned>(day.day()));
     return date;
+}
+
+KVKit::Task<void> DailyBoughtMigration::Migrate(const Database& database, MigrationReport& report) {
+    const auto daily = ServiceLocator::GameServices::GetService<Campaign::IDailyCampaignProgression>();
+    if (!daily) throw std::runtime_error("No daily campaign progression is registered.");
+    if (!database) throw std::runtime_error("No game database.");
+    for (const auto& row : database->GetTable<Persistence::DailyBoughtDao>()) {
+        const auto date = GetDailyLegacySaveId(row.Id);
+        const auto package = daily->GetPackageResourcesProvider(date);
+        if (!package) throw std::runtime_error("The bought daily '" + row.Id + "' has no package.");
+        co_await package->LoadLevels();
+        const auto purchase = daily->BuyDailyLevel(date, false);
+        if (purchase != Campaign::DailyLevelPurchase::Bought && purchase != Campaign::DailyLevelPurchase::AlreadyBought)
+            throw std::runtime_error("The bought daily '" + row.Id + "' could not be marked bought.");
+        report.Append("[DailyBoughtDao][" + std::to_string(date.Year) + "-" + std::to_string(date.Month) + "-" +
+                      std::to_string(date.Day) + "] level marked as bought");
+    }
+    database->ClearTable<Persistence::DailyBoughtDao>();
 }
 
 }  // namespace Quintara::Migration

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economy/credits/ICredits.h"
+#include "framework/async/Task.h"
 #include "framework/time/DateTime.h"
 #include "migration/legacy/LegacyDatabaseFiles.h"
 #include "migration/legacy/MigrationReport.h"
@@ -55,6 +56,10 @@ public:
     // The date of a legacy day id: its first three runs of digits as year, month and day;
     // std::invalid_argument when it holds no such date.
     static KVKit::DateTime GetDailyLegacySaveId(const std::string& id);
+    // Marks every intermediate day bought on the daily campaign (nothing spent), then empties the
+    // table. Any failure (no daily campaign, a day without its level) ends it before the table is
+    // emptied, so the next start replays again.
+    static KVKit::Task<void> Migrate(const Database& database, MigrationReport& report);
 };
 
 }  // namespace Quintara::Migration

@@ -40,6 +40,7 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         IconInfo,
         IconMap,
         IconSpecial,
+        IconSurprise,
         IconSettings,
         TouchRing,
         SplashBurst,

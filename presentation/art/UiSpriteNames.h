@@ -29,9 +29,10 @@ struct UiSpriteNames {
     static constexpr std::string_view IconArrowRight = "icon-arrow-right";
     static constexpr std::string_view IconPowerup = "icon-powerup";
     static constexpr std::string_view IconInfo = "icon-info";
-    static constexpr std::string_view IconMap = "icon-map";          // the menu bar's classic campaign
-    static constexpr std::string_view IconSpecial = "icon-special";  // the menu bar's special campaign
-    static constexpr std::string_view IconSettings = "icon-settings";
+    static constexpr std::string_view IconMap = "icon-map";            // the menu bar's classic campaign
+    static constexpr std::string_view IconSpecial = "icon-special";    // the menu bar's special campaign
+    static constexpr std::string_view IconSurprise = "icon-surprise";  // the surprise level's button
+    static constexpr std::string_view IconSettings = "icon-settings";  // the map's settings button
     static constexpr std::string_view TouchRing = "touch-ring";
     static constexpr std::string_view SplashBurst = "splash-burst";
 

@@ -302,9 +302,10 @@ std::set<std::string> KeysLookedUpByScreens() {
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder :
-         {"screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect", "screens/buypack",
-          "screens/special", "screens/daily", "screens/menubar", "screens/settings", "screens/cloud", "screens/support",
-          "puzzle/hud", "puzzle/lives", "puzzle/powerups", "puzzle/endscreen", "tutorial/first", "tutorial/levels"})
+         {"screens/popups",   "screens/paged",    "screens/shop",     "screens/map",     "screens/levelselect",
+          "screens/buypack",  "screens/special",  "screens/daily",    "screens/menubar", "screens/notifications",
+          "screens/surprise", "screens/settings", "screens/cloud",    "screens/support", "puzzle/hud",
+          "puzzle/lives",     "puzzle/powerups",  "puzzle/endscreen", "tutorial/first",  "tutorial/levels"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
@@ -363,10 +364,13 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             const bool coins = key == "FeedbackSCSuccessPurchaseDescriptionLocaleKey" ||
                                key == "PopupVipEarnedCoinsTitleLocaleKey" ||
                                key == "PopupBuyPackDescriptionLocaleKey" || key == "DataSyncDifferenceDateLocaleKey";
+            // The surprise level's countdown takes the time left.
+            const bool timeLeft = key == "SurpriseLevelTimerLocaleKey";
             const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}
                                                          : bestTime    ? std::vector<KVKit::FormatArg>{"1:02:03"}
                                                          : levelNumber ? std::vector<KVKit::FormatArg>{"07"}
                                                          : coins       ? std::vector<KVKit::FormatArg>{"600"}
+                                                         : timeLeft    ? std::vector<KVKit::FormatArg>{"2d 03:04:05"}
                                                                        : std::vector<KVKit::FormatArg>{};
             std::string shown;
             EXPECT_NO_THROW(shown = KVKit::TextFormat::Format(*text, values)) << key << ": " << *text;
@@ -381,6 +385,9 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             }
             if (coins) {
                 EXPECT_NE(shown.find("600"), std::string::npos) << *text;
+            }
+            if (timeLeft) {
+                EXPECT_NE(shown.find("2d 03:04:05"), std::string::npos) << *text;
             }
         }
     }

@@ -38,6 +38,8 @@
 #include "screens/menubar/MainMenuBar.h"
 #include "screens/paged/PagedTutorialAccessButtonAction.h"
 #include "screens/popups/PopupKit.h"
+#include "screens/surprise/SurpriseLevelScenes.h"
+#include "screens/surprise/UISurpriseLevelButton.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ILoadingIndicator.h"
@@ -441,6 +443,10 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
         bottom->expertCampaignButton = Engine::Ref<Engine::GameObject>(&expert);
         bottom->lockImage = Engine::Ref<Engine::GameObject>(&lock);
         bottom->starImage = Engine::Ref<Engine::GameObject>(&star);
+        // The surprise level, bottom left above the menu bar.
+        auto& surprise = Surprise::SurpriseLevelScenes::BuildMapButton(*root, {-400, 380});
+        surprise.gameObject()->rectTransform.anchorMin = surprise.gameObject()->rectTransform.anchorMax = {0.5f, 0.0f};
+        bottom->SurpriseLevelMapButton = Engine::Ref<Surprise::UISurpriseLevelButton>(&surprise);
     }
 
     // The crown's layer over everything: the flying crown, hidden while idle.

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "campaigns/IExpertCampaignProgression.h"
+#include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/NewLevelCompleted.h"
 #include "economy/ShopPopupGraphics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "screens/surprise/UISurpriseLevelButton.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -63,6 +65,14 @@ void ClassicMapBottomButtons::Awake() {
             [this](const Campaign::NewLevelCompleted* signal) {
                 if (signal->Type == Campaign::CampaignType::Classic) SetExpertButton();
             });
+}
+
+void ClassicMapBottomButtons::Start() { UpdateSurpriseLevelButton(); }
+
+void ClassicMapBottomButtons::UpdateSurpriseLevelButton() {
+    auto surprise = GameServices::GetService<Campaign::ISurpriseCampaignProgression>();
+    if (!surprise) return;
+    if (auto* button = SurpriseLevelMapButton.Get()) button->gameObject()->SetActive(surprise->IsEnabled());
 }
 
 void ClassicMapBottomButtons::SetExpertButton() {

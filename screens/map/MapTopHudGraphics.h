@@ -10,6 +10,10 @@ class GameObject;
 class Text;
 }  // namespace Engine
 
+namespace Quintara::Surprise {
+class UISurpriseLevelButton;
+}
+
 namespace Quintara::Map {
 
 // The map's top bar: settings, shop and the VIP button, shown only to a player who is not VIP.
@@ -29,10 +33,12 @@ private:
     Engine::Subscription vipListener_;
 };
 
-// The classic map's bottom buttons: the switch to the expert campaign, locked (with the stars it
-// needs) until the campaign is unlocked, and hidden where the game has no expert campaign.
+// The classic map's bottom buttons: the surprise level's button, shown while the event is open,
+// and the switch to the expert campaign, locked (with the stars it needs) until the campaign is
+// unlocked, and hidden where the game has no expert campaign.
 class ClassicMapBottomButtons : public Engine::Behaviour {
 public:
+    Engine::Ref<Surprise::UISurpriseLevelButton> SurpriseLevelMapButton;
     Engine::Ref<Engine::GameObject> expertCampaignButton;
     Engine::Ref<Engine::GameObject> lockImage, starImage;
     Engine::Ref<Engine::Text> requiredStarsText;
@@ -40,11 +46,13 @@ public:
     std::function<void()> switchToExpert;
 
     void SetExpertButton();
+    void UpdateSurpriseLevelButton();
     void OnClickExpertCampaignButton();
     void SwitchCampaign();
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     Engine::Subscription clickListener_, levelListener_;

@@ -13,6 +13,8 @@
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
 #include "screens/popups/PopupKit.h"
+#include "screens/surprise/SurpriseLevelScenes.h"
+#include "screens/surprise/UISurpriseLevelButton.h"
 #include "startup/constants/SceneNames.h"
 
 namespace Quintara::MenuBar {
@@ -133,15 +135,17 @@ UIMainMenu& MainMenuBar::Instantiate() {
     expert.gameObject()->SetActive(false);
     auto& special = CampaignButton<UISpecialMenuButton>(row, "Special", CampaignType::Special,
                                                         UiSpriteNames::IconSpecial, "MainMenuSpecialLocaleKey");
-    // The surprise level's button takes the next slot once the game has it.
+    auto& surprise = CampaignButton<Surprise::UISurpriseLevelButton>(
+        row, "Surprise", CampaignType::Surprise, UiSpriteNames::IconSurprise, "MainMenuSurpriseLocaleKey");
+    Surprise::SurpriseLevelScenes::AddButtonMarks(surprise);
 
     menu->menuButtons = {Engine::Ref<UIMainMenuButton>(&classic), Engine::Ref<UIMainMenuButton>(&expert),
-                         Engine::Ref<UIMainMenuButton>(&special)};
+                         Engine::Ref<UIMainMenuButton>(&special), Engine::Ref<UIMainMenuButton>(&surprise)};
     menu->startSelected = Engine::Ref<UIMainMenuButton>(&classic);
     menu->classicButton = Engine::Ref<UIMainMenuButton>(&classic);
     menu->expertButton = Engine::Ref<UIMainMenuButton>(&expert);
     menu->allowedScenes = {Constants::SceneNames::MapClassic, Constants::SceneNames::MapExpert,
-                           Constants::SceneNames::MapSpecial};
+                           Constants::SceneNames::MapSpecial, Constants::SceneNames::MapSurpriseLevel};
     bar.SetActive(false);  // until a map is in front
     return *menu;
 }

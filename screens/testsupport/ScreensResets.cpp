@@ -4,6 +4,9 @@
 #include "screens/daily/PopupPlayPastDaily.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
 #include "screens/menubar/UISpecialMenuButton.h"
+#include "screens/news/NewsLandingStep.h"
+#include "screens/news/NewsProvider.h"
+#include "screens/surprise/UISurpriseLevelButton.h"
 
 // Named on the link line of every program that links screens_testsupport, so the linker keeps
 // this file although no code refers to it.
@@ -11,4 +14,7 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::Map::ActivePackageMapButtonGraphics::ResetForTesting();
     Quintara::Daily::PopupPlayPastDaily::screenArgs.reset();
     Quintara::MenuBar::UISpecialMenuButton::showCTAOnce = true;
+    Quintara::News::NewsProvider::ResetForTesting();
+    Quintara::News::NewsLandingStep::ResetForTesting();
+    Quintara::Surprise::UISurpriseLevelButton::clicks = 0;
 });

@@ -61,6 +61,14 @@ GameInitialization::GameInitialization() {
     } catch (const std::exception&) {
         // Without a build configuration the console is left as it is.
     }
+    // The migration is made before the services, and lives as long as this start-up.
+    if (migrationFactory_) {
+        try {
+            migration_ = migrationFactory_();
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[GameInitialization] The migration was not created: ") + e.what());
+        }
+    }
     try {
         servicesController = Services::ServicesController::InitializeService(serviceCreators_);
     } catch (const std::exception& e) {
@@ -104,6 +112,10 @@ void GameInitialization::SetStartingSoftCurrency(std::function<void()> step) {
     startingSoftCurrency_ = std::move(step);
 }
 
+void GameInitialization::SetMigrationSteps(std::function<std::shared_ptr<IMigrationSteps>()> factory) {
+    migrationFactory_ = std::move(factory);
+}
+
 void GameInitialization::SetContentSteps(std::shared_ptr<IGameContentSteps> steps) { contentSteps_ = std::move(steps); }
 
 Task<void> GameInitialization::RunLocalization() {
@@ -121,9 +133,9 @@ Task<void> GameInitialization::RunLocalization() {
 void GameInitialization::SetProgress(float progress) { loadingProgress = progress; }
 
 float GameInitialization::GetProgress() const {
-    if (skippedMigration_) return (loadingProgress + 1.0f) / 2.0f;
-    // The migration's own progress (its deferred insert queue) is 0 while nothing is queued.
-    const float migrationProgress = 0.0f;
+    if (migration_ ? migration_->SkippedMigration() : skippedMigration_) return (loadingProgress + 1.0f) / 2.0f;
+    // The migration's own progress: the share of its rows written.
+    const float migrationProgress = migration_ ? migration_->GetProgress() : 0.0f;
     return (loadingProgress + migrationProgress + 1.0f) / 3.0f;
 }
 
@@ -158,15 +170,17 @@ Task<void> GameInitialization::Run() {
 }
 
 Task<void> GameInitialization::RunFixtures() {
-    // The one-off fix of earlier VIP-offer data belongs to the save migration, not built yet.
-    return Task<void>::FromResult();
+    if (migration_) co_await migration_->RunFixtures();
 }
 
 Task<void> GameInitialization::Migration() {
     co_await ReportCurrentTask("Running Migration");
     co_await WaitSeconds(0.3);
-    // No save of the previous app generation can be found yet: nothing to migrate.
-    skippedMigration_ = true;
+    if (!migration_) {
+        skippedMigration_ = true;
+        co_return;
+    }
+    co_await migration_->Run();
 }
 
 Task<void> GameInitialization::DLCDownload() {
@@ -186,8 +200,10 @@ Task<void> GameInitialization::AsynchronousServicesInitialization() {
 }
 
 Task<void> GameInitialization::PostInitializationMigration() {
-    // The post-start migration and the daily fix are not built yet.
-    return Task<void>::FromResult();
+    if (!migration_) co_return;
+    co_await migration_->RunPostInitializationMigration();
+    co_await migration_->FinishMigration();
+    co_await migration_->RunDailyFixes();
 }
 
 void GameInitialization::InitializeFirstTimePlayerSettings() {

@@ -6,6 +6,7 @@
 #include "framework/async/Task.h"
 #include "framework/util/Event.h"
 #include "startup/boot/IGameContentSteps.h"
+#include "startup/boot/IMigrationSteps.h"
 #include "startup/services/ServicesController.h"
 
 namespace Quintara::Services {
@@ -41,6 +42,8 @@ public:
     // The content steps (0.3, 0.4, 0.8 and the first level); none leaves those steps empty.
     static void SetContentSteps(std::shared_ptr<IGameContentSteps> steps);
     static const std::shared_ptr<IGameContentSteps>& ContentSteps() { return contentSteps_; }
+    // Makes the save migration of each start-up (steps 0.1, 0.2 and 0.6); none: nothing to migrate.
+    static void SetMigrationSteps(std::function<std::shared_ptr<IMigrationSteps>()> factory);
 
     // Loads the texts with the installed loader; never fails (a failure is logged).
     KVKit::Task<void> RunLocalization();
@@ -82,6 +85,7 @@ private:
     static inline std::function<void()> startingSoftCurrency_;
     static inline std::function<KVKit::Task<void>()> cloudSync_;
     static inline std::shared_ptr<IGameContentSteps> contentSteps_;
+    static inline std::function<std::shared_ptr<IMigrationSteps>()> migrationFactory_;
     // Set when the content configuration could not be read while this object was built; Run then
     // stops before its first step, as a start-up without its campaigns cannot go on.
     std::string contentFailure_;
@@ -89,8 +93,9 @@ private:
     std::shared_ptr<Services::ServicesController> servicesController;
     bool initializationComplete_ = false;
     bool isFirstTime_ = false;
-    // The save migration of the previous app generation is not built: step 0.2 finds nothing to
-    // migrate, and its share of the progress is then dropped.
+    // This start-up's migration, made before the services; without one, step 0.2 finds nothing to
+    // migrate and its share of the progress is dropped.
+    std::shared_ptr<IMigrationSteps> migration_;
     bool skippedMigration_ = false;
 };
 

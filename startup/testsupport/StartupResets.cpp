@@ -12,6 +12,7 @@ extern "C" const bool quintara_startup_test_resets = Engine::Testing::TestResets
     Quintara::ServiceLocator::GameServices::Clear();
     Quintara::SceneManagement::SceneLoader::ClearSceneHistory();
     Quintara::Initialization::GameInitialization::SetStartingSoftCurrency(nullptr);
+    Quintara::Initialization::GameInitialization::SetMigrationSteps(nullptr);
     Quintara::Initialization::GameSaveInformation::ResetForTesting();
     Quintara::Initialization::GameInitialization::SetCloudSync(nullptr);
 });

@@ -100,6 +100,7 @@ struct BackendStandIn::Impl {
     std::map<std::string, std::string> socialOfServer;  // server uid -> social user id
     std::map<std::string, std::string> gameOfServer;    // server uid -> game uid
     std::map<std::string, std::string> gameOfSocial;    // social user id -> game uid
+    std::map<std::string, std::string> pushTokens;      // game uid -> its last registered push token
 
     struct Content {
         std::string bytes;
@@ -209,6 +210,7 @@ struct BackendStandIn::Impl {
         if (get && std::regex_match(path, m, dlc)) return Metadata(in, m[1], fault);
         if (get && std::regex_match(path, m, bundle)) return Bundle(m[1]);
         if ((get || post) && std::regex_match(path, m, storage)) return Storage(in, m[1], post);
+        if (post && path == "/push/v2/user/me/register-token") return RegisterPushToken(in);
         return Error(404, "no such route");
     }
 
@@ -324,6 +326,23 @@ struct BackendStandIn::Impl {
         return {200,
                 Json{{"save", ""}, {"token", NewCustomToken(options.gameProjectId, linked)}, {"game_user_id", linked}}
                     .dump()};
+    }
+
+    // The push service's errors carry a title and a detail besides the error text.
+    static Answer PushError(int status, const std::string& title, const std::string& detail) {
+        return {status, Json{{"error", title}, {"title", title}, {"detail", detail}}.dump(), "application/json"};
+    }
+
+    Answer RegisterPushToken(const httplib::Request& in) {
+        std::lock_guard lock(mutex);
+        const auto owner = Owner(in.get_header_value("X-Veltro-Game-User-Id-Token"));
+        if (!owner || owner->first != options.gameProjectId)
+            return PushError(401, "Unauthorized", "invalid game user token");
+        const auto body = JsonBody(in);
+        const auto token = body ? TextMember(*body, "firebase_token") : std::nullopt;
+        if (!token) return PushError(400, "Bad Request", "missing firebase_token");
+        pushTokens[owner->second] = *token;
+        return {200, "{}"};
     }
 
     Answer Metadata(const httplib::Request& in, const std::string& name, Fault fault) {
@@ -581,6 +600,13 @@ void BackendStandIn::ExpireIdTokens() {
 std::optional<std::pair<std::string, std::string>> BackendStandIn::IdTokenOwner(const std::string& idToken) const {
     std::lock_guard lock(impl_->mutex);
     return impl_->Owner(idToken);
+}
+
+std::optional<std::string> BackendStandIn::PushToken(const std::string& gameUserId) const {
+    std::lock_guard lock(impl_->mutex);
+    const auto it = impl_->pushTokens.find(gameUserId);
+    if (it == impl_->pushTokens.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string BackendStandIn::IssueCustomToken(const std::string& projectId, const std::string& userId) {

@@ -71,6 +71,9 @@ struct BackendStandInOptions {
 //   GET  /dlc/v1/dlcs/{name}/download?store=..&scale-suffix=default   header "x-veltro-game-user-id-token"
 //        (a valid game-project id token, else 401) -> the content's metadata record
 //   GET  /bundles/{file}                                           the bundle's bytes
+//   POST /push/v2/user/me/register-token {"firebase_token"}        header "X-Veltro-Game-User-Id-Token" (a valid
+//        game-project id token, else 401) -> {}; the token is kept for that game user. Its error bodies
+//        also carry "title" and "detail".
 //
 // Hosted backend file storage (header "Authorization: Bearer {id token}" of a game-project user):
 //   POST /storage/v1/projects/{projectId}/objects?name={path}      body: the bytes; header "X-Object-Metadata":
@@ -80,6 +83,7 @@ struct BackendStandInOptions {
 // A user reaches only the objects under its own id: the path is "{folder}/{user id}" optionally followed
 // by "/..." (segments neither empty nor "." or ".."); any other path answers 403, a missing or invalid
 // token 401.
+//
 // Unknown content answers 404; malformed requests 400; all error bodies are {"error": text}.
 class BackendStandIn {
 public:
@@ -133,6 +137,8 @@ public:
     void ExpireIdTokens();
     // The (project, user) an id token stands for while it is valid.
     std::optional<std::pair<std::string, std::string>> IdTokenOwner(const std::string& idToken) const;
+    // The push token last registered for the game user, if any.
+    std::optional<std::string> PushToken(const std::string& gameUserId) const;
     // A custom token for the user of the project, as the game-services backend would issue it.
     std::string IssueCustomToken(const std::string& projectId, const std::string& userId);
 

@@ -52,7 +52,7 @@ TEST(JsonHelper, ReadsTokensInTheInvariantCulture) {
     EXPECT_EQ(JsonHelper::ChildToString(node, "text"), "\"7\"");
     EXPECT_EQ(JsonHelper::ChildToString(node, "obj"), R"({"a":"b\"c"})");
     EXPECT_EQ(JsonHelper::ChildToString(node, "absent"), "");
-    for (const std::string& bad : {"", "[1,2]", "\"text\"", "{\"a\":"})
+    for (const char* bad : {"", "[1,2]", "\"text\"", "{\"a\":"})
         EXPECT_THROW(JsonHelper::ParseJson(bad), LegacyJsonError);
 }
 
@@ -153,7 +153,7 @@ TEST_F(LegacySourcesTest, TheCloudCopyIsWrittenBesideItsPathAndOnlyItsTablesFile
     EXPECT_FALSE(other->HasSave);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "readme_cloudmigration"));
 
-    for (const std::string& entry : {"../escape.db", "db/../../escape.db", "/tmp/escape.db", ""}) {
+    for (const char* entry : {"../escape.db", "db/../../escape.db", "/tmp/escape.db", ""}) {
         SCOPED_TRACE(entry);
         EXPECT_THROW(LegacyDatabaseFiles::LoadCloudSaveDatabase(
                          std::vector<LegacyDatabaseFiles::ArchiveFile>{{entry, "x"}}, dir_ / "data"),

@@ -10,6 +10,7 @@
 #include "migration/parser/PersistenceParser.h"
 #include "migration/parser/SettingsMigrations.h"
 #include "migration/testsupport/LegacySaveBuilder.h"
+#include "migration/testsupport/MapCredits.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/dao/CompletedSurveyDao.h"
 #include "persistence/dao/DailyBoughtDao.h"
@@ -28,30 +29,7 @@ using Persistence::LevelProgressDao;
 using Persistence::PersistentOperationQueue;
 using Testing::LegacySaveBuilder;
 
-// Credits in memory, with the last reason each was set for.
-class MapCredits : public Economy::ICredits {
-public:
-    void ForcePersist() override {}
-    std::vector<std::string> CreditKeys() const override {
-        std::vector<std::string> keys;
-        for (const auto& [name, value] : values) keys.push_back(name);
-        return keys;
-    }
-    double GetCreditValue(const std::string& name) const override { return values.at(name); }
-    void AddCredits(const std::string& name, double value, const std::string&) override { values[name] += value; }
-    void AddCredits(const CreditMap&, const std::string&) override {}
-    void SubtractCredits(const std::string& name, double value, const std::string&) override { values[name] -= value; }
-    void SubtractCredits(const CreditMap&, const std::string&) override {}
-    void SetCredits(const std::string& name, double value, const std::string& reason) override {
-        values[name] = value;
-        reasons[name] = reason;
-    }
-    bool ExchangeCredits(const CreditMap&, const CreditMap&, const std::string&) override { return false; }
-    bool PlayerHasCredits(const CreditMap*) const override { return false; }
-
-    std::map<std::string, double> values;
-    std::map<std::string, std::string> reasons;
-};
+using Testing::MapCredits;
 
 class PersistenceParserTest : public ::testing::Test {
 protected:
@@ -296,11 +274,11 @@ TEST_F(PersistenceParserTest, ConsentSettingsAndBoughtDailies) {
 }
 
 TEST_F(PersistenceParserTest, AMissingOrBrokenConsentLeavesItUnanswered) {
-    for (const std::string& content : {"", "maybe"}) {
+    for (const char* content : {"", "maybe"}) {
         SCOPED_TRACE(content);
         std::vector<bool> consents;
         LegacyFields fields;
-        if (!content.empty()) fields.push_back({1, "PrivacyPolicyConsent", "hasUserConsent", content});
+        if (*content) fields.push_back({1, "PrivacyPolicyConsent", "hasUserConsent", content});
         GDPRConsentMigration::Migrate(fields, [&](bool value) { consents.push_back(value); });
         EXPECT_TRUE(consents.empty());
     }
