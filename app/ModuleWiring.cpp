@@ -60,6 +60,7 @@
 #include "screens/buypack/BuyPackPopupScene.h"
 #include "screens/daily/DailyCalendarScenes.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
+#include "screens/erase/EventMapScenes.h"
 #include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
 #include "screens/news/NewsScenes.h"
@@ -282,6 +283,7 @@ void ModuleWiring::Install() {
     Map::MapScenes::RegisterScenes();
     SpecialMap::MapSpecialScene::RegisterScenes();
     Surprise::SurpriseLevelScenes::RegisterScenes();
+    EventMap::EventMapScenes::RegisterScenes();
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.

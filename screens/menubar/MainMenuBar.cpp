@@ -10,6 +10,7 @@
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "screens/menubar/UIEventMainMenuButton.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
 #include "screens/popups/PopupKit.h"
@@ -138,14 +139,18 @@ UIMainMenu& MainMenuBar::Instantiate() {
     auto& surprise = CampaignButton<Surprise::UISurpriseLevelButton>(
         row, "Surprise", CampaignType::Surprise, UiSpriteNames::IconSurprise, "MainMenuSurpriseLocaleKey");
     Surprise::SurpriseLevelScenes::AddButtonMarks(surprise);
+    auto& event = CampaignButton<UIEventMainMenuButton>(row, "Event", CampaignType::Erased, UiSpriteNames::IconPencil,
+                                                        "MainMenuEventLocaleKey");
 
     menu->menuButtons = {Engine::Ref<UIMainMenuButton>(&classic), Engine::Ref<UIMainMenuButton>(&expert),
-                         Engine::Ref<UIMainMenuButton>(&special), Engine::Ref<UIMainMenuButton>(&surprise)};
+                         Engine::Ref<UIMainMenuButton>(&special), Engine::Ref<UIMainMenuButton>(&surprise),
+                         Engine::Ref<UIMainMenuButton>(&event)};
     menu->startSelected = Engine::Ref<UIMainMenuButton>(&classic);
     menu->classicButton = Engine::Ref<UIMainMenuButton>(&classic);
     menu->expertButton = Engine::Ref<UIMainMenuButton>(&expert);
     menu->allowedScenes = {Constants::SceneNames::MapClassic, Constants::SceneNames::MapExpert,
-                           Constants::SceneNames::MapSpecial, Constants::SceneNames::MapSurpriseLevel};
+                           Constants::SceneNames::MapSpecial, Constants::SceneNames::MapSurpriseLevel,
+                           Constants::SceneNames::MapEvent};
     bar.SetActive(false);  // until a map is in front
     return *menu;
 }
