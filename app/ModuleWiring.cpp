@@ -70,6 +70,7 @@
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
+#include "screens/vip/VipScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
@@ -216,6 +217,7 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
                                           .userProperties = Analytics::KVAnalytics::SharedInstance(),
                                           .analytics = Analytics::KVAnalytics::SharedInstance()});
     };
+    creators.packVipOffer = [] { return Vip::VipScenes::RegisterPackVipOfferService(); };
     creators.bgmController = []() -> KVKit::Task<Services::DisposableService> {
         auto controller = Audio::BgmController::Instantiate();
         ServiceLocator::GameServices::RegisterService<Audio::IBgmController>(controller);
@@ -286,6 +288,7 @@ void ModuleWiring::Install() {
     EventMap::EventMapScenes::RegisterScenes();
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
+    Vip::VipScenes::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.
     Daily::DailyCalendarScenes::RegisterScenes();
     // Reached by no entry of the running game (no landing step, no menu button opens it).

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +47,8 @@ public:
     virtual bool IsPackBundleInCredits(const std::string& packageId) = 0;
     // Expires the rows whose time ran out and loads the running offer.
     virtual void Update() = 0;
+    // Now on the device clock the offers count on, in Unix seconds.
+    virtual std::int64_t Now() = 0;
 
     // (offer, row); both none when the offer went away.
     [[nodiscard]] virtual Engine::Subscription OnOfferChange(OfferChangeHandler handler) = 0;

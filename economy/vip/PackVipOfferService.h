@@ -73,7 +73,7 @@ public:
     KVKit::DateTime ExpiryFromNow(std::int32_t hours);
     // Its time has run out: now is at or past its end.
     bool HasExpired(const Persistence::PackVipBundleOfferDao& row);
-    std::int64_t Now();
+    std::int64_t Now() override;
 
     void Dispose();
 

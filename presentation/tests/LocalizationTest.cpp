@@ -305,7 +305,7 @@ std::set<std::string> KeysLookedUpByScreens() {
          {"screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect", "screens/buypack",
           "screens/special", "screens/daily", "screens/menubar", "screens/notifications", "screens/surprise",
           "screens/erase", "puzzle/hud", "puzzle/lives", "puzzle/powerups", "puzzle/endscreen", "tutorial/first",
-          "tutorial/levels"})
+          "tutorial/levels", "screens/vip"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
