@@ -101,11 +101,11 @@ void BuildVip(Engine::Scene&) {
         &PriceButton(panel, "Lifetime", -360, UiStyle::Gold, "PopupVipLifetimeLocaleKey", &price));
     popup->lifetimePriceText = Engine::Ref<Engine::Text>(price);
     auto& legal = Element(panel, "Legal", {0, -top + 110}, {800, 80});
-    auto& privacy = SpriteButton(legal, "PrivacyPolicy", {-200, 0}, {360, 90}, UiStyle::Secondary);
-    Key(*privacy.gameObject(), "Label", {0, kFaceLift / 2}, {330, 60}, 32, UiStyle::Accent, true,
+    auto& privacy = SpriteButton(legal, "PrivacyPolicy", {-210, 0}, {400, 90}, UiStyle::Secondary);
+    Key(*privacy.gameObject(), "Label", {0, kFaceLift / 2}, {370, 60}, 32, UiStyle::Accent, true,
         "PopupVipPrivacyLocaleKey");
-    auto& terms = SpriteButton(legal, "TermsOfService", {200, 0}, {360, 90}, UiStyle::Secondary);
-    Key(*terms.gameObject(), "Label", {0, kFaceLift / 2}, {330, 60}, 32, UiStyle::Accent, true,
+    auto& terms = SpriteButton(legal, "TermsOfService", {210, 0}, {400, 90}, UiStyle::Secondary);
+    Key(*terms.gameObject(), "Label", {0, kFaceLift / 2}, {370, 60}, 32, UiStyle::Accent, true,
         "PopupVipTermsLocaleKey");
     popup->privacyPolicyButton = Engine::Ref<Engine::Button>(&privacy);
     popup->termsServiceButton = Engine::Ref<Engine::Button>(&terms);
@@ -171,13 +171,13 @@ void BuildLifetimeOffer(Engine::Scene&) {
     popup->BackButton = Close(panel, kHeight);
     Key(panel, "Title", {0, top - 200}, {700, 100}, UiStyle::TitleSize, UiStyle::Ink, true,
         "PopupVipLifetimeOfferTitleLocaleKey");
-    auto& badge = Element(panel, "Discount", {0, top - 400}, {240, 240});
+    auto& badge = Element(panel, "Discount", {0, top - 400}, {280, 240});
     SpriteImage(badge, UiSpriteNames::Chip, UiStyle::Primary);
     popup->DiscountText = Engine::Ref<Engine::Text>(
-        &Label(badge, "Text", {0, 0}, {220, 200}, UiStyle::TitleSize, UiStyle::OnColour, true));
+        &Label(badge, "Text", {0, 0}, {250, 200}, UiStyle::TitleSize, UiStyle::OnColour, true));
     popup->FullPriceText = Engine::Ref<Engine::Text>(
         &Label(panel, "FullPrice", {0, -20}, {500, 70}, UiStyle::BodySize, UiStyle::InkSoft, false));
-    auto& strike = Element(panel, "Strike", {0, -20}, {240, 6});
+    auto& strike = Element(panel, "Strike", {0, -20}, {170, 5});
     SpriteImage(strike, "", UiStyle::InkSoft);
     auto& buy = SpriteButton(panel, "BuyButton", {0, -180}, {600, 160}, UiStyle::Gold);
     popup->BuyButton = Engine::Ref<Engine::Button>(&buy);
@@ -197,27 +197,27 @@ void BuildPackVipOffer(Engine::Scene&) {
     panel.rectTransform.sizeDelta = {kWidth, kHeight};
     const float top = kHeight / 2;
     popup->CloseButton = Close(panel, kHeight);
-    Key(panel, "Title", {0, top - 110}, {600, 90}, UiStyle::TitleSize, UiStyle::Ink, true,
+    Key(panel, "Title", {0, top - 200}, {680, 90}, UiStyle::TitleSize, UiStyle::Ink, true,
         "PopupPackVipOfferTitleLocaleKey");
 
     // The main package: its icon, name and levels, and its buy button.
-    auto& icon = Element(panel, "MainPackIcon", {-250, top - 340}, {220, 220});
+    auto& icon = Element(panel, "MainPackIcon", {-250, top - 400}, {200, 200});
     popup->MainPackIcon = Engine::Ref<Engine::Image>(&SpriteImage(icon, UiSpriteNames::Star, Engine::Color::white()));
-    auto& name = Label(panel, "MainPackTitle", {120, top - 300}, {480, 80}, UiStyle::ButtonSize, UiStyle::Ink, true);
+    auto& name = Label(panel, "MainPackTitle", {100, top - 370}, {480, 80}, UiStyle::ButtonSize, UiStyle::Ink, true);
     popup->MainPackTitle = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(name, ""));
     auto& levels =
-        Label(panel, "MainPackLevels", {120, top - 380}, {480, 60}, UiStyle::BodySize, UiStyle::InkSoft, false);
+        Label(panel, "MainPackLevels", {100, top - 440}, {480, 60}, UiStyle::BodySize, UiStyle::InkSoft, false);
     popup->MainPackLevels =
         Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(levels, "PopupPackVipOfferLevelsLocaleKey"));
-    auto& buyMain = SpriteButton(panel, "BuyMainPack", {0, top - 560}, {600, 150}, UiStyle::Primary);
+    auto& buyMain = SpriteButton(panel, "BuyMainPack", {0, top - 610}, {600, 150}, UiStyle::Primary);
     popup->BuyMainPackButton = Engine::Ref<Engine::Button>(&buyMain);
     popup->MainPackPrice = Engine::Ref<Engine::Text>(&Label(*buyMain.gameObject(), "Price", {0, kFaceLift}, {540, 90},
                                                             UiStyle::ButtonSize, UiStyle::OnColour, true));
 
     // The bundle: one icon per package, its levels and its buy button.
-    Key(panel, "BundleTitle", {0, -20}, {760, 80}, UiStyle::ButtonSize, UiStyle::Ink, true,
+    Key(panel, "BundleTitle", {0, -50}, {760, 80}, UiStyle::ButtonSize, UiStyle::Ink, true,
         "PopupPackVipOfferBundleLocaleKey");
-    auto& icons = Element(panel, "BundleIcons", {0, -190}, {kWidth - 80, 200});
+    auto& icons = Element(panel, "BundleIcons", {0, -200}, {kWidth - 80, 200});
     auto& iconTemplate = Element(icons, "Template", {0, 0}, {170, 170});
     popup->BundleIconTemplate =
         Engine::Ref<Engine::Image>(&SpriteImage(iconTemplate, UiSpriteNames::Star, Engine::Color::white()));
