@@ -359,9 +359,10 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             const bool bestTime = key == "ScreenGameOverBestRecordLocaleKey";
             const bool levelNumber = key == "NonogramHudLevelLocaleKey";
             // The coin-pack thanks and the VIP coins popup take an amount of coins.
-            // The buy-pack popup's description takes the package's level count.
+            // The buy-pack popup's description and the pack-VIP offer's levels take a level count.
             const bool coins = key == "FeedbackSCSuccessPurchaseDescriptionLocaleKey" ||
-                               key == "PopupVipEarnedCoinsTitleLocaleKey" || key == "PopupBuyPackDescriptionLocaleKey";
+                               key == "PopupVipEarnedCoinsTitleLocaleKey" ||
+                               key == "PopupBuyPackDescriptionLocaleKey" || key == "PopupPackVipOfferLevelsLocaleKey";
             // The surprise level's countdown takes the time left.
             const bool timeLeft = key == "SurpriseLevelTimerLocaleKey";
             const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}
