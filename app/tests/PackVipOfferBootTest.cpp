@@ -90,7 +90,7 @@ TEST(PackVipOfferBootTest, TheTriggerStartsAnOfferTheMapCountsItDownAndTheBought
     const fs::path database = data.Path() / "GamePersistence.db";
     bool registeredInGame = false, activeInGame = true, startedInGame = true;
     std::string rowAfterTrigger, timerShown, timerLater, rowAfterBuy, boughtAfterBuy;
-    bool buttonShown = false, popupOpened = false, thanked = false;
+    bool buttonShown = false, popupOpened = false, thanked = false, boughtOnMap = false;
 
     BootHarness::Boot<Engine::SdlRenderer>(
         data.Path(), {.title = "packvip"}, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
@@ -172,6 +172,7 @@ TEST(PackVipOfferBootTest, TheTriggerStartsAnOfferTheMapCountsItDownAndTheBought
             rowAfterBuy = row.empty() ? "" : row[0];
             const auto bought = QueryRow(database, "SELECT Bought FROM PackProgressDao WHERE Id = 'Animals'");
             boughtAfterBuy = bought.empty() ? "" : bought[0];
+            boughtOnMap = classic->GetPackageResourcesProvider("Animals")->PackProgressDao().Bought;
 
             // The offer's rows go; the package's own row stays.
             gameDatabase->ClearTable<Persistence::PackVipBundleOfferDao>();
@@ -187,6 +188,7 @@ TEST(PackVipOfferBootTest, TheTriggerStartsAnOfferTheMapCountsItDownAndTheBought
     EXPECT_TRUE(thanked);
     EXPECT_EQ(rowAfterBuy, "3") << "ended by the purchase";
     EXPECT_EQ(boughtAfterBuy, "1");
+    EXPECT_TRUE(boughtOnMap) << "the campaign's model of the package knows it at once";
 
     // The next start, where every player is VIP: the package is still bought, no offer runs.
     bool stillBought = false, offerRuns = true;

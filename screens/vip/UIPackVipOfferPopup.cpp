@@ -1,9 +1,11 @@
 #include "screens/vip/UIPackVipOfferPopup.h"
 
 #include <string>
+#include <vector>
 
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/MapSceneArguments.h"
+#include "campaigns/PackageResourcesProvider.h"
 #include "content/config/PackageConfig.h"
 #include "economy/shop/KVProductExtension.h"
 #include "economy/store/KVProduct.h"
@@ -32,6 +34,15 @@ using Constants::SceneNames;
 using ServiceLocator::GameServices;
 
 namespace {
+// The service saved the packages' rows as bought; the classic campaign's models of them learn it
+// too, so that the map opened next shows them bought.
+void MarkBoughtInCampaign(const std::vector<std::string>& packageIds) {
+    auto classic = GameServices::GetService<Campaign::IClassicCampaignProgression>();
+    if (!classic) return;
+    for (const auto& id : packageIds)
+        if (auto package = classic->GetPackageResourcesProvider(id)) package->PackProgressDao().Bought = true;
+}
+
 void OpenClassicMap(std::shared_ptr<Campaign::MapSceneArguments> args) {
     if (auto classic = GameServices::GetService<Campaign::IClassicCampaignProgression>())
         classic->GoToCampaignScene(std::move(args));
@@ -154,6 +165,7 @@ void UIPackVipOfferPopup::OnBuyPack(bool succeeded, const std::shared_ptr<const 
         return;
     }
     const std::string id = packConfig->Id;
+    MarkBoughtInCampaign({id});
     Popups::PopupPurchaseSuccessGraphics::OpenPopup(Popups::PopupPurchaseSuccessSceneArguments::Create(
         Popups::PurchaseFeedbackMessageEnum::PackVipOffer,
         [id] { OpenClassicMap(Campaign::MapSceneArguments::Create(id)); },
@@ -166,6 +178,7 @@ void UIPackVipOfferPopup::OnBuyPackBundle(bool succeeded, const std::shared_ptr<
         return;
     }
     const auto ids = bundle->PackIds();
+    MarkBoughtInCampaign(ids);
     Popups::PopupPurchaseSuccessGraphics::OpenPopup(Popups::PopupPurchaseSuccessSceneArguments::Create(
         Popups::PurchaseFeedbackMessageEnum::PackVipOffer,
         [ids] { OpenClassicMap(Campaign::MapSceneArguments::Create(ids)); }, {std::to_string(bundle->LevelCount())}));
