@@ -109,7 +109,9 @@ TEST_F(VipLifetimeOfferTest, TheClockRulesAtTheirEdges) {
         if (c.sinceStart) offer->offerDao.offerStartedTimestamp = clock->now - *c.sinceStart;
         EXPECT_EQ(offer->IsOfferTriggerable(), c.due);
         EXPECT_EQ(offer->IsOfferActive(), c.active);
-        if (c.sinceStart) EXPECT_EQ(offer->GetRemainingOfferTime(), c.remaining);
+        if (c.sinceStart) {
+            EXPECT_EQ(offer->GetRemainingOfferTime(), c.remaining);
+        }
     }
 }
 
