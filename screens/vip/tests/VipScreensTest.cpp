@@ -16,6 +16,7 @@
 #include "economy/vip/PackVipOfferService.h"
 #include "economy/vip/VipLifetimeOffer.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +30,7 @@
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/testsupport/PopupScreenshotFixture.h"
 #include "screens/testsupport/ShopTestSupport.h"
+#include "screens/vip/Typewriter.h"
 #include "screens/vip/UIPackVipOfferButton.h"
 #include "screens/vip/UIPackVipOfferPopup.h"
 #include "screens/vip/VipLifetimeOfferGraphics.h"
@@ -120,6 +122,23 @@ TEST_F(VipScreensTest, TheLifetimeOfferShowsItsPriceBesideTheFullPriceAndClosesW
         ASSERT_TRUE(Gone("PopupVipLifetimeOffer"));
     }
 
+    // The map's button counts the same; at the end it shows 00:00:00 and stops there.
+    auto* hudRoot = Engine::GameObject::Create("HudRoot");
+    hudRoot->AddComponent<Engine::Canvas>();
+    auto* label = Engine::GameObject::Create("Timer", hudRoot)->AddComponent<Engine::Text>();
+    auto* hud = hudRoot->AddComponent<Vip::VipOfferLifetimeHudButton>();
+    hud->TimerText = Engine::Ref<Engine::Text>(label);
+    Frames(2);
+    EXPECT_EQ(label->text, "06:00:00");
+    clock->now = kNoon + 30 * kHour;
+    Frames(70);
+    EXPECT_EQ(label->text, "00:00:00");
+    clock->now = kNoon;  // a clock set back does not start it again
+    Frames(70);
+    EXPECT_EQ(label->text, "00:00:00");
+    Engine::Destroy(hudRoot);
+    clock->now = kNoon;
+
     // Open at its last second: the next tick shows 00:00:00 and the popup closes itself.
     bool closed = false;
     clock->now = kNoon + 30 * kHour - 1;
@@ -162,6 +181,23 @@ TEST_F(VipScreensTest, TheVipPopupPricesTheProductsItHasAndTheBackKeyClosesIt) {
     EXPECT_EQ(shop.store->PurchaseSheets, std::vector<std::string>{ShopProductIds::VipLifetime});
     shop.store->Deliver(ShopProductIds::VipLifetime);
     EXPECT_TRUE(WaitForOpen<Popups::PopupPurchaseSuccessGraphics>()) << "thanked";
+}
+
+TEST_F(VipScreensTest, ATwentyCharacterTextAtATenthOfASecondIsTypedOutInTwentySteps) {
+    auto* root = Engine::GameObject::Create("TypewriterRoot");
+    root->AddComponent<Engine::Canvas>();
+    auto* text = root->AddComponent<Engine::Text>();
+    text->text = "Twenty characters!!!";
+    ASSERT_EQ(text->CharacterCount(), 20u);
+    auto* host = root->AddComponent<Vip::VipOfferLifetimeHudButton>();  // any behaviour hosts it
+    host->StartRoutine(Vip::Typewriter(Engine::Ref<Engine::Text>(text), 0.1f));
+    Frames(1);
+    EXPECT_LE(text->maxVisibleCharacters, 1);
+    runtime.RunUntil([&] { return text->maxVisibleCharacters == 19; }, 200, ShopTesting::kFrame);
+    const double at19 = Engine::Time::time;
+    runtime.RunUntil([&] { return text->maxVisibleCharacters < 0; }, 200, ShopTesting::kFrame);
+    EXPECT_NEAR(Engine::Time::time - at19, 0.2, 0.05) << "the 20th step, then the whole text";
+    EXPECT_EQ(text->maxVisibleCharacters, -1);
 }
 
 TEST_F(VipScreensTest, TheThemedOfferPopupsOpenByTypeAndTheAllDailiesTypeOpensNothing) {
