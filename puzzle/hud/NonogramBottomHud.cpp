@@ -10,6 +10,7 @@
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
 #include "puzzle/signals/ToolChangedSignal.h"
 #include "puzzle/signals/ZoomChangedSignal.h"
+#include "puzzle/skiplevel/UISkipLevelButton.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 
@@ -140,6 +141,13 @@ void NonogramBottomHud::OnDestroy() {
     if (interactor_ && screenObject_) interactor_->RemoveMoveFinishListener(moveFinished_);
     interactor_ = nullptr;
     toolChanged_.Unsubscribe();
+}
+
+void NonogramBottomHud::SetSkipLevelButtonActive(bool active) {
+    auto* skip = skipLevelButton.Get();
+    if (!skip) return;
+    skip->gameObject()->SetActive(active);
+    skip->SetEnabled(active);
 }
 
 }  // namespace Quintara::Nonogram

@@ -6,6 +6,8 @@
 #include "screens/menubar/UISpecialMenuButton.h"
 #include "screens/news/NewsLandingStep.h"
 #include "screens/news/NewsProvider.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
+#include "screens/special/SpecialPackageOfferLandingFlow.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
 
 // Named on the link line of every program that links screens_testsupport, so the linker keeps
@@ -17,4 +19,6 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::News::NewsProvider::ResetForTesting();
     Quintara::News::NewsLandingStep::ResetForTesting();
     Quintara::Surprise::UISurpriseLevelButton::clicks = 0;
+    Quintara::SpecialMap::MapSpecialLoaderGraphics::EverySpecialPackageCountsAsBought = true;
+    Quintara::SpecialMap::SpecialPackageOfferLandingFlow::ResetForTesting();
 });
