@@ -6,6 +6,7 @@
 #include "screens/menubar/UISpecialMenuButton.h"
 #include "screens/news/NewsLandingStep.h"
 #include "screens/news/NewsProvider.h"
+#include "screens/shop/UIShopRewardedAd.h"
 #include "screens/special/MapSpecialLoaderGraphics.h"
 #include "screens/special/SpecialPackageOfferLandingFlow.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
@@ -21,4 +22,5 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::Surprise::UISurpriseLevelButton::clicks = 0;
     Quintara::SpecialMap::MapSpecialLoaderGraphics::EverySpecialPackageCountsAsBought = true;
     Quintara::SpecialMap::SpecialPackageOfferLandingFlow::ResetForTesting();
+    Quintara::Shop::UIShopRewardedAd::ResetForTesting();
 });
