@@ -302,10 +302,11 @@ std::set<std::string> KeysLookedUpByScreens() {
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder :
-         {"screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect", "screens/buypack",
-          "screens/special", "screens/daily", "screens/menubar", "screens/notifications", "screens/surprise",
-          "screens/erase", "puzzle/hud", "puzzle/lives", "puzzle/powerups", "puzzle/endscreen", "tutorial/first",
-          "tutorial/levels", "screens/vip"})
+         {"screens/popups",   "screens/paged",   "screens/shop",    "screens/map",     "screens/levelselect",
+          "screens/buypack",  "screens/special", "screens/daily",   "screens/menubar", "screens/notifications",
+          "screens/surprise", "screens/erase",   "puzzle/hud",      "puzzle/lives",    "puzzle/powerups",
+          "puzzle/endscreen", "tutorial/first",  "tutorial/levels", "screens/vip",     "puzzle/skiplevel",
+          "screens/survey"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));

@@ -18,7 +18,6 @@ public:
     static constexpr const char* DisabledLocaleKey = "SpecialOfferEndedLocaleKey";
     static constexpr const char* EndsInLocaleKey = "SpecialOfferEndsInLocaleKey";
     static constexpr const char* BecomeVipLocaleKey = "SpecialOfferBecomeVipLocaleKey";
-    static constexpr const char* VipPriceLocaleKey = "SpecialOfferVipPriceLocaleKey";
 
     static void RegisterTemplates();
     static void RegisterScenes();

@@ -10,6 +10,9 @@
 #include "screens/special/MapSpecialLoaderGraphics.h"
 #include "screens/special/SpecialPackageOfferLandingFlow.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
+#include "screens/survey/PopupSurveyGraphics.h"
+#include "screens/survey/SurveyLandingStep.h"
+#include "screens/webview/WebViewWrapper.h"
 
 // Named on the link line of every program that links screens_testsupport, so the linker keeps
 // this file although no code refers to it.
@@ -23,4 +26,7 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::SpecialMap::MapSpecialLoaderGraphics::EverySpecialPackageCountsAsBought = true;
     Quintara::SpecialMap::SpecialPackageOfferLandingFlow::ResetForTesting();
     Quintara::Shop::UIShopRewardedAd::ResetForTesting();
+    Quintara::Survey::SurveyLandingStep::ResetForTesting();
+    Quintara::Survey::PopupSurveyGraphics::FinalUrl = "https://surveys.quintara.example/thanks";
+    WebView::HostedWebView::WebViewWrapper::SetFactory(nullptr);
 });
