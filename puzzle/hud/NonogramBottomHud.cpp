@@ -122,7 +122,10 @@ void NonogramBottomHud::SetZoom(float scale) {
 void NonogramBottomHud::ToggleZoom() { SetZoom(zoomScale_ > 1.0f ? 1.0f : ZoomedInScale); }
 
 void NonogramBottomHud::EnableHud(bool enable) {
-    for (auto& child : gameObject()->children()) child->SetActive(enable);
+    // The skip button comes back only when it was shown.
+    auto* skip = skipLevelButton.Get();
+    for (auto& child : gameObject()->children())
+        child->SetActive(enable && (!skip || child.get() != skip->gameObject() || skipLevelButtonShown_));
 }
 
 void NonogramBottomHud::SetUndoButtonActive(bool active) {
@@ -146,6 +149,7 @@ void NonogramBottomHud::OnDestroy() {
 void NonogramBottomHud::SetSkipLevelButtonActive(bool active) {
     auto* skip = skipLevelButton.Get();
     if (!skip) return;
+    skipLevelButtonShown_ = active;
     skip->gameObject()->SetActive(active);
     skip->SetEnabled(active);
 }

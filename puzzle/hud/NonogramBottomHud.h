@@ -67,6 +67,7 @@ private:
     NonogramZoomScrollGraphics* zoom_ = nullptr;
     NonogramGameMode mode_ = NonogramGameMode::Default;
     float zoomScale_ = 1.0f;
+    bool skipLevelButtonShown_ = false;
     GameSignals::SignalListenerToken moveFinished_ = GameSignals::SignalListenerToken::New();
     Engine::Subscription toolChanged_;
     Engine::Subscription pencilClicked_, crossClicked_, undoClicked_, zoomClicked_;

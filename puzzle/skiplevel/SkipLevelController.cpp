@@ -7,7 +7,6 @@
 #include "campaigns/ICampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "content/campaigns/ICampaignResourcesProvider.h"
 #include "content/config/CampaignConfig.h"
 #include "content/config/PackageConfig.h"
 #include "economy/CreditsReasons.h"
@@ -39,6 +38,24 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+std::string CampaignTypeName(Campaign::CampaignType type) {
+    switch (type) {
+        case Campaign::CampaignType::Classic:
+            return "Classic";
+        case Campaign::CampaignType::Expert:
+            return "Expert";
+        case Campaign::CampaignType::Daily:
+            return "Daily";
+        case Campaign::CampaignType::Surprise:
+            return "Surprise";
+        case Campaign::CampaignType::Special:
+            return "Special";
+        case Campaign::CampaignType::Erased:
+            return "Erased";
+    }
+    return {};
+}
+
 }  // namespace
 
 SkipLevelController::SkipLevelController(NonogramGraphics* levelScreen) : nonogramGraphics(levelScreen) {
@@ -63,10 +80,13 @@ SkipLevelController::SkipLevelController(NonogramGraphics* levelScreen) : nonogr
 bool SkipLevelController::IsEnabled() const {
     if (!skipLevelRemoteConfig || !skipLevelRemoteConfig->IsEnabled) return false;
     if (!package_) return false;
-    auto campaign = package_->CampaignProgression();
-    auto resources = campaign ? campaign->ResourcesProvider() : nullptr;
-    auto campaignConfig = resources ? resources->Config() : nullptr;
-    if (campaignConfig && Contains(skipLevelRemoteConfig->DisallowCampaigns, campaignConfig->Id)) return false;
+    // The record names campaigns by kind ("Expert", "Special"...), the content by its bundle's id
+    // ("campaign-special"): either names a campaign in which skipping is off.
+    if (auto campaign = package_->CampaignProgression()) {
+        if (Contains(skipLevelRemoteConfig->DisallowCampaigns, CampaignTypeName(campaign->Type()))) return false;
+        auto campaignConfig = campaign->CampaignConfig();
+        if (campaignConfig && Contains(skipLevelRemoteConfig->DisallowCampaigns, campaignConfig->Id)) return false;
+    }
     if (Contains(skipLevelRemoteConfig->DisallowPacks, package_->Id)) return false;
     const auto& config = package_->PackageConfig();
     return !(config && config->IsVip) || skipLevelRemoteConfig->AllowVipPacks;
