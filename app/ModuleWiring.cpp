@@ -70,6 +70,7 @@
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
+#include "screens/survey/SurveyScenes.h"
 #include "screens/vip/VipScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
@@ -289,6 +290,8 @@ void ModuleWiring::Install() {
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
     Vip::VipScenes::RegisterScenes();
+    // Reached only once a survey controller is registered, which start-up does not do.
+    Survey::SurveyScenes::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.
     Daily::DailyCalendarScenes::RegisterScenes();
     // Reached by no entry of the running game (no landing step, no menu button opens it).

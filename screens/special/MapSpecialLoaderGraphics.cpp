@@ -99,6 +99,23 @@ KVKit::Task<void> MapSpecialLoaderGraphics::Initialize() {
     TryToRunCompletionFlow();
 }
 
+KVKit::Task<void> MapSpecialLoaderGraphics::Reload(std::string selectedPackageId) {
+    auto alive = alive_;
+    ready_ = false;
+    try {
+        auto initialize = Initialize();
+        co_await initialize;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("[MapSpecialLoaderGraphics] The special map could not be rebuilt: ") +
+                                error.what());
+        co_return;
+    }
+    if (!*alive) co_return;
+    SpecialPackageBoughtSignal selection;
+    selection.PackageId = selectedPackageId;
+    LoadStartingSelection(&selection);
+}
+
 KVKit::Task<void> MapSpecialLoaderGraphics::LoadOffers() {
     auto alive = alive_;
     auto campaign = campaignProgression;

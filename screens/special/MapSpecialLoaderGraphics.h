@@ -51,6 +51,9 @@ public:
     ~MapSpecialLoaderGraphics() override;
 
     KVKit::Task<void> Initialize();
+    // Builds the strip again (a purchase changed what the player owns) and selects the card of
+    // the package, when it has one. The scene loader does not open the map again over itself.
+    KVKit::Task<void> Reload(std::string selectedPackageId);
     KVKit::Task<void> LoadOffers();
     void LoadPackages();
     void LoadStartingSelection(const SpecialPackageBoughtSignal* signal);

@@ -13,6 +13,7 @@
 #include "economy/store/KVProduct.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "persistence/dao/PackProgressDao.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "presentation/localization/TextLocalize.h"
@@ -20,6 +21,7 @@
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
 #include "screens/special/SpecialPackageBoughtSignal.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -224,6 +226,8 @@ void SpecialCampaignBlockOffer::OnPackBought(bool succeeded,
         Popups::PurchaseFeedbackMessageEnum::PackVipOffer,
         [campaign, packageId] {
             if (campaign) campaign->GoToCampaignScene(Campaign::MapSceneArguments::Create(packageId));
+            // Over the special map itself the loader opens nothing: the map shows the package owned.
+            if (auto* map = Engine::FindObjectOfType<MapSpecialLoaderGraphics>()) map->Reload(packageId);
         },
         {levels}));
 }

@@ -2,6 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "puzzle/levels/RemoteRecordText.h"
+
+namespace Text = Quintara::Nonogram::RemoteRecordText;
+
+// Numbers may come as quoted text ("40"), as in the other built-in records.
+
 std::optional<Quintara::Survey::SurveyRemoteConfig>
 KVKit::RemoteConfigRecordReader<Quintara::Survey::SurveyRemoteConfig>::Read(const std::string& text) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
@@ -13,9 +19,9 @@ KVKit::RemoteConfigRecordReader<Quintara::Survey::SurveyRemoteConfig>::Read(cons
                 Quintara::Survey::SurveyInfo survey;
                 survey.Id = entry.value("Id", "");
                 survey.Url = entry.value("Url", "");
-                survey.StarsRangeFrom = entry.value("StarsRangeFrom", 0);
-                survey.StarsRangeTo = entry.value("StarsRangeTo", 0);
-                survey.Coins = entry.value("Coins", 0);
+                if (entry.contains("StarsRangeFrom")) survey.StarsRangeFrom = Text::Int(entry, "StarsRangeFrom");
+                if (entry.contains("StarsRangeTo")) survey.StarsRangeTo = Text::Int(entry, "StarsRangeTo");
+                if (entry.contains("Coins")) survey.Coins = Text::Int(entry, "Coins");
                 config.SurveyList.push_back(std::move(survey));
             }
         return config;
