@@ -268,7 +268,11 @@ TEST(OffersBootTest, TheOfferCardTheSkipOfferAndTheSurveyPopupsAreDrawnInEnglish
             shoot(std::string("OfferCard_") + language);
             map->OfferBlock()->SetInteractable(false);
             shoot(std::string("OfferCardEnded_") + language, 3);
+            // Away and back: the loader does not open the map over itself.
+            GameServices::GetService<Quintara::SceneManagement::ISceneLoader>()->LoadScene("map-classic", "MapClassic");
+            runtime.RunUntil([] { return !Engine::FindObjectOfType<MapSpecialLoaderGraphics>(); }, 300);
         }
+        ASSERT_TRUE(OpenSpecialMap(runtime));
 
         auto survey = std::make_shared<Quintara::Survey::SurveyController>();
         GameServices::RegisterService<Quintara::Survey::ISurveyController>(survey);
@@ -295,10 +299,11 @@ TEST(OffersBootTest, TheOfferCardTheSkipOfferAndTheSurveyPopupsAreDrawnInEnglish
             runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupSurveyReward"); }, 300);
         }
 
+        Localization::SetCurrentLanguage("en");
         std::string levelId;
         auto* skip = OpenEasyLevelWithSkip(runtime, levelId);
         ASSERT_TRUE(skip);
-        shoot("SkipLevelButton_en");
+        shoot("SkipLevelButton_en", 180);  // once the survey's coins have landed
         for (const char* language : {"en", "de"}) {
             Localization::SetCurrentLanguage(language);
             skip->OnClickSkipLevel();

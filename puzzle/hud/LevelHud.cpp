@@ -212,10 +212,13 @@ NonogramBottomHud& BuildBottomBar(Engine::GameObject& root) {
         &BarIconButton(bar, "UndoButton", {0.5f, 0}, {side, middle}, UiSpriteNames::IconUndo, "\u21B6"));
     hud->undoButton->interactable = false;
 
-    // The skip offer's button, over the bar at the undo button's side; it hides itself at once.
-    auto& skipHolder =
-        Element(bar, "SkipLevel", {0.5f, 0}, {side, HudStyle::BottomBarDrawn + 24 + 110 / 2.0f}, {260, 110});
-    auto& skipButton = GlyphTextButton(skipHolder, "SkipLevelButton", {0.5f, 0.5f}, {0, 0}, {260, 110},
+    // The skip offer's button, over the bar at the zoom button's side (the powerups take the
+    // other); it hides itself at once.
+    constexpr float skipWidth = 320;
+    auto& skipHolder = Element(bar, "SkipLevel", {0.5f, 0},
+                               {-540 + HudStyle::Margin + skipWidth / 2, HudStyle::BottomBarDrawn + 24 + 110 / 2.0f},
+                               {skipWidth, 110});
+    auto& skipButton = GlyphTextButton(skipHolder, "SkipLevelButton", {0.5f, 0.5f}, {0, 0}, {skipWidth, 110},
                                        HudStyle::Primary, UiSpriteNames::IconSkip, SkipLevelButtonLocaleKey,
                                        Art::UiStyle::CaptionSize, HudStyle::OnColour);
     auto* skip = skipHolder.AddComponent<UISkipLevelButton>();

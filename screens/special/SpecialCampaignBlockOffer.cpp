@@ -166,11 +166,14 @@ void SpecialCampaignBlockOffer::SetInteractable(bool value) {
     for (size_t i = 0; i < grayableImages.size(); ++i)
         if (auto* image = grayableImages[i].Get()) {
             const auto own = ownColours_[i];
+            const float grey = 0.3f * own.r + 0.59f * own.g + 0.11f * own.b;
             image->color = value ? own
-                                 : Engine::Color(GrayscaleMaterial.r * (own.r + own.g + own.b) / 3,
-                                                 GrayscaleMaterial.g * (own.r + own.g + own.b) / 3,
-                                                 GrayscaleMaterial.b * (own.r + own.g + own.b) / 3, own.a);
+                                 : Engine::Color(GrayscaleMaterial.r * grey, GrayscaleMaterial.g * grey,
+                                                 GrayscaleMaterial.b * grey, own.a);
         }
+    // A tint cannot take the colour out of the picture: a greyed card shows it faded.
+    if (auto* picture = PackImage.Get(); picture && picture->sprite)
+        picture->color = Engine::Color(1, 1, 1, value ? 1.0f : 0.45f);
     if (auto* buy = BuyButton.Get()) buy->interactable = value;
     if (auto* become = BecomeVipButton.Get()) become->interactable = value;
     if (auto* content = ContentText.Get()) content->SetActive(value);

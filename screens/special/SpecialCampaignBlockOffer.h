@@ -44,9 +44,9 @@ public:
     Engine::Ref<Engine::Image> PackImage;
     // Takes the package's level count as its one value.
     Engine::Ref<OstrelLocalization::UI::TextLocalize> PackDescriptionLocalize;
-    // The grey look of a greyed card: the colour every grayable image takes (its own colour
-    // comes back when the card is interactable again).
-    Engine::Color GrayscaleMaterial = Engine::Color(0.62f, 0.62f, 0.62f, 1.0f);
+    // The grey look of a greyed card: every grayable image shows its own colour's brightness in
+    // grey, tinted by this (its own colour comes back when the card is interactable again).
+    Engine::Color GrayscaleMaterial = Engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
     std::vector<Engine::Ref<Engine::Image>> grayableImages;
     Engine::Ref<Engine::GameObject> ContentText;
     Engine::Ref<Engine::GameObject> DisabledText;

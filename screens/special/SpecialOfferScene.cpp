@@ -99,7 +99,7 @@ void SpecialOfferScene::BuildOfferBlock(Engine::GameObject& root) {
     card->DisabledText = disabled.gameObject();
 
     // The countdown: a chip with the clock and the time left.
-    auto& timer = Element(face, "Timer", {0, -262}, {520, 84});
+    auto& timer = Element(face, "Timer", {0, -252}, {520, 84});
     SpriteImage(timer, UiSpriteNames::Chip, UiStyle::Background);
     auto& clock = Element(timer, "Clock", {-212, 2}, {56, 56});
     SpriteImage(clock, UiSpriteNames::IconTimer, UiStyle::Ink);
@@ -111,18 +111,18 @@ void SpecialOfferScene::BuildOfferBlock(Engine::GameObject& root) {
     card->TimerText = &left;
 
     // The regular price, struck through, that a VIP player does not pay.
-    auto& regular = Label(face, "PriceAsVip", {0, -344}, {400, 52}, UiStyle::CaptionSize, UiStyle::InkSoft, false);
+    auto& regular = Label(face, "PriceAsVip", {0, -326}, {400, 52}, UiStyle::CaptionSize, UiStyle::InkSoft, false);
     auto& strike = Element(*regular.gameObject(), "Strike", {0, 0}, {150, 4});
     auto* line = strike.AddComponent<Engine::Image>();
     line->color = UiStyle::InkSoft;
     line->raycastTarget = false;
     card->PriceAsVip = &regular;
 
-    auto& buy = SpriteButton(face, "BuyButton", {0, -436}, Popups::PopupKit::kPopupButton, UiStyle::Primary);
+    auto& buy = SpriteButton(face, "BuyButton", {0, -412}, Popups::PopupKit::kPopupButton, UiStyle::Primary);
     card->BuyButton = &buy;
     card->PriceText = &ButtonLabel(buy, {520, 80}, UiStyle::ButtonSize, UiStyle::OnColour);
 
-    auto& become = SpriteButton(face, "BecomeVipButton", {0, -548}, {420, 96}, UiStyle::Secondary);
+    auto& become = SpriteButton(face, "BecomeVipButton", {0, -522}, {420, 84}, UiStyle::Secondary);
     auto& becomeLabel = ButtonLabel(become, {380, 56}, UiStyle::CaptionSize, UiStyle::Accent);
     Localized(becomeLabel, BecomeVipLocaleKey);
     card->BecomeVipButton = &become;

@@ -34,7 +34,7 @@ namespace {
 
 constexpr float kWidth = 920;
 constexpr float kSurveyHeight = 1180;
-constexpr float kRewardHeight = 900;
+constexpr float kRewardHeight = 820;
 // The web view panel sits above every screen and popup.
 constexpr int kPanelSortingOrder = 900;
 
