@@ -361,9 +361,12 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             const bool levelNumber = key == "NonogramHudLevelLocaleKey";
             // The coin-pack thanks and the VIP coins popup take an amount of coins.
             // The buy-pack popup's description and the pack-VIP offer's levels take a level count.
+            // The survey popups take the survey's coins, the seasonal offer its level count.
             const bool coins = key == "FeedbackSCSuccessPurchaseDescriptionLocaleKey" ||
                                key == "PopupVipEarnedCoinsTitleLocaleKey" ||
-                               key == "PopupBuyPackDescriptionLocaleKey" || key == "PopupPackVipOfferLevelsLocaleKey";
+                               key == "PopupBuyPackDescriptionLocaleKey" || key == "PopupPackVipOfferLevelsLocaleKey" ||
+                               key == "PopupSurveyDescriptionLocaleKey" || key == "PopupSurveyRewardLocaleKey" ||
+                               key == "SpecialOfferDescriptionLocaleKey";
             // The surprise level's countdown takes the time left.
             const bool timeLeft = key == "SurpriseLevelTimerLocaleKey";
             const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}

@@ -163,14 +163,16 @@ TEST_F(SpecialOfferCardTest, TheCountdownRunsOnceASecondAndEndsAtItsLastSecond) 
 // its content text, and takes no tap; made interactable again it looks as before.
 TEST_F(SpecialOfferCardTest, AGreyedCardTurnsItsButtonsOffAndShowsItsDisabledText) {
     auto& card = Card();
-    ASSERT_FALSE(card.grayableImages.empty());
-    const auto colour = card.grayableImages.front()->color;
+    auto* buyImage = card.BuyButton->GetComponent<Engine::Image>();
+    ASSERT_TRUE(buyImage);
+    const auto colour = buyImage->color;
     card.SetInteractable(false);
     EXPECT_FALSE(card.BuyButton->interactable);
     EXPECT_FALSE(card.BecomeVipButton->interactable);
     EXPECT_FALSE(card.ContentText->activeSelf());
     EXPECT_TRUE(card.DisabledText->activeSelf());
-    EXPECT_NE(card.grayableImages.front()->color, colour);
+    EXPECT_NE(buyImage->color, colour);
+    EXPECT_NEAR(buyImage->color.r, buyImage->color.b, 1e-4) << "grey";
     card.OnClickBuyPack();
     card.OnClickBecomeVip();
     EXPECT_TRUE(shop.store->PurchaseSheets.empty());
@@ -179,7 +181,7 @@ TEST_F(SpecialOfferCardTest, AGreyedCardTurnsItsButtonsOffAndShowsItsDisabledTex
     EXPECT_TRUE(card.BuyButton->interactable);
     EXPECT_TRUE(card.ContentText->activeSelf());
     EXPECT_FALSE(card.DisabledText->activeSelf());
-    EXPECT_EQ(card.grayableImages.front()->color, colour);
+    EXPECT_EQ(buyImage->color, colour);
 }
 
 // A delivered purchase writes the package's row as bought, announces it, thanks
