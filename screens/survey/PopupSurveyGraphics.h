@@ -31,7 +31,8 @@ namespace Quintara::Survey {
 class PopupSurveyGraphics : public Popups::PopupBaseGraphics {
 public:
     // The page the survey host shows once a survey is sent, compared as exact text.
-    static inline std::string FinalUrl = "https://surveys.quintara.example/thanks";
+    static constexpr const char* DefaultFinalUrl = "https://surveys.quintara.example/thanks";
+    static inline std::string FinalUrl = DefaultFinalUrl;
     static constexpr const char* WebViewTemplate = "SurveyWebViewPanel";
 
     // Scene-supplied.

@@ -27,6 +27,6 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::SpecialMap::SpecialPackageOfferLandingFlow::ResetForTesting();
     Quintara::Shop::UIShopRewardedAd::ResetForTesting();
     Quintara::Survey::SurveyLandingStep::ResetForTesting();
-    Quintara::Survey::PopupSurveyGraphics::FinalUrl = "https://surveys.quintara.example/thanks";
+    Quintara::Survey::PopupSurveyGraphics::FinalUrl = Quintara::Survey::PopupSurveyGraphics::DefaultFinalUrl;
     WebView::HostedWebView::WebViewWrapper::SetFactory(nullptr);
 });

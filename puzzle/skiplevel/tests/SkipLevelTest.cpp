@@ -37,6 +37,29 @@ std::string Record(bool enabled, const std::string& productId, int triggerSecond
            (allowVipPacks ? "true" : "false") + "}";
 }
 
+// The record as the built-in defaults carry it (flags and numbers quoted) reads as the plain one;
+// an empty product is none, and absent fields keep their defaults.
+TEST(SkipLevelRemoteConfigTest, QuotedFlagsAndNumbersReadAsPlainOnes) {
+    using Reader = KVKit::RemoteConfigRecordReader<Quintara::Nonogram::SkipLevelRemoteConfig>;
+    for (const char* text :
+         {R"({"IsEnabled":"true","ProductId":"skip","TimeToTriggerPopupInSeconds":"300","AllowVipPacks":"false"})",
+          R"({"IsEnabled":true,"ProductId":"skip","TimeToTriggerPopupInSeconds":300,"AllowVipPacks":false})"}) {
+        const auto record = Reader::Read(text);
+        ASSERT_TRUE(record) << text;
+        EXPECT_TRUE(record->IsEnabled);
+        EXPECT_EQ(record->ProductId, "skip");
+        EXPECT_EQ(record->TimeToTriggerPopupInSeconds, 300);
+        EXPECT_FALSE(record->AllowVipPacks);
+        EXPECT_EQ(record->DisallowPacks, std::vector<std::string>{"First_Steps"});
+    }
+    const auto none = Reader::Read(R"({"ProductId":""})");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->ProductId);
+    EXPECT_FALSE(none->IsEnabled);
+    EXPECT_EQ(none->TimeToTriggerPopupInSeconds, 600);
+    EXPECT_FALSE(Reader::Read(R"({"DisallowPacks":"First_Steps"})")) << "a list of the wrong kind";
+}
+
 // A classic level of the package Pack_1 whose skip the scripted store sells at 0,99 €.
 class SkipLevelTest : public LevelScreenTest {
 protected:

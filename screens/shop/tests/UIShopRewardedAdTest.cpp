@@ -15,6 +15,25 @@ namespace {
 using namespace ShopTesting;
 using Quintara::Shop::UIShopRewardedAd;
 
+// The shop's record as the built-in defaults carry it (quoted flags and numbers) reads its video
+// offer as the plain record does; a fraction of a coin fails the record.
+TEST(ShopRewardAdRecordTest, QuotedFlagsAndNumbersReadAsPlainOnes) {
+    using Reader = KVKit::RemoteConfigRecordReader<Quintara::Economy::ShopRemoteConfig>;
+    for (const char* offer : {R"({"IsActive":"true","CreditName":"c","CreditAmount":"50","VIPSCCreditsBonus":"25",
+                                  "SessionRewardLimitAmount":"3"})",
+                              R"({"IsActive":true,"CreditName":"c","CreditAmount":50,"VIPSCCreditsBonus":25,
+                                  "SessionRewardLimitAmount":3})"}) {
+        const auto record = Reader::Read(std::string(R"({"ShopRewardAdRemoteConfig":)") + offer + "}");
+        ASSERT_TRUE(record) << offer;
+        const auto& ad = record->ShopRewardAdRemoteConfig;
+        EXPECT_TRUE(ad.IsActive);
+        EXPECT_EQ(ad.CreditAmount, 50);
+        EXPECT_EQ(ad.VIPSCCreditsBonus, 25);
+        EXPECT_EQ(ad.SessionRewardLimitAmount, 3);
+    }
+    EXPECT_FALSE(Reader::Read(R"({"ShopRewardAdRemoteConfig":{"CreditAmount":"2.5"}})"));
+}
+
 // An ad network's controller as the test plays it: it has an ad once the test says so.
 class ScriptedRewardedAdController : public Quintara::Economy::Ads::IRewardedAdController {
 public:

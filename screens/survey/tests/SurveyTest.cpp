@@ -204,6 +204,22 @@ TEST_F(SurveyTest, TheLandingStepOffersOneSurveyOncePerRun) {
     EXPECT_FALSE(Engine::SceneManager::IsSceneLoaded("PopupSurvey"));
 }
 
+// The list as the built-in defaults would carry it, numbers quoted, reads as the plain one.
+TEST(SurveyRemoteConfigTest, QuotedNumbersReadAsPlainOnes) {
+    using Reader = KVKit::RemoteConfigRecordReader<SurveyRemoteConfig>;
+    const auto record = Reader::Read(R"({"SurveyList":[
+        {"Id":"a","Url":"u","StarsRangeFrom":"3","StarsRangeTo":"9","Coins":"40"},
+        {"Id":"b","Url":"v","StarsRangeFrom":3,"StarsRangeTo":9,"Coins":40}]})");
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->SurveyList.size(), 2u);
+    for (const auto& survey : record->SurveyList) {
+        EXPECT_EQ(survey.StarsRangeFrom, 3) << survey.Id;
+        EXPECT_EQ(survey.StarsRangeTo, 9) << survey.Id;
+        EXPECT_EQ(survey.Coins, 40) << survey.Id;
+    }
+    EXPECT_TRUE(Reader::Read("{}")->SurveyList.empty());
+}
+
 // The user id goes on the address escaped, as one more parameter when the address has a query.
 TEST(SurveyAddressTest, TheUserIdIsEscapedIntoTheQuery) {
     EXPECT_EQ(PopupSurveyGraphics::SurveyAddress("https://s.example/a", "Ab-9_.~"),
