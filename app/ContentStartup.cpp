@@ -11,6 +11,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/DailyCampaignService.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
+#include "campaigns/erase/ErasedCampaignProgression.h"
 #include "campaigns/special/ISpecialCampaignProgression.h"
 #include "campaigns/special/SpecialCampaignProgression.h"
 #include "campaigns/surprise/SurpriseCampaignProgression.h"
@@ -112,7 +113,20 @@ KVKit::Task<void> ContentStartup::InitializeCampaignProgressions() {
         Engine::Debug::LogError(std::string("[ContentStartup] The daily campaign is left out: ") + e.what());
     }
     InitializeSurpriseCampaign();
+    InitializeErasedCampaign();
     if (classicFailure) std::rethrow_exception(classicFailure);
+}
+
+void ContentStartup::InitializeErasedCampaign() {
+    auto classic = GameServices::GetService<Campaign::IClassicCampaignProgression>();
+    if (!classic) return;
+    std::shared_ptr<Campaign::ICampaignProgression> daily =
+        GameServices::GetService<Campaign::IDailyCampaignProgression>();
+    auto erased = std::make_shared<Campaign::ErasedCampaignProgression>(
+        classic, std::vector<std::shared_ptr<Campaign::ICampaignProgression>>{daily});
+    GameServices::RegisterService<Campaign::IErasedLevelCampaignProgression>(erased);
+    if (auto controller = GameServices::GetService<Services::ServicesController>())
+        controller->AddDisposableService(Services::DisposableService::Of("IErasedLevelCampaignProgression", erased));
 }
 
 KVKit::Task<void> ContentStartup::InitializeSpecialCampaign() {

@@ -40,6 +40,9 @@ private:
     KVKit::Task<void> InitializeDailyCampaign();
     // The surprise level over the classic campaign (and the daily one when registered).
     void InitializeSurpriseCampaign();
+    // The erase-mode event over the registered classic campaign and the daily one (when there is
+    // one); nothing without the classic campaign.
+    void InitializeErasedCampaign();
 
     std::shared_ptr<Content::LocalAssetBundles> localAssetBundles_;
     std::shared_ptr<Content::DlcProvider> dlcProvider_;

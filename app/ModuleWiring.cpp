@@ -67,6 +67,7 @@
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/daily/DailyCalendarScenes.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
+#include "screens/erase/EventMapScenes.h"
 #include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
 #include "screens/news/NewsScenes.h"
@@ -77,6 +78,8 @@
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
+#include "screens/survey/SurveyScenes.h"
+#include "screens/vip/VipScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
@@ -275,6 +278,7 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
                                           .userProperties = Analytics::KVAnalytics::SharedInstance(),
                                           .analytics = Analytics::KVAnalytics::SharedInstance()});
     };
+    creators.packVipOffer = [] { return Vip::VipScenes::RegisterPackVipOfferService(); };
     creators.bgmController = []() -> KVKit::Task<Services::DisposableService> {
         auto controller = Audio::BgmController::Instantiate();
         ServiceLocator::GameServices::RegisterService<Audio::IBgmController>(controller);
@@ -345,8 +349,12 @@ void ModuleWiring::Install() {
     Map::MapScenes::RegisterScenes();
     SpecialMap::MapSpecialScene::RegisterScenes();
     Surprise::SurpriseLevelScenes::RegisterScenes();
+    EventMap::EventMapScenes::RegisterScenes();
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
+    Vip::VipScenes::RegisterScenes();
+    // Reached only once a survey controller is registered, which start-up does not do.
+    Survey::SurveyScenes::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.
     Daily::DailyCalendarScenes::RegisterScenes();
     // Reached by no entry of the running game (no landing step, no menu button opens it).

@@ -8,6 +8,7 @@
 #include "content/bundles/BundleResources.h"
 #include "content/config/CampaignConfig.h"
 #include "content/config/PackageConfig.h"
+#include "economy/vip/IPackVipOfferService.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "persistence/sql/DatabaseUtils.h"
@@ -27,6 +28,14 @@ using Persistence::LevelSaveStateDao;
 using ServiceLocator::GameServices;
 
 namespace {
+
+// While the pack-VIP offer runs for the player, a package of a bundle whose credit is held counts
+// as bought; otherwise nothing is asked.
+Persistence::PackProgressDao::PackagePredicate PackBundleInCredits() {
+    auto service = GameServices::GetService<Vip::IPackVipOfferService>();
+    if (!service || !service->IsActive()) return nullptr;
+    return [service](const std::string& packageId) { return service->IsPackBundleInCredits(packageId); };
+}
 
 PackageResourcesProvider::LocalizationSink& Sink() {
     static PackageResourcesProvider::LocalizationSink sink;
@@ -71,8 +80,8 @@ void PackageResourcesProvider::ObtainProgressRow() {
     if (database) row = database->GetObjectOrDefault<Persistence::PackProgressDao>("Id", Id);
     if (row && row->Completed == completed) {
         packProgressDao_ = *row;
-        // The economy does not yet say which packages its credits own.
-        packProgressDao_.UpdateBoughtStatus(nullptr, nullptr);
+        // The package credits are not asked here yet; the pack-VIP bundles are.
+        packProgressDao_.UpdateBoughtStatus(nullptr, PackBundleInCredits());
         return;
     }
     if (row) {
@@ -90,7 +99,7 @@ void PackageResourcesProvider::ObtainProgressRow() {
     }
     packProgressDao_.Completed = GetPackageProgression().IsCompleted();
     if (database) database->InsertData(packProgressDao_);
-    packProgressDao_.UpdateBoughtStatus(nullptr, nullptr);
+    packProgressDao_.UpdateBoughtStatus(nullptr, PackBundleInCredits());
 }
 
 PackageProgression PackageResourcesProvider::GetPackageProgression() const {

@@ -238,7 +238,7 @@ TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenTh
         });
     ASSERT_EQ(first, "MapClassic");
     EXPECT_TRUE(onMap.shown);
-    EXPECT_EQ(onMap.visible, (Names{"Classic", "Special", "Surprise"}));
+    EXPECT_EQ(onMap.visible, (Names{"Classic", "Special", "Surprise", "Event"}));
     EXPECT_EQ(onMap.selected, Names{"Classic"});
     EXPECT_TRUE(specialRegistered) << "the game registers the special campaign";
     EXPECT_TRUE(specialAvailable) << "it opens with no star";
@@ -248,7 +248,7 @@ TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenTh
     EXPECT_EQ(onSpecial.selected, Names{"Special"});
     EXPECT_EQ(afterClassic, "MapClassic");
     EXPECT_EQ(backOnClassic.selected, Names{"Classic"});
-    EXPECT_EQ(backOnClassic.visible, (Names{"Classic", "Special", "Surprise"}));
+    EXPECT_EQ(backOnClassic.visible, (Names{"Classic", "Special", "Surprise", "Event"}));
 
     // The bar writes nothing of its own: the first start's onboarding row is all the game kept.
     const fs::path game = data.Path() / "GamePersistence.db";

@@ -10,9 +10,11 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
+#include "economy/vip/IPackVipOfferService.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/testsupport/LogCapture.h"
 #include "puzzle/levels/BaseLevelConfig.h"
+#include "startup/services/GameServices.h"
 
 namespace {
 
@@ -34,6 +36,51 @@ protected:
 
     std::shared_ptr<CampaignProgressionStub> campaign = std::make_shared<CampaignProgressionStub>();
 };
+
+// A pack-VIP offer that only answers which bundles' credits are held, and whether it runs.
+class BundleCredits : public Quintara::Vip::IPackVipOfferService {
+public:
+    bool active = false;
+    std::vector<std::string> held;
+    bool IsActive() override { return active; }
+    bool HasOffer() const override { return false; }
+    std::shared_ptr<const Quintara::Vip::PackVipOffer> CurrentPackVipOffer() const override { return nullptr; }
+    const std::optional<Quintara::Persistence::PackVipBundleOfferDao>& CurrentPackVipBundleOfferDao() const override {
+        return none_;
+    }
+    bool CheckTrigger(const std::string&, std::function<void()>, bool) override { return false; }
+    bool IsPackageInOffer(const std::string&) const override { return false; }
+    void BuyMainPack(MainPackCallback) override {}
+    void BuyPackBundle(BundleCallback) override {}
+    bool IsPackBundleInCredits(const std::string& id) override {
+        return std::find(held.begin(), held.end(), id) != held.end();
+    }
+    void Update() override {}
+    std::int64_t Now() override { return 0; }
+    Engine::Subscription OnOfferChange(OfferChangeHandler) override { return {}; }
+    Engine::Subscription OnOfferMainPackBuy(std::function<void(const std::string&)>) override { return {}; }
+    Engine::Subscription OnOfferPackBundleBuy(
+        std::function<void(std::shared_ptr<const Quintara::Vip::PackVipBundle>)>) override {
+        return {};
+    }
+
+private:
+    std::optional<Quintara::Persistence::PackVipBundleOfferDao> none_;
+};
+
+// A package whose bundle credit is held counts as bought, in memory, only while the offer runs
+// for the player; the stored row is left as it is.
+TEST_F(PackageTest, ABundleCreditMakesItsPackageBoughtOnlyWhileThePackVipOfferRuns) {
+    auto offer = std::make_shared<BundleCredits>();
+    offer->held = {"Pack"};
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IPackVipOfferService>(offer);
+    EXPECT_FALSE(Make(Package("Pack", {"levelId_1"}))->PackProgressDao().Bought) << "every player is VIP";
+    offer->active = true;
+    EXPECT_TRUE(Make(Package("Pack", {"levelId_1"}))->PackProgressDao().Bought);
+    EXPECT_FALSE(Make(Package("Other", {"levelId_2"}))->PackProgressDao().Bought);
+    ASSERT_TRUE(PackRow("Pack"));
+    EXPECT_FALSE(PackRow("Pack")->Bought);
+}
 
 // The progress row against the levels' rows when the package model is made.
 TEST_F(PackageTest, TheProgressRowIsReconciledWithTheLevelsWhenTheModelIsMade) {

@@ -3,6 +3,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/DailyCampaignProgression.h"
 #include "campaigns/daily/DailyCampaignService.h"
+#include "campaigns/erase/ErasedLevelPersistence.h"
 #include "campaigns/special/SpecialCampaignPackageOffer.h"
 #include "campaigns/special/SpecialCampaignProgression.h"
 #include "campaigns/surprise/EventLevelPool.h"
@@ -20,4 +21,5 @@ extern "C" const bool quintara_campaigns_test_resets = Engine::Testing::TestRese
     Quintara::Campaign::SpecialCampaignProgression::SetPurchaseCover({});
     Quintara::Campaign::SeasonClock::SetNowSource(nullptr);
     Quintara::Campaign::EventLevelPool::SetRandomRange(nullptr);
+    Quintara::Campaign::ErasedLevelPersistence::ResetEventDay = Quintara::Campaign::DayOfWeek::Tuesday;
 });

@@ -8,6 +8,7 @@
 #include "framework/time/KVStopWatch.h"
 #include "framework/time/KVTimer.h"
 #include "platform/ads/IRewardedAdapter.h"
+#include "startup/services/GameServices.h"
 
 namespace Quintara::Economy::Ads {
 namespace {
@@ -16,6 +17,12 @@ constexpr const char* NoAdError = "RewardedAdController: Trying to ShowAd with n
 constexpr const char* AdType = "VideoReward";
 
 }  // namespace
+
+std::shared_ptr<RewardedAdController> RewardedAdController::ForRegisteredAdapter(std::string rewardedAdLocation) {
+    auto adapter = ServiceLocator::GameServices::GetService<Platform::Zandrel::IRewardedAdapter>();
+    if (!adapter) return nullptr;
+    return std::make_shared<RewardedAdController>(std::move(adapter), std::move(rewardedAdLocation));
+}
 
 RewardedAdController::RewardedAdController(std::shared_ptr<Platform::Zandrel::IRewardedAdapter> rewardedAdsProvider,
                                            std::string rewardedAdLocation)

@@ -33,6 +33,10 @@ public:
                          std::string rewardedAdLocation);
     ~RewardedAdController() override;
 
+    // A controller over the ad network's adapter registered in the service locator; null when
+    // none is registered (no ad network in this edition).
+    static std::shared_ptr<RewardedAdController> ForRegisteredAdapter(std::string rewardedAdLocation);
+
     bool IsAvailable() const override { return isAvailable_; }
     void RequestRewardedVideoAd() override;
     // Throws std::logic_error when no ad is loaded; owners test IsAvailable first.

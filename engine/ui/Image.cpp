@@ -22,7 +22,7 @@ std::uint64_t Image::ComputeVisualKey() const {
         const void* sprite;
         std::uint64_t version;
         float fill;
-        std::uint8_t type, method, origin, aspect;
+        std::uint8_t type, method, origin, aspect, gray;
     } state;
     std::memset(&state, 0, sizeof state);  // no stray padding bytes in the key
     const Color t = Tint();
@@ -36,20 +36,33 @@ std::uint64_t Image::ComputeVisualKey() const {
     state.method = static_cast<std::uint8_t>(fillMethod);
     state.origin = static_cast<std::uint8_t>(fillOrigin);
     state.aspect = preserveAspect ? 1 : 0;
+    state.gray = material && material->grayscale ? 1 : 0;
     return VisualKey().Add(state).Value();
+}
+
+const Sprite* Image::DrawnSprite() const {
+    if (!sprite || !material || !material->grayscale) return sprite.get();
+    const std::uint64_t version = sprite->GetTexture()->Version();
+    if (!graySprite_ || grayOf_ != sprite || grayVersion_ != version) {
+        graySprite_ = Material::GrayscaleCopy(*sprite);
+        grayOf_ = sprite;
+        grayVersion_ = version;
+    }
+    return graySprite_.get();
 }
 
 void Image::DrawPart(IRenderer& renderer, const Canvas& canvas, const Rect& part, const Rect& rect, Color tint) const {
     if (rect.width <= 0 || rect.height <= 0) return;
-    if (sprite) {
-        renderer.DrawTexture(*sprite->GetTexture(), sprite->SourceRect(part), canvas.CanvasToScreen(rect), tint);
+    if (const Sprite* drawn = DrawnSprite()) {
+        renderer.DrawTexture(*drawn->GetTexture(), drawn->SourceRect(part), canvas.CanvasToScreen(rect), tint);
     } else {
         renderer.FillRect(canvas.CanvasToScreen(rect), tint);
     }
 }
 
 void Image::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
-    const Color tint = DrawColor(args.alpha);
+    const Color drawColor = DrawColor(args.alpha);
+    const Color tint = material && material->grayscale ? Material::ToGrayscale(drawColor) : drawColor;
     if (tint.a <= 0.0f) return;
     Rect rect = args.rect;
     const Vector2 native = sprite ? Vector2{sprite->rect().width, sprite->rect().height} : Vector2{1, 1};

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/Sprite.h"
 
 namespace Engine {
@@ -10,6 +11,7 @@ namespace Engine {
 // - Simple: stretched over the rectangle (or fitted inside it with preserveAspect).
 // - Sliced: the sprite's borders keep their size, the middle stretches.
 // - Filled: only fillAmount of the rectangle shows, cut horizontally or vertically from fillOrigin.
+// Its material may grey the picture and the colour (Material::Grayscale).
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
@@ -22,6 +24,8 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Start;
     bool preserveAspect = false;
+    // Null draws the picture as it is (the default material); Material::Grayscale() greys it.
+    std::shared_ptr<const Material> material;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
@@ -35,7 +39,13 @@ public:
 private:
     void DrawPart(IRenderer& renderer, const Canvas& canvas, const Rect& spritePart, const Rect& canvasRect,
                   Color tint) const;
+    // The sprite this image draws: its own, or the grey copy of it under a grayscale material,
+    // made once per sprite and texture version.
+    const Sprite* DrawnSprite() const;
     float fillAmount_ = 1.0f;
+    mutable std::shared_ptr<Sprite> graySprite_;
+    mutable std::shared_ptr<Sprite> grayOf_;
+    mutable std::uint64_t grayVersion_ = 0;
 };
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "persistence/sql/TableInfo.h"
@@ -9,8 +10,9 @@ namespace Quintara::Persistence {
 class VipLifetimeOfferDao {
 public:
     int Id = 0;
-    int conditionsMetTimestamp = 0;
-    int offerStartedTimestamp = 0;
+    // Unix seconds, 64-bit so that no moment after 2038 wraps; 0 = not yet.
+    std::int64_t conditionsMetTimestamp = 0;
+    std::int64_t offerStartedTimestamp = 0;
 
     static const TableInfo& Table();
 };

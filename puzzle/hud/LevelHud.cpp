@@ -27,6 +27,7 @@
 #include "puzzle/powerups/PowerupSystemGraphics.h"
 #include "puzzle/screen/ApplicationHooks.h"
 #include "puzzle/screen/NonogramGraphics.h"
+#include "puzzle/skiplevel/UISkipLevelButton.h"
 
 namespace Quintara::Nonogram {
 
@@ -39,6 +40,7 @@ using Art::UiSpriteNames;
 constexpr int kEffectsSortingOrder = 50;       // over the level, under the popups
 constexpr int kSkipTutorialSortingOrder = 70;  // over a tutorial, under the popups
 constexpr const char* SkipTutorialButtonLocaleKey = "SkipTutorialButtonLocaleKey";
+constexpr const char* SkipLevelButtonLocaleKey = "SkipLevelButtonLocaleKey";
 
 Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
@@ -209,6 +211,19 @@ NonogramBottomHud& BuildBottomBar(Engine::GameObject& root) {
     hud->undoButton = Engine::Ref<Engine::Button>(
         &BarIconButton(bar, "UndoButton", {0.5f, 0}, {side, middle}, UiSpriteNames::IconUndo, "\u21B6"));
     hud->undoButton->interactable = false;
+
+    // The skip offer's button, over the bar at the zoom button's side (the powerups take the
+    // other); it hides itself at once.
+    constexpr float skipWidth = 320;
+    auto& skipHolder = Element(bar, "SkipLevel", {0.5f, 0},
+                               {-540 + HudStyle::Margin + skipWidth / 2, HudStyle::BottomBarDrawn + 24 + 110 / 2.0f},
+                               {skipWidth, 110});
+    auto& skipButton = GlyphTextButton(skipHolder, "SkipLevelButton", {0.5f, 0.5f}, {0, 0}, {skipWidth, 110},
+                                       HudStyle::Primary, UiSpriteNames::IconSkip, SkipLevelButtonLocaleKey,
+                                       Art::UiStyle::CaptionSize, HudStyle::OnColour);
+    auto* skip = skipHolder.AddComponent<UISkipLevelButton>();
+    skip->skipLevelButton = Engine::Ref<Engine::Button>(&skipButton);
+    hud->skipLevelButton = Engine::Ref<UISkipLevelButton>(skip);
     return *hud;
 }
 

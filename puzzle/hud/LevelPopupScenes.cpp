@@ -13,6 +13,7 @@
 #include "puzzle/lives/PopupDefeatedGraphics.h"
 #include "puzzle/powerups/PopupPowerupOffer.h"
 #include "puzzle/powerups/PowerupConfig.h"
+#include "puzzle/skiplevel/SkipLevelPopupScene.h"
 #include "screens/popups/PopupScenes.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -139,6 +140,7 @@ void LevelPopupScenes::RegisterScenes() {
     Engine::SceneManager::RegisterScene(AssetBundleNames::PopupDefeated, SceneNames::PopupDefeated, &BuildDefeat);
     Engine::SceneManager::RegisterScene(AssetBundleNames::PopupPowerupOffer, SceneNames::PopupPowerupOffer,
                                         &BuildPowerupOffer);
+    SkipLevelPopupScene::RegisterScenes();
 }
 
 }  // namespace Quintara::Nonogram

@@ -10,6 +10,7 @@
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
 #include "puzzle/signals/ToolChangedSignal.h"
 #include "puzzle/signals/ZoomChangedSignal.h"
+#include "puzzle/skiplevel/UISkipLevelButton.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 
@@ -121,7 +122,10 @@ void NonogramBottomHud::SetZoom(float scale) {
 void NonogramBottomHud::ToggleZoom() { SetZoom(zoomScale_ > 1.0f ? 1.0f : ZoomedInScale); }
 
 void NonogramBottomHud::EnableHud(bool enable) {
-    for (auto& child : gameObject()->children()) child->SetActive(enable);
+    // The skip button comes back only when it was shown.
+    auto* skip = skipLevelButton.Get();
+    for (auto& child : gameObject()->children())
+        child->SetActive(enable && (!skip || child.get() != skip->gameObject() || skipLevelButtonShown_));
 }
 
 void NonogramBottomHud::SetUndoButtonActive(bool active) {
@@ -140,6 +144,14 @@ void NonogramBottomHud::OnDestroy() {
     if (interactor_ && screenObject_) interactor_->RemoveMoveFinishListener(moveFinished_);
     interactor_ = nullptr;
     toolChanged_.Unsubscribe();
+}
+
+void NonogramBottomHud::SetSkipLevelButtonActive(bool active) {
+    auto* skip = skipLevelButton.Get();
+    if (!skip) return;
+    skipLevelButtonShown_ = active;
+    skip->gameObject()->SetActive(active);
+    skip->SetEnabled(active);
 }
 
 }  // namespace Quintara::Nonogram

@@ -14,6 +14,7 @@
 namespace Quintara::Nonogram {
 
 class NonogramGraphics;
+class UISkipLevelButton;
 
 // The level's tool bar: the pencil and cross tools (the selected one highlighted), the undo button
 // (enabled exactly while a move can be undone) and the zoom button, which switches the board
@@ -31,6 +32,8 @@ public:
     Engine::Ref<Engine::Button> crossTool;
     Engine::Ref<Engine::Button> undoButton;
     Engine::Ref<Engine::Button> zoomButton;
+    // Hidden from its start; shown only through SetSkipLevelButtonActive.
+    Engine::Ref<UISkipLevelButton> skipLevelButton;
 
     // NonogramBottomHudGraphics
     void Init(INonogramScreen& graphics, INonogramInteractor& interactor, NonogramZoomScrollGraphics* zoom,
@@ -46,6 +49,7 @@ public:
     void SetUndoButtonActive(bool active);
     void SetZoomButtonActive(bool active);
     void SetCrossToolActive(bool active);
+    void SetSkipLevelButtonActive(bool active);
 
     float ZoomScale() const { return zoomScale_; }
 
@@ -63,6 +67,7 @@ private:
     NonogramZoomScrollGraphics* zoom_ = nullptr;
     NonogramGameMode mode_ = NonogramGameMode::Default;
     float zoomScale_ = 1.0f;
+    bool skipLevelButtonShown_ = false;
     GameSignals::SignalListenerToken moveFinished_ = GameSignals::SignalListenerToken::New();
     Engine::Subscription toolChanged_;
     Engine::Subscription pencilClicked_, crossClicked_, undoClicked_, zoomClicked_;

@@ -107,7 +107,7 @@ void NonogramBoardPersistence::OnHealthChanged(const PlayerHealthChanged* signal
 }
 
 std::shared_ptr<NonogramBoard> NonogramBoardPersistence::LoadOrCreate(
-    std::optional<NonogramBoardPreTypedFactory> factory) {
+    std::optional<NonogramBoardPreTypedFactory> factory, bool fromSavedGrid) {
     const NonogramBoardPreTypedFactory boardFactory =
         factory.value_or(NonogramBoardPreTypedFactory(NonogramBoardType::Black));
     auto database = DatabaseUtils::LocateDatabase();
@@ -122,7 +122,7 @@ std::shared_ptr<NonogramBoard> NonogramBoardPersistence::LoadOrCreate(
         storedProgress ? *storedProgress : LevelProgressDao::FromLevelId(CampaignTypeOfCurrentPlay(), levelConfig->Id);
 
     std::optional<CellMatrix> savedCells;
-    if (storedState && !storedState->GridState.empty()) {
+    if (fromSavedGrid && storedState && !storedState->GridState.empty()) {
         try {
             savedCells = DeserializeGrid(storedState->GridState, levelConfig->Solution);
         } catch (const GridStateException& e) {

@@ -38,7 +38,10 @@ public:
 
     // The saved board when the level has a saved grid that fits it, else a new attempt. A saved
     // grid that does not fit the level is logged and discarded rather than failing for ever.
-    std::shared_ptr<NonogramBoard> LoadOrCreate(std::optional<NonogramBoardPreTypedFactory> factory = std::nullopt);
+    // Without `fromSavedGrid` every call is a new attempt (an erase-mode play starts painted even
+    // when the same level has a board saved by its classic play).
+    std::shared_ptr<NonogramBoard> LoadOrCreate(std::optional<NonogramBoardPreTypedFactory> factory = std::nullopt,
+                                                bool fromSavedGrid = true);
     void Save();
     // A skipped level (bought, not played) is marked completed without a best time.
     void MarkAsCompleted(bool recordBestTime = true);

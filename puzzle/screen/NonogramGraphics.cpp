@@ -92,8 +92,11 @@ Engine::Routine NonogramGraphics::SetUp() {
     const CampaignType type = campaignProgression_ ? campaignProgression_->Type() : CampaignType::Classic;
     const bool readOnly = type == CampaignType::Surprise || type == CampaignType::Erased;
     persistence_ = std::make_shared<NonogramBoardPersistence>(level, readOnly);
+    // An erase-mode play always starts from the painted board: a grid saved by the level's
+    // classic play is not an erase-mode board.
     board_ = persistence_->LoadOrCreate(
-        NonogramBoardPreTypedFactory(NonogramGameModeExtension::BoardType(nonogramGameMode_)));
+        NonogramBoardPreTypedFactory(NonogramGameModeExtension::BoardType(nonogramGameMode_)),
+        nonogramGameMode_ != NonogramGameMode::Erase);
     interactor_ = std::make_shared<NonogramInteractor>(*board_);
     InitHealthSystem();
     co_await Init(board_, interactor_);
@@ -210,10 +213,14 @@ void NonogramGraphics::EndLevel(bool skipped) {
     int reward = 0;
     const auto& level = board_->LevelConfig();
     const CampaignType type = campaignProgression_ ? campaignProgression_->Type() : CampaignType::Classic;
+    // An erase-mode play stores nothing, so its level never counts as completed: its win earns
+    // event points (below) and never the first-completion reward, which would otherwise be paid
+    // again on every win.
+    const bool erasePlay = nonogramGameMode_ == NonogramGameMode::Erase || type == CampaignType::Erased;
     if (type == CampaignType::Surprise) {
         if (auto surprise = std::dynamic_pointer_cast<Campaign::ISurpriseCampaignProgression>(campaignProgression_))
             surprise->LevelFinished(packageResourcesProvider_, level);
-    } else if (!completedBefore) {
+    } else if (!completedBefore && !erasePlay) {
         if (campaignProgression_ && level) campaignProgression_->MarkLevelAsCompleted(level->Id, PackageId());
         if (level) reward = Economy::NonogramRewardLib::GetLevelReward(level->CellCount());
         Economy::SoftCurrencyLib::AwardSoftCurrency(reward, Economy::CreditsReasons::LevelFinished);
@@ -226,7 +233,7 @@ void NonogramGraphics::EndLevel(bool skipped) {
     }
     if (applicationHooks) applicationHooks->Reset();
     if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
-        dispatcher->Dispatch(NonogramFinishedSignal(!completedBefore));
+        dispatcher->Dispatch(NonogramFinishedSignal(!completedBefore && !erasePlay));
     if (nonogramGameMode_ == NonogramGameMode::Erase && level) {
         if (auto erased = std::dynamic_pointer_cast<Campaign::IErasedLevelCampaignProgression>(campaignProgression_))
             erased->UpdateScore(Economy::NonogramRewardLib::GetLevelReward(level->CellCount()));

@@ -40,6 +40,8 @@
 #include "screens/popups/PopupKit.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
+#include "screens/vip/UIPackVipOfferButton.h"
+#include "screens/vip/VipScenes.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ILoadingIndicator.h"
@@ -426,6 +428,12 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     Picture(Element(settings, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::IconSettings), UiStyle::Ink);
     Tappable(settings, settingsFace).onClick.AddPermanentListener([hud] { hud->OpenSettings(); });
     DailyRewardButton(bar);
+    // The running pack-VIP offer with its countdown, under the VIP button; hidden while none runs.
+    if (type == Campaign::CampaignType::Classic) {
+        auto& offer = Vip::VipScenes::BuildPackVipOfferButton(*root);
+        offer.gameObject()->rectTransform.anchorMin = offer.gameObject()->rectTransform.anchorMax = {0.5f, 1.0f};
+        offer.gameObject()->rectTransform.anchoredPosition = {-380, -MapScenes::TopBarHeight - 300};
+    }
 
     // The switch to the expert campaign, bottom right; hidden while there is none.
     if (type == Campaign::CampaignType::Classic) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
+#include "screens/vip/VipPopupGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -50,10 +51,7 @@ void MapTopHudGraphics::OpenSettings() {
 
 void MapTopHudGraphics::OpenShop() { Economy::ShopPopupGraphics::OpenPopup("ShopButtonClicked"); }
 
-void MapTopHudGraphics::OpenVip() {
-    // Every player is VIP in this edition: the VIP purchase popup is not part of it.
-    Engine::Debug::LogWarning("[Map] The VIP purchase popup is not available");
-}
+void MapTopHudGraphics::OpenVip() { Vip::VipPopupGraphics::OpenPopup(); }
 
 void ClassicMapBottomButtons::Awake() {
     if (auto* object = expertCampaignButton.Get())

@@ -10,6 +10,7 @@
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "screens/menubar/UIEventMainMenuButton.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
 #include "screens/popups/PopupKit.h"
@@ -29,8 +30,10 @@ using Popups::PopupKit::SpriteImage;
 
 namespace {
 
-constexpr Engine::Vector2 kButton{300, 208};
-constexpr Engine::Vector2 kFace{272, 184};
+// Four campaign buttons side by side fit the bar's row (1080 less the margins).
+constexpr Engine::Vector2 kButton{246, 208};
+constexpr Engine::Vector2 kFace{230, 184};
+constexpr float kLabelWidth = kFace.x - 18;
 
 // A plain colour over the whole object.
 Engine::Image& Fill(Engine::GameObject& object, Engine::Color color, bool raycast) {
@@ -68,21 +71,21 @@ Button& CampaignButton(Engine::GameObject& row, const std::string& name, Campaig
     auto& unselected = Element(root, "UnSelected", {0, 0}, kFace);
     auto& icon = Element(unselected, "Icon", {0, 30}, {88, 88});
     button->unSelectedIcon = Engine::Ref<Engine::Image>(&SpriteImage(icon, glyph, UiStyle::Ink));
-    Localized(Label(unselected, "Name", {0, -52}, {248, 48}, 32, UiStyle::InkSoft, true), key);
+    Localized(Label(unselected, "Name", {0, -52}, {kLabelWidth, 48}, 32, UiStyle::InkSoft, true), key);
     button->unSelectedGroup = Engine::Ref<Engine::GameObject>(&unselected);
 
     auto& selected = Element(root, "Selected", {0, 0}, kFace);
     SpriteImage(selected, UiSpriteNames::Button, UiStyle::Accent);
     auto& selectedIcon = Element(selected, "Icon", {0, 30}, {88, 88});
     button->selectedIcon = Engine::Ref<Engine::Image>(&SpriteImage(selectedIcon, glyph, UiStyle::OnColour));
-    auto& title = Label(selected, "Name", {0, -52}, {248, 48}, 32, UiStyle::OnColour, true);
+    auto& title = Label(selected, "Name", {0, -52}, {kLabelWidth, 48}, 32, UiStyle::OnColour, true);
     Localized(title, key);
     button->selectedText = Engine::Ref<Engine::Text>(&title);
     button->selectedGroup = Engine::Ref<Engine::GameObject>(&selected);
     selected.SetActive(false);
 
     // Locked: the lock, a star and the stars needed, where the glyph was.
-    auto& locked = Element(root, "Locked", {0, 30}, {248, 88});
+    auto& locked = Element(root, "Locked", {0, 30}, {kLabelWidth, 88});
     SpriteImage(Element(locked, "Lock", {-62, 0}, {72, 72}), UiSpriteNames::IconLock, UiStyle::LockedInk);
     SpriteImage(Element(locked, "Star", {6, 0}, {56, 56}), UiSpriteNames::Star, Engine::Color::white());
     button->starLockAmount =
@@ -91,7 +94,7 @@ Button& CampaignButton(Engine::GameObject& row, const std::string& name, Campaig
     locked.SetActive(false);
 
     // The offer badge, top right.
-    auto& badge = Element(root, "Cta", {112, 76}, {56, 56});
+    auto& badge = Element(root, "Cta", {kFace.x / 2 - 24, 76}, {56, 56});
     SpriteImage(badge, UiSpriteNames::DotFill, UiStyle::Danger);
     Label(badge, "Mark", {0, 2}, {56, 56}, 40, UiStyle::OnColour, true).text = "!";
     button->cta = Engine::Ref<Engine::GameObject>(&badge);
@@ -138,14 +141,18 @@ UIMainMenu& MainMenuBar::Instantiate() {
     auto& surprise = CampaignButton<Surprise::UISurpriseLevelButton>(
         row, "Surprise", CampaignType::Surprise, UiSpriteNames::IconSurprise, "MainMenuSurpriseLocaleKey");
     Surprise::SurpriseLevelScenes::AddButtonMarks(surprise);
+    auto& event = CampaignButton<UIEventMainMenuButton>(row, "Event", CampaignType::Erased, UiSpriteNames::IconPencil,
+                                                        "MainMenuEventLocaleKey");
 
     menu->menuButtons = {Engine::Ref<UIMainMenuButton>(&classic), Engine::Ref<UIMainMenuButton>(&expert),
-                         Engine::Ref<UIMainMenuButton>(&special), Engine::Ref<UIMainMenuButton>(&surprise)};
+                         Engine::Ref<UIMainMenuButton>(&special), Engine::Ref<UIMainMenuButton>(&surprise),
+                         Engine::Ref<UIMainMenuButton>(&event)};
     menu->startSelected = Engine::Ref<UIMainMenuButton>(&classic);
     menu->classicButton = Engine::Ref<UIMainMenuButton>(&classic);
     menu->expertButton = Engine::Ref<UIMainMenuButton>(&expert);
     menu->allowedScenes = {Constants::SceneNames::MapClassic, Constants::SceneNames::MapExpert,
-                           Constants::SceneNames::MapSpecial, Constants::SceneNames::MapSurpriseLevel};
+                           Constants::SceneNames::MapSpecial, Constants::SceneNames::MapSurpriseLevel,
+                           Constants::SceneNames::MapEvent};
     bar.SetActive(false);  // until a map is in front
     return *menu;
 }

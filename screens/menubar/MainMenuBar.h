@@ -6,7 +6,7 @@ class UIMainMenu;
 
 // The menu bar's layout: a white bar along the bottom of the screen, over the maps and under the
 // popups, with the campaign buttons this game has: classic (expert in its place on the expert
-// map), special and the surprise level.
+// map), special, the surprise level and the event.
 class MainMenuBar {
 public:
     static constexpr float Height = 240;

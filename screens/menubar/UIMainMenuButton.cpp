@@ -1,6 +1,7 @@
 #include "screens/menubar/UIMainMenuButton.h"
 
 #include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/IErasedLevelCampaignProgression.h"
 #include "campaigns/IExpertCampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
@@ -56,7 +57,7 @@ std::shared_ptr<Campaign::ICampaignProgression> UIMainMenuButton::FindCampaign(C
             return std::dynamic_pointer_cast<Campaign::ICampaignProgression>(
                 GameServices::GetService<Campaign::ISurpriseCampaignProgression>());
         case CampaignType::Erased:
-            return nullptr;
+            return GameServices::GetService<Campaign::IErasedLevelCampaignProgression>();
     }
     return nullptr;
 }

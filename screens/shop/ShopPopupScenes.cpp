@@ -17,6 +17,7 @@
 #include "screens/popups/PopupKit.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/shop/ShopPopupGraphics.h"
+#include "screens/shop/UIShopRewardedAd.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 
@@ -95,6 +96,30 @@ void BuildVipEntry(Engine::GameObject& parent, ShopPopupGraphics& popup) {
     popup.vipHolder = Engine::Ref<Engine::GameObject>(&holder);
 }
 
+// The free coins for a video: hidden until an ad is loaded.
+void BuildRewardedAdOffer(Engine::GameObject& parent, ShopPopupGraphics& popup) {
+    auto& holder = Element(parent, "RewardedAdOffer", {0, 0}, {kInner, kRowHeight});
+    auto* offer = holder.AddComponent<UIShopRewardedAd>();
+    auto& visual = Element(holder, "Visual", {0, 0}, {kInner, kRowHeight});
+    SpriteImage(visual, UiSpriteNames::Panel, UiStyle::Background);
+    auto& coin = Element(visual, "Coin", {-kInner / 2 + 80, 6}, {88, 88});
+    SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
+    auto& amount = Label(visual, "Amount", {-kInner / 2 + 200, 6}, {140, 72}, UiStyle::CounterSize, UiStyle::Ink, true);
+    amount.alignment = Engine::TextAnchor::MiddleLeft;
+    auto& button = SpriteButton(visual, "ShowAdButton", {200, 6}, {360, 120}, UiStyle::Accent);
+    Localized(
+        Label(*button.gameObject(), "Label", {0, kFaceLift}, {320, 64}, UiStyle::BodySize, UiStyle::OnColour, true),
+        "ShopPopupWatchVideoLocaleKey");
+    offer->rewardAdVisualParent = Engine::Ref<Engine::GameObject>(&visual);
+    offer->showAdButton = Engine::Ref<Engine::Button>(&button);
+    offer->rewardAmountText = Engine::Ref<Engine::Text>(&amount);
+    visual.SetActive(false);
+    Engine::Ref<ShopPopupGraphics> shop(&popup);
+    offer->onVisibilityChanged = [shop] {
+        if (auto* owner = shop.Get(); owner && owner->arrange) owner->arrange(*owner);
+    };
+}
+
 void BuildEmptyState(Engine::GameObject& parent, ShopPopupGraphics& popup) {
     auto& empty = Element(parent, "EmptyState", {0, 0}, {kInner, kEmptyHeight});
     SpriteImage(empty, UiSpriteNames::Panel, UiStyle::Background);
@@ -125,6 +150,9 @@ void Arrange(ShopPopupGraphics& popup, Engine::GameObject& panel) {
     parts.push_back({panel.FindChild("Title"), kTitleHeight});
     if (packRows > 0) parts.push_back({panel.FindChild("Packs"), packRows * kCellHeight + (packRows - 1) * kCellGap});
     if (shown(popup.removeAdsCell)) parts.push_back({popup.removeAdsCell.Get(), kRowHeight});
+    auto* rewardedAd = panel.FindChild("RewardedAdOffer");
+    const auto* adVisual = rewardedAd ? rewardedAd->FindChild("Visual") : nullptr;
+    if (adVisual && adVisual->activeSelf()) parts.push_back({rewardedAd, kRowHeight});
     if (shown(popup.vipHolder)) parts.push_back({popup.vipHolder.Get(), kVipHeight});
     if (shown(popup.emptyState)) parts.push_back({popup.emptyState.Get(), kEmptyHeight});
     if (popup.closeButton) parts.push_back({popup.closeButton->gameObject(), kButtonHeight});
@@ -170,6 +198,7 @@ void BuildShop(Engine::Scene&) {
     popup->scProduct3Cell = Engine::Ref<Engine::GameObject>(&PackCell(packs, 3));
     popup->scProduct4Cell = Engine::Ref<Engine::GameObject>(&PackCell(packs, 4));
     popup->removeAdsCell = Engine::Ref<Engine::GameObject>(&RemoveAdsCell(panel));
+    BuildRewardedAdOffer(panel, *popup);
     BuildVipEntry(panel, *popup);
     popup->vipTextColor = UiStyle::Ink;
     BuildEmptyState(panel, *popup);

@@ -26,6 +26,7 @@
 #include "presentation/timeline/TimelineTrackFinderLib.h"
 #include "presentation/views/LoadingLocker.h"
 #include "screens/special/PageMarkerContainerGraphics.h"
+#include "screens/special/SpecialCampaignBlockOffer.h"
 #include "screens/special/SpecialCampaignBlockPackage.h"
 #include "screens/special/SpecialCampaignScroller.h"
 #include "startup/scenes/ITouchLocker.h"
@@ -98,6 +99,23 @@ KVKit::Task<void> MapSpecialLoaderGraphics::Initialize() {
     TryToRunCompletionFlow();
 }
 
+KVKit::Task<void> MapSpecialLoaderGraphics::Reload(std::string selectedPackageId) {
+    auto alive = alive_;
+    ready_ = false;
+    try {
+        auto initialize = Initialize();
+        co_await initialize;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("[MapSpecialLoaderGraphics] The special map could not be rebuilt: ") +
+                                error.what());
+        co_return;
+    }
+    if (!*alive) co_return;
+    SpecialPackageBoughtSignal selection;
+    selection.PackageId = selectedPackageId;
+    LoadStartingSelection(&selection);
+}
+
 KVKit::Task<void> MapSpecialLoaderGraphics::LoadOffers() {
     auto alive = alive_;
     auto campaign = campaignProgression;
@@ -107,7 +125,7 @@ KVKit::Task<void> MapSpecialLoaderGraphics::LoadOffers() {
         auto provider = config ? campaign->GetPackageResourcesProvider(config->Id) : nullptr;
         if (!provider) continue;
         provider->PackProgressDao().UpdateBoughtStatus(nullptr, nullptr);
-        provider->PackProgressDao().Bought = true;  // every special package counts as bought here
+        if (EverySpecialPackageCountsAsBought) provider->PackProgressDao().Bought = true;
         UI::LoadingLocker::Show(true, kDownloadTimeOut);
         if (!provider->IsPreloaded()) {
             auto download = Campaign::BackgroundPackageDownloader::DownloadNow(provider);
@@ -133,9 +151,29 @@ KVKit::Task<void> MapSpecialLoaderGraphics::LoadOffers() {
             if (!latestExpired || remaining < std::abs(latestExpired->RemainingTime().count())) latestExpired = offer;
         }
     }
-    // The offer card comes with the offers' own screen; until then an offer gets no card.
-    if ((displayed || (latestExpired && campaign->GetBoughtPackages().empty())) && offerBlockTemplate.empty())
+    // A running offer gets an active card; without one, a player who owns no package sees the
+    // offer that ended last, greyed.
+    auto shown = displayed;
+    const bool active = displayed != nullptr;
+    if (!shown && latestExpired && campaign->GetBoughtPackages().empty()) shown = latestExpired;
+    if (!shown) co_return;
+    auto* card = offerBlockTemplate.empty()
+                     ? nullptr
+                     : Engine::Instantiate<SpecialCampaignBlockOffer>(offerBlockTemplate, scrollerContainer.Get());
+    if (!card) {
         Engine::Debug::LogWarning("[MapSpecialLoaderGraphics] An offer would be shown, but the map has no offer card");
+        co_return;
+    }
+    card->SetOffer(shown);
+    scroller->AddBlock(*card);
+    card->SetInteractable(active);
+}
+
+SpecialCampaignBlockOffer* MapSpecialLoaderGraphics::OfferBlock() const {
+    if (!scroller) return nullptr;
+    for (int i = 0; i < scroller->BlockCount(); ++i)
+        if (auto* block = dynamic_cast<SpecialCampaignBlockOffer*>(scroller->GetBlockAt(i))) return block;
+    return nullptr;
 }
 
 void MapSpecialLoaderGraphics::LoadPackages() {
@@ -145,7 +183,7 @@ void MapSpecialLoaderGraphics::LoadPackages() {
         auto provider = campaignProgression->GetPackageResourcesProvider(id);
         if (!provider) continue;
         provider->PackProgressDao().UpdateBoughtStatus(nullptr, nullptr);
-        provider->PackProgressDao().Bought = true;  // every special package counts as bought here
+        if (EverySpecialPackageCountsAsBought) provider->PackProgressDao().Bought = true;
         if (!provider->PackProgressDao().Bought) continue;
         auto* block = Engine::Instantiate<SpecialCampaignBlockPackage>(packageBlockTemplate, scrollerContainer.Get());
         if (!block) {

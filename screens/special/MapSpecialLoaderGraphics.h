@@ -23,6 +23,7 @@ class CurrencyHolderGraphics;
 namespace Quintara::SpecialMap {
 
 class PageMarkerContainerGraphics;
+class SpecialCampaignBlockOffer;
 class SpecialCampaignBlockPackage;
 
 // The special map ("map-special"/"MapSpecial"): a carousel of one card per owned package of the
@@ -37,19 +38,28 @@ public:
 
     // Scene-supplied.
     Engine::Ref<Engine::GameObject> scrollerContainer;
-    std::string offerBlockTemplate;    // Engine::Prefabs name; no offer card in this edition
+    std::string offerBlockTemplate;    // Engine::Prefabs name
     std::string packageBlockTemplate;  // Engine::Prefabs name
     Engine::Ref<PageMarkerContainerGraphics> pageMarkerContainer;
     Engine::Ref<Engine::TimelineDirector> playableDirector;
     Engine::Ref<Currency::CurrencyToTarget> currencyToTarget;
 
+    // This edition's rule that every seasonal package is owned (set in memory as the map reads
+    // each row), which leaves no offer to show; off, the rows say what the player bought.
+    static inline bool EverySpecialPackageCountsAsBought = true;
+
     ~MapSpecialLoaderGraphics() override;
 
     KVKit::Task<void> Initialize();
+    // Builds the strip again (a purchase changed what the player owns) and selects the card of
+    // the package, when it has one. The scene loader does not open the map again over itself.
+    KVKit::Task<void> Reload(std::string selectedPackageId);
     KVKit::Task<void> LoadOffers();
     void LoadPackages();
     void LoadStartingSelection(const SpecialPackageBoughtSignal* signal);
     std::vector<SpecialCampaignBlockPackage*> EachPackageBlock() const;
+    // The strip's offer card; null when it has none.
+    SpecialCampaignBlockOffer* OfferBlock() const;
     // The package cards, in strip order, whose package is completed and whose reward is open.
     std::vector<SpecialCampaignBlockPackage*> GetPendingPackageBlockRewards() const;
     KVKit::Task<void> TryToRunCompletionFlow();

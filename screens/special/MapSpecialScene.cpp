@@ -34,6 +34,7 @@
 #include "screens/special/PageMarkerContainerGraphics.h"
 #include "screens/special/PageMarkerGraphics.h"
 #include "screens/special/SpecialCampaignBlockPackage.h"
+#include "screens/special/SpecialOfferScene.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ILoadingIndicator.h"
@@ -251,6 +252,7 @@ void MapSpecialScene::BuildPageMarker(Engine::GameObject& root) {
 void MapSpecialScene::RegisterTemplates() {
     Engine::Prefabs::Register(PackageBlockTemplate, BuildPackageBlock);
     Engine::Prefabs::Register(PageMarkerTemplate, BuildPageMarker);
+    SpecialOfferScene::RegisterTemplates();
     if (!Engine::Prefabs::Has(Currency::CurrencyAnimation::CoinTemplateName))
         Engine::Prefabs::Register(Currency::CurrencyAnimation::CoinTemplateName,
                                   &Currency::CurrencyAnimation::BuildCoin);
@@ -369,6 +371,7 @@ void MapSpecialScene::Build(Engine::Scene& scene) {
     auto* screen = root->AddComponent<MapSpecialLoaderGraphics>();
     screen->scrollerContainer = &strip;
     screen->packageBlockTemplate = PackageBlockTemplate;
+    screen->offerBlockTemplate = SpecialOfferScene::OfferBlockTemplate;
     screen->pageMarkerContainer = markers;
     screen->playableDirector = director;
     screen->currencyToTarget = flight;
@@ -379,6 +382,7 @@ void MapSpecialScene::RegisterScenes() {
     RegisterTemplates();
     Engine::SceneManager::RegisterScene(Constants::AssetBundleNames::MapSpecial, Constants::SceneNames::MapSpecial,
                                         Build);
+    SpecialOfferScene::RegisterScenes();
 }
 
 }  // namespace Quintara::SpecialMap

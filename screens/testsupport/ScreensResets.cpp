@@ -6,7 +6,13 @@
 #include "screens/menubar/UISpecialMenuButton.h"
 #include "screens/news/NewsLandingStep.h"
 #include "screens/news/NewsProvider.h"
+#include "screens/shop/UIShopRewardedAd.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
+#include "screens/special/SpecialPackageOfferLandingFlow.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
+#include "screens/survey/PopupSurveyGraphics.h"
+#include "screens/survey/SurveyLandingStep.h"
+#include "screens/webview/WebViewWrapper.h"
 
 // Named on the link line of every program that links screens_testsupport, so the linker keeps
 // this file although no code refers to it.
@@ -17,4 +23,10 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::News::NewsProvider::ResetForTesting();
     Quintara::News::NewsLandingStep::ResetForTesting();
     Quintara::Surprise::UISurpriseLevelButton::clicks = 0;
+    Quintara::SpecialMap::MapSpecialLoaderGraphics::EverySpecialPackageCountsAsBought = true;
+    Quintara::SpecialMap::SpecialPackageOfferLandingFlow::ResetForTesting();
+    Quintara::Shop::UIShopRewardedAd::ResetForTesting();
+    Quintara::Survey::SurveyLandingStep::ResetForTesting();
+    Quintara::Survey::PopupSurveyGraphics::FinalUrl = Quintara::Survey::PopupSurveyGraphics::DefaultFinalUrl;
+    WebView::HostedWebView::WebViewWrapper::SetFactory(nullptr);
 });

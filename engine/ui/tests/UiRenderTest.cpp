@@ -145,4 +145,56 @@ TEST(UiPixelsTest, AnImageShowsItsColourAndTextLightsPixelsOffScreen) {
     EXPECT_EQ(brightBelow, 0);
 }
 
+// A red sprite of an atlas, a blue half of it and a plain green box, drawn side by side in
+// the default and the grayscale material: the grey ones show each pixel at its luminance, and
+// switching back shows the colours again.
+TEST(UiPixelsTest, TheGrayscaleMaterialGreysSpritesAndPlainColoursAndCanBeTakenOff) {
+    Engine::Runtime runtime;
+    Engine::SdlRenderer renderer{{"ui", 540, 960, true}};
+    Engine::UiSystem ui{renderer};
+    auto* root = Engine::GameObject::Create("Canvas");
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+
+    // A 4x2 atlas: red on the left half, blue on the right; the sprite is the blue half.
+    auto atlas = std::make_shared<Engine::Texture>(4, 2, Color(1, 0, 0));
+    for (int x = 2; x < 4; ++x)
+        for (int y = 0; y < 2; ++y) atlas->SetPixel(x, y, Color(0, 0, 1));
+    atlas->Apply();
+    atlas->filterMode = Engine::FilterMode::Point;
+    auto blue = Engine::Sprite::Create(atlas, {2, 0, 2, 2});
+    auto red = Engine::Sprite::Create(atlas, {0, 0, 2, 2});
+
+    auto place = [&](const char* name, float x) {
+        auto* object = Engine::GameObject::Create(name, root);
+        object->rectTransform.anchorMin = object->rectTransform.anchorMax = {0.5f, 0.5f};
+        object->rectTransform.anchoredPosition = {x, 0};
+        object->rectTransform.sizeDelta = {200, 200};  // 100x100 pixels
+        return object->AddComponent<Engine::Image>();
+    };
+    auto* redImage = place("Red", -300);
+    redImage->sprite = red;
+    auto* blueImage = place("Blue", 0);
+    blueImage->sprite = blue;
+    auto* green = place("Green", 300);
+    green->color = Color(0, 1, 0, 1);
+
+    auto draw = [&] {
+        ui.ProcessInput();
+        renderer.BeginFrame(Color::black());
+        canvas->UpdateLayout();
+        canvas->Render(renderer);
+        auto frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        return std::vector<std::uint32_t>{frame.At(120, 480), frame.At(270, 480), frame.At(420, 480)};
+    };
+    EXPECT_EQ(draw(), (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u}));
+
+    for (auto* image : {redImage, blueImage, green}) image->material = Engine::Material::Grayscale();
+    // Luminance 0.299 red, 0.114 blue, 0.587 green: 76, 29 and 150 of 255.
+    EXPECT_EQ(draw(), (std::vector<std::uint32_t>{0xFF4C4C4Cu, 0xFF1D1D1Du, 0xFF969696u}));
+
+    for (auto* image : {redImage, blueImage, green}) image->material = nullptr;
+    EXPECT_EQ(draw(), (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u}));
+}
+
 }  // namespace

@@ -61,7 +61,7 @@ protected:
 TEST_F(SQLDatabaseTest, CreatesEverySchemaInOrderWithTheGoldenText) {
     auto db = Open();
     const std::vector<std::string> expected = {
-        R"(CREATE TABLE "VipLifetimeOfferDao"("Id" integer primary key, "conditionsMetTimestamp" integer, "offerStartedTimestamp" integer))",
+        R"(CREATE TABLE "VipLifetimeOfferDao"("Id" integer primary key, "conditionsMetTimestamp" bigint, "offerStartedTimestamp" bigint))",
         R"(CREATE TABLE "NonogramStatisticsDao"("Id" integer primary key, "CrossUsageCounter" integer, "FirstGameDateTimespan" integer, "LastConsecutiveDayLogged" integer))",
         R"(CREATE TABLE "LevelProgressDao"("Id" varchar primary key, "Type" integer, "Completed" integer, "AttemptCount" integer, "FastestTimeInSeconds" integer, "Bought" integer))",
         R"(CREATE TABLE "LevelSaveStateDao"("Id" varchar primary key, "ZoomChanges" integer, "CurrentPaintedTiles" integer, "TotalPaintedTiles" integer, "TilesFromSolution" integer, "TotalCrossedTiles" integer, "CurrentCrossedTiles" integer, "ToolChangesCount" integer, "PowerupsUsed" integer, "PlaytimeInSeconds" float, "UndosUsed" float, "GridState" varchar, "Mistakes" integer, "Health" integer))",

@@ -1,6 +1,9 @@
 #include "accounts/testsupport/CountingCloudSaveClient.h"
 #include "analytics/KVAnalytics.h"
+#include "campaigns/IErasedLevelCampaignProgression.h"
 #include "campaigns/NonogramSceneArguments.h"
+#include "campaigns/erase/ErasedLevelPersistence.h"
+#include "campaigns/erase/ErasedLevelRemoteConfig.h"
 #include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "economy/SoftCurrencyLib.h"
 #include "economy/testsupport/CreditsTestSupport.h"
@@ -50,6 +53,24 @@ public:
     void OpenCampaignPagedTutorial() override {}
     CampaignType type = CampaignType::Classic;
     std::vector<std::string>& log;
+};
+
+// The erase-mode event as the level's campaign: it records the points it is given.
+class RecordingErasedCampaign : public Quintara::Campaign::Testing::CampaignProgressionStub,
+                                public Quintara::Campaign::IErasedLevelCampaignProgression {
+public:
+    CampaignType Type() const override { return CampaignType::Erased; }
+    bool IsEnabled() const override { return true; }
+    std::shared_ptr<ICampaignProgression> SelectedCampaignProgression() const override { return nullptr; }
+    Quintara::Campaign::ErasedLevelPersistence& Persistence() override { return persistence; }
+    const Quintara::Campaign::ErasedLevelPersistence& Persistence() const override { return persistence; }
+    const std::optional<Quintara::Campaign::ErasedLevelRemoteConfig>& RemoteConfig() const override { return record; }
+    void LoadRandomLevel() override {}
+    void UpdateScore(int valueToAdd) override { points.push_back(valueToAdd); }
+
+    Quintara::Campaign::ErasedLevelPersistence persistence;
+    std::optional<Quintara::Campaign::ErasedLevelRemoteConfig> record;
+    std::vector<int> points;
 };
 
 // The scene's huds and end screen in one engine object, which the screen holds by weak handles.
@@ -419,6 +440,45 @@ TEST_F(NonogramGraphicsTest, ASkippedLevelIsCompletedWithoutABestTime) {
     EXPECT_EQ(Parameter(events[events.size() - 2], "skipped_level"), 1.0);
     EXPECT_EQ(Parameter(events.back(), "pu_lvl_skipped"), 1.0);
     Close(scene);
+}
+
+// The event's play stores nothing, so its level is never completed: each win earns the event's
+// points and neither the first-completion reward nor a star, however often the level is won.
+TEST_F(NonogramGraphicsTest, AnErasePlayStartsPaintedAndEveryWinEarnsPointsButNeverTheLevelReward) {
+    // The level's classic play left a started board behind; the event's play does not start from it.
+    LevelSaveStateDao classicSave;
+    classicSave.Id = level->Id;
+    classicSave.GridState = "[[1,0,0],[0,0,0],[0,0,0]]";
+    database->InsertData(classicSave);
+    auto erased = std::make_shared<RecordingErasedCampaign>();
+    auto args = std::make_shared<NonogramSceneArguments>();
+    args->PackageResourcesProvider = package;
+    args->CampaignProgression = erased;
+    args->GameMode = NonogramGameMode::Erase;
+    sceneLoader->SetArgumentsForScene("nonogram", "Nonogram", args);
+
+    for (int win = 1; win <= 2; ++win) {
+        log.clear();
+        huds.started = false;
+        Scene scene = OpenAndSetUp();
+        auto& board = *scene.graphics->Board();
+        EXPECT_EQ(States(board), (std::vector<std::string>{"PPP", "PPP", "PPP"})) << "win " << win;
+        EXPECT_TRUE(board.Cell(0, 0).BlockedByForce()) << "a picture cell is fixed";
+        Paint(0, 0);
+        EXPECT_TRUE(board.Cell(0, 0).IsPainted());
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{2, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}}) Paint(x, y);
+        ASSERT_TRUE(scene.graphics->LevelFinished()) << "win " << win;
+        EXPECT_EQ(erased->points, std::vector<int>(win, 5)) << "max(9 x 0.1, 5) points a win";
+        EXPECT_EQ(credit->Balance, 300) << "win " << win;
+        EXPECT_FALSE(huds.firstTime);
+        EXPECT_EQ(std::count(log.begin(), log.end(),
+                             "Finished GotStar=0 events=" + std::to_string(analytics->Records().size())),
+                  1);
+        EXPECT_FALSE(Progress() && Progress()->Completed);
+        ASSERT_TRUE(State());
+        EXPECT_EQ(State()->GridState, classicSave.GridState) << "the classic board is left as it was";
+        Close(scene);
+    }
 }
 
 class CountingTriggers : public Quintara::GameTriggers::IGameTriggersService {

@@ -1,0 +1,46 @@
+#include "campaigns/erase/ErasedLevelRemoteConfig.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "puzzle/levels/RemoteRecordText.h"
+
+using Quintara::Campaign::ErasedLevelRemoteConfig;
+
+namespace {
+
+namespace Text = Quintara::Nonogram::RemoteRecordText;
+
+bool Present(const nlohmann::json& json, const char* name) { return json.contains(name) && !json.at(name).is_null(); }
+
+void ReadInt(const nlohmann::json& json, const char* name, int& field) {
+    if (Present(json, name)) field = Text::Int(json, name);
+}
+
+void ReadList(const nlohmann::json& json, const char* name, std::vector<std::string>& field) {
+    if (!Present(json, name)) return;
+    const auto& list = json.at(name);
+    if (!list.is_array()) throw std::invalid_argument(std::string(name) + " is not a JSON array");
+    field.clear();
+    for (const auto& id : list) field.push_back(id.get<std::string>());
+}
+
+}  // namespace
+
+std::optional<ErasedLevelRemoteConfig> KVKit::RemoteConfigRecordReader<ErasedLevelRemoteConfig>::Read(
+    const std::string& text) {
+    const auto json = nlohmann::json::parse(text);
+    if (!json.is_object()) throw std::invalid_argument("not a JSON object");
+    ErasedLevelRemoteConfig config;
+    if (Present(json, "SeasonResetDay")) config.SeasonResetDay = json.at("SeasonResetDay").get<std::string>();
+    if (Present(json, "Enabled")) config.Enabled = Text::Bool(json.at("Enabled"));
+    ReadInt(json, "StarsToUnlock", config.StarsToUnlock);
+    ReadList(json, "PackageBlackList", config.PackageBlackList);
+    ReadList(json, "LevelBlackList", config.LevelBlackList);
+    ReadInt(json, "CurrentPoints", config.CurrentPoints);
+    ReadInt(json, "ToCompletePoints", config.ToCompletePoints);
+    ReadInt(json, "ScReward", config.ScReward);
+    if (Present(json, "TileAmountRange"))
+        Quintara::Campaign::RangeInt::Read(json.at("TileAmountRange"), config.TileAmountRange);
+    return config;
+}
