@@ -8,6 +8,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
 #include "screens/cloud/WantCloudDesyncGraphics.h"
 #include "screens/cloud/WantCloudSyncGraphics.h"
@@ -72,9 +73,16 @@ void BuildConnect(Engine::Scene&) {
                    true);
     LocalizedLabel(panel, "Message", "CloudConnectDescriptionLocaleKey", {0, 150}, {800, 240}, UiStyle::BodySize,
                    UiStyle::InkSoft, false);
-    auto& facebook = LabelledButton(panel, "FacebookLoginButton", "CloudConnectSocialLocaleKey", {0, -110}, {700, 160},
+    // The login buttons centred in their room, whether Sign in with Apple shows or not.
+    auto& buttons = Element(panel, "LoginButtons", {0, -220}, {700, 380});
+    auto* column = buttons.AddComponent<Engine::VerticalLayoutGroup>();
+    column->spacing = 32;
+    column->childAlignment = Engine::TextAnchor::MiddleCenter;
+    column->childForceExpandHeight = false;
+    column->childForceExpandWidth = false;
+    auto& facebook = LabelledButton(buttons, "FacebookLoginButton", "CloudConnectSocialLocaleKey", {0, 0}, {700, 160},
                                     UiStyle::Accent, UiStyle::OnColour);
-    auto& apple = LabelledButton(panel, "AppleLoginButton", "CloudConnectAppleLocaleKey", {0, -300}, {700, 160},
+    auto& apple = LabelledButton(buttons, "AppleLoginButton", "CloudConnectAppleLocaleKey", {0, 0}, {700, 160},
                                  UiStyle::Ink, UiStyle::OnColour);
     popup->FacebookLoginButton = Engine::Ref<Engine::Button>(&facebook);
     popup->AppleLoginButton = Engine::Ref<Engine::Button>(&apple);
@@ -137,7 +145,7 @@ struct SideViews {
 
 SideViews Side(Engine::GameObject& panel, const std::string& name, const std::string& titleKey, float x) {
     constexpr Engine::Vector2 size{400, 620};
-    auto& side = Element(panel, name, {x, 20}, size);
+    auto& side = Element(panel, name, {x, -30}, size);
     auto& frame = Element(side, "Selection", {0, 0}, {size.x + 24, size.y + 24});
     auto& frameImage = SpriteImage(frame, UiSpriteNames::Panel, UiStyle::Accent);
     frameImage.color.a = 0;
@@ -165,12 +173,13 @@ SideViews Side(Engine::GameObject& panel, const std::string& name, const std::st
 void BuildConflict(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupSolveCloudSaveConflict);
     auto* popup = root->AddComponent<SolveSaveConflictGraphics>();
-    constexpr float height = 1500;
+    constexpr float height = 1320;
+    constexpr float top = height / 2;
     auto& panel = CardOf(*root, *popup, AssetBundleNames::PopupSolveCloudSaveConflict,
                          SceneNames::PopupSolveCloudSaveConflict, height);
-    LocalizedLabel(panel, "Title", "CloudConflictTitleLocaleKey", {0, 620}, {800, 110}, UiStyle::TitleSize,
+    LocalizedLabel(panel, "Title", "CloudConflictTitleLocaleKey", {0, top - 130}, {800, 110}, UiStyle::TitleSize,
                    UiStyle::Ink, true);
-    LocalizedLabel(panel, "Message", "CloudConflictDescriptionLocaleKey", {0, 470}, {800, 180}, UiStyle::BodySize,
+    LocalizedLabel(panel, "Message", "CloudConflictDescriptionLocaleKey", {0, top - 280}, {800, 180}, UiStyle::BodySize,
                    UiStyle::InkSoft, false);
     const auto local = Side(panel, "LocalSave", "CloudConflictLocalLocaleKey", -212);
     const auto cloud = Side(panel, "CloudSave", "CloudConflictCloudLocaleKey", 212);
@@ -189,10 +198,10 @@ void BuildConflict(Engine::Scene&) {
     cloud.button->onClick.AddPermanentListener([ref] {
         if (ref) ref->PickCloud();
     });
-    auto& cancel = LabelledButton(panel, "CancelButton", "CloudConflictCancelLocaleKey", {-200, -600}, {360, 150},
+    auto& cancel = LabelledButton(panel, "CancelButton", "CloudConflictCancelLocaleKey", {-200, -top + 130}, {360, 150},
                                   UiStyle::Secondary, UiStyle::Ink);
-    auto& confirm = LabelledButton(panel, "ConfirmButton", "CloudConflictConfirmLocaleKey", {200, -600}, {360, 150},
-                                   UiStyle::Primary, UiStyle::OnColour);
+    auto& confirm = LabelledButton(panel, "ConfirmButton", "CloudConflictConfirmLocaleKey", {200, -top + 130},
+                                   {360, 150}, UiStyle::Primary, UiStyle::OnColour);
     cancel.onClick.AddPermanentListener([ref] {
         if (ref) ref->CancelSync();
     });
