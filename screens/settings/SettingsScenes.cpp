@@ -193,17 +193,17 @@ void BuildConsent(Engine::Scene&) {
     auto* popup = root->AddComponent<PopupPrivacyPolicyGDPRGraphics>();
     // The tap beside the card: the backdrop as a button.
     auto& panel =
-        CardOf(*root, *popup, AssetBundleNames::PopupPrivacyPolicyGDPR, SceneNames::PopupPrivacyPolicyGDPR, 1100);
+        CardOf(*root, *popup, AssetBundleNames::PopupPrivacyPolicyGDPR, SceneNames::PopupPrivacyPolicyGDPR, 960);
     if (auto* backdrop = root->FindChild("Backdrop")) {
         backdrop->GetComponent<Engine::Image>()->raycastTarget = true;
         auto* background = backdrop->AddComponent<Engine::Button>();
         background->transition = Engine::Selectable::Transition::None;
         popup->BackgroundButton = Engine::Ref<Engine::Button>(background);
     }
-    const float top = 550;
+    const float top = 480;
     LocalizedLabel(panel, "Title", "PrivacyConsentTitleLocaleKey", {0, top - 110}, {800, 110}, UiStyle::TitleSize,
                    UiStyle::Ink, true);
-    LocalizedLabel(panel, "Message", "PrivacyConsentDescriptionLocaleKey", {0, 180}, {800, 300}, UiStyle::BodySize,
+    LocalizedLabel(panel, "Message", "PrivacyConsentDescriptionLocaleKey", {0, 200}, {800, 200}, UiStyle::BodySize,
                    UiStyle::InkSoft, false);
     auto& links = Element(panel, "Links", {0, -40}, {kRowWidth, 200});
     auto& privacy = Link(links, "PrivacyPolicyButton", "SettingsPrivacyPolicyLocaleKey");
