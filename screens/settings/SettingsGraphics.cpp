@@ -110,16 +110,21 @@ void SettingsGraphics::MoveLanguage(int step) {
 }
 
 void SettingsGraphics::OnNotificationsToggleChanged(bool isOn) {
-    auto& notifications = KVKit::KVNotificationSystem::instance();
-    if (isOn) {
-        notifications.RequestNotificationPermission();
-        notifications.EnableNotifications();
-    } else {
-        notifications.DisableNotifications();
-    }
-    Analytics::KVAnalytics::SharedInstance()->SetUserProperty(Analytics::AmplitudeUserProperties::NOTIFICATION_STATE,
-                                                              notifications.isNotificationAllowed() ? "1" : "0");
     madeChanges = true;
+    try {
+        auto& notifications = KVKit::KVNotificationSystem::instance();
+        if (isOn) {
+            notifications.RequestNotificationPermission();
+            notifications.EnableNotifications();
+        } else {
+            notifications.DisableNotifications();
+        }
+        Analytics::KVAnalytics::SharedInstance()->SetUserProperty(
+            Analytics::AmplitudeUserProperties::NOTIFICATION_STATE, notifications.isNotificationAllowed() ? "1" : "0");
+    } catch (const std::exception& error) {
+        // The notification system could not be made (not configured): the switch changes nothing.
+        Engine::Debug::LogError(std::string("[SettingsGraphics] Notifications unavailable: ") + error.what());
+    }
 }
 
 void SettingsGraphics::UpdateLoginStatus() {

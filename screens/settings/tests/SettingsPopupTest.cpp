@@ -18,10 +18,14 @@
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/localization/Localization.h"
 #include "screens/cloud/CloudPopupScenes.h"
+#include "screens/popups/FailedActionGraphics.h"
+#include "screens/popups/FailedActionSceneArguments.h"
+#include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/settings/PopupPrivacyPolicyGDPRGraphics.h"
 #include "screens/settings/SettingsGraphics.h"
 #include "screens/settings/SettingsScenes.h"
 #include "screens/tests/PopupTestFixture.h"
+#include "screens/testsupport/ShopTestSupport.h"
 #include "startup/services/IVipService.h"
 #include "startup/testsupport/StandInVipService.h"
 
@@ -252,6 +256,44 @@ TEST_F(SettingsPopupTest, TheFirstConsentAskCannotBeDismissedButALaterOneCan) {
     }
     EXPECT_TRUE(policy->HasConsented()) << "closing is no answer";
     EXPECT_TRUE(Unlocked());
+}
+
+// A restore that worked shows the purchase success; one that failed with nothing to give back shows
+// the purchase failure notice. Without the store side nothing happens.
+TEST_F(SettingsPopupTest, ARestoreShowsItsOutcome) {
+    struct Shop : ShopTesting::StandInShop {
+        bool fails = false;
+        KVKit::Promise<void> RestorePurchases() override {
+            return fails ? KVKit::Promise<void>::Rejected(std::runtime_error("Restore failed"))
+                         : KVKit::Promise<void>::Resolved();
+        }
+    };
+    auto* popup = OpenSettings();
+    ASSERT_TRUE(popup);
+    popup->AttemptToRestorePurchases();
+    Frames(5);
+    EXPECT_FALSE(Engine::SceneManager::IsSceneLoaded("PopupPurchaseSuccess"));
+    EXPECT_FALSE(Engine::SceneManager::IsSceneLoaded("PopupActionFail"));
+
+    auto shop = std::make_shared<Shop>();
+    shop->Install(shop);
+    popup->AttemptToRestorePurchases();
+    auto* success = Find<Quintara::Popups::PopupPurchaseSuccessGraphics>("PopupPurchaseSuccess");
+    ASSERT_TRUE(runtime.RunUntil(
+        [&] { return (success = Find<Quintara::Popups::PopupPurchaseSuccessGraphics>("PopupPurchaseSuccess")); }, 10,
+        PopupTesting::kFrame));
+    ASSERT_TRUE(RunUntilOpen(success));
+    EXPECT_TRUE(CloseAndWait(*success, "PopupPurchaseSuccess"));
+
+    shop->fails = true;
+    popup->AttemptToRestorePurchases();
+    Quintara::Popups::FailedActionGraphics* failure = nullptr;
+    ASSERT_TRUE(
+        runtime.RunUntil([&] { return (failure = Find<Quintara::Popups::FailedActionGraphics>("PopupActionFail")); },
+                         10, PopupTesting::kFrame));
+    ASSERT_TRUE(RunUntilOpen(failure));
+    EXPECT_EQ(failure->sceneArguments->failedActionType, Quintara::Popups::FailedActionType::Purchase);
+    Quintara::Economy::KVShop::ResetForTesting();
 }
 
 }  // namespace
