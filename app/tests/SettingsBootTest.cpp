@@ -283,8 +283,9 @@ TEST(SettingsBootTest, TheSettingsPopupIsDrawnInEnglishAndGerman) {
                 BootHarness::Shoot(runtime, file);
                 taken.push_back(file);
             }
-            TapIn(runtime, ui, *popup, "NextLanguage");  // German to English
-            TapIn(runtime, ui, *popup, "NextLanguage");  // to Spanish
+            // The selector took its place when the popup opened, in English; next is Spanish.
+            Localization::SetCurrentLanguage("en");
+            TapIn(runtime, ui, *popup, "NextLanguage");
             BootHarness::Shoot(runtime, out / "Settings_Next_es.png");
             taken.push_back(out / "Settings_Next_es.png");
             Localization::SetCurrentLanguage("en");
