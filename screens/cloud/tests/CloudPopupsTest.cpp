@@ -279,9 +279,26 @@ TEST_F(CloudPopupsTest, TheConnectPopupFollowsTheLoginAndTheSync) {
         EXPECT_EQ(Failure(), c.failure);
         EXPECT_EQ(login->logouts, c.logouts);
         EXPECT_EQ(client->syncs, c.loginSucceeds ? 1 : 0);
-        if (c.staysOpen && c.failure) EXPECT_TRUE(ref->FacebookLoginButton->interactable) << "it may be tried again";
+        if (c.staysOpen && c.failure) {
+            EXPECT_TRUE(ref->FacebookLoginButton->interactable) << "it may be tried again";
+        }
         UnloadAll();
     }
+}
+
+// Where Sign in with Apple is available its button shows and logs in like the other.
+TEST_F(CloudPopupsTest, TheAppleButtonShowsWhereTheDeviceHasIt) {
+    login->appleAvailable = true;
+    client->result = QuintaraCloudSyncResult::Local;
+    WantCloudSyncGraphics::OpenPopup(nullptr);
+    WantCloudSyncGraphics* popup = nullptr;
+    runtime.RunUntil([&] { return (popup = Find<WantCloudSyncGraphics>("PopupWantCloudSync")); }, 5,
+                     PopupTesting::kFrame);
+    ASSERT_TRUE(popup && RunUntilOpen(popup));
+    EXPECT_TRUE(popup->AppleLoginButton->gameObject()->activeSelf());
+    popup->AppleLoginButton->onClick.Invoke();
+    EXPECT_TRUE(Closed("PopupWantCloudSync"));
+    EXPECT_EQ(client->syncs, 1);
 }
 
 // The disconnect popup closes once the logout took effect and runs the opener's action; a logout
