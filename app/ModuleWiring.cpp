@@ -35,6 +35,7 @@
 #include "framework/debug/KVDebugTools.h"
 #include "framework/net/WebRequests.h"
 #include "framework/notifications/KVNotificationSystem.h"
+#include "framework/privacy/IPrivacyPolicy.h"
 #include "framework/privacy/PrivacyPolicy.h"
 #include "framework/privacy/PrivacyPolicyAnalytics.h"
 #include "framework/time/KVRealWorldClocks.h"
@@ -65,6 +66,7 @@
 #include "puzzle/board/ICrashReporter.h"
 #include "screens/buypack/BuyPackPopupScene.h"
 #include "screens/cloud/CloudPopupScenes.h"
+#include "screens/cloud/SolveSaveConflictGraphics.h"
 #include "screens/daily/DailyCalendarScenes.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
 #include "screens/erase/EventMapScenes.h"
@@ -79,6 +81,7 @@
 #include "screens/special/MapSpecialScene.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
 #include "screens/survey/SurveyScenes.h"
+#include "screens/vip/VipPopupGraphics.h"
 #include "screens/vip/VipScenes.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameSaveInformation.h"
@@ -227,6 +230,13 @@ std::shared_ptr<Initialization::IMigrationSteps> CreateMigration() {
     hooks.setLanguage = [](const std::string& language) {
         OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
     };
+    hooks.setConsent = [](bool agree) {
+        if (auto privacy = KVKit::KVApp::ModuleAs<KVKit::IPrivacyPolicy>(KVKit::KVApp::PrivacyPolicy))
+            privacy->SetConsent(agree);
+    };
+    hooks.openConflictPopup = [](std::shared_ptr<Initialization::SolveSaveConflictSceneArguments> args) {
+        Cloud::SolveSaveConflictGraphics::OpenPopup(std::move(args));
+    };
     hooks.showCancelNotice = [](std::function<void()> closed) {
         Popups::FailedActionGraphics::OpenPopup(Popups::FailedActionType::CloudSyncCancel, std::move(closed));
     };
@@ -353,6 +363,16 @@ void ModuleWiring::Install() {
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
     Vip::VipScenes::RegisterScenes();
+    // The VIP popup's legal links open the pages of the framework's privacy module.
+    Vip::VipPopupGraphics::SetLegalPages(
+        [] {
+            if (auto privacy = KVKit::KVApp::ModuleAs<KVKit::IPrivacyPolicy>(KVKit::KVApp::PrivacyPolicy))
+                privacy->OpenPrivacyPolicy();
+        },
+        [] {
+            if (auto privacy = KVKit::KVApp::ModuleAs<KVKit::IPrivacyPolicy>(KVKit::KVApp::PrivacyPolicy))
+                privacy->OpenTermsOfService();
+        });
     // Reached only once a survey controller is registered, which start-up does not do.
     Survey::SurveyScenes::RegisterScenes();
     // Reached only through the daily campaign, which start-up does not register.

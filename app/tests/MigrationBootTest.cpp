@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/TempDir.h"
+#include "framework/app/KVApp.h"
+#include "framework/privacy/PrivacyPolicy.h"
 #include "migration/coordinator/MigrationCoordinator.h"
 #include "migration/testsupport/LegacySaveBuilder.h"
 #include "presentation/localization/Localization.h"
@@ -80,8 +83,11 @@ TEST_F(MigrationBootTest, TheFirstStartMigratesTheOldSaveAndTheSecondChangesNoth
     WriteOldSave(old_.Path() / "save", false);
     Engine::Testing::TempDir data;
     std::string language;
+    std::optional<KVKit::UserConsentState> consent;
     Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&) {
         language = OstrelLocalization::UI::Localization::CurrentLanguage();
+        if (auto privacy = KVKit::KVApp::ModuleAs<KVKit::PrivacyPolicy>(KVKit::KVApp::PrivacyPolicy))
+            consent = privacy->ConsentState();
     });
     const auto game = data.Path() / "GamePersistence.db";
     EXPECT_EQ(QueryRow(game,
@@ -103,6 +109,7 @@ TEST_F(MigrationBootTest, TheFirstStartMigratesTheOldSaveAndTheSecondChangesNoth
     ASSERT_EQ(after.back().size(), 1u);
     EXPECT_NE(after.back()[0].find("\"kCreditSoftCurrency\":2500"), std::string::npos) << after.back()[0];
     EXPECT_EQ(language, "de");
+    EXPECT_EQ(consent, KVKit::UserConsentState::Accepted);
     EXPECT_FALSE(fs::exists(data.Path() / Quintara::Migration::LegacySolveConflictFile::StagedDatabaseName));
 
     Boot(data.Path());

@@ -5,8 +5,10 @@
 #include "engine/testsupport/LogCapture.h"
 #include "migration/fixes/DataFixes.h"
 #include "migration/parser/RowMigrations.h"
+#include "migration/parser/SettingsMigrations.h"
 #include "migration/testsupport/LegacySaveBuilder.h"
 #include "migration/testsupport/MapCredits.h"
+#include "persistence/dao/DailyBoughtDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
@@ -115,6 +117,34 @@ TEST_F(DataFixesTest, DailyRowsGetTheirTypeAndFutureAndNeverPlayedDaysGo) {
     // The generated dailies end in 2018: without the July 2020 package the repair waits.
     Run(FixCompletedJulyDailies::Run());
     EXPECT_FALSE(FixCompletedJulyDailies::FixtureDone());
+}
+
+TEST_F(DataFixesTest, BoughtDaysOfTheOldSaveAreReplayedOnTheDailyCampaign) {
+    MigrationReport report;
+    for (const char* id : {"2018-1-5", "2018-01-07"}) {
+        Persistence::DailyBoughtDao row;
+        row.Id = id;
+        database->InsertData(row);
+    }
+    // Without the daily campaign the days wait in their table.
+    auto early = DailyBoughtMigration::Migrate(database, report);
+    ASSERT_TRUE(Await(early));
+    EXPECT_FALSE(early.IsCompletedSuccessfully());
+    EXPECT_EQ(database->GetTable<Persistence::DailyBoughtDao>().size(), 2u);
+
+    StartDailies();
+    Run(DailyBoughtMigration::Migrate(database, report));
+    for (const char* id : {"levelId_20180105", "levelId_20180107"}) {
+        SCOPED_TRACE(id);
+        const auto row = database->GetObjectOrDefault<LevelProgressDao>("Id", id);
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->Bought);
+    }
+    EXPECT_TRUE(database->GetTable<Persistence::DailyBoughtDao>().empty());
+    EXPECT_EQ(report.Lines().size(), 2u);
+    // A paid day never played survives the deletion of never-played days.
+    LevelProgressDaoMigration::NukeDailiesThatWereNeverPlayed(database);
+    EXPECT_TRUE(Has("levelId_20180105"));
 }
 
 TEST_F(DataFixesTest, TheLifetimeOfferCreditIsCopiedOnce) {
