@@ -302,33 +302,36 @@ std::set<std::string> KeysLookedUpByScreens() {
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder :
-          "screens/popups", "screens/paged", "screens/shop", "screens/map", "screens/levelselect", "screens/buypack", "screens/special", "screens/daily", "screens/menubar", "screens/notifications", "screens/surprise", "screens/settings", "screens/cloud", "screens/support", "puzzle/hud", "puzzle/lives", "puzzle/powerups", "puzzle/endscreen", "tutorial/first", "tutorial/levels", "screens/erase", "screens/vip", "puzzle/skiplevel", "screens/survey"
-})
+         {"screens/popups",   "screens/paged",    "screens/shop",     "screens/map",     "screens/levelselect",
+          "screens/buypack",  "screens/special",  "screens/daily",    "screens/menubar", "screens/notifications",
+          "screens/surprise", "screens/settings", "screens/cloud",    "screens/support", "puzzle/hud",
+          "puzzle/lives",     "puzzle/powerups",  "puzzle/endscreen", "tutorial/first",  "tutorial/levels",
+          "screens/erase",    "screens/vip",      "puzzle/skiplevel", "screens/survey"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
-const std::regex literal(R"re((\+\s*)?"([A-Za-z0-9_]+LocaleKey)")re");
-std::set<std::string> keys, suffixes;
-std::string popupSources;
-for (const auto& file : files) {
-    const std::string source = ReadSource(file);
-    EXPECT_FALSE(source.empty()) << file;
-    if (file.parent_path() == "screens/popups") popupSources += source;
-    // Suffixes are joined to the confirmation popups' prefixes only; elsewhere a joined key
-    // names content texts (a package's title), which the content brings.
-    const bool popup = file.parent_path() == "screens/popups";
-    for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
-        if (!(*it)[1].matched)
-            keys.insert((*it)[2].str());
-        else if (popup)
-            suffixes.insert((*it)[2].str());
+    const std::regex literal(R"re((\+\s*)?"([A-Za-z0-9_]+LocaleKey)")re");
+    std::set<std::string> keys, suffixes;
+    std::string popupSources;
+    for (const auto& file : files) {
+        const std::string source = ReadSource(file);
+        EXPECT_FALSE(source.empty()) << file;
+        if (file.parent_path() == "screens/popups") popupSources += source;
+        // Suffixes are joined to the confirmation popups' prefixes only; elsewhere a joined key
+        // names content texts (a package's title), which the content brings.
+        const bool popup = file.parent_path() == "screens/popups";
+        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
+            if (!(*it)[1].matched)
+                keys.insert((*it)[2].str());
+            else if (popup)
+                suffixes.insert((*it)[2].str());
+        }
     }
-}
-for (const char* prefix : {"SkipTutorial", "ExitGame"}) {
-    EXPECT_NE(popupSources.find('"' + std::string(prefix) + '"'), std::string::npos) << prefix;
-    for (const auto& suffix : suffixes) keys.insert(prefix + suffix);
-}
-return keys;
+    for (const char* prefix : {"SkipTutorial", "ExitGame"}) {
+        EXPECT_NE(popupSources.find('"' + std::string(prefix) + '"'), std::string::npos) << prefix;
+        for (const auto& suffix : suffixes) keys.insert(prefix + suffix);
+    }
+    return keys;
 }
 
 }  // namespace

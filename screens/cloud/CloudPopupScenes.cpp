@@ -164,7 +164,11 @@ SideViews Side(Engine::GameObject& panel, const std::string& name, const std::st
     auto& packages = Label(face, "Packages", {30, -68}, {120, 80}, UiStyle::TitleSize, UiStyle::Ink, true);
     LocalizedLabel(face, "LastPlayedCaption", "CloudConflictLastPlayedLocaleKey", {0, -150}, {360, 60},
                    UiStyle::CaptionSize, UiStyle::InkSoft, false);
-    auto& lastPlayed = Label(face, "LastPlayed", {0, -230}, {360, 110}, UiStyle::BodySize, UiStyle::Ink, false);
+    auto& lastPlayed = Label(face, "LastPlayed", {0, -230}, {330, 110}, UiStyle::BodySize, UiStyle::Ink, false);
+    // A date may be longer than the card is wide: it shrinks to fit rather than being cut.
+    lastPlayed.autoSize = true;
+    lastPlayed.fontSizeMin = UiStyle::CaptionSize;
+    lastPlayed.fontSizeMax = UiStyle::BodySize;
     auto* animator = side.AddComponent<Engine::Animator>();
     animator->SetController(SelectionAnimator());
     return {button, &levels, &packages, &lastPlayed, animator};
