@@ -12,6 +12,7 @@
 #include "accounts/IKVLogin.h"
 #include "accounts/gamelogin/ISocialLoginProvider.h"
 #include "app/BootScene.h"
+#include "app/tests/StandInFixture.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -94,40 +95,8 @@ void Boot(const fs::path& dataDir, std::vector<std::string>& console,
     Engine::Resources::SetRoot({});
 }
 
-class AccountsBootTest : public testing::Test {
+class AccountsBootTest : public BootHarness::StandInFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Tools::MakeTestCertificate(certs.Path(), certificate, error)) << error;
-        Tools::BackendStandInOptions options;
-        options.certificate = certificate.certificate;
-        options.privateKey = certificate.privateKey;
-        standIn = std::make_unique<Tools::BackendStandIn>(options);
-        // The game reaches both backends of the stand-in through its settings, as the README says.
-        Set(KVKit::WebRequests::DevServerUrlSetting, standIn->BaseUrl());
-        Set(KVKit::WebRequests::ProdServerUrlSetting, standIn->BaseUrl());
-        Set(KVKit::BackendSettings::HostedBackendUrlSetting, standIn->BaseUrl());
-        Set(KVKit::BackendSettings::CaFileSetting, certificate.certificate.string());
-        Set(KVKit::BackendSettings::GameProjectIdSetting, "quintara-game");
-        Set(KVKit::BackendSettings::GameApiKeySetting, "game-key");
-        for (bool dev : {true, false}) {
-            Set(KVKit::BackendSettings::CrossAppSetting(dev, true, "PROJECT_ID"), "quintara-crossapp");
-            Set(KVKit::BackendSettings::CrossAppSetting(dev, true, "API_KEY"), "cross-key");
-        }
-    }
-    void TearDown() override {
-        for (const auto& name : set) unsetenv(name.c_str());
-        standIn.reset();
-    }
-    void Set(const std::string& name, const std::string& value) {
-        setenv(name.c_str(), value.c_str(), 1);
-        set.push_back(name);
-    }
-
-    Engine::Testing::TempDir certs;
-    Tools::TestCertificate certificate;
-    std::unique_ptr<Tools::BackendStandIn> standIn;
-    std::vector<std::string> set;
 };
 
 // What one run saw of the accounts.

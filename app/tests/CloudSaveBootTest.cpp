@@ -20,6 +20,7 @@
 #include "accounts/gamelogin/ISocialLoginProvider.h"
 #include "accounts/testsupport/FakeSocialSdk.h"
 #include "app/tests/BootHarness.h"
+#include "app/tests/StandInFixture.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
@@ -107,34 +108,11 @@ std::vector<std::string> CompletedIds(const fs::path& data) {
     }
 }
 
-class CloudSaveBootTest : public testing::Test {
+class CloudSaveBootTest : public BootHarness::StandInFixture {
 public:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Tools::MakeTestCertificate(certs.Path(), certificate, error)) << error;
-        Tools::BackendStandInOptions options;
-        options.certificate = certificate.certificate;
-        options.privateKey = certificate.privateKey;
-        standIn = std::make_unique<Tools::BackendStandIn>(options);
-        Set(KVKit::WebRequests::DevServerUrlSetting, standIn->BaseUrl());
-        Set(KVKit::WebRequests::ProdServerUrlSetting, standIn->BaseUrl());
-        Set(KVKit::BackendSettings::HostedBackendUrlSetting, standIn->BaseUrl());
-        Set(KVKit::BackendSettings::CaFileSetting, certificate.certificate.string());
-        Set(KVKit::BackendSettings::GameProjectIdSetting, "quintara-game");
-        Set(KVKit::BackendSettings::GameApiKeySetting, "game-key");
-        for (bool dev : {true, false}) {
-            Set(KVKit::BackendSettings::CrossAppSetting(dev, true, "PROJECT_ID"), "quintara-crossapp");
-            Set(KVKit::BackendSettings::CrossAppSetting(dev, true, "API_KEY"), "cross-key");
-        }
+        StandInFixture::SetUp();
         Set(Quintara::Accounts::CloudSaveSwitch::SettingName, "1");
-    }
-    void TearDown() override {
-        for (const auto& name : set) unsetenv(name.c_str());
-        standIn.reset();
-    }
-    void Set(const std::string& name, const std::string& value) {
-        setenv(name.c_str(), value.c_str(), 1);
-        set.push_back(name);
     }
 
     // Both devices log into the same social account.
@@ -155,11 +133,6 @@ public:
 
     // A new device's first start (the first level), then its returning start plays on the map.
     void FirstStart(const fs::path& data) { BootHarness::Boot(data, Device(BootHarness::FirstLevelArrived), nullptr); }
-
-    Engine::Testing::TempDir certs;
-    Tools::TestCertificate certificate;
-    std::unique_ptr<Tools::BackendStandIn> standIn;
-    std::vector<std::string> set;
 };
 
 template <class T>

@@ -10,6 +10,7 @@
 
 #include "accounts/IAuthProvider.h"
 #include "app/tests/BootHarness.h"
+#include "app/tests/StandInFixture.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IExpertCampaignProgression.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
@@ -189,39 +190,8 @@ TEST(SettingsBootTest, ThePrivacyLinkOpensThePrivacyPolicyPage) {
 // mail link names the support address and carries the game user id, the version and the content
 // state, formed over the classic campaign alone because the daily and expert ones are not
 // registered; spaces travel as %20.
-class SettingsSupportBootTest : public testing::Test {
+class SettingsSupportBootTest : public BootHarness::StandInFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Tools::MakeTestCertificate(certs.Path(), certificate, error)) << error;
-        Tools::BackendStandInOptions options;
-        options.certificate = certificate.certificate;
-        options.privateKey = certificate.privateKey;
-        standIn = std::make_unique<Tools::BackendStandIn>(options);
-        Set(KVKit::WebRequests::DevServerUrlSetting, standIn->BaseUrl());
-        Set(KVKit::WebRequests::ProdServerUrlSetting, standIn->BaseUrl());
-        Set(KVKit::BackendSettings::HostedBackendUrlSetting, standIn->BaseUrl());
-        Set(KVKit::BackendSettings::CaFileSetting, certificate.certificate.string());
-        Set(KVKit::BackendSettings::GameProjectIdSetting, "quintara-game");
-        Set(KVKit::BackendSettings::GameApiKeySetting, "game-key");
-        for (bool dev : {true, false}) {
-            Set(KVKit::BackendSettings::CrossAppSetting(dev, true, "PROJECT_ID"), "quintara-crossapp");
-            Set(KVKit::BackendSettings::CrossAppSetting(dev, true, "API_KEY"), "cross-key");
-        }
-    }
-    void TearDown() override {
-        for (const auto& name : set) unsetenv(name.c_str());
-        standIn.reset();
-    }
-    void Set(const std::string& name, const std::string& value) {
-        setenv(name.c_str(), value.c_str(), 1);
-        set.push_back(name);
-    }
-
-    Engine::Testing::TempDir certs;
-    Tools::TestCertificate certificate;
-    std::unique_ptr<Tools::BackendStandIn> standIn;
-    std::vector<std::string> set;
 };
 
 TEST_F(SettingsSupportBootTest, TheSupportButtonWritesAMailWithTheUserAndTheContentState) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/time/DateTime.h"
+#include "framework/time/DateTimeTicks.h"
 
 namespace Quintara::Campaign {
 
@@ -21,8 +22,8 @@ public:
     using Duration = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
     using NowSource = std::function<KVKit::DateTime()>;
 
-    static constexpr std::int64_t TicksPerSecond = 10'000'000;
-    static constexpr std::int64_t TicksPerDay = 86'400 * TicksPerSecond;
+    static constexpr std::int64_t TicksPerSecond = KVKit::DateTimeTicks::TicksPerSecond;
+    static constexpr std::int64_t TicksPerDay = KVKit::DateTimeTicks::TicksPerDay;
 
     // The local now (DateTime::Now unless replaced).
     static KVKit::DateTime Now();

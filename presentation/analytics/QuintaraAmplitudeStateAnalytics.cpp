@@ -16,7 +16,7 @@
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/sql/IDatabase.h"
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 #include "startup/services/GameServices.h"
 
@@ -26,7 +26,7 @@ namespace {
 
 using Keys = StateAnalyticsKeys;
 using Properties = AmplitudeUserProperties;
-using DailyLevel::DateTimeTicks;
+using KVKit::DateTimeTicks;
 
 std::function<KVKit::DateTime()>& NowProvider() {
     static std::function<KVKit::DateTime()> provider;

@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 
+#include "framework/time/DateTimeTicks.h"
 #include "framework/util/TextFormat.h"
 #include "presentation/localization/DateLocaleKeys.h"
-#include "presentation/localization/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 
 namespace Quintara::DailyLevel {
 
+using KVKit::DateTimeTicks;
 using OstrelLocalization::UI::Localization;
 using K = DateLocaleKeys;
 

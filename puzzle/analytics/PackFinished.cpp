@@ -12,14 +12,14 @@
 #include "framework/util/TextFormat.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 
 namespace Quintara::Analytics::QuintaraAmplitudeAnalytics {
 
 namespace {
 
 using Campaign::CampaignType;
-using DailyLevel::DateTimeTicks;
+using KVKit::DateTimeTicks;
 
 int IndexIn(const std::vector<std::string>& ids, const std::string& id) {
     for (std::size_t i = 0; i < ids.size(); ++i)

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "presentation/localization/DateTimeLocalization.h"
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -34,7 +34,7 @@ void SolveSaveConflictGraphics::OpenPopup(
 
 std::string SolveSaveConflictGraphics::LastPlayedText(const KVKit::DateTime& time, const KVKit::DateTime& now) {
     using DailyLevel::DateTimeLocalization;
-    using DailyLevel::DateTimeTicks;
+    using KVKit::DateTimeTicks;
     const auto span = DateTimeLocalization::Duration(DateTimeTicks::ToTicks(now) - DateTimeTicks::ToTicks(time));
     if (span >= std::chrono::hours(48)) return DateTimeLocalization::GetTimestampLabel(time).value_or("");
     return OstrelLocalization::UI::Localization::GetAndFormat(DIFFERENCE_DATE_KEY,

@@ -15,7 +15,7 @@
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/sql/LibraryDatabase.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 #include "puzzle/analytics/NonogramAnalytics.h"
 #include "puzzle/analytics/PackFinished.h"
 #include "puzzle/levels/BaseLevelConfig.h"
@@ -392,7 +392,7 @@ TEST_F(NonogramAnalyticsTest, AFirstAttemptWinOfThePackagesFirstLevelRegistersIt
     dispatcher->Dispatch(Quintara::Nonogram::SkippedTutorialSignal());
     recorder->Clear();
     Win(0);
-    EXPECT_EQ(StoredStart("Hard"), Quintara::DailyLevel::DateTimeTicks::ToTicks(now));
+    EXPECT_EQ(StoredStart("Hard"), KVKit::DateTimeTicks::ToTicks(now));
     EXPECT_EQ(Get(Events()[0], "did_skip_tutorial"), AnalyticsParameter("did_skip_tutorial", true));
 }
 

@@ -12,14 +12,14 @@
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 #include "puzzle/analytics/PackFinished.h"
 
 namespace {
 
 namespace QAA = Quintara::Analytics::QuintaraAmplitudeAnalytics;
 using KVKit::AnalyticsParameter;
-using Quintara::DailyLevel::DateTimeTicks;
+using KVKit::DateTimeTicks;
 using Parameters = std::vector<AnalyticsParameter>;
 
 KVKit::DateTime Local(int year, int month, int day, int hour = 12) {

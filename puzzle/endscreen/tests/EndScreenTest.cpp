@@ -26,7 +26,7 @@
 #include "presentation/art/UiSprites.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/CurrencyToTarget.h"
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
@@ -348,7 +348,7 @@ TEST_F(EndScreenTest, TheLevelThatFinishesThePackageLeadsToTheMapWithItAndSaysSo
                                                                {"next_pack_name", "Medium"},
                                                                {"track_type", "Classic"}}));
     EXPECT_EQ(Quintara::Persistence::KVPlayerPrefs::Get<std::int64_t>("PackMediumStartedDateTime", 0),
-              Quintara::DailyLevel::DateTimeTicks::ToTicks(now))
+              KVKit::DateTimeTicks::ToTicks(now))
         << "the next package starts now";
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/Frames.h"
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
@@ -32,7 +32,7 @@ struct Side : Quintara::Initialization::ISolveConflictFile {
 };
 
 KVKit::DateTime HoursAgo(int hours) {
-    using Quintara::DailyLevel::DateTimeTicks;
+    using KVKit::DateTimeTicks;
     return DateTimeTicks::FromTicks(DateTimeTicks::ToTicks(KVKit::DateTime::UtcNow()) -
                                     std::int64_t(hours) * 3600 * DateTimeTicks::TicksPerSecond);
 }

@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "presentation/localization/DateTimeLocalization.h"
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
@@ -38,7 +38,7 @@ using Quintara::ServiceLocator::GameServices;
 using Solutions = std::vector<CloudSaveConflictSolution>;
 
 KVKit::DateTime HoursAgo(const KVKit::DateTime& now, int hours) {
-    using Quintara::DailyLevel::DateTimeTicks;
+    using KVKit::DateTimeTicks;
     return DateTimeTicks::FromTicks(DateTimeTicks::ToTicks(now) -
                                     std::int64_t(hours) * 3600 * DateTimeTicks::TicksPerSecond);
 }

@@ -1,6 +1,6 @@
-#include "presentation/localization/DateTimeTicks.h"
+#include "framework/time/DateTimeTicks.h"
 
-namespace Quintara::DailyLevel {
+namespace KVKit {
 
 namespace {
 
@@ -49,4 +49,4 @@ KVKit::DateTime DateTimeTicks::FromTicks(std::int64_t ticks) {
     return date;
 }
 
-}  // namespace Quintara::DailyLevel
+}  // namespace KVKit

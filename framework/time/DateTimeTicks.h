@@ -3,7 +3,7 @@
 
 #include "framework/time/DateTime.h"
 
-namespace Quintara::DailyLevel {
+namespace KVKit {
 
 // Date-times as a count of 100-nanosecond ticks since 0001-01-01 00:00:00 of the proleptic
 // Gregorian calendar, read from the date's own parts (no zone conversion): the form in which
@@ -17,4 +17,4 @@ struct DateTimeTicks {
     static KVKit::DateTime FromTicks(std::int64_t ticks);
 };
 
-}  // namespace Quintara::DailyLevel
+}  // namespace KVKit
