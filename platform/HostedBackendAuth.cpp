@@ -1,5 +1,7 @@
 #include "platform/HostedBackendAuth.h"
 
+#include "platform/HostedBackendCall.h"
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,14 +56,6 @@ Registry& Global() {
 HostedBackendEndpoint CurrentEndpoint() {
     std::lock_guard lock(Global().mutex);
     return Global().endpoint;
-}
-
-bool StartsWithHttps(std::string_view url) {
-    constexpr std::string_view scheme = "https://";
-    if (url.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
 }
 
 std::string EscapeSegment(std::string_view segment) {
@@ -162,92 +156,14 @@ void ForgetUser(const std::string& folder, const std::string& appName) {
     std::filesystem::remove(StateFile(folder, appName), ec);
 }
 
-// ---- one blocking HTTPS call ----
+using HttpAnswer = HostedBackendAnswer;
 
-struct HttpAnswer {
-    bool transportOk = false;
-    bool cancelled = false;
-    long status = 0;
-    std::string body;
-    std::string error;  // the transport's error text
-};
-
-struct Transfer {
-    std::string body;
-    const std::atomic<bool>* cancelled = nullptr;
-    bool tooLarge = false;
-};
-
-size_t OnData(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    if (transfer->body.size() + n > kMaxAnswerBytes) {
-        transfer->tooLarge = true;
-        return 0;
-    }
-    transfer->body.append(data, n);
-    return n;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(user)->cancelled->load() ? 1 : 0;
-}
-
+// One JSON POST to the backend's identity service.
 HttpAnswer PostJson(const HostedBackendEndpoint& endpoint, const std::string& path, const std::string& body,
                     const std::string& apiKey, const std::atomic<bool>& cancelled) {
-    HttpAnswer answer;
-    // Initialised with the first call rather than with the client, so that a start that calls
-    // nothing never loads the TLS libraries' state.
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        answer.error = "the transfer could not be set up";
-        return answer;
-    }
-    Transfer transfer;
-    transfer.cancelled = &cancelled;
-    char errorText[CURL_ERROR_SIZE] = {};
-    const std::string url = endpoint.baseUrl + path;
-    curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/json");
-    headers = curl_slist_append(headers, "Accept: application/json");
-    headers = curl_slist_append(headers, ("X-Api-Key: " + apiKey).c_str());
-    const long limit = static_cast<long>(std::max<std::int64_t>(1, endpoint.timeLimit.count()));
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!endpoint.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, endpoint.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limit);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limit);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    if (code == CURLE_OK) {
-        answer.transportOk = true;
-        answer.body = std::move(transfer.body);
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-        answer.cancelled = true;
-        answer.error = "the call was cancelled";
-    } else if (transfer.tooLarge) {
-        answer.error = "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
-    } else {
-        answer.error = errorText[0] ? errorText : curl_easy_strerror(code);
-    }
-    return answer;
+    return CallHostedBackend(endpoint, endpoint.baseUrl + path,
+                             {"Content-Type: application/json", "Accept: application/json", "X-Api-Key: " + apiKey},
+                             std::string_view(body), kMaxAnswerBytes, cancelled);
 }
 
 }  // namespace
@@ -284,8 +200,7 @@ BackendTaskResult<T> Faulted(std::string error) {
 std::optional<std::string> Unusable(const HostedBackendEndpoint& endpoint, const std::string& appName,
                                     const HostedBackendOptions& options) {
     if (endpoint.baseUrl.empty()) return "No hosted backend is configured: signing in is not possible.";
-    if (!StartsWithHttps(endpoint.baseUrl))
-        return "The hosted backend's address is not an HTTPS address: it is refused.";
+    if (!IsHttpsUrl(endpoint.baseUrl)) return "The hosted backend's address is not an HTTPS address: it is refused.";
     if (options.projectId.empty() || options.apiKey.empty()) {
         {
             std::lock_guard lock(Global().mutex);
