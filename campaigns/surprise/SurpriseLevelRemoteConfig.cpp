@@ -11,19 +11,9 @@ namespace {
 
 namespace Text = Quintara::Nonogram::RemoteRecordText;
 
-bool Present(const nlohmann::json& json, const char* name) { return json.contains(name) && !json.at(name).is_null(); }
-
-void ReadInt(const nlohmann::json& json, const char* name, int& field) {
-    if (Present(json, name)) field = Text::Int(json, name);
-}
-
-void ReadList(const nlohmann::json& json, const char* name, std::vector<std::string>& field) {
-    if (!Present(json, name)) return;
-    const auto& list = json.at(name);
-    if (!list.is_array()) throw std::invalid_argument(std::string(name) + " is not a JSON array");
-    field.clear();
-    for (const auto& id : list) field.push_back(id.get<std::string>());
-}
+using Text::Present;
+using Text::ReadInt;
+using Text::ReadList;
 
 }  // namespace
 
