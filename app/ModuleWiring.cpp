@@ -13,6 +13,9 @@
 #include "accounts/gamelogin/ISocialLoginProvider.h"
 #include "accounts/gamelogin/SocialLoginProvider.h"
 #include "analytics/KVAnalytics.h"
+#include "analytics/app/AppAnalytics.h"
+#include "analytics/app/Install.h"
+#include "analytics/app/Session.h"
 #include "analytics/crash/CrashlyticsLogger.h"
 #include "analytics/senders/SwrveClient.h"
 #include "app/ContentStartup.h"
@@ -38,7 +41,9 @@
 #include "framework/privacy/IPrivacyPolicy.h"
 #include "framework/privacy/PrivacyPolicy.h"
 #include "framework/privacy/PrivacyPolicyAnalytics.h"
+#include "framework/time/DateTime.h"
 #include "framework/time/KVRealWorldClocks.h"
+#include "framework/util/TextFormat.h"
 #include "migration/coordinator/MigrationCoordinator.h"
 #include "persistence/fixtures/DataMigrationMethods.h"
 #include "persistence/fixtures/FixtureManagerFactory.h"
@@ -76,6 +81,8 @@
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupScenes.h"
+#include "screens/rating/Rating.h"
+#include "screens/rating/RatingScene.h"
 #include "screens/settings/SettingsScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/special/MapSpecialScene.h"
@@ -116,8 +123,22 @@ std::shared_ptr<KVKit::IKVAppComponent> CreateDLCManager() {
                                                  Analytics::KVAnalytics::GenerateUniqueString);
 }
 
+// The installation's creation date as "yyyyMMdd"; a first start stores today.
+std::string CreationDate() {
+    auto& prefs = Persistence::KVPlayerPrefs::Instance();
+    KVKit::DateTime date;
+    if (!prefs.TryGet(KVKit::KVApp::INSTALL_DATE_PLAYER_PREFS, date)) {
+        date = KVKit::DateTime::Now();
+        prefs.Set(KVKit::KVApp::INSTALL_DATE_PLAYER_PREFS, date);
+    }
+    return KVKit::TextFormat::Format("{0:yyyyMMdd}", date);
+}
+
 KVAppModuleFactories ModuleFactories() {
     KVAppModuleFactories f;
+    // One app analytics for the run: the session and rating modules and the install event report through it.
+    auto appAnalytics = std::make_shared<KVKit::AppAnalytics>(Analytics::KVAnalytics::SharedInstance());
+    f.Session = [appAnalytics](const KVArguments&) { return KVKit::SessionFactory::Create(1800, appAnalytics); };
     f.DLC = [](const KVArguments&) { return CreateDLCManager(); };
     f.PrivacyPolicy = [](const KVArguments& a) {
         return std::make_shared<KVKit::PrivacyPolicy>(
@@ -154,15 +175,28 @@ KVAppModuleFactories ModuleFactories() {
     };
     f.Audio = [](const KVArguments&) { return std::make_shared<Audio::KVAudio>(); };
     f.AudioAnalyticsHandler = [](const KVArguments& a) {
-        return std::make_shared<Audio::AudioAnalyticsHandler>(a.PlayerAudioConfigProvider,
-                                                              Audio::NativeAudioFactory::CreateNativeAudio(),
-                                                              Analytics::KVAnalytics::SharedInstance());
+        auto handler = std::make_shared<Audio::AudioAnalyticsHandler>(a.PlayerAudioConfigProvider,
+                                                                      Audio::NativeAudioFactory::CreateNativeAudio(),
+                                                                      Analytics::KVAnalytics::SharedInstance());
+        // The sound state is reported at every session start; the session module lives as long as the app.
+        if (auto session = KVKit::KVApp::ModuleAs<KVKit::ISession>(KVKit::KVApp::Session))
+            session->SessionStart().Subscribe([weak = std::weak_ptr(handler)] {
+                if (auto h = weak.lock()) h->OnSessionStart();
+            });
+        return handler;
     };
     f.RealWorldClocks = [](const KVArguments&) {
         return KVKit::KVRealWorldClocks::Create(ModuleWiring::SerializerStore());
     };
+    f.Rating = [appAnalytics](const KVArguments&) { return KVKit::RatingFactory::Create(appAnalytics); };
     f.RunFixtures = [](const KVArguments& a) {
-        Persistence::FixtureManagerFactory::Create(a.GameFixturesProvider)->RunFixtures();
+        Persistence::FixtureManagerFactory::Create(a.GameFixturesProvider, &KVKit::Install::IsInstall)->RunFixtures();
+    };
+    f.CreationDate = &CreationDate;
+    f.LogInstall = [appAnalytics](std::chrono::steady_clock::duration loadingTime) {
+        if (!KVKit::Install::IsInstall()) return;
+        appAnalytics->LogInstall(KVKit::WebRequests::GetInternetStatus(), false,
+                                 std::chrono::duration_cast<std::chrono::duration<double, std::milli>>(loadingTime));
     };
     f.UserProperties = Analytics::KVAnalytics::SharedInstance();
     f.DebugTools = KVKit::KVDebugTools::InstantiateKVCanvas;
@@ -353,6 +387,7 @@ void ModuleWiring::Install() {
     Popups::PopupScenes::RegisterScenes();
     Settings::SettingsScenes::RegisterScenes();
     Cloud::CloudPopupScenes::RegisterScenes();
+    Rating::RatingScene::RegisterScenes();
     Tutorial::PagedPopupScenes::RegisterScenes();
     Shop::ShopPopupScenes::RegisterScenes();
     Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);

@@ -1,6 +1,7 @@
 // The analytics facade's process-wide state, put back after every test
 // (engine/testsupport/TestResets.h).
 #include "analytics/KVAnalytics.h"
+#include "analytics/app/Install.h"
 #include "analytics/senders/AppTracker.h"
 #include "analytics/senders/SwrveClient.h"
 #include "analytics/senders/SwrveEventsController.h"
@@ -14,4 +15,5 @@ extern "C" const bool quintara_analytics_test_resets = Engine::Testing::TestRese
     Quintara::Analytics::AppsFlyerWrapper::AppTracker::UseSdk(nullptr);
     Quintara::Analytics::SwrveClient::ResetForTesting();
     Quintara::Analytics::SwrveEventsController::ResetForTesting();
+    KVKit::Install::ResetForTesting();
 });
