@@ -306,7 +306,7 @@ std::set<std::string> KeysLookedUpByScreens() {
           "screens/buypack",  "screens/special",  "screens/daily",    "screens/menubar", "screens/notifications",
           "screens/surprise", "screens/settings", "screens/cloud",    "screens/support", "puzzle/hud",
           "puzzle/lives",     "puzzle/powerups",  "puzzle/endscreen", "tutorial/first",  "tutorial/levels",
-          "screens/erase",    "screens/vip",      "puzzle/skiplevel", "screens/survey"})
+          "screens/erase",    "screens/vip",      "puzzle/skiplevel", "screens/survey",  "screens/rating"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
