@@ -19,6 +19,7 @@
 #include "analytics/crash/CrashlyticsLogger.h"
 #include "analytics/senders/SwrveClient.h"
 #include "app/ContentStartup.h"
+#include "app/devtools/QAPanelsTool.h"
 #include "content/bundles/BundleResources.h"
 #include "content/bundles/BundleSceneSource.h"
 #include "content/dlc/DLCAnalytics.h"
@@ -199,7 +200,12 @@ KVAppModuleFactories ModuleFactories() {
                                  std::chrono::duration_cast<std::chrono::duration<double, std::milli>>(loadingTime));
     };
     f.UserProperties = Analytics::KVAnalytics::SharedInstance();
-    f.DebugTools = KVKit::KVDebugTools::InstantiateKVCanvas;
+    // KVApp asks for the debug tools only when the build configuration has them; the developer
+    // panels refuse a release configuration on top.
+    f.DebugTools = [](KVKit::IInstanceManager& instances) {
+        KVKit::KVDebugTools::InstantiateKVCanvas(instances);
+        QATools::QAPanelsTool::Install();
+    };
     return f;
 }
 
