@@ -32,6 +32,7 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         IconHome,
         IconLevels,
         IconCheck,
+        IconShare,
         IconVideo,
         IconSkip,
         IconArrowLeft,

@@ -23,6 +23,7 @@ struct UiSpriteNames {
     static constexpr std::string_view IconHome = "icon-home";      // the map
     static constexpr std::string_view IconLevels = "icon-levels";  // the level selection
     static constexpr std::string_view IconCheck = "icon-check";
+    static constexpr std::string_view IconShare = "icon-share";  // share the screen
     static constexpr std::string_view IconVideo = "icon-video";  // watch an ad
     static constexpr std::string_view IconSkip = "icon-skip";    // skip the level
     static constexpr std::string_view IconArrowLeft = "icon-arrow-left";

@@ -306,7 +306,8 @@ std::set<std::string> KeysLookedUpByScreens() {
           "screens/buypack",  "screens/special",  "screens/daily",    "screens/menubar", "screens/notifications",
           "screens/surprise", "screens/settings", "screens/cloud",    "screens/support", "puzzle/hud",
           "puzzle/lives",     "puzzle/powerups",  "puzzle/endscreen", "tutorial/first",  "tutorial/levels",
-          "screens/erase",    "screens/vip",      "puzzle/skiplevel", "screens/survey",  "screens/rating"})
+          "screens/erase",    "screens/vip",      "puzzle/skiplevel", "screens/survey",  "screens/rating",
+          "screens/share"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(QUINTARA_SOURCE_DIR) / folder))
             if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), QUINTARA_SOURCE_DIR));
@@ -370,8 +371,11 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
                                key == "SpecialOfferDescriptionLocaleKey" || key == "DataSyncDifferenceDateLocaleKey";
             // The surprise level's countdown takes the time left.
             const bool timeLeft = key == "SurpriseLevelTimerLocaleKey";
-            const std::vector<KVKit::FormatArg> values = progress      ? std::vector<KVKit::FormatArg>{"37"}
-                                                         : bestTime    ? std::vector<KVKit::FormatArg>{"1:02:03"}
+            // The share message takes the store link.
+            const bool link = key == "ShareMessage_v1_LocaleKey";
+            const std::vector<KVKit::FormatArg> values = progress   ? std::vector<KVKit::FormatArg>{"37"}
+                                                         : link     ? std::vector<KVKit::FormatArg>{"https://q.example"}
+                                                         : bestTime ? std::vector<KVKit::FormatArg>{"1:02:03"}
                                                          : levelNumber ? std::vector<KVKit::FormatArg>{"07"}
                                                          : coins       ? std::vector<KVKit::FormatArg>{"600"}
                                                          : timeLeft    ? std::vector<KVKit::FormatArg>{"2d 03:04:05"}
@@ -389,6 +393,9 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             }
             if (coins) {
                 EXPECT_NE(shown.find("600"), std::string::npos) << *text;
+            }
+            if (link) {
+                EXPECT_NE(shown.find("https://q.example"), std::string::npos) << *text;
             }
             if (timeLeft) {
                 EXPECT_NE(shown.find("2d 03:04:05"), std::string::npos) << *text;

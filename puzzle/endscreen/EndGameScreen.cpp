@@ -30,6 +30,7 @@
 #include "puzzle/endscreen/NonogramEndGame.h"
 #include "puzzle/hud/HudStyle.h"
 #include "puzzle/hud/HudWidgets.h"
+#include "screens/share/ScreenShareButtonGraphics.h"
 
 namespace Quintara::Nonogram {
 
@@ -153,6 +154,21 @@ void BuildTopHud(Engine::GameObject& panel, NonogramEndGame& screen) {
     top->totalLevels->alignment = Engine::TextAnchor::MiddleLeft;
 }
 
+// The share button at the picture card's top right, its prize under it; it shows itself only
+// when sharing pays a prize.
+void BuildShare(Engine::GameObject& card) {
+    auto& holder = Element(card, "ScreenShare", {1, 1}, {-110, -130}, {180, 240});
+    auto* share = holder.AddComponent<Share::ScreenShareButtonGraphics>();
+    auto& button = IconButton(holder, "ShareButton", {0.5f, 1}, {0, -70}, {140, 140}, UiStyle::Accent,
+                              UiSpriteNames::IconShare, "\u21AA", 72, UiStyle::OnColour);
+    share->shareButton = &button;
+    auto& prize = Element(holder, "PrizeInfo", {0.5f, 0}, {0, 40}, {180, HudStyle::ChipHeight});
+    share->prizeInfoContainer = &prize;
+    Engine::GameObject* icon = nullptr;
+    share->prizeLabel = &CounterChip(prize, "Prize", {0, 0}, 180, UiSpriteNames::Coin, "\u25CF", UiStyle::Gold, &icon);
+    share->prizeIcon = icon;
+}
+
 void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::TimelineDirector& master) {
     auto& card = Card(panel, "LevelResultsInfo", 304, 880);
     auto* results = card.AddComponent<EndGameLevelResultsInfoGraphics>();
@@ -218,6 +234,7 @@ void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::Ti
     Cue(*master.playableAsset, "Times", EndGameScreen::TimesAt, [shownTimes] {
         if (shownTimes) shownTimes->SetActive(true);
     });
+    BuildShare(card);
 }
 
 void BuildReward(Engine::GameObject& panel, NonogramEndGame& screen) {

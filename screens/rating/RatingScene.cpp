@@ -23,7 +23,7 @@ using Art::UiStyle;
 namespace Kit = Popups::PopupKit;
 
 constexpr int POPUP_SORTING_ORDER = 100;
-constexpr Engine::Vector2 kAnswer{380, 150};
+constexpr Engine::Vector2 kAnswer{396, 150};
 
 void Stretch(Engine::GameObject& object) {
     object.rectTransform.anchorMin = {0, 0};
@@ -68,12 +68,12 @@ Page BuildPage(Engine::GameObject& parent, const std::string& name, const PageTe
     Kit::Localized(Kit::Label(card, "Title", {0, 120}, {820, 100}, 60, UiStyle::Ink, true), texts.title);
     Kit::Localized(Kit::Label(card, "Message", {0, -30}, {800, 180}, 42, UiStyle::InkSoft, false), texts.message);
 
-    auto& later = Kit::SpriteButton(card, "LaterButton", {-205, -260}, kAnswer, UiStyle::Background);
-    Kit::Localized(Kit::Label(*later.gameObject(), "Label", {0, Kit::kFaceLift}, {kAnswer.x - 40, kAnswer.y - 40}, 44,
+    auto& later = Kit::SpriteButton(card, "LaterButton", {-214, -260}, kAnswer, UiStyle::Background);
+    Kit::Localized(Kit::Label(*later.gameObject(), "Label", {0, Kit::kFaceLift}, {kAnswer.x - 64, kAnswer.y - 40}, 44,
                               UiStyle::Ink, false),
                    texts.later);
-    auto& sure = Kit::SpriteButton(card, "SureButton", {205, -260}, kAnswer, UiStyle::Primary);
-    Kit::Localized(Kit::Label(*sure.gameObject(), "Label", {0, Kit::kFaceLift}, {kAnswer.x - 40, kAnswer.y - 40}, 44,
+    auto& sure = Kit::SpriteButton(card, "SureButton", {214, -260}, kAnswer, UiStyle::Primary);
+    Kit::Localized(Kit::Label(*sure.gameObject(), "Label", {0, Kit::kFaceLift}, {kAnswer.x - 64, kAnswer.y - 40}, 44,
                               UiStyle::OnColour, true),
                    texts.sure);
     return {page, &later, &sure};

@@ -7,6 +7,7 @@
 #include "screens/news/NewsLandingStep.h"
 #include "screens/news/NewsProvider.h"
 #include "screens/rating/RatingGraphics.h"
+#include "screens/share/ScreenShareButtonGraphics.h"
 #include "screens/shop/UIShopRewardedAd.h"
 #include "screens/special/MapSpecialLoaderGraphics.h"
 #include "screens/special/SpecialPackageOfferLandingFlow.h"
@@ -31,4 +32,5 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::Survey::PopupSurveyGraphics::FinalUrl = Quintara::Survey::PopupSurveyGraphics::DefaultFinalUrl;
     WebView::HostedWebView::WebViewWrapper::SetFactory(nullptr);
     Quintara::Rating::RatingGraphics::ResetForTesting();
+    Quintara::Share::ScreenShareButtonGraphics::ResetForTesting();
 });
