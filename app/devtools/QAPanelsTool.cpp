@@ -6,6 +6,8 @@
 #include "app/devtools/ForceCompleteQATools.h"
 #include "app/devtools/ForceVipQATool.h"
 #include "app/devtools/LocalNotificationsQATools.h"
+#include "app/devtools/MapProgressionQATools.h"
+#include "app/devtools/NonogramStatisticsQATools.h"
 #include "app/devtools/SmallQATools.h"
 #include "app/devtools/SoftCurrencyQATools.h"
 #include "app/devtools/TimescaleQATool.h"
@@ -39,8 +41,10 @@ bool QAPanelsTool::Install() {
     tools.push_back(std::make_unique<DlcDownloaderQATools>());
     tools.push_back(std::make_unique<LocalNotificationsQATools>());
     tools.push_back(std::make_unique<ForceVipQATool>());
+    tools.push_back(std::make_unique<MapProgressionQATools>());
     tools.push_back(std::make_unique<ForceCompleteQATools>());
     tools.push_back(std::make_unique<PowerupsQATool>());
+    tools.push_back(std::make_unique<NonogramStatisticsQATools>());
     tools.push_back(std::make_unique<TimescaleQATool>());
     tools.push_back(std::make_unique<MaxAdsQATools>());
     tools.push_back(std::make_unique<DailyProgressionQATools>());

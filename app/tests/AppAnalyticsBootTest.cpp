@@ -8,7 +8,10 @@
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "app/tests/BootHarness.h"
+#include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/testsupport/TempDir.h"
+#include "screens/map/MapGraphics.h"
+#include "screens/map/MapScenes.h"
 
 namespace {
 
@@ -27,8 +30,12 @@ StartReport BootAndRecord(const std::filesystem::path& data) {
     options.before = [recorder] { Quintara::Analytics::KVAnalytics::Instance().SetRecorder(recorder); };
     // The first scene: the first level for a new player, the map for a returning one.
     options.arrived = [] {
-        return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-               (Engine::SceneManager::IsSceneLoaded("Nonogram") || Engine::SceneManager::IsSceneLoaded("MapClassic"));
+        if (Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition")) return false;
+        if (Engine::SceneManager::IsSceneLoaded("Nonogram")) return true;
+        // The map once it is built and the start-up's downloads are done.
+        const auto* map = Quintara::Map::MapScenes::Find();
+        return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
+               !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
     };
     BootHarness::Boot(data, options,
                       [](Engine::Runtime& runtime, Engine::UiSystem&) { runtime.Step(Engine::Testing::kFrame); });

@@ -12,10 +12,14 @@
 
 #include "app/devtools/DlcDownloaderQATools.h"
 #include "app/devtools/LocalNotificationsQATools.h"
+#include "app/devtools/NonogramStatisticsQATools.h"
 #include "app/devtools/QAPanelsTool.h"
 #include "app/devtools/SoftCurrencyQATools.h"
 #include "app/tests/BootHarness.h"
 #include "campaigns/BackgroundPackageDownloader.h"
+#include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/PackageResourcesProvider.h"
+#include "content/config/PackageConfig.h"
 #include "economy/SoftCurrencyLib.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/TempDir.h"
@@ -25,6 +29,9 @@
 #include "framework/testsupport/NotificationTestSupport.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
+#include "screens/map/MapGraphics.h"
+#include "screens/map/MapScenes.h"
+#include "startup/services/GameServices.h"
 
 namespace {
 
@@ -85,6 +92,17 @@ void Tap(Engine::Runtime& runtime, const std::string& control) {
     panels.mouseDown = false;
     runtime.Step(Engine::Testing::kFrame);
     panels.mouse = ImVec2(-1, -1);
+    runtime.Step(Engine::Testing::kFrame);
+}
+
+// Switches the host to the tool of that tab name, as its tab would (the strip scrolls when the
+// tabs do not fit).
+void ShowTab(Engine::Runtime& runtime, const std::string& name) {
+    auto* host = QAPanelsTool::Instance();
+    ASSERT_TRUE(host);
+    for (int i = 0; i < static_cast<int>(host->Tools().size()); ++i)
+        if (host->Tools()[i]->Name() == name) host->ShowTool(i);
+    runtime.Step(Engine::Testing::kFrame);
     runtime.Step(Engine::Testing::kFrame);
 }
 
@@ -158,6 +176,68 @@ TEST(DevToolsBootTest, DebugBuildPanelsAddCoinsListTheDownloadsAndSendATestNotif
     EXPECT_EQ(notifications.plugin->scheduled[0].title, "DummyTitle");
     EXPECT_EQ(notifications.plugin->scheduled[0].message, "DummyMessage");
     EXPECT_EQ(notifications.plugin->scheduled[0].delayMs, 10000);
+}
+
+// The map panel's almost-complete leaves a package's last level open and its erase opens them all,
+// each time opening the map; the statistics panel stores the cross-usage counter it is given. Both
+// are read back from the game database after the boot.
+TEST(DevToolsBootTest, TheMapPanelSetsAPackagesLevelsAndTheStatisticsPanelItsCounter) {
+    Engine::Testing::TempDir data, pictures;
+    const fs::path out = ShotFolder(pictures.Path());
+    std::vector<std::string> levels;
+    int completedAfterAlmost = -1, completedAfterErase = -1;
+    bool lastOpenAfterAlmost = false, mapAfterAlmost = false;
+    std::string label;
+    BootHarness::Boot<PanelsRenderer>(
+        data.Path(), {.title = "devtools-map"}, [&](Engine::Runtime& runtime, Engine::UiSystem&) {
+            auto classic =
+                Quintara::ServiceLocator::GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
+            ASSERT_TRUE(classic);
+            auto easy = classic->GetPackageResourcesProvider("Easy");
+            ASSERT_TRUE(easy && easy->PackageConfig());
+            levels = easy->PackageConfig()->LevelIds;
+            const fs::path game = data / "GamePersistence.db";
+            auto completed = [&] {
+                int count = 0;
+                for (const auto& id : levels)
+                    count += BootHarness::QueryRow(game, "SELECT Completed FROM LevelProgressDao WHERE Id = '" + id +
+                                                             "'") == std::vector<std::string>{"1"};
+                return count;
+            };
+            ShowTab(runtime, "Map");
+            Shoot(runtime, out / "devtools-map.png");
+            Tap(runtime, "Map/Easy/AlmostComplete");
+            // The map once built (one left mid-start would be torn down by the next load).
+            auto mapBuilt = [] {
+                const auto* map = Quintara::Map::MapScenes::Find();
+                return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
+                       !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
+                       !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
+            };
+            mapAfterAlmost = runtime.RunUntil(mapBuilt, 900);
+            completedAfterAlmost = completed();
+            lastOpenAfterAlmost = BootHarness::QueryRow(game, "SELECT Completed FROM LevelProgressDao WHERE Id = '" +
+                                                                  levels.back() + "'") == std::vector<std::string>{"0"};
+            Engine::Testing::StepFrames(runtime, 30);
+            Tap(runtime, "Map/Easy/Erase");
+            Engine::Testing::StepFrames(runtime, 5);
+            runtime.RunUntil(mapBuilt, 900);
+            completedAfterErase = completed();
+
+            ShowTab(runtime, "Statistics");
+            QAPanelsTool::Instance()->Find<Quintara::QATools::NonogramStatisticsQATools>()->input.Set("7");
+            Tap(runtime, "Statistics/Save");
+            label = QAPanelsTool::Instance()->Find<Quintara::QATools::NonogramStatisticsQATools>()->valueLabel;
+            Shoot(runtime, out / "devtools-statistics.png");
+        });
+    ASSERT_GT(levels.size(), 1u);
+    EXPECT_TRUE(mapAfterAlmost);
+    EXPECT_EQ(completedAfterAlmost, static_cast<int>(levels.size()) - 1);
+    EXPECT_TRUE(lastOpenAfterAlmost);
+    EXPECT_EQ(completedAfterErase, 0);
+    EXPECT_EQ(label, "007");
+    EXPECT_EQ(BootHarness::QueryRow(data / "GamePersistence.db", "SELECT CrossUsageCounter FROM NonogramStatisticsDao"),
+              std::vector<std::string>{"7"});
 }
 
 // A release build configuration shows neither the debug canvas nor any developer panel.

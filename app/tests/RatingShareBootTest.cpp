@@ -11,6 +11,7 @@
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "app/tests/BootHarness.h"
+#include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/CampaignConfig.h"
@@ -25,6 +26,8 @@
 #include "puzzle/endscreen/NonogramEndGame.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
+#include "screens/map/MapGraphics.h"
+#include "screens/map/MapScenes.h"
 #include "screens/rating/RatingGraphics.h"
 #include "screens/share/ScreenShareButtonGraphics.h"
 #include "startup/constants/SceneNames.h"
@@ -153,8 +156,10 @@ TEST(RatingShareBootTest, TheEndScreensShareButtonCapturesThePictureAndPaysNothi
     });
     BootHarness::BootOptions onMap{.title = "share"};
     onMap.arrived = [] {
+        const auto* map = Quintara::Map::MapScenes::Find();
         return Engine::SceneManager::IsSceneLoaded("MapClassic") &&
-               !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition");
+               !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") && map && map->IsBuilt() &&
+               !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
     };
     BootHarness::Boot<Engine::SdlRenderer>(data.Path(), onMap, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
         auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();

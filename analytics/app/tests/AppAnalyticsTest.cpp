@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "analytics/app/AppAnalytics.h"
+#include "analytics/app/AppTracker.h"
 #include "analytics/app/Install.h"
 #include "analytics/app/Session.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
 
@@ -167,6 +170,16 @@ TEST(InstallTest, OnlyTheFirstRunOfAnInstallationIsAnInstallAndARunDecidesOnce) 
     KVKit::Install::ResetForTesting();  // the next run
     KVKit::Install::UsePlayerPrefs(prefs);
     EXPECT_FALSE(KVKit::Install::IsInstall());
+}
+
+TEST(AppTrackerTest, RemovesItselfWhenItsSceneStarts) {
+    Engine::Runtime runtime;
+    auto* object = Engine::GameObject::Create("Bootstrap");
+    object->AddComponent<KVKit::App::AppTracker>();
+    runtime.Step(1.0 / 60.0);
+    runtime.Step(1.0 / 60.0);
+    EXPECT_EQ(object->GetComponent<KVKit::App::AppTracker>(), nullptr);
+    Engine::Destroy(object);
 }
 
 }  // namespace

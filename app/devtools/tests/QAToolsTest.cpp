@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/devtools/ForceCompleteQATools.h"
+#include "app/devtools/NonogramStatisticsQATools.h"
 #include "app/devtools/QAInput.h"
 #include "app/devtools/QAPanelsTool.h"
 #include "app/devtools/TimescaleQATool.h"
@@ -60,6 +61,11 @@ TEST(QAToolsTest, ADownloadRowShowsTheErrorAndTheButtonOnlyWhileThePackageIsNotP
         EXPECT_EQ(row.Error, c.error ? "bundle missing" : "") << c.name;
         EXPECT_EQ(row.DownloadButtonShown, c.button) << c.name;
     }
+}
+
+TEST(QAToolsTest, TheStatisticsCounterShowsAtLeastThreeDigits) {
+    const std::vector<std::pair<int, std::string>> cases = {{7, "007"}, {0, "000"}, {42, "042"}, {1234, "1234"}};
+    for (const auto& [counter, text] : cases) EXPECT_EQ(NonogramStatisticsQATools::CounterText(counter), text);
 }
 
 TEST(QAToolsTest, TheTimescaleSliderSetsTheEngineTimeUntilTheToolGoes) {

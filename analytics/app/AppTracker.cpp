@@ -1,0 +1,7 @@
+#include "analytics/app/AppTracker.h"
+
+namespace KVKit::App {
+
+void AppTracker::Start() { Engine::Destroy(this); }
+
+}  // namespace KVKit::App
