@@ -88,7 +88,11 @@ void RatingGraphics::OnAwake() {
     if (auto loader = GameServices::GetService<SceneManagement::ISceneLoader>())
         screenArgs = loader->GetSceneArguments<RatingPopUpSceneArguments>(AssetBundleNames::PopupRating,
                                                                           SceneNames::PopupRating);
-    if (screenArgs) UpdatePopupAnimator(screenArgs->Type);
+    if (screenArgs)
+        UpdatePopupAnimator(screenArgs->Type);
+    else if (RatingPopupLikeMe)
+        // No page is switched: the scene's default, the first page, opens with its own animator.
+        fadeAnimator = Engine::Ref<Engine::Animator>(RatingPopupLikeMe->GetComponent<Engine::Animator>());
 }
 
 void RatingGraphics::UpdatePopupAnimator(RatingType type) {

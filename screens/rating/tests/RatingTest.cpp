@@ -7,6 +7,7 @@
 
 #include "analytics/app/IAppAnalytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "framework/app/KVApp.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
@@ -15,6 +16,7 @@
 #include "screens/rating/RatingGraphics.h"
 #include "screens/rating/RatingScene.h"
 #include "screens/tests/PopupTestFixture.h"
+#include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 
 namespace {
@@ -157,6 +159,15 @@ TEST_F(RatingPopupTest, YesOnTheFirstPageTurnsToTheReviewPageWhoseYesRatesOnce) 
     EXPECT_EQ(opened, std::vector<std::string>{"https://store.test/q"});
     EXPECT_EQ(analytics->answers, std::vector<RatingValue>{RatingValue::Rate});
     EXPECT_TRUE(Unlocked());
+}
+
+TEST_F(RatingPopupTest, WithoutArgumentsTheFirstPageOfTheSceneOpens) {
+    auto* popup = Open<RatingGraphics>(Quintara::Constants::AssetBundleNames::PopupRating,
+                                       Quintara::Constants::SceneNames::PopupRating);
+    ASSERT_TRUE(popup && RunUntilOpen(popup));
+    EXPECT_TRUE(Shows(popup->RatingPopupLikeMe));
+    EXPECT_FALSE(Shows(popup->RatingPopupReviewMe));
+    EXPECT_GT(popup->RatingPopupLikeMe->GetComponent<Engine::CanvasGroup>()->alpha, 0.99f) << "it is seen";
 }
 
 TEST_F(RatingPopupTest, LaterOnEitherPageAndTheBackKeyCloseWithTheCallbackAndStoreNothing) {
