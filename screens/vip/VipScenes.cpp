@@ -102,10 +102,11 @@ void BuildVip(Engine::Scene&) {
     popup->lifetimePriceText = Engine::Ref<Engine::Text>(price);
     auto& legal = Element(panel, "Legal", {0, -top + 110}, {800, 80});
     auto& privacy = SpriteButton(legal, "PrivacyPolicy", {-210, 0}, {400, 90}, UiStyle::Secondary);
-    Key(*privacy.gameObject(), "Label", {0, kFaceLift / 2}, {370, 60}, 32, UiStyle::Accent, true,
+    // The legal labels are long words in German: a smaller size keeps them off the button's edges.
+    Key(*privacy.gameObject(), "Label", {0, kFaceLift / 2}, {360, 60}, 28, UiStyle::Accent, true,
         "PopupVipPrivacyLocaleKey");
     auto& terms = SpriteButton(legal, "TermsOfService", {210, 0}, {400, 90}, UiStyle::Secondary);
-    Key(*terms.gameObject(), "Label", {0, kFaceLift / 2}, {370, 60}, 32, UiStyle::Accent, true,
+    Key(*terms.gameObject(), "Label", {0, kFaceLift / 2}, {360, 60}, 28, UiStyle::Accent, true,
         "PopupVipTermsLocaleKey");
     popup->privacyPolicyButton = Engine::Ref<Engine::Button>(&privacy);
     popup->termsServiceButton = Engine::Ref<Engine::Button>(&terms);
