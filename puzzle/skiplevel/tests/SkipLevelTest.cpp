@@ -196,9 +196,15 @@ TEST_F(SkipLevelTest, AResumedLevelPastTheThresholdOpensTheOfferOnlyOnATap) {
         if (record.name != "skip_level_button") continue;
         for (const auto& parameter : record.parameters) {
             if (parameter.parameterKey == "count_clicks") counts.push_back(*parameter.Number());
-            if (parameter.parameterKey == "level_uid") EXPECT_EQ(*parameter.Text(), "levelId_7");
-            if (parameter.parameterKey == "pack_id") EXPECT_EQ(*parameter.Text(), "Pack_1");
-            if (parameter.parameterKey == "time_since_lvl_start") EXPECT_GE(*parameter.Number(), 700);
+            if (parameter.parameterKey == "level_uid") {
+                EXPECT_EQ(*parameter.Text(), "levelId_7");
+            }
+            if (parameter.parameterKey == "pack_id") {
+                EXPECT_EQ(*parameter.Text(), "Pack_1");
+            }
+            if (parameter.parameterKey == "time_since_lvl_start") {
+                EXPECT_GE(*parameter.Number(), 700);
+            }
         }
     }
     EXPECT_EQ(counts, (std::vector<double>{0, 1, 2}));

@@ -54,10 +54,10 @@ public:
 // controller factory that hands out scripted controllers.
 class ShopRewardedAdTest : public ShopTest {
 protected:
-    void Offer(const std::string& credit, int amount, int bonus, int limit, bool active = true) {
+    void Offer(const std::string& creditName, int amount, int bonus, int limit, bool active = true) {
         remote->values["ShopRemoteConfig"] = R"({"AvailablePacks":[],"ShopRewardAdRemoteConfig":{"IsActive":)" +
-                                             std::string(active ? "true" : "false") + R"(,"CreditName":")" + credit +
-                                             R"(","CreditAmount":)" + std::to_string(amount) +
+                                             std::string(active ? "true" : "false") + R"(,"CreditName":")" +
+                                             creditName + R"(","CreditAmount":)" + std::to_string(amount) +
                                              R"(,"VIPSCCreditsBonus":)" + std::to_string(bonus) +
                                              R"(,"SessionRewardLimitAmount":)" + std::to_string(limit) + "}}";
         UIShopRewardedAd::SetControllerFactory([this] {
