@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "content/bundles/BundleResources.h"
 #include "content/dlc/DLCManager.h"
@@ -199,7 +200,8 @@ TEST_F(DLCDownloadTest, ANewVersionReplacesTheOldOneAndKeepsItsRecord) {
                                                              *standIn->ContentMetadata(kContentName));
     ASSERT_TRUE(fresh);
     const auto oldHash = *Engine::Hash128::Parse("ffffffffffffffffffffffffffffffff");
-    for (const std::string oldUrl : {fresh->Url, standIn->BaseUrl() + "/bundles/pkg-animals-v0"}) {
+    for (const std::string& oldUrl :
+         std::vector<std::string>{fresh->Url, standIn->BaseUrl() + "/bundles/pkg-animals-v0"}) {
         auto old = *fresh;
         old.Url = oldUrl;
         old.ContentId = oldHash.ToString();

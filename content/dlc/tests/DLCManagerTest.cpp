@@ -203,8 +203,9 @@ TEST_F(DLCManagerTest, BackendErrorsAndUnusableAnswersFallBackOnTheCachedRecord)
         ASSERT_EQ(analytics->metadata.size(), 1u) << c.name;
         EXPECT_EQ(analytics->metadata[0].httpStatus, c.status) << c.name;
         // The server's own error text, as it sent it.
-        if (std::string(c.status) != "200")
+        if (std::string(c.status) != "200") {
             EXPECT_EQ(analytics->metadata[0].errorCode.rfind("{\"error\"", 0), 0u) << analytics->metadata[0].errorCode;
+        }
     }
     EXPECT_EQ(standIn->server->Requests("/dlc/").back().Header("x-veltro-game-user-id-token"), auth->token);
     EXPECT_EQ(analytics->metadata[0].dlcName, "pkg-a");

@@ -159,7 +159,9 @@ TEST_F(DLCRecordRulesTest, RecordFilesAreNamedByNameAndVariantJoined) {
         EXPECT_EQ(onDisk, c.packaged) << c.name << "/" << c.variant;
         const auto cached = dlc->FetchFromCache(c.name, c.variant);
         EXPECT_EQ(cached.has_value(), c.cached) << c.name << "/" << c.variant;
-        if (cached) EXPECT_EQ(cached->DlcName, std::string(c.name) + c.variant);
+        if (cached) {
+            EXPECT_EQ(cached->DlcName, std::string(c.name) + c.variant);
+        }
     }
     // A cached record that names another content is not used for this one.
     WriteRecord(CachedRecords() / "pkg-c.json", Record("pkg-d", "https://127.0.0.1:8443/bundles/pkg-d"));
