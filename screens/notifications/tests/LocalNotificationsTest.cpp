@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/async/Task.h"
 #include "framework/notifications/KVNotificationSystem.h"
@@ -76,7 +77,8 @@ protected:
     // The controller as start-up makes it, from its bundle.
     Engine::Ref<LocalNotificationsController> MakeController() {
         auto made = LocalNotificationsController::Instantiate();
-        EXPECT_TRUE(runtime.RunUntil([&] { return made.IsCompleted(); }, 600));
+        // The bundle is read on a loader thread: frames with a little real time between them.
+        EXPECT_TRUE(Engine::Testing::RunUntilAnswered(runtime, [&] { return made.IsCompleted(); }));
         return made.Result();
     }
 
@@ -193,7 +195,7 @@ TEST_F(LocalNotificationsTest, WithoutItsBundleTheControllerIsNotMadeAndTheFailu
     Engine::Application::Configure({.dataDir = dataDir.Path(), .packagedDataDir = dataDir.Path()});
     Quintara::Content::BundleResources::SetProvider(nullptr);
     auto made = LocalNotificationsController::Instantiate();
-    ASSERT_TRUE(runtime.RunUntil([&] { return made.IsCompleted(); }, 600));
+    ASSERT_TRUE(Engine::Testing::RunUntilAnswered(runtime, [&] { return made.IsCompleted(); }));
     EXPECT_THROW(made.Result(), std::runtime_error);
     EXPECT_FALSE(KVNotificationSystem::HasInstance());
 }
