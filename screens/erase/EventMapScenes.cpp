@@ -17,6 +17,7 @@
 #include "presentation/currency/CurrencySoundNames.h"
 #include "screens/erase/PopupErasedReward.h"
 #include "screens/erase/UIErasedLevelButton.h"
+#include "screens/levelselect/SceneParts.h"
 #include "screens/menubar/MainMenuBar.h"
 #include "screens/paged/UIErasedLevelTutorialPopup.h"
 #include "screens/popups/PopupKit.h"
@@ -35,31 +36,12 @@ using namespace Popups::PopupKit;
 
 namespace {
 
+using ScreenParts::HideLoadingWhenReady;
+using ScreenParts::Plain;
+using ScreenParts::Stretch;
+
 constexpr float kTopBar = 176;
 constexpr float kCell = 64;
-
-void Stretch(Engine::GameObject& object) {
-    object.rectTransform.anchorMin = {0, 0};
-    object.rectTransform.anchorMax = {1, 1};
-    object.rectTransform.sizeDelta = {0, 0};
-    object.rectTransform.anchoredPosition = {0, 0};
-}
-
-Engine::Image& Plain(Engine::GameObject& object, Engine::Color color) {
-    auto* image = object.AddComponent<Engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return *image;
-}
-
-// The scene hides the loading transition that opened it.
-class HideLoadingWhenReady : public Engine::Behaviour {
-protected:
-    void Start() override {
-        if (auto indicator = ServiceLocator::GameServices::GetService<SceneManagement::ILoadingIndicator>())
-            if (indicator->IsLoadingActive()) indicator->Hide();
-    }
-};
 
 void CoinCounter(Engine::GameObject& bar) {
     constexpr float width = 240;

@@ -26,18 +26,13 @@ using namespace ScreenParts;
 
 namespace {
 
+using ScreenParts::HideLoadingWhenReady;
+
 constexpr Engine::Vector2 kTile{300, 310};
 constexpr float kGap = 32;
 constexpr float kHeaderHeight = 360;
 
 // A scene opened through the loading transition hides it once it is there.
-class HideLoadingWhenReady : public Engine::Behaviour {
-protected:
-    void Start() override {
-        if (auto indicator = ServiceLocator::GameServices::GetService<SceneManagement::ILoadingIndicator>())
-            if (indicator->IsLoadingActive()) indicator->Hide();
-    }
-};
 
 void BuildTile(Engine::GameObject& root) {
     root.rectTransform.sizeDelta = kTile;

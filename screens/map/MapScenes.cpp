@@ -24,6 +24,7 @@
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
 #include "presentation/localization/TextLocalize.h"
+#include "screens/levelselect/SceneParts.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
 #include "screens/map/ClassicMapGraphics.h"
 #include "screens/map/CompletedPackageMapButtonGraphics.h"
@@ -57,6 +58,9 @@ using Popups::PopupKit::Localized;
 
 namespace {
 
+using ScreenParts::HideLoadingWhenReady;
+using ScreenParts::Stretch;
+
 // The crown of a completed package; the star stands in where the crown sprite is not packed.
 constexpr std::string_view kCrownSprite = "crown";
 
@@ -83,13 +87,6 @@ std::shared_ptr<Engine::Sprite> Sprite(std::string_view name) { return Art::UiSp
 std::shared_ptr<Engine::Sprite> CrownSprite() {
     auto crown = Sprite(kCrownSprite);
     return crown ? crown : Sprite(UiSpriteNames::Star);
-}
-
-void Stretch(Engine::GameObject& object) {
-    object.rectTransform.anchorMin = {0, 0};
-    object.rectTransform.anchorMax = {1, 1};
-    object.rectTransform.sizeDelta = {0, 0};
-    object.rectTransform.anchoredPosition = {0, 0};
 }
 
 Engine::Image& Picture(Engine::GameObject& object, std::shared_ptr<Engine::Sprite> sprite, Engine::Color color) {
@@ -280,15 +277,6 @@ void BuildComingSoon(Engine::GameObject& root) {
     Localized(Label(cloud, "Title", {0, 10}, {520, 80}, 48, UiStyle::Ink, true), "MapComingSoonTitle");
     Localized(Label(cloud, "Body", {0, -64}, {520, 60}, 32, UiStyle::InkSoft, false), "MapComingSoonBody");
 }
-
-// The scene hides the loading transition that opened it.
-class HideLoadingWhenReady : public Engine::Behaviour {
-protected:
-    void Start() override {
-        if (auto indicator = ServiceLocator::GameServices::GetService<SceneManagement::ILoadingIndicator>())
-            if (indicator->IsLoadingActive()) indicator->Hide();
-    }
-};
 
 // The daily reward button's lid: open while a reward waits, closed (dimmed) until the next one; a
 // collect swells the button once before it closes.

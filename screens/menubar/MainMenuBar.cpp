@@ -10,6 +10,7 @@
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "screens/levelselect/SceneParts.h"
 #include "screens/menubar/UIEventMainMenuButton.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
@@ -30,10 +31,13 @@ using Popups::PopupKit::SpriteImage;
 
 namespace {
 
+using ScreenParts::Stretch;
+
 // Four campaign buttons side by side fit the bar's row (1080 less the margins).
 constexpr Engine::Vector2 kButton{246, 208};
 constexpr Engine::Vector2 kFace{230, 184};
-constexpr float kLabelWidth = kFace.x - 18;
+// A margin each side keeps a long name ("Überraschung") off the button's edges.
+constexpr float kLabelWidth = kFace.x - 40;
 
 // A plain colour over the whole object.
 Engine::Image& Fill(Engine::GameObject& object, Engine::Color color, bool raycast) {
@@ -41,13 +45,6 @@ Engine::Image& Fill(Engine::GameObject& object, Engine::Color color, bool raycas
     image->color = color;
     image->raycastTarget = raycast;
     return *image;
-}
-
-void Stretch(Engine::GameObject& object) {
-    object.rectTransform.anchorMin = {0, 0};
-    object.rectTransform.anchorMax = {1, 1};
-    object.rectTransform.sizeDelta = {0, 0};
-    object.rectTransform.anchoredPosition = {0, 0};
 }
 
 // One campaign button: a soft backing with the campaign's glyph and name; selected, an Accent

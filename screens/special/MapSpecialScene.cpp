@@ -29,6 +29,7 @@
 #include "presentation/timeline/ActivationTrack.h"
 #include "presentation/timeline/AnimationTrack.h"
 #include "presentation/timeline/FillSliderExtensionTrack.h"
+#include "screens/levelselect/SceneParts.h"
 #include "screens/popups/PopupKit.h"
 #include "screens/special/MapSpecialLoaderGraphics.h"
 #include "screens/special/PageMarkerContainerGraphics.h"
@@ -51,22 +52,12 @@ using Popups::PopupKit::SpriteImage;
 
 namespace {
 
+using ScreenParts::HideLoadingWhenReady;
+using ScreenParts::Plain;
+using ScreenParts::Stretch;
+
 constexpr float kChest = 220;
 constexpr float kLidRaise = 40;
-
-void Stretch(Engine::GameObject& object) {
-    object.rectTransform.anchorMin = {0, 0};
-    object.rectTransform.anchorMax = {1, 1};
-    object.rectTransform.sizeDelta = {0, 0};
-    object.rectTransform.anchoredPosition = {0, 0};
-}
-
-Engine::Image& Plain(Engine::GameObject& object, Engine::Color color) {
-    auto* image = object.AddComponent<Engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return *image;
-}
 
 Engine::Color Dimmed(Engine::Color color, float by) {
     return Engine::Color(color.r * by, color.g * by, color.b * by, color.a);
@@ -259,15 +250,6 @@ void MapSpecialScene::RegisterTemplates() {
 }
 
 namespace {
-
-// The scene hides the loading transition that opened it.
-class HideLoadingWhenReady : public Engine::Behaviour {
-protected:
-    void Start() override {
-        if (auto indicator = ServiceLocator::GameServices::GetService<SceneManagement::ILoadingIndicator>())
-            if (indicator->IsLoadingActive()) indicator->Hide();
-    }
-};
 
 Currency::CurrencyHolderGraphics& CoinCounter(Engine::GameObject& bar, Engine::GameObject*& icon) {
     constexpr float width = 240;

@@ -11,6 +11,7 @@
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "screens/levelselect/SceneParts.h"
 #include "screens/paged/UISurpriseLevelTutorialPopup.h"
 #include "screens/popups/PopupKit.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
@@ -38,31 +39,12 @@ using Popups::PopupKit::SpriteImage;
 
 namespace {
 
+using ScreenParts::HideLoadingWhenReady;
+using ScreenParts::Plain;
+using ScreenParts::Stretch;
+
 constexpr float kCardWidth = 920;
 constexpr float kCardHeight = 1240;
-
-void Stretch(Engine::GameObject& object) {
-    object.rectTransform.anchorMin = {0, 0};
-    object.rectTransform.anchorMax = {1, 1};
-    object.rectTransform.sizeDelta = {0, 0};
-    object.rectTransform.anchoredPosition = {0, 0};
-}
-
-Engine::Image& Plain(Engine::GameObject& object, Engine::Color color) {
-    auto* image = object.AddComponent<Engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return *image;
-}
-
-// The scene hides the loading transition that opened it.
-class HideLoadingWhenReady : public Engine::Behaviour {
-protected:
-    void Start() override {
-        if (auto indicator = ServiceLocator::GameServices::GetService<SceneManagement::ILoadingIndicator>())
-            if (indicator->IsLoadingActive()) indicator->Hide();
-    }
-};
 
 // The event's picture: a small board whose painted cells draw a question mark.
 void MysteryBoard(Engine::GameObject& parent, Engine::Vector2 position) {
