@@ -1,11 +1,10 @@
 #include "platform/HostedBackendCall.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <mutex>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace Platform {
 namespace {
@@ -46,11 +45,13 @@ HostedBackendAnswer CallHostedBackend(const HostedBackendEndpoint& endpoint, con
                                       const std::vector<std::string>& headers, std::optional<std::string_view> body,
                                       std::size_t answerLimit, const std::atomic<bool>& cancelled) {
     HostedBackendAnswer answer;
-    // Initialised with the first call rather than with a client, so that a start that calls
-    // nothing never loads the TLS libraries' state.
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
+    // Loaded with the first call, so that a start that calls nothing never maps the TLS libraries.
+    const auto* library = Engine::CurlLibrary::Get();
+    if (!library) {
+        answer.error = "HTTP is unavailable: " + Engine::CurlLibrary::LoadError();
+        return answer;
+    }
+    CURL* curl = library->easy_init();
     if (!curl) {
         answer.error = "the transfer could not be set up";
         return answer;
@@ -60,33 +61,33 @@ HostedBackendAnswer CallHostedBackend(const HostedBackendEndpoint& endpoint, con
     transfer.cancelled = &cancelled;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* list = nullptr;
-    for (const auto& header : headers) list = curl_slist_append(list, header.c_str());
+    for (const auto& header : headers) list = library->slist_append(list, header.c_str());
     const long limit = static_cast<long>(std::max<std::int64_t>(1, endpoint.timeLimit.count()));
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!endpoint.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, endpoint.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limit);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limit);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    library->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    library->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    library->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    library->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    library->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!endpoint.caFile.empty()) library->easy_setopt(curl, CURLOPT_CAINFO, endpoint.caFile.c_str());
+    library->easy_setopt(curl, CURLOPT_TIMEOUT_MS, limit);
+    library->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limit);
+    library->easy_setopt(curl, CURLOPT_HTTPHEADER, list);
     if (body) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        library->easy_setopt(curl, CURLOPT_POST, 1L);
+        library->easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+        library->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
-    curl_slist_free_all(list);
-    curl_easy_cleanup(curl);
+    library->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    library->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    library->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    library->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    library->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    library->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = library->easy_perform(curl);
+    library->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    library->slist_free_all(list);
+    library->easy_cleanup(curl);
     if (code == CURLE_OK) {
         answer.transportOk = true;
         answer.body = std::move(transfer.body);
@@ -97,7 +98,7 @@ HostedBackendAnswer CallHostedBackend(const HostedBackendEndpoint& endpoint, con
         answer.tooLarge = true;
         answer.error = "the answer is larger than " + std::to_string(answerLimit) + " bytes";
     } else {
-        answer.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        answer.error = errorText[0] ? errorText : library->easy_strerror(code);
     }
     return answer;
 }

@@ -1,12 +1,11 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,12 +15,8 @@ namespace Engine {
 
 namespace {
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl_global_init failed");
-    });
-}
+// Valid once StartTransport has succeeded, which every handle and header list comes after.
+const CurlLibrary& Curl() { return *CurlLibrary::Get(); }
 
 bool IsValidHeaderText(const std::string& text, bool isName) {
     if (isName && text.empty()) return false;
@@ -79,12 +74,12 @@ struct HttpClient::Transfer {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headerList) Curl().slist_free_all(headerList);
     }
 
     bool AppendHeader(const std::string& line) {
-        curl_slist* grown = curl_slist_append(headerList, line.c_str());
+        curl_slist* grown = Curl().slist_append(headerList, line.c_str());
         if (!grown) {
             startError = "out of memory for the request headers";
             return false;
@@ -128,16 +123,12 @@ struct HttpClient::Impl {
     std::vector<std::unique_ptr<Transfer>> transfers;
     bool updating = false;
 
-    // The transport and the TLS libraries start with the first request: a run that sends none
-    // (most starts of the game) never initialises them, which saves time and memory at start-up.
+    // The transport and the TLS libraries are loaded with the first request: a run that sends
+    // none (most starts of the game) never maps them, which saves time and memory at start-up.
     bool StartTransport() {
         if (multi) return true;
-        try {
-            InitCurlOnce();
-        } catch (const std::runtime_error&) {
-            return false;
-        }
-        multi = curl_multi_init();
+        if (CurlLibrary::Get() == nullptr) return false;
+        multi = Curl().multi_init();
         return multi != nullptr;
     }
 
@@ -153,33 +144,33 @@ struct HttpClient::Impl {
             t.startError = "could not create the HTTP transfer engine";
             return;
         }
-        t.easy = curl_easy_init();
+        t.easy = Curl().easy_init();
         if (!t.easy) {
             t.startError = "could not create a transfer";
             return;
         }
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+        Curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
+        Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(e, CURLOPT_URL, request.url.c_str());
         // Only web addresses: an address from outside must not reach files or other protocols.
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        Curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        Curl().easy_setopt(e, CURLOPT_HEADERDATA, &t);
+        Curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+        Curl().easy_setopt(e, CURLOPT_XFERINFODATA, &t);
         // A negative time-out means none, like 0.
         const auto millis = [](std::chrono::milliseconds ms) {
             return static_cast<long>(std::max<long long>(0, ms.count()));
         };
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(request.connectTimeout));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(request.totalTimeout));
-        if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+        Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(request.connectTimeout));
+        Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(request.totalTimeout));
+        if (!caFile.empty()) Curl().easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
 
         for (const auto& [name, value] : request.headers) {
             // "Name;" is how an empty value is sent; "Name:" would remove the header instead.
@@ -187,17 +178,17 @@ struct HttpClient::Impl {
         }
         if (request.method == HttpMethod::Post) {
             t.postBody = request.body;
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.data());
+            Curl().easy_setopt(e, CURLOPT_POST, 1L);
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.data());
             // The body is raw bytes: send no content type unless the caller names one.
             if (!HasHeader(request.headers, "Content-Type") && !t.AppendHeader("Content-Type:")) return;
         } else {
-            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
         }
-        if (t.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+        if (t.headerList) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
 
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+        if (Curl().multi_add_handle(multi, e) != CURLM_OK) {
             t.startError = "could not start the transfer";
             return;
         }
@@ -209,16 +200,16 @@ struct HttpClient::Impl {
         HttpRequest& request = *t.request;
         if (t.easy) {
             long status = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             request.result_.statusCode = status;
             curl_off_t down = 0, up = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
-            curl_easy_getinfo(t.easy, CURLINFO_SIZE_UPLOAD_T, &up);
+            Curl().easy_getinfo(t.easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
+            Curl().easy_getinfo(t.easy, CURLINFO_SIZE_UPLOAD_T, &up);
             request.progress_.bytesDownloaded = static_cast<std::uint64_t>(down);
             request.progress_.bytesUploaded = static_cast<std::uint64_t>(up);
         }
         if (t.inMulti) {
-            curl_multi_remove_handle(multi, t.easy);
+            Curl().multi_remove_handle(multi, t.easy);
             t.inMulti = false;
         }
         request.result_.error = kind;
@@ -227,7 +218,7 @@ struct HttpClient::Impl {
     }
 
     std::string MessageOf(const Transfer& t, CURLcode code) const {
-        return t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+        return t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(Curl().easy_strerror(code));
     }
 };
 
@@ -236,7 +227,7 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 HttpClient::~HttpClient() {
     for (auto& t : impl_->transfers) impl_->Finish(*t, HttpErrorKind::Aborted, "the HTTP client shut down");
     impl_->transfers.clear();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) Curl().multi_cleanup(impl_->multi);
 }
 
 void HttpClient::SetCaFile(std::filesystem::path caFile) { impl_->caFile = std::move(caFile); }
@@ -275,12 +266,12 @@ void HttpClient::Update() {
     }
 
     int running = 0;
-    if (d.multi) curl_multi_perform(d.multi, &running);
+    if (d.multi) Curl().multi_perform(d.multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = d.multi ? curl_multi_info_read(d.multi, &queued) : nullptr) {
+    while (CURLMsg* msg = d.multi ? Curl().multi_info_read(d.multi, &queued) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (!t || !t->inMulti) continue;
         const CURLcode code = msg->data.result;
         HttpErrorKind kind = Classify(code);

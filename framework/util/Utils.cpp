@@ -1,7 +1,5 @@
 #include "framework/util/Utils.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
+#include "engine/net/CurlLibrary.h"
 #include "framework/errors/ArgumentException.h"
 #include "framework/log/LogManagement.h"
 #include "framework/util/Extensions.h"
@@ -181,17 +180,19 @@ bool Utils::CheckInternetConnection() {
     }
     probe.hasInternetConnection = false;
     if (probe.address.empty()) return false;
-    CURL* curl = curl_easy_init();
+    const auto* library = Engine::CurlLibrary::Get();
+    if (!library) return false;
+    CURL* curl = library->easy_init();
     if (!curl) return false;
-    curl_easy_setopt(curl, CURLOPT_URL, probe.address.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(INTERNET_CONNECTION_TIMEOUT_IN_MS));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(
+    library->easy_setopt(curl, CURLOPT_URL, probe.address.c_str());
+    library->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(INTERNET_CONNECTION_TIMEOUT_IN_MS));
+    library->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    library->easy_setopt(
         curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) -> size_t { return size * count; });
     long status = 0;
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    if (library->easy_perform(curl) == CURLE_OK) library->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    library->easy_cleanup(curl);
     probe.hasInternetConnection = status >= 200 && status <= 299;
     return probe.hasInternetConnection;
 }
