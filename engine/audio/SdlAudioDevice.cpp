@@ -1,7 +1,6 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -17,8 +17,9 @@ namespace {
 std::atomic<bool> deviceOpen{false};
 std::atomic<std::uint64_t> nextSerial{1};
 
-void FreeChunk(Mix_Chunk* chunk) {
-    if (chunk) Mix_FreeChunk(chunk);
+// The chunk, freed by the mixer when its last user lets go (the library stays loaded for that).
+std::shared_ptr<Mix_Chunk> Owned(const SdlMixer& mix, Mix_Chunk* chunk) {
+    return std::shared_ptr<Mix_Chunk>(chunk, [release = mix.FreeChunk](Mix_Chunk* c) { release(c); });
 }
 
 int ToMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -26,6 +27,9 @@ int ToMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int frequency, int channels, int chunkSize) {
+    const SdlMixer* mixer = SdlMixer::Load();
+    if (!mixer) return nullptr;
+    const SdlMixer& mix = *mixer;
     if (deviceOpen.exchange(true)) {
         Debug::LogError("SdlAudioDevice: an audio device is already open");
         return nullptr;
@@ -35,28 +39,28 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int frequency, int channels
         deviceOpen = false;
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
+    mix.Init(MIX_INIT_OGG);
     // The output format is fixed (16-bit) so that resampling for pitch knows the sample layout.
-    if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, channels, chunkSize, nullptr,
+    if (mix.OpenAudioDevice(frequency, AUDIO_S16SYS, channels, chunkSize, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         Debug::LogError(std::string("SdlAudioDevice: cannot open the audio output: ") + Mix_GetError());
-        Mix_Quit();
+        mix.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen = false;
         return nullptr;
     }
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
-    Mix_QuerySpec(&device->frequency_, &device->format_, &device->channels_);
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mix));
+    mix.QuerySpec(&device->frequency_, &device->format_, &device->channels_);
     device->serial_ = nextSerial++;
-    device->mixChannels_.resize(std::size_t(Mix_AllocateChannels(16)));
+    device->mixChannels_.resize(std::size_t(mix.AllocateChannels(16)));
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
     mixChannels_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
@@ -65,12 +69,12 @@ std::shared_ptr<Mix_Chunk> SdlAudioDevice::Decode(const AudioClip& clip) {
     auto& cache = clip.deviceCache();
     if (cache.owner == serial_ && cache.data) return std::static_pointer_cast<Mix_Chunk>(cache.data);
     SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), int(clip.bytes().size()));
-    Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* raw = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
     if (!raw) {
         Debug::LogError("SdlAudioDevice: cannot decode " + clip.name() + ": " + Mix_GetError());
         return nullptr;
     }
-    std::shared_ptr<Mix_Chunk> chunk(raw, FreeChunk);
+    std::shared_ptr<Mix_Chunk> chunk = Owned(mix_, raw);
     cache.owner = serial_;
     cache.data = chunk;
     return chunk;
@@ -106,7 +110,7 @@ std::shared_ptr<Mix_Chunk> SdlAudioDevice::Resample(const Mix_Chunk& source, flo
     chunk->abuf = reinterpret_cast<Uint8*>(out);
     chunk->alen = Uint32(outFrames * frameSamples * sizeof(Sint16));
     chunk->volume = MIX_MAX_VOLUME;
-    return std::shared_ptr<Mix_Chunk>(chunk, FreeChunk);
+    return Owned(mix_, chunk);
 }
 
 int SdlAudioDevice::FindChannel(VoiceId voice) const {
@@ -119,14 +123,14 @@ int SdlAudioDevice::FindChannel(VoiceId voice) const {
 int SdlAudioDevice::FreeChannel() {
     for (std::size_t i = 0; i < mixChannels_.size(); ++i) {
         Channel& c = mixChannels_[i];
-        if (c.voice == 0 || !Mix_Playing(int(i))) {
-            Mix_HaltChannel(int(i));
+        if (c.voice == 0 || !mix_.Playing(int(i))) {
+            mix_.HaltChannel(int(i));
             c = Channel{};
             return int(i);
         }
     }
     const std::size_t old = mixChannels_.size();
-    mixChannels_.resize(std::size_t(Mix_AllocateChannels(int(old * 2))));
+    mixChannels_.resize(std::size_t(mix_.AllocateChannels(int(old * 2))));
     return mixChannels_.size() > old ? int(old) : -1;
 }
 
@@ -143,8 +147,8 @@ IAudioDevice::VoiceId SdlAudioDevice::Play(const AudioClip& clip, bool loop, flo
         Debug::LogError("SdlAudioDevice: no mixer channel for " + clip.name());
         return 0;
     }
-    Mix_Volume(channel, ToMixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk.get(), loop ? -1 : 0) < 0) {
+    mix_.Volume(channel, ToMixVolume(volume));
+    if (mix_.PlayChannel(channel, chunk.get(), loop ? -1 : 0) < 0) {
         Debug::LogError("SdlAudioDevice: cannot play " + clip.name() + ": " + Mix_GetError());
         return 0;
     }
@@ -156,30 +160,30 @@ IAudioDevice::VoiceId SdlAudioDevice::Play(const AudioClip& clip, bool loop, flo
 void SdlAudioDevice::Stop(VoiceId voice) {
     const int channel = FindChannel(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    mix_.HaltChannel(channel);
     mixChannels_[std::size_t(channel)] = Channel{};
 }
 
 void SdlAudioDevice::Pause(VoiceId voice) {
-    if (const int channel = FindChannel(voice); channel >= 0) Mix_Pause(channel);
+    if (const int channel = FindChannel(voice); channel >= 0) mix_.Pause(channel);
 }
 
 void SdlAudioDevice::Resume(VoiceId voice) {
-    if (const int channel = FindChannel(voice); channel >= 0) Mix_Resume(channel);
+    if (const int channel = FindChannel(voice); channel >= 0) mix_.Resume(channel);
 }
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
-    if (const int channel = FindChannel(voice); channel >= 0) Mix_Volume(channel, ToMixVolume(volume));
+    if (const int channel = FindChannel(voice); channel >= 0) mix_.Volume(channel, ToMixVolume(volume));
 }
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
     const int channel = FindChannel(voice);
-    return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
+    return channel >= 0 && mix_.Playing(channel) && !mix_.Paused(channel);
 }
 
 bool SdlAudioDevice::IsPaused(VoiceId voice) const {
     const int channel = FindChannel(voice);
-    return channel >= 0 && Mix_Playing(channel) && Mix_Paused(channel);
+    return channel >= 0 && mix_.Playing(channel) && mix_.Paused(channel);
 }
 
 }  // namespace Engine

@@ -8,12 +8,15 @@ struct Mix_Chunk;
 
 namespace Engine {
 
+struct SdlMixer;
+
 // The real output over SDL_mixer: one mixer channel per voice, grown on demand. Clips are
 // decoded to the output format on first play; a pitch other than 1 plays a resampled copy.
 // Only one can be open at a time, since SDL_mixer is process-wide.
 class SdlAudioDevice : public IAudioDevice {
 public:
     // Opens the default output (SDL_AUDIODRIVER chooses the driver); null, logged, on failure.
+    // The first call loads SDL_mixer (SdlMixer::Load); a run that never calls it goes without.
     static std::unique_ptr<SdlAudioDevice> Open(int frequency = 48000, int channels = 2, int chunkSize = 1024);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -33,7 +36,7 @@ public:
     int outputChannels() const { return channels_; }
 
 private:
-    SdlAudioDevice() = default;
+    explicit SdlAudioDevice(const SdlMixer& mix) : mix_(mix) {}
     struct Channel {
         VoiceId voice = 0;
         std::shared_ptr<Mix_Chunk> chunk;  // kept alive while the channel may read it
@@ -43,6 +46,7 @@ private:
     int FindChannel(VoiceId voice) const;
     int FreeChannel();
 
+    const SdlMixer& mix_;  // kept for the process by SdlMixer::Load
     std::uint64_t serial_ = 0;
     int frequency_ = 0;
     int channels_ = 0;

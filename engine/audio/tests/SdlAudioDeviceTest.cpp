@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/testsupport/AudioTestSupport.h"
 #include "engine/testsupport/LogCapture.h"
 
@@ -92,10 +93,10 @@ protected:
         capture.channels = sdl->outputChannels();
         ASSERT_EQ(sdl->frequency(), 48000);
         system = std::make_unique<AudioSystem>(std::move(device));
-        Mix_SetPostMix(&Capture::PostMix, &capture);
+        SdlMixer::Load()->SetPostMix(&Capture::PostMix, &capture);
     }
     void TearDown() override {
-        Mix_SetPostMix(nullptr, nullptr);
+        SdlMixer::Load()->SetPostMix(nullptr, nullptr);
         system.reset();
     }
     void WaitForEnd(AudioSource& source) {
@@ -213,4 +214,26 @@ TEST_F(SdlAudioDeviceTest, ClipOutlivesItsDeviceAndPlaysOnTheNext) {
     source.Play();
     WaitForEnd(source);
     EXPECT_NEAR(capture.peak.load(), 16000, 200);
+}
+
+// A library that cannot be loaded, or loads without the mixer's functions, gives no table and
+// says why; the real one is the library the device loaded, shared with whoever else opens it.
+TEST(SdlMixerTest, FindNamesWhatIsMissing) {
+    const struct {
+        const char* library;
+        const char* said;
+    } failures[] = {
+        {"libquintara-no-such-mixer.so.0", "libquintara-no-such-mixer.so.0"},
+        {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0 has no Mix_Init"},
+    };
+    for (const auto& failure : failures) {
+        std::string error;
+        EXPECT_FALSE(SdlMixer::Find(failure.library, error).has_value()) << failure.library;
+        EXPECT_NE(error.find(failure.said), std::string::npos) << error;
+    }
+    std::string error;
+    const auto mixer = SdlMixer::Find(SdlMixer::kLibrary, error);
+    ASSERT_TRUE(mixer.has_value()) << error;
+    ASSERT_NE(SdlMixer::Load(), nullptr);
+    EXPECT_EQ(mixer->SetPostMix, SdlMixer::Load()->SetPostMix);
 }
