@@ -30,7 +30,8 @@ TEST(LoadTimeLibrariesTest, LibrariesLoadedOnFirstUseAreNotMappedAtStart) {
         const char* library;
         const char* loadedWhen;
     };
-    for (const Case& c : {Case{"libcurl.so", "with the first HTTP request"}}) {
+    for (const Case& c :
+         {Case{"libcurl.so", "with the first HTTP request"}, Case{"libSDL2_mixer", "when a sound output opens"}}) {
         EXPECT_EQ(listed.find(c.library), std::string::npos)
             << c.library << " is to be loaded " << c.loadedWhen << ", not at start-up:\n"
             << listed;

@@ -1,50 +1,31 @@
 #include "engine/audio/SdlMixer.h"
 
-#include <dlfcn.h>
-
-#include <type_traits>
-
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace Engine {
 
 std::optional<SdlMixer> SdlMixer::Find(const char* soname, std::string& error) {
-    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        error = reason ? reason : std::string("cannot load ") + soname;
-        return std::nullopt;
-    }
+    SharedLibrary library(soname);
     SdlMixer mixer{};
-    bool found = true;
-    auto find = [&](auto& function, const char* name) {
-        if (!found) return;
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-        if (!function) {
-            error = std::string(soname) + " has no " + name;
-            found = false;
-        }
-    };
-    find(mixer.Init, "Mix_Init");
-    find(mixer.Quit, "Mix_Quit");
-    find(mixer.OpenAudioDevice, "Mix_OpenAudioDevice");
-    find(mixer.CloseAudio, "Mix_CloseAudio");
-    find(mixer.QuerySpec, "Mix_QuerySpec");
-    find(mixer.AllocateChannels, "Mix_AllocateChannels");
-    find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
-    find(mixer.FreeChunk, "Mix_FreeChunk");
-    find(mixer.PlayChannel, "Mix_PlayChannel");
-    find(mixer.HaltChannel, "Mix_HaltChannel");
-    find(mixer.Pause, "Mix_Pause");
-    find(mixer.Resume, "Mix_Resume");
-    find(mixer.Volume, "Mix_Volume");
-    find(mixer.Playing, "Mix_Playing");
-    find(mixer.Paused, "Mix_Paused");
-    find(mixer.SetPostMix, "Mix_SetPostMix");
-    if (!found) {
-        dlclose(library);
-        return std::nullopt;
-    }
+    library.Find(mixer.Init, "Mix_Init");
+    library.Find(mixer.Quit, "Mix_Quit");
+    library.Find(mixer.OpenAudioDevice, "Mix_OpenAudioDevice");
+    library.Find(mixer.CloseAudio, "Mix_CloseAudio");
+    library.Find(mixer.QuerySpec, "Mix_QuerySpec");
+    library.Find(mixer.AllocateChannels, "Mix_AllocateChannels");
+    library.Find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+    library.Find(mixer.FreeChunk, "Mix_FreeChunk");
+    library.Find(mixer.PlayChannel, "Mix_PlayChannel");
+    library.Find(mixer.HaltChannel, "Mix_HaltChannel");
+    library.Find(mixer.Pause, "Mix_Pause");
+    library.Find(mixer.Resume, "Mix_Resume");
+    library.Find(mixer.Volume, "Mix_Volume");
+    library.Find(mixer.Playing, "Mix_Playing");
+    library.Find(mixer.Paused, "Mix_Paused");
+    library.Find(mixer.SetPostMix, "Mix_SetPostMix");
+    error = library.Error();
+    if (!error.empty()) return std::nullopt;
     return mixer;
 }
 

@@ -30,8 +30,6 @@ struct CurlLibrary {
     // reason is logged once and kept in LoadError()).
     static const CurlLibrary* Get();
     static const std::string& LoadError();
-    // Whether this process has loaded it (for the start-up checks).
-    static bool Loaded();
 };
 
 }  // namespace Engine
