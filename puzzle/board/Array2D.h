@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,7 +20,11 @@ public:
             throw std::invalid_argument("Array2D sizes must not be negative: " + std::to_string(width) + "x" +
                                         std::to_string(height));
         }
-        data_ = std::make_unique<T[]>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        // Cells are indexed by int; the bound also lets the compiler see the allocation in range.
+        if (cells > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            throw std::length_error("Array2D too large: " + std::to_string(width) + "x" + std::to_string(height));
+        data_ = std::make_unique<T[]>(cells);
     }
     Array2D(const Array2D& other) : Array2D(other.width_, other.height_) {
         std::copy(other.data_.get(), other.data_.get() + other.Size(), data_.get());
