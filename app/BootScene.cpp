@@ -56,8 +56,7 @@ void BootScene::Register(const std::string& version) {
                                             fill->rectTransform.anchorMin = {0.0f, 0.0f};
                                             fill->rectTransform.anchorMax = {1.0f, 1.0f};
                                             fill->rectTransform.sizeDelta = {0.0f, 0.0f};
-                                            fill->AddComponent<Engine::Image>()->color =
-                                                Engine::Color(0.11f, 0.13f, 0.20f);
+                                            fill->AddComponent<Engine::Image>()->color = kBackground;
                                         });
     Nonogram::NonogramScene::Register();
 
@@ -68,7 +67,7 @@ void BootScene::Register(const std::string& version) {
         background->rectTransform.anchorMin = {0.0f, 0.0f};
         background->rectTransform.anchorMax = {1.0f, 1.0f};
         background->rectTransform.sizeDelta = {0.0f, 0.0f};
-        background->AddComponent<Engine::Image>()->color = Engine::Color(0.11f, 0.13f, 0.20f);
+        background->AddComponent<Engine::Image>()->color = kBackground;
         AddLine(root, "Title", "Quintara", 1080.0f, 260.0f, 180, Engine::Color::white());
         AddLine(root, "Version", "Version " + version, 900.0f, 100.0f, 56, Engine::Color(0.75f, 0.78f, 0.85f));
         scene.CreateRoot("Bootstrap")->AddComponent<KVKit::KVInitialization>();

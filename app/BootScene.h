@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace Quintara {
 
 // The bootstrap scene, the first one the engine opens: the game's name and version on a plain
@@ -12,6 +14,9 @@ public:
     static constexpr const char* kBundleName = "boot";
     static constexpr const char* kSceneName = "Boot";
     static constexpr const char* kScenePath = "Assets/Scenes/Bootstrap.scene";
+    // The plain background of the boot and of the loading transition; the window shows it from
+    // its first frame on.
+    static constexpr Engine::Color kBackground{0.11f, 0.13f, 0.20f};
 
     // Registers the scenes and hooks; `version` is shown under the name.
     static void Register(const std::string& version);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/BootScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupTrace.h"
 #include "presentation/views/LoadingLocker.h"
@@ -39,8 +40,12 @@ bool StartupMarks::LevelScreenShown() {
 
 void StartupMarks::Attach(Engine::Runtime& runtime) {
     auto token = std::make_shared<int>(0);
-    auto marked = std::make_shared<int>(0);  // bit 1: the map, bit 2: the level screen
+    auto marked = std::make_shared<int>(0);  // bit 1: the map, bit 2: the level screen, bit 4: the boot screen
     *token = runtime.AddRenderHook([&runtime, token, marked] {
+        if ((*marked & 4) == 0 && Engine::SceneManager::IsSceneLoaded(BootScene::kSceneName)) {
+            *marked |= 4;
+            Engine::StartupTrace::Mark(Engine::StartupTrace::kBootScreen);
+        }
         if ((*marked & 1) == 0 && MapTakesInput()) {
             *marked |= 1;
             Engine::StartupTrace::Mark(Engine::StartupTrace::kMapInteractive);
@@ -49,7 +54,7 @@ void StartupMarks::Attach(Engine::Runtime& runtime) {
             *marked |= 2;
             Engine::StartupTrace::Mark(Engine::StartupTrace::kLevelScreen);
         }
-        if (*marked == 3) runtime.RemoveHook(*token);
+        if (*marked == 7) runtime.RemoveHook(*token);
     });
 }
 

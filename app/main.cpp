@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quintara: %s\n", e.what());
         return 1;
     }
+    // The window shows the boot screen's background at once, instead of whatever it holds until
+    // the boot scene's first frame, which comes after the framework's first start-up steps.
+    renderer->BeginFrame(Quintara::BootScene::kBackground);
+    renderer->EndFrame();
     KVKit::Utils::SetCommandLineArgs(std::vector<std::string>(argv, argv + argc));
     // Hosts, tokens and service keys come from the environment or this file, never from the code.
     KVKit::KVSettings::SetSettingsFile(Engine::Application::PersistentDataPath() / "settings.json");

@@ -1,6 +1,6 @@
 // The start-up measure: runs the real game binary on a scratch data folder, windowed when a
 // display is there and off screen otherwise, and reports the medians of five runs of
-//  - process start to the first presented frame,
+//  - process start to the first presented frame, and to the first frame with the boot scene drawn,
 //  - process start to the first frame of the classic map that takes input, on a second boot,
 //  - process start to the first frame of the level screen, on a first boot,
 //  - the waits the start-up sequence asks for, apart, so that the rest is the overhead,
@@ -57,6 +57,7 @@ struct Outcome {
     bool ok = false;
     std::string error;
     double firstFrameMs = 0;
+    double bootScreenMs = 0;
     double markMs = 0;
     double askedWaitMs = 0;  // what the start-up sequence asked to wait before the mark
     double waitedMs = 0;     // how long those waits took
@@ -132,7 +133,7 @@ Outcome Run(const Launch& launch, bool windowed, const fs::path& scratch, const 
         return out;
     }
 
-    std::optional<double> firstFrame, mark;
+    std::optional<double> firstFrame, bootScreen, mark;
     double asked = 0, waited = 0;
     const auto deadline = std::chrono::steady_clock::now() + kMarkTimeout;
     while (!mark && std::chrono::steady_clock::now() < deadline) {
@@ -154,6 +155,7 @@ Outcome Run(const Launch& launch, bool windowed, const fs::path& scratch, const 
             fields >> value;
             const double ms = static_cast<double>(at - start) / 1e6;
             if (name == StartupTrace::kFirstFrame && !firstFrame) firstFrame = ms;
+            if (name == StartupTrace::kBootScreen && !bootScreen) bootScreen = ms;
             if (name == StartupTrace::kWaitBegin) {
                 asked += static_cast<double>(value);
                 waitBegin = at;
@@ -178,6 +180,7 @@ Outcome Run(const Launch& launch, bool windowed, const fs::path& scratch, const 
     Stop(pid);
     out.ok = true;
     out.firstFrameMs = firstFrame.value_or(*mark);
+    out.bootScreenMs = bootScreen.value_or(out.firstFrameMs);
     out.markMs = *mark;
     out.askedWaitMs = asked;
     out.waitedMs = waited;
@@ -192,9 +195,10 @@ double Median(std::vector<double> values) {
 }
 
 struct Series {
-    std::vector<double> firstFrame, mark, asked, waited, peak;
+    std::vector<double> firstFrame, bootScreen, mark, asked, waited, peak;
     void Add(const Outcome& o) {
         firstFrame.push_back(o.firstFrameMs);
+        bootScreen.push_back(o.bootScreenMs);
         mark.push_back(o.markMs);
         asked.push_back(o.askedWaitMs);
         waited.push_back(o.waitedMs);
@@ -261,6 +265,9 @@ int main(int argc, char** argv) {
     std::vector<double> gameFrames = firstBoot.firstFrame;
     gameFrames.insert(gameFrames.end(), secondBoot.firstFrame.begin(), secondBoot.firstFrame.end());
     const double gameFrame = Median(gameFrames);
+    std::vector<double> bootScreens = firstBoot.bootScreen;
+    bootScreens.insert(bootScreens.end(), secondBoot.bootScreen.begin(), secondBoot.bootScreen.end());
+    const double bootScreen = Median(bootScreens);
     const double map = Median(secondBoot.mark), asked = Median(secondBoot.asked), waited = Median(secondBoot.waited);
     const double level = Median(firstBoot.mark), levelAsked = Median(firstBoot.asked);
     const double mapRss = Median(secondBoot.peak), levelRss = Median(firstBoot.peak);
@@ -269,6 +276,8 @@ int main(int argc, char** argv) {
                 bareRss);
     std::printf("%-52s %9.1f ms   %.2f x bare (goal <= 1.5: %s)\n", "game: start -> first presented frame", gameFrame,
                 gameFrame / bareFrame, Verdict(gameFrame <= 1.5 * bareFrame));
+    std::printf("%-52s %9.1f ms   %.2f x bare\n", "game: start -> boot scene drawn", bootScreen,
+                bootScreen / bareFrame);
     std::printf("%-52s %9.1f ms   asked-for waits %.0f ms (took %.1f ms), rest %.1f ms = %.2f x bare (goal <= 3: %s)\n",
                 "second boot: start -> map taking input", map, asked, waited, map - asked, (map - asked) / bareFrame,
                 Verdict(map <= asked + 3 * bareFrame));

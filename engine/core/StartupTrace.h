@@ -15,6 +15,7 @@ public:
 
     // The marks the measure reads.
     static constexpr const char* kFirstFrame = "first-frame";
+    static constexpr const char* kBootScreen = "boot-screen";  // the first scene's first frame
     static constexpr const char* kMapInteractive = "map-interactive";
     static constexpr const char* kLevelScreen = "level-screen";
     static constexpr const char* kWaitBegin = "wait-begin";  // value: the asked-for milliseconds
