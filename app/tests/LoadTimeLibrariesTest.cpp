@@ -1,6 +1,6 @@
-// The libraries the game's binary maps before main() runs. Some are loaded only when they are
-// first used, because a start that does not need them would otherwise pay for mapping and
-// relocating them and their dependencies, and keep them resident: this keeps them off the list.
+// The libraries the game's binary maps before main() runs. A start that does not need a library
+// would still pay for mapping and relocating it and its dependencies, and keep them resident:
+// some are loaded when first used, and some the game does not use at all.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,19 +21,21 @@ std::string LoadTimeLibraries() {
     return listed;
 }
 
-TEST(LoadTimeLibrariesTest, LibrariesLoadedOnFirstUseAreNotMappedAtStart) {
+TEST(LoadTimeLibrariesTest, LibrariesAStartDoesNotNeedAreNotMapped) {
     const std::string listed = LoadTimeLibraries();
     // The list is real: the window and the database are needed by every start.
     ASSERT_NE(listed.find("libSDL2-2.0.so"), std::string::npos) << listed;
     ASSERT_NE(listed.find("libsqlite3.so"), std::string::npos) << listed;
     struct Case {
         const char* library;
-        const char* loadedWhen;
+        const char* instead;
     };
-    for (const Case& c :
-         {Case{"libcurl.so", "with the first HTTP request"}, Case{"libSDL2_mixer", "when a sound output opens"}}) {
+    for (const Case& c : {Case{"libcurl.so", "it is loaded with the first HTTP request"},
+                          Case{"libcrypto.so", "TLS comes with libcurl"},
+                          Case{"libSDL2_mixer", "it is loaded when a sound output opens"},
+                          Case{"libzip.so", "bundles are read with zlib; libzip writes them in the content build"}}) {
         EXPECT_EQ(listed.find(c.library), std::string::npos)
-            << c.library << " is to be loaded " << c.loadedWhen << ", not at start-up:\n"
+            << c.library << " is mapped at start-up, but " << c.instead << ":\n"
             << listed;
     }
 }

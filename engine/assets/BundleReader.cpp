@@ -1,6 +1,5 @@
 #include "engine/assets/BundleReader.h"
 
-#include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,17 +12,11 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/SpriteAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/ZipArchive.h"
 
 namespace Engine {
 
 namespace {
-
-struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-struct FileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
 
 std::string Extension(std::string_view path) {
     std::string_view file = path.substr(path.rfind('/') + 1);
@@ -51,37 +44,6 @@ bool PngSize(const std::string& bytes, int& width, int& height) {
     if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
-    return true;
-}
-
-// Reads one entry to its end, so that libzip checks its stored CRC; never more than `limit` bytes.
-bool ReadEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize, std::uint64_t limit, std::string& out,
-               std::string& error) {
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
-    if (!file) {
-        error = zip_strerror(archive);
-        return false;
-    }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(declaredSize, 1u << 20)));
-    char buffer[16384];
-    for (;;) {
-        zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            error = zip_file_strerror(file.get());
-            return false;
-        }
-        if (n == 0) break;
-        if (out.size() + static_cast<std::uint64_t>(n) > limit) {
-            error = "the entry is larger than the bundle size limit";
-            return false;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (out.size() != declaredSize) {
-        error = "the entry's size does not match its header";
-        return false;
-    }
     return true;
 }
 
@@ -175,42 +137,22 @@ bool BundleReader::Read(std::string_view bytes, std::uint32_t expectedCrc, Bundl
         error = "not a valid bundle archive: the file is empty";
         return false;
     }
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    // The buffer source does not copy and does not free: `bytes` outlives the archive.
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
-    if (!source) {
-        error = std::string("cannot read the archive: ") + zip_error_strerror(&zerr);
-        zip_error_fini(&zerr);
+    ZipArchive archive;
+    std::string zipError;
+    if (!archive.Open(bytes, zipError)) {
+        error = "not a valid bundle archive: " + zipError;
         return false;
     }
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
-    if (!archive) {
-        zip_source_free(source);
-        error = std::string("not a valid bundle archive: ") + zip_error_strerror(&zerr);
-        zip_error_fini(&zerr);
-        return false;
-    }
-    zip_error_fini(&zerr);
-
-    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    if (count < 0 || static_cast<std::uint64_t>(count) > kMaxEntries) {
+    if (archive.Entries().size() > kMaxEntries) {
         error = "the archive has too many entries";
         return false;
     }
     BundleContents read;
     std::set<std::string, std::less<>> seen;
     std::uint64_t total = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-            !(st.valid & ZIP_STAT_SIZE)) {
-            error = "entry " + std::to_string(i) + " cannot be read: " + zip_strerror(archive.get());
-            return false;
-        }
-        std::string name = st.name;
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+    for (const ZipArchive::Entry& entry : archive.Entries()) {
+        const std::string& name = entry.name;
+        if (entry.encrypted) {
             error = "entry '" + name + "' is encrypted";
             return false;
         }
@@ -225,14 +167,13 @@ bool BundleReader::Read(std::string_view bytes, std::uint32_t expectedCrc, Bundl
             error = "entry '" + name + "' appears twice";
             return false;
         }
-        if (st.size > kMaxTotalBytes - total) {
+        if (entry.size > kMaxTotalBytes - total) {
             error = "the bundle is larger than the size limit";
             return false;
         }
         std::string data;
         std::string entryError;
-        if (!ReadEntry(archive.get(), static_cast<zip_uint64_t>(i), st.size, kMaxTotalBytes - total, data,
-                       entryError)) {
+        if (!archive.Read(entry, kMaxTotalBytes - total, data, entryError)) {
             error = "entry '" + name + "' is damaged: " + entryError;
             return false;
         }
