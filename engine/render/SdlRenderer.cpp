@@ -339,9 +339,12 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     if (entry.version != texture.Version()) {
-        SDL_UpdateTexture(entry.texture, nullptr, texture.AppliedPixels().data(), texture.Width() * 4);
+        texture.UsePixels(
+            [&](const std::uint32_t* argb) { SDL_UpdateTexture(entry.texture, nullptr, argb, texture.Width() * 4); });
         entry.version = texture.Version();
     }
+    // The texture holds them: a PNG's that something read since are decoded again when needed.
+    texture.ReleasePixels();
     SDL_SetTextureScaleMode(entry.texture,
                             texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Color c = ToSdl(tint);
