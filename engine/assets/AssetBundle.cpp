@@ -1,9 +1,10 @@
 #include "engine/assets/AssetBundle.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
+#include <string>
 
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/DeferredWork.h"
@@ -34,13 +35,15 @@ ReadOutcome ReadBundleFile(const std::filesystem::path& file, std::uint32_t crc)
         out.error = "the file cannot be opened";
         return out;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
+    // Read in one piece of the file's size: no growing buffer and no copy of it.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::string bytes(ec ? 0 : static_cast<std::size_t>(size), '\0');
+    if (ec || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         out.error = "the file cannot be read";
         return out;
     }
-    out.ok = BundleReader::Read(buffer.str(), crc, out.contents, out.error);
+    out.ok = BundleReader::Read(bytes, crc, out.contents, out.error);
     return out;
 }
 

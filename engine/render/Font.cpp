@@ -66,6 +66,13 @@ Font Font::Open(const std::filesystem::path& file, int pixelSize) {
     return Font(font, pixelSize, std::move(bytes));
 }
 
+bool Font::SetPixelSize(int pixelSize) {
+    if (pixelSize == pixelSize_) return true;
+    if (pixelSize <= 0 || font_ == nullptr || TTF_SetFontSize(font_, pixelSize) != 0) return false;
+    pixelSize_ = pixelSize;
+    return true;
+}
+
 Font::Font(Font&& other) noexcept
     : font_(std::exchange(other.font_, nullptr)), pixelSize_(other.pixelSize_), bytes_(std::move(other.bytes_)) {}
 

@@ -14,9 +14,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One TrueType face at one pixel size (SDL2_ttf). SDL_ttf must be initialised while fonts live;
-// SdlRenderer does that. The faces of one file share its bytes, read once into memory while any
-// of them lives, so that a face at another size reads nothing from the disk.
+// One TrueType face at one pixel size at a time (SDL2_ttf). SDL_ttf must be initialised while
+// fonts live; SdlRenderer does that, with one face per file that it sets to each size it draws.
+// The faces of one file share its bytes, read once into memory while any of them lives, so that
+// another face reads nothing from the disk.
 class Font {
 public:
     // The game's text face: Quicksand Medium, a rounded sans (Debian's fonts-quicksand).
@@ -38,6 +39,9 @@ public:
 
     _TTF_Font* Handle() const { return font_; }
     int PixelSize() const { return pixelSize_; }
+    // Sizes the face anew (its glyph cache starts again); false, keeping the size, when the face
+    // cannot take it.
+    bool SetPixelSize(int pixelSize);
 
 private:
     Font(_TTF_Font* font, int pixelSize, std::shared_ptr<const std::string> bytes)

@@ -128,15 +128,16 @@ void SdlRenderer::FillRect(const ScreenRect& rect, Color color) {
 }
 
 const Font* SdlRenderer::GetFont(const std::filesystem::path& file, int pixelSize) {
-    const auto key = std::make_pair(file.string(), pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
+    const std::string key = file.string();
     const bool isFallback = file == Font::FallbackPath();
-    if (failedFonts_.count(key.first) == 0) {
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        if (it->second.SetPixelSize(pixelSize)) return &it->second;
+    } else if (failedFonts_.count(key) == 0) {
         try {
             return &fonts_.emplace(key, Font::Open(file, pixelSize)).first->second;
         } catch (const FontError& e) {
             // Reported once per file, so a missing font does not flood the console every frame.
-            failedFonts_.insert(key.first);
+            failedFonts_.insert(key);
             if (isFallback) {
                 Debug::LogError(e.what());
             } else {
@@ -339,9 +340,12 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     if (entry.version != texture.Version()) {
-        SDL_UpdateTexture(entry.texture, nullptr, texture.AppliedPixels().data(), texture.Width() * 4);
+        texture.UsePixels(
+            [&](const std::uint32_t* argb) { SDL_UpdateTexture(entry.texture, nullptr, argb, texture.Width() * 4); });
         entry.version = texture.Version();
     }
+    // The texture holds them: a PNG's that something read since are decoded again when needed.
+    texture.ReleasePixels();
     SDL_SetTextureScaleMode(entry.texture,
                             texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Color c = ToSdl(tint);

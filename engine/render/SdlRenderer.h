@@ -102,7 +102,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::map<std::pair<std::string, int>, Font> fonts_;
+    // One face per file, set to the size of each use: a face per size would hold its own glyph
+    // and shaping caches.
+    std::map<std::string, Font> fonts_;
     std::set<std::string> failedFonts_;
     std::map<TextKey, TextEntry> texts_;
     std::map<std::uint64_t, TextureEntry> textures_;

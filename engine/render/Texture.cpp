@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/IRenderer.h"
 
 namespace Engine {
@@ -25,6 +26,48 @@ std::uint32_t Pack(Color c) {
 Color Unpack(std::uint32_t p) {
     return ColorFromBytes(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
                           static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24));
+}
+
+struct StbiFree {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+using Decoded = std::unique_ptr<unsigned char, StbiFree>;
+
+// Decodes PNG bytes already checked by DecodePng into 0xAARRGGBB rows, top to bottom, in the
+// decoder's own buffer; null when the data is damaged or is not of the expected size.
+Decoded DecodeArgb(std::string_view pngBytes, int width, int height) {
+    const auto* data = reinterpret_cast<const unsigned char*>(pngBytes.data());
+    int w = 0, h = 0, channels = 0;
+    Decoded rgba(stbi_load_from_memory(data, static_cast<int>(pngBytes.size()), &w, &h, &channels, 4));
+    if (!rgba || w != width || h != height) return nullptr;
+    unsigned char* p = rgba.get();
+    for (const unsigned char* end = p + static_cast<std::size_t>(w) * h * 4; p != end; p += 4) {
+        const std::uint32_t argb = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                                   static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+        std::memcpy(p, &argb, sizeof argb);
+    }
+    return rgba;
+}
+
+// Whether the chunks after the signature run whole up to IEND, with picture data among them: a
+// PNG cut short (a damaged download) is refused before any of it is decoded.
+bool WholeChunks(std::string_view png) {
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(png[at])) << 24 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8 |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    bool data = false;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = be32(at);
+        if (length > png.size() - at - 12) return false;
+        const std::string_view type = png.substr(at + 4, 4);
+        if (type == "IEND") return data;
+        data = data || type == "IDAT";
+        at += 12 + length;
+    }
+    return false;
 }
 
 }  // namespace
@@ -53,16 +96,13 @@ std::shared_ptr<Texture> Texture::DecodePng(std::string_view pngBytes, const std
     // Pictures come from bundles too; one this large is refused before it is decoded.
     if (w > kMaxLoadSize || h > kMaxLoadSize)
         return fail("Picture " + name + " is too large (" + std::to_string(w) + "x" + std::to_string(h) + ")");
-    unsigned char* rgba = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (rgba == nullptr) return fail("Cannot read picture " + name + ": " + stbi_failure_reason());
-    auto texture = std::make_shared<Texture>(w, h);
-    const std::size_t count = static_cast<std::size_t>(w) * h;
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char* p = rgba + i * 4;
-        texture->applied_[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
-                               static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-    }
-    stbi_image_free(rgba);
+    if (!WholeChunks(pngBytes)) return fail("Cannot read picture " + name + ": its data is cut short");
+    // Decoded when first read: a picture that is never drawn costs only its PNG.
+    auto texture = std::make_shared<Texture>(1, 1);
+    texture->width_ = w;
+    texture->height_ = h;
+    texture->applied_.clear();
+    texture->png_ = std::make_shared<const std::string>(pngBytes);
     return texture;
 }
 
@@ -91,18 +131,56 @@ std::size_t Texture::Index(int x, int y) const {
     return static_cast<std::size_t>(height_ - 1 - y) * width_ + x;
 }
 
+// Should the data inside the chunks be damaged, the picture reads clear (reported once).
+void Texture::DecodeFailed() const {
+    Debug::LogError("Cannot decode a picture of " + std::to_string(width_) + "x" + std::to_string(height_) + ": " +
+                    stbi_failure_reason());
+    applied_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    png_.reset();
+}
+
+const std::vector<std::uint32_t>& Texture::AppliedPixels() const {
+    if (applied_.empty() && png_) {
+        if (const Decoded argb = DecodeArgb(*png_, width_, height_)) {
+            const auto* first = reinterpret_cast<const std::uint32_t*>(argb.get());
+            applied_.assign(first, first + static_cast<std::size_t>(width_) * height_);
+        } else {
+            DecodeFailed();
+        }
+    }
+    return applied_;
+}
+
+void Texture::UsePixels(const std::function<void(const std::uint32_t*)>& use) const {
+    if (applied_.empty() && png_) {
+        if (const Decoded argb = DecodeArgb(*png_, width_, height_)) {
+            use(reinterpret_cast<const std::uint32_t*>(argb.get()));
+            return;
+        }
+        DecodeFailed();
+    }
+    use(applied_.data());
+}
+
+bool Texture::ReleasePixels() const {
+    if (!png_ || !pixels_.empty()) return false;
+    applied_.clear();
+    applied_.shrink_to_fit();
+    return true;
+}
+
 void Texture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    if (pixels_.empty()) pixels_ = applied_;
+    if (pixels_.empty()) pixels_ = AppliedPixels();
     pixels_[Index(x, y)] = Pack(color);
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    return Unpack((pixels_.empty() ? applied_ : pixels_)[Index(x, y)]);
+    return Unpack((pixels_.empty() ? AppliedPixels() : pixels_)[Index(x, y)]);
 }
 
-void Texture::Fill(Color color) { pixels_.assign(applied_.size(), Pack(color)); }
+void Texture::Fill(Color color) { pixels_.assign(static_cast<std::size_t>(width_) * height_, Pack(color)); }
 
 void Texture::Apply() {
     // The edits become the applied pixels; the next edit starts from a copy of them.
@@ -110,6 +188,7 @@ void Texture::Apply() {
         applied_.swap(pixels_);
         pixels_.clear();
         pixels_.shrink_to_fit();
+        png_.reset();  // the pixels are no longer the PNG's
     }
     ++version_;
 }

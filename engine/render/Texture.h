@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,14 +17,19 @@ enum class FilterMode { Point, Bilinear };
 // A writable picture in memory. Pixels are edited with SetPixel and shown only after Apply, which
 // uploads the edits in one go (the renderer picks them up on its next draw). Pixel (0, 0) is the
 // bottom-left corner; rows go up.
+// A picture read from a PNG keeps the PNG's bytes while its pixels are the PNG's (until an edit
+// is applied) and decodes them only when they are read: the renderer decodes them for its upload
+// and keeps nothing, and what reads them otherwise keeps them until the renderer releases them.
+// Main thread only once drawn.
 class Texture {
 public:
     // A texture of the given size filled with one colour; sizes below 1 become 1.
     Texture(int width, int height, Color fill = Color::clear());
 
     static constexpr int kMaxLoadSize = 8192;
-    // Reads a PNG file; null (with the reason in error) when it is missing, not a picture, or
-    // wider or higher than kMaxLoadSize.
+    // Reads a PNG file; null (with the reason in error) when it is missing, not a picture, cut
+    // short, or wider or higher than kMaxLoadSize. A picture damaged inside its data reads clear
+    // (logged) when it is decoded.
     static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, std::string* error = nullptr);
     // The same for PNG bytes in memory (a bundle's picture); `name` goes into the error.
     static std::shared_ptr<Texture> DecodePng(std::string_view pngBytes, const std::string& name,
@@ -45,17 +51,31 @@ public:
     // Grows with every Apply.
     std::uint64_t Version() const { return version_; }
     // The applied pixels, 0xAARRGGBB, rows top to bottom (the layout renderers upload).
-    const std::vector<std::uint32_t>& AppliedPixels() const { return applied_; }
+    const std::vector<std::uint32_t>& AppliedPixels() const;
+
+    // Calls `use` with the applied pixels, as AppliedPixels lays them out; a PNG's that are not in
+    // memory are decoded for the call only (what a renderer uploads them with).
+    void UsePixels(const std::function<void(const std::uint32_t* argb)>& use) const;
+
+    // Drops the applied pixels when they can be decoded again from their PNG; a renderer calls it
+    // when it draws from its own copy. False, keeping them, for any other picture.
+    bool ReleasePixels() const;
+    // Whether the applied pixels are in memory now: a PNG's only from a read to the next release.
+    bool PixelsResident() const { return !applied_.empty(); }
 
 private:
     std::size_t Index(int x, int y) const;
+    void DecodeFailed() const;
 
     int width_;
     int height_;
     // The edits since the last Apply; empty while there are none, so a picture that is only
     // drawn (every loaded one) is held once.
     std::vector<std::uint32_t> pixels_;
-    std::vector<std::uint32_t> applied_;
+    // Empty while not decoded (or released); decoded from png_ when read.
+    mutable std::vector<std::uint32_t> applied_;
+    // The PNG of the applied pixels; null once others are applied.
+    mutable std::shared_ptr<const std::string> png_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -8,7 +9,8 @@
 
 namespace KVKit {
 
-// A fixed-capacity ring: once full, every Add overwrites the oldest element.
+// A fixed-capacity ring: once full, every Add overwrites the oldest element. Its storage grows
+// with the elements up to the capacity (a large ring that stays nearly empty costs little).
 // Enumeration runs from the oldest to the newest element.
 template <class T>
 class CircularBuffer {
@@ -56,11 +58,16 @@ public:
 
     explicit CircularBuffer(int capacity) : capacity_(capacity) {
         if (capacity <= 0) throw ArgumentOutOfRangeException("capacity");
-        data_.resize(static_cast<size_t>(capacity));
     }
 
     void Add(T element) {
-        data_[static_cast<size_t>(index_)] = std::move(element);
+        if (!loop_) {
+            const size_t size = data_.size(), capacity = static_cast<size_t>(capacity_);
+            if (size == data_.capacity()) data_.reserve(std::min(capacity, std::max<size_t>(16, size * 2)));
+            data_.push_back(std::move(element));
+        } else {
+            data_[static_cast<size_t>(index_)] = std::move(element);
+        }
         if (++index_ == capacity_) {
             loop_ = true;
             index_ = 0;

@@ -104,6 +104,7 @@ std::shared_ptr<Engine::Sprite> UiSprites::Get(std::string_view name) {
         const Engine::Rect whole{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
         entry.sprite = Engine::Sprite::Create(std::move(texture), whole, entry.border);
         entry.sprite->name = it->first;
+        entry.png.reset();  // the texture keeps its own copy of the bytes
     }
     return entry.sprite;
 }

@@ -12,13 +12,19 @@ void PixelArtPicture::SetPicture(std::shared_ptr<const Engine::Texture> texture)
     pixels_.clear();
     width_ = texture ? texture->Width() : 0;
     height_ = texture ? texture->Height() : 0;
+    // Applied rows go top to bottom, as the drawing does.
+    const std::vector<std::uint32_t> none;
+    const auto& argb = texture ? texture->AppliedPixels() : none;
+    const auto at = [&](int x, int row) { return argb[static_cast<std::size_t>(row) * width_ + x]; };
+    std::size_t shown = 0;
+    for (std::uint32_t p : argb) shown += (p >> 24) != 0;
+    pixels_.reserve(shown);
     // Drawn like a pen would: row by row from the top, every other row the other way.
     for (int row = 0; row < height_; ++row) {
         for (int i = 0; i < width_; ++i) {
             const int x = row % 2 == 0 ? i : width_ - 1 - i;
-            const int y = height_ - 1 - row;  // texture rows count from the bottom
-            const Engine::Color c = texture->GetPixel(x, y);
-            if (c.a > 0.0f) pixels_.push_back({x, row, c});
+            if ((at(x, row) >> 24) != 0)
+                pixels_.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(row), at(x, row)});
         }
     }
 }
@@ -36,7 +42,10 @@ void PixelArtPicture::Draw(Engine::IRenderer& renderer, const Engine::GraphicDra
         const float inner = cell * (1.0f - gap) * size;
         const float cx = left + (static_cast<float>(p.x) + 0.5f) * cell;
         const float cy = top - (static_cast<float>(p.y) + 0.5f) * cell;
-        const Engine::Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
+        const Engine::Color shade =
+            Engine::ColorFromBytes(static_cast<std::uint8_t>(p.argb >> 16), static_cast<std::uint8_t>(p.argb >> 8),
+                                   static_cast<std::uint8_t>(p.argb), static_cast<std::uint8_t>(p.argb >> 24));
+        const Engine::Color c{shade.r * tint.r, shade.g * tint.g, shade.b * tint.b, shade.a * tint.a};
         if (inner > 0.0f && c.a > 0.0f)
             renderer.FillRect(
                 args.canvas.CanvasToScreen(Engine::Rect{cx - inner * 0.5f, cy - inner * 0.5f, inner, inner}), c);

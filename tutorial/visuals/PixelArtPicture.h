@@ -27,10 +27,11 @@ public:
     std::uint64_t ComputeVisualKey() const override;
 
 private:
+    // Small: a picture has tens of thousands of them.
     struct Pixel {
-        int x = 0;
-        int y = 0;  // from the top
-        Engine::Color color;
+        std::uint16_t x = 0;
+        std::uint16_t y = 0;  // from the top
+        std::uint32_t argb = 0;
     };
     std::vector<Pixel> pixels_;  // in drawing order
     int width_ = 0;

@@ -136,6 +136,37 @@ TEST_F(SdlRendererTest, TextTakesItsColourAndWrapsAtTheBoxWidth) {
     EXPECT_GT(blue.maxY, 2 * 32) << "four words in 160 px take several lines";
 }
 
+// A font file has one face, set to each size it is used at: text at one size draws and measures
+// as on a face opened at that size, whatever sizes the face was set to before.
+TEST_F(SdlRendererTest, TextAtOneSizeIsTheSameWhateverSizesTheFaceWasSetToBefore) {
+    struct Result {
+        std::vector<std::uint32_t> pixels;
+        float width = 0, lineHeight = 0;
+    };
+    const auto draw = [](Engine::SdlRenderer& r, const std::string& text, int size) {
+        const Engine::TextStyle style{Engine::Font::DefaultPath(), size, Color::white(), TextAnchor::UpperLeft, true};
+        Result out{{}, r.MeasureText(text, style.fontPath, size), r.LineHeight(style.fontPath, size)};
+        r.BeginFrame(Color::black());
+        r.DrawText(text, {10, 10, 400, 600}, style);
+        out.pixels = r.ReadPixels().pixels;
+        r.EndFrame();
+        return out;
+    };
+    Result alone;
+    {
+        Engine::SdlRenderer fresh{{"fresh", 540, 960, true}};
+        alone = draw(fresh, "Level 01 \u00b7 5 \u00d7 5, a wrapped line of text", 24);
+    }
+    draw(renderer, "Quintara", 64);
+    draw(renderer, "Skip", 18);
+    const Result after = draw(renderer, "Level 01 \u00b7 5 \u00d7 5, a wrapped line of text", 24);
+    EXPECT_EQ(after.width, alone.width);
+    EXPECT_EQ(after.lineHeight, alone.lineHeight);
+    EXPECT_GT(BrightPixels({540, 960, after.pixels}).count, 200);
+    EXPECT_TRUE(after.pixels == alone.pixels) << "the text is drawn as on its own face";
+    EXPECT_NE(draw(renderer, "Quintara", 64).width, draw(renderer, "Quintara", 18).width);
+}
+
 TEST_F(SdlRendererTest, MissingFontIsReportedOnceAndDrawsInTheFallbackFont) {
     Engine::Testing::LogCapture log;
     const Engine::TextStyle missing{"/nonexistent/NoSuchFont.ttf", 32, Color::white(), TextAnchor::UpperLeft, true};

@@ -86,4 +86,42 @@ TEST(TextureTest, NearestFilteringKeepsPixelsSharpAndUploadsFollowApply) {
     renderer.EndFrame();
 }
 
+// A picture read from a PNG holds only the PNG while a renderer has its pixels: they are decoded
+// for what reads them (an upload, GetPixel, an edit), and dropped again when it is drawn.
+TEST(TextureTest, PngPixelsLeaveMemoryOnceUploadedAndComeBackWhenRead) {
+    Engine::Testing::TempDir dir;
+    const Engine::PixelBuffer picture{2, 1, {0xFFFF0000, 0xFF0000FF}};  // red, blue
+    ASSERT_TRUE(Engine::Screenshot::SavePng(picture, dir / "two.png"));
+    auto t = Texture::LoadPng(dir / "two.png");
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->PixelsResident()) << "not decoded before it is read";
+    t->filterMode = Engine::FilterMode::Point;
+    const auto drawn = [&](Engine::SdlRenderer& renderer) {
+        renderer.BeginFrame(Color::black());
+        renderer.DrawTexture(*t, {0, 0, 2, 1}, {0, 0, 40, 20}, Color::white());
+        auto frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        return std::pair{frame.At(5, 5), frame.At(35, 5)};
+    };
+    {
+        Engine::SdlRenderer renderer{{"t", 40, 20, true}};
+        EXPECT_EQ(drawn(renderer), std::pair(0xFFFF0000u, 0xFF0000FFu));
+        EXPECT_FALSE(t->PixelsResident()) << "the renderer holds them";
+        EXPECT_EQ(t->GetPixel(1, 0), Color(0, 0, 1));
+        EXPECT_TRUE(t->PixelsResident());
+        EXPECT_EQ(drawn(renderer), std::pair(0xFFFF0000u, 0xFF0000FFu)) << "drawn from the renderer's copy";
+        EXPECT_FALSE(t->PixelsResident());
+    }
+    {
+        Engine::SdlRenderer renderer{{"t", 40, 20, true}};
+        EXPECT_EQ(drawn(renderer), std::pair(0xFFFF0000u, 0xFF0000FFu)) << "a new renderer decodes it again";
+        // Edited pixels are no longer the PNG's: they stay.
+        t->SetPixel(0, 0, Color::white());
+        t->Apply();
+        EXPECT_EQ(drawn(renderer), std::pair(0xFFFFFFFFu, 0xFF0000FFu));
+        EXPECT_FALSE(t->ReleasePixels());
+        EXPECT_EQ(t->GetPixel(0, 0), Color::white());
+    }
+}
+
 }  // namespace
