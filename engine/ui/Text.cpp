@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -160,21 +161,32 @@ void Text::OnLayout(const Rect& rect, Vector2 scale, float ppu) {
             if (l.width > boxW + kFitSlack) return false;
         return true;
     };
-    // The largest size that fits; the smallest when none does.
+    // The largest size that fits; the smallest when none does. Each size tried is a layout at a
+    // new pixel size (every word measured again), so the largest is tried first: most texts fit
+    // at it. The smallest is laid out only when the search reaches it.
     int lo = std::max(1, std::min(fontSizeMin, fontSizeMax));
     int hi = std::max(lo, fontSizeMax);
-    int best = lo;
-    Block bestBlock = LayOut(pixelsOf(lo), boxW);
-    while (lo <= hi) {
-        const int mid = lo + (hi - lo) / 2;
-        Block b = LayOut(pixelsOf(mid), boxW);
-        if (fits(b)) {
-            best = mid;
-            bestBlock = std::move(b);
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
+    int best = hi;
+    Block bestBlock = LayOut(pixelsOf(hi), boxW);
+    if (!fits(bestBlock) && hi > lo) {
+        const int smallest = lo;
+        best = lo;
+        --hi;
+        std::optional<Block> found;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            Block b = LayOut(pixelsOf(mid), boxW);
+            if (fits(b)) {
+                best = mid;
+                found = std::move(b);
+                lo = mid + 1;
+            } else {
+                // When nothing fits the search ends on the smallest size: its block is kept.
+                if (mid == smallest) found = std::move(b);
+                hi = mid - 1;
+            }
         }
+        bestBlock = std::move(*found);
     }
     resolvedFontSize_ = best;
     block_ = std::move(bestBlock);

@@ -14,11 +14,18 @@ std::vector<KVUserPrefs> KVDBPlayerPrefs::GetAllUserPrefs() {
 }
 
 void KVDBPlayerPrefs::SetRow(const std::string& id, const std::string& json, const std::string& typeName) {
+    auto database = LibraryDatabase::Instance();
+    // Each write is a durable commit (a sync of the file, milliseconds): a value set again as it is
+    // stored (flags the start-up sets at every start) is left alone. An unreadable row is rewritten.
+    try {
+        const auto stored = database->LoadById<KVUserPrefs>(id);
+        if (stored && stored->data == json && stored->objectFullNameType == typeName) return;
+    } catch (const std::exception&) {}
     KVUserPrefs row;
     row.id = id;
     row.data = json;
     row.objectFullNameType = typeName;
-    LibraryDatabase::Instance()->InsertData(row);
+    database->InsertData(row);
 }
 
 std::optional<std::string> KVDBPlayerPrefs::GetData(const std::string& id) {

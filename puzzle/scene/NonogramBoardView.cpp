@@ -99,17 +99,16 @@ Engine::Routine NonogramBoardView::BuildNonogram() {
     SetCanvasAlpha(0.0f);
     DestroyDefaultGrid();
     GenerateRowClueHolders();
-    co_await Engine::EndOfFrame();
     GenerateColumnClueHolders();
-    co_await Engine::EndOfFrame();
     if (miniMap_) {
         miniMap_->Initialize(*board_);
         miniMap_->FitToParent(rowPanelWidth_, columnPanelHeight_);
     }
     SetGrid();
+    // The parts above read nothing a frame settles, so they are made at once. The scale waits for
+    // the end of the frame: the safe area places the board's area in the frame's late update.
     co_await Engine::EndOfFrame();
     SetScale();
-    co_await Engine::EndOfFrame();
     SetCanvasAlpha(1.0f);
     built_ = true;
 }

@@ -231,9 +231,12 @@ KVKit::Task<void> MapGraphics::DrawMap() {
         top->SetAsFirstSibling();
     }
     finishedReposition = false;
+    // The scroll waits one frame: the buttons' places come from the layout of the first render.
     repositionFrames_ = 1;
+    // Tested at every frame: the map takes input once built, and a slower poll would hold it back
+    // for frames after the scroll.
     // A named awaiter: the compiler mishandles lambdas with captures in a temporary awaited here.
-    KVKit::AsyncTools::ConditionalAwaiter repositioned([alive, this] { return !*alive || finishedReposition; }, 100);
+    KVKit::AsyncTools::ConditionalAwaiter repositioned([alive, this] { return !*alive || finishedReposition; }, 0);
     co_await repositioned;
     if (!*alive) co_return;
     RunExtraPackageUnlock();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
@@ -17,6 +20,13 @@ protected:
     std::string Path() const { return (dir_ / "data" / "KVDatabase.db").string(); }
     std::optional<KVUserPrefs> Row(const std::string& id) {
         return LibraryDatabase::Instance()->LoadById<KVUserPrefs>(id);
+    }
+    // The file change counter of the database header, which every committed write moves on.
+    std::uint32_t Commits() const {
+        std::ifstream in(Path(), std::ios::binary);
+        unsigned char b[28] = {};
+        in.read(reinterpret_cast<char*>(b), sizeof b);
+        return std::uint32_t{b[24]} << 24 | std::uint32_t{b[25]} << 16 | std::uint32_t{b[26]} << 8 | b[27];
     }
 
     Engine::Testing::TempDir dir_;
@@ -78,6 +88,30 @@ TEST_F(PlayerPrefsTest, GetReadsAcrossTypesAndFallsBackToTheDefault) {
     int number = 0;
     EXPECT_TRUE(prefs.TryGet<int>("n", number));
     EXPECT_EQ(number, 12);
+}
+
+TEST_F(PlayerPrefsTest, SettingTheStoredValueAgainWritesNothing) {
+    auto& prefs = KVPlayerPrefs::Instance();
+    prefs.Set<bool>("flag", true);
+    prefs.Set<int>("count", 1);
+    const std::uint32_t before = Commits();
+    prefs.Set<bool>("flag", true);
+    prefs.Set<int>("count", 1);
+    EXPECT_EQ(Commits(), before);
+    // A new value, or the same text under another type, is written.
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+    };
+    for (const auto& c : {Case{"new value", [&] { prefs.Set<int>("count", 2); }},
+                          Case{"other type", [&] { prefs.Set<int64_t>("count", 2); }},
+                          Case{"new key", [&] { prefs.Set<bool>("other", true); }}}) {
+        const std::uint32_t earlier = Commits();
+        c.set();
+        EXPECT_GT(Commits(), earlier) << c.what;
+    }
+    EXPECT_EQ(Row("count")->objectFullNameType, "System.Int64");
+    EXPECT_EQ(prefs.Get<int>("count", 0), 2);
 }
 
 TEST_F(PlayerPrefsTest, DeleteValueRemovesOnlyExistingRows) {
