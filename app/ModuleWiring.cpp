@@ -201,11 +201,14 @@ KVAppModuleFactories ModuleFactories() {
     };
     f.UserProperties = Analytics::KVAnalytics::SharedInstance();
     // KVApp asks for the debug tools only when the build configuration has them; the developer
-    // panels refuse a release configuration on top.
+    // panels refuse a release configuration on top. A release binary has no overlay to draw them
+    // on and carries none of their code.
+#ifndef NDEBUG
     f.DebugTools = [](KVKit::IInstanceManager& instances) {
         KVKit::KVDebugTools::InstantiateKVCanvas(instances);
         QATools::QAPanelsTool::Install();
     };
+#endif
     return f;
 }
 

@@ -25,7 +25,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/app/BuildConfig.h"
 #include "framework/app/KVSettings.h"
 #include "framework/debug/DebugOverlay.h"
 #include "framework/log/RemoteLogShipper.h"
@@ -111,13 +110,13 @@ int main(int argc, char** argv) {
     runtime.AddPollHook([http] { http->Update(); });
 
     // Debug builds draw the developer panels over the game and may ship their log to a remote
-    // intake (only when its address and token are set).
+    // intake (only when its address and token are set). A release binary carries none of it.
     std::unique_ptr<KVKit::DebugOverlay> overlay;
     std::unique_ptr<KVKit::RemoteLogShipper> logShipper;
-    if (KVKit::BuildConfig::DebugBuild()) {
-        overlay = std::make_unique<KVKit::DebugOverlay>(*renderer);
-        logShipper = std::make_unique<KVKit::RemoteLogShipper>(&runtime);
-    }
+#ifndef NDEBUG
+    overlay = std::make_unique<KVKit::DebugOverlay>(*renderer);
+    logShipper = std::make_unique<KVKit::RemoteLogShipper>(&runtime);
+#endif
     Engine::IRenderer& uiRenderer = overlay ? static_cast<Engine::IRenderer&>(*overlay) : *renderer;
     Engine::UiSystem ui(uiRenderer, renderer->Window());
     ui.Attach(runtime);
