@@ -150,6 +150,23 @@ TEST_F(SdlAudioDeviceTest, PitchChangesHowLongTheClipSounds) {
     }
 }
 
+TEST_F(SdlAudioDeviceTest, ClipsOfAnyRateAndLayoutPlayForTheirLengthAtTheOutputRate) {
+    struct Case {
+        int rate;
+        int channels;
+    };
+    // The game's own sounds are 44.1 kHz mono; the output here is 48 kHz stereo.
+    for (const Case c : {Case{48000, 1}, Case{44100, 1}, Case{22050, 2}}) {
+        capture.Reset();
+        AudioSource source;
+        source.SetClip(AudioClip::LoadFromMemory("square", AudioTest::SquareWav(0.1, c.rate, c.channels)));
+        source.Play();
+        WaitForEnd(source);
+        EXPECT_NEAR(double(capture.SoundingSpan()), 4800.0, 4800 * 0.02) << c.rate << " Hz, " << c.channels;
+        EXPECT_GT(capture.peak.load(), 12000) << c.rate << " Hz, " << c.channels;
+    }
+}
+
 TEST_F(SdlAudioDeviceTest, StopAndPauseSilenceALoop) {
     AudioSource source;
     source.SetClip(AudioTest::SquareClip(0.05));
