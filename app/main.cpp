@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
 
     // Sound goes to the default output; off screen, or without an output, the game plays silently.
     std::unique_ptr<Engine::IAudioDevice> audioDevice;
-    if (!options.headless) audioDevice = Engine::SdlAudioDevice::Open();
+    // At the rate the content build makes the game's sounds at (44.1 kHz), so that they play
+    // without resampling: no conversion work, and no conversion buffers as they are decoded.
+    if (!options.headless) audioDevice = Engine::SdlAudioDevice::Open(44100);
     if (!audioDevice) audioDevice = std::make_unique<Engine::NullAudioDevice>();
     Engine::AudioSystem audio(std::move(audioDevice));
     audio.AttachTo(runtime);

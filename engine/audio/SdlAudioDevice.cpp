@@ -74,6 +74,10 @@ std::shared_ptr<Mix_Chunk> SdlAudioDevice::Decode(const AudioClip& clip) {
         Debug::LogError("SdlAudioDevice: cannot decode " + clip.name() + ": " + Mix_GetError());
         return nullptr;
     }
+    // The mixer converts in a buffer sized for any conversion, many times the clip's converted
+    // length, and keeps it: a few seconds of music held megabytes it never used.
+    if (raw->allocated && raw->alen > 0)
+        if (void* fitted = SDL_realloc(raw->abuf, raw->alen)) raw->abuf = static_cast<Uint8*>(fitted);
     std::shared_ptr<Mix_Chunk> chunk = Owned(mix_, raw);
     cache.owner = serial_;
     cache.data = chunk;
