@@ -28,18 +28,15 @@ Color Unpack(std::uint32_t p) {
                           static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24));
 }
 
-struct StbiFree {
-    void operator()(unsigned char* p) const { stbi_image_free(p); }
-};
-using Decoded = std::unique_ptr<unsigned char, StbiFree>;
+using Decoded = std::unique_ptr<unsigned char, void (*)(void*)>;
 
 // Decodes PNG bytes already checked by DecodePng into 0xAARRGGBB rows, top to bottom, in the
 // decoder's own buffer; null when the data is damaged or is not of the expected size.
 Decoded DecodeArgb(std::string_view pngBytes, int width, int height) {
     const auto* data = reinterpret_cast<const unsigned char*>(pngBytes.data());
     int w = 0, h = 0, channels = 0;
-    Decoded rgba(stbi_load_from_memory(data, static_cast<int>(pngBytes.size()), &w, &h, &channels, 4));
-    if (!rgba || w != width || h != height) return nullptr;
+    Decoded rgba(stbi_load_from_memory(data, static_cast<int>(pngBytes.size()), &w, &h, &channels, 4), stbi_image_free);
+    if (!rgba || w != width || h != height) return {nullptr, stbi_image_free};
     unsigned char* p = rgba.get();
     for (const unsigned char* end = p + static_cast<std::size_t>(w) * h * 4; p != end; p += 4) {
         const std::uint32_t argb = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
@@ -131,35 +128,29 @@ std::size_t Texture::Index(int x, int y) const {
     return static_cast<std::size_t>(height_ - 1 - y) * width_ + x;
 }
 
-// Should the data inside the chunks be damaged, the picture reads clear (reported once).
-void Texture::DecodeFailed() const {
+// The PNG's pixels when they are not in memory; null otherwise, and null too when the data inside
+// the chunks is damaged: the picture then reads clear from now on (reported once).
+Texture::DecodedPixels Texture::DecodeIfReleased() const {
+    if (!applied_.empty() || !png_) return {nullptr, stbi_image_free};
+    if (Decoded argb = DecodeArgb(*png_, width_, height_)) return argb;
     Debug::LogError("Cannot decode a picture of " + std::to_string(width_) + "x" + std::to_string(height_) + ": " +
                     stbi_failure_reason());
     applied_.assign(static_cast<std::size_t>(width_) * height_, 0);
     png_.reset();
+    return {nullptr, stbi_image_free};
 }
 
 const std::vector<std::uint32_t>& Texture::AppliedPixels() const {
-    if (applied_.empty() && png_) {
-        if (const Decoded argb = DecodeArgb(*png_, width_, height_)) {
-            const auto* first = reinterpret_cast<const std::uint32_t*>(argb.get());
-            applied_.assign(first, first + static_cast<std::size_t>(width_) * height_);
-        } else {
-            DecodeFailed();
-        }
+    if (const Decoded argb = DecodeIfReleased()) {
+        const auto* first = reinterpret_cast<const std::uint32_t*>(argb.get());
+        applied_.assign(first, first + static_cast<std::size_t>(width_) * height_);
     }
     return applied_;
 }
 
 void Texture::UsePixels(const std::function<void(const std::uint32_t*)>& use) const {
-    if (applied_.empty() && png_) {
-        if (const Decoded argb = DecodeArgb(*png_, width_, height_)) {
-            use(reinterpret_cast<const std::uint32_t*>(argb.get()));
-            return;
-        }
-        DecodeFailed();
-    }
-    use(applied_.data());
+    const Decoded argb = DecodeIfReleased();
+    use(argb ? reinterpret_cast<const std::uint32_t*>(argb.get()) : applied_.data());
 }
 
 bool Texture::ReleasePixels() const {

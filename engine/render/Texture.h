@@ -65,7 +65,9 @@ public:
 
 private:
     std::size_t Index(int x, int y) const;
-    void DecodeFailed() const;
+    // The PNG's pixels decoded (0xAARRGGBB rows) while they are not in memory; null otherwise.
+    using DecodedPixels = std::unique_ptr<unsigned char, void (*)(void*)>;
+    DecodedPixels DecodeIfReleased() const;
 
     int width_;
     int height_;
