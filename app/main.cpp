@@ -2,6 +2,8 @@
 // (or an off-screen one), wires the HTTP client and the developer overlays, and opens the
 // bootstrap scene, from which the framework and the game's start-up take over; then runs the
 // frame loop.
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -47,6 +49,18 @@ std::string LongestDatabaseFile() {
         if (name.size() > longest.size()) longest = std::move(name);
     return longest;
 }
+
+#ifdef __GLIBC__
+// The frame loop runs on one thread and the workers only read files and requests, so one heap
+// serves them all rather than a heap for each. Blocks of 16 KiB and more (decoded pictures, file
+// reads, glyph surfaces) come from their own mappings, which go back when freed instead of leaving
+// holes in the heap: together about a megabyte less held at the level screen. Set before the
+// static objects of the program are built, so that their blocks are placed the same way.
+__attribute__((constructor(101))) void TuneAllocator() {
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024);
+}
+#endif
 
 }  // namespace
 
@@ -99,9 +113,10 @@ int main(int argc, char** argv) {
 
     // Sound goes to the default output; off screen, or without an output, the game plays silently.
     std::unique_ptr<Engine::IAudioDevice> audioDevice;
-    // At the rate the content build makes the game's sounds at (44.1 kHz), so that they play
-    // without resampling: no conversion work, and no conversion buffers as they are decoded.
-    if (!options.headless) audioDevice = Engine::SdlAudioDevice::Open(44100);
+    // At the rate and layout the content build makes the game's sounds in (44.1 kHz, mono), so
+    // that they play without conversion: no conversion work, no conversion buffers as they are
+    // decoded, and each decoded sound held once (an output that takes only stereo gets stereo).
+    if (!options.headless) audioDevice = Engine::SdlAudioDevice::Open(44100, 1);
     if (!audioDevice) audioDevice = std::make_unique<Engine::NullAudioDevice>();
     Engine::AudioSystem audio(std::move(audioDevice));
     audio.AttachTo(runtime);

@@ -2,11 +2,13 @@
 // loaded to the first frame it takes input (the start-up measure's marks, app/StartupMarks.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 #include "app/StartupMarks.h"
 #include "app/tests/BootHarness.h"
+#include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -44,10 +46,24 @@ TEST(StartupFramesBootTest, TheFirstSceneTakesInputWithinTheFramesItsBuildNeeds)
     int mapFrames = -2;
     BootHarness::Boot(data.Path(), secondBoot, [&](Engine::Runtime& runtime, Engine::UiSystem&) {
         mapFrames = FramesUntil(runtime, Quintara::StartupMarks::MapTakesInput);
+        // The built map starts the background downloads; the one under way lands before the boot
+        // ends, so that nothing is left awaiting it (the next waits a second of the manual clock).
+        using Quintara::Campaign::BackgroundPackageDownloader;
+        const bool landed = Engine::Testing::RunUntilAnswered(
+            runtime,
+            [] {
+                const auto& reports = BackgroundPackageDownloader::DLCDownloadReports();
+                const auto waiting = std::count_if(reports.begin(), reports.end(), [](const auto& entry) {
+                    return entry.second.Status == Quintara::Campaign::DLCStatus::InQueue;
+                });
+                return waiting == BackgroundPackageDownloader::DownloadQueueCount();
+            },
+            600, Engine::Testing::kFrame, std::chrono::microseconds(500));
+        EXPECT_TRUE(landed);
     });
-    // The map scrolls in the frame after its load (the buttons' places come from the first
-    // render's layout) and is built at the next frame's test of that scroll.
-    EXPECT_EQ(mapFrames, 2);
+    // The map is laid out, scrolled and built in the frame it loads; its campaign transition
+    // holds input for that one frame.
+    EXPECT_EQ(mapFrames, 1);
 }
 
 }  // namespace

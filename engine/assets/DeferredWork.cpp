@@ -19,6 +19,8 @@ void RunUntilDone(std::function<bool(bool mustFinish)> step) {
             *token = 0;
         }
     });
+    // The next frame need not sit out the rest of the frame budget to take the first step.
+    runtime->Waker()->Wake();
 }
 
 }  // namespace Engine::Detail

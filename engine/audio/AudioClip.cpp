@@ -131,7 +131,14 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& 
         in.clear();
         in.seekg(0);
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    if (!sizeError && fileSize <= std::uintmax_t(INT32_MAX)) {
+        bytes.resize(std::size_t(fileSize));
+        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+        bytes.resize(std::size_t(in.gcount()));
+    } else {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return LoadFromMemory(path.stem().string(), std::move(bytes));
 }
 
@@ -157,23 +164,33 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, std::vect
     clip->frequency_ = header->frequency;
     clip->channels_ = header->channels;
     clip->samples_ = header->samples;
-    clip->bytes_ = std::move(bytes);
+    clip->bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     return clip;
 }
 
+std::vector<std::uint8_t> AudioClip::ReadLateFile() const {
+    // Read in one piece: the size is known from the header's read, and the file must still have it.
+    std::vector<std::uint8_t> read(std::size_t(lateSize_) + 1);
+    std::ifstream in(lateFile_, std::ios::binary);
+    if (in) in.read(reinterpret_cast<char*>(read.data()), std::streamsize(read.size()));
+    if (!in.eof() || std::uintmax_t(in.gcount()) != lateSize_) {
+        Debug::LogError("AudioClip: " + lateFile_.string() + " is gone or changed since its header was read");
+        return {};
+    }
+    read.pop_back();
+    return read;
+}
+
 const std::vector<std::uint8_t>& AudioClip::bytes() const {
-    std::call_once(bytesRead_, [this] {
-        if (lateFile_.empty()) return;
-        std::ifstream in(lateFile_, std::ios::binary);
-        std::vector<std::uint8_t> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.eof() && !in) read.clear();
-        if (read.size() != lateSize_) {
-            Debug::LogError("AudioClip: " + lateFile_.string() + " is gone or changed since its header was read");
-            return;
-        }
-        bytes_ = std::move(read);
-    });
-    return bytes_;
+    std::lock_guard lock(bytesMutex_);
+    if (!bytes_) bytes_ = std::make_shared<const std::vector<std::uint8_t>>(ReadLateFile());
+    return *bytes_;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> AudioClip::BytesForDecode() const {
+    std::lock_guard lock(bytesMutex_);
+    if (bytes_) return bytes_;
+    return std::make_shared<const std::vector<std::uint8_t>>(ReadLateFile());
 }
 
 }  // namespace Engine

@@ -30,7 +30,12 @@ public:
     std::int64_t samples() const { return samples_; }  // frames per channel
     double length() const { return frequency_ > 0 ? double(samples_) / frequency_ : 0.0; }
     // The file's bytes; empty (logged) when a file read late is gone or no longer the same.
+    // A clip read late keeps them from the first call on.
     const std::vector<std::uint8_t>& bytes() const;
+    // The bytes for a decode that keeps its own form (a device's): those the clip holds, or of a
+    // clip read late whose bytes nobody asked for yet, a fresh read of its file that the clip does
+    // not keep, so a played clip holds its samples once, decoded. Empty (logged) as for bytes().
+    std::shared_ptr<const std::vector<std::uint8_t>> BytesForDecode() const;
 
     // A device's decoded form of this clip; `owner` tells whose it is, so a device opened later
     // (perhaps with another output format) decodes again.
@@ -47,9 +52,12 @@ private:
     int frequency_ = 0;
     int channels_ = 0;
     std::int64_t samples_ = 0;
-    mutable std::vector<std::uint8_t> bytes_;
-    mutable std::once_flag bytesRead_;
-    std::filesystem::path lateFile_;  // set while the bytes are still to be read
+    // Reads the late file: its bytes, or empty (logged) when it is gone or changed.
+    std::vector<std::uint8_t> ReadLateFile() const;
+
+    mutable std::mutex bytesMutex_;
+    mutable std::shared_ptr<const std::vector<std::uint8_t>> bytes_;  // null while still to be read
+    std::filesystem::path lateFile_;                                  // set while the bytes are still to be read
     std::uintmax_t lateSize_ = 0;
     mutable DeviceCache cache_;
 };

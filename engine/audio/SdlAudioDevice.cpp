@@ -68,7 +68,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 std::shared_ptr<Mix_Chunk> SdlAudioDevice::Decode(const AudioClip& clip) {
     auto& cache = clip.deviceCache();
     if (cache.owner == serial_ && cache.data) return std::static_pointer_cast<Mix_Chunk>(cache.data);
-    SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), int(clip.bytes().size()));
+    const auto bytes = clip.BytesForDecode();
+    SDL_RWops* rw = bytes->empty() ? nullptr : SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
     Mix_Chunk* raw = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
     if (!raw) {
         Debug::LogError("SdlAudioDevice: cannot decode " + clip.name() + ": " + Mix_GetError());

@@ -13,6 +13,7 @@
 #include "engine/render/RendererChoice.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLevels.h"
 
 namespace Engine {
 
@@ -327,21 +328,50 @@ const SdlRenderer::TextEntry* SdlRenderer::GetText(const TextKey& key, const Fac
 void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) {
     if (tint.a <= 0.0f || dest.width <= 0.0f || dest.height <= 0.0f || source.width <= 0.0f || source.height <= 0.0f)
         return;
+    // Whole pixels, from rounded edges: the pieces of a sliced picture, drawn side by side, then
+    // meet without a seam (the renderer would cut position and size apart). A hairline keeps one pixel.
+    const float x0 = std::round(dest.x), y0 = std::round(dest.y);
+    const float x1 = std::max(std::round(dest.x + dest.width), x0 + 1.0f);
+    const float y1 = std::max(std::round(dest.y + dest.height), y0 + 1.0f);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+
+    // A smoothed picture drawn at half its size or less is kept as a halved copy: a quarter of the
+    // memory, and drawn from pixels filtered together rather than from every other one. A draw
+    // larger than the copy allows makes it again with more pixels; it is never made smaller again.
+    const int wanted = texture.filterMode == FilterMode::Point
+                           ? 0
+                           : TextureLevels::HalvingsFor(std::max(dst.w / source.width, dst.h / source.height));
     TextureEntry& entry = textures_[texture.Id()];
     entry.lastFrame = frame_;
+    if (entry.texture != nullptr && wanted < entry.halvings) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
     if (entry.texture == nullptr) {
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          texture.Width(), texture.Height());
+        entry.halvings = wanted;
+        entry.width = texture.Width();
+        entry.height = texture.Height();
+        for (int i = 0; i < wanted; ++i) entry.width = (entry.width + 1) / 2, entry.height = (entry.height + 1) / 2;
+        entry.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
         if (entry.texture == nullptr) {
             Debug::LogError(std::string("Cannot create a texture: ") + SDL_GetError());
             textures_.erase(texture.Id());
             return;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.version = 0;
     }
     if (entry.version != texture.Version()) {
-        texture.UsePixels(
-            [&](const std::uint32_t* argb) { SDL_UpdateTexture(entry.texture, nullptr, argb, texture.Width() * 4); });
+        texture.UsePixels([&](const std::uint32_t* argb) {
+            if (entry.halvings == 0) {
+                SDL_UpdateTexture(entry.texture, nullptr, argb, texture.Width() * 4);
+                return;
+            }
+            int w = 0, h = 0;
+            const auto halved = TextureLevels::Halve(argb, texture.Width(), texture.Height(), entry.halvings, w, h);
+            SDL_UpdateTexture(entry.texture, nullptr, halved.data(), w * 4);
+        });
         entry.version = texture.Version();
     }
     // The texture holds them: a PNG's that something read since are decoded again when needed.
@@ -351,15 +381,12 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(entry.texture, c.a);
-    const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
-                       std::max(1, static_cast<int>(std::lround(source.width))),
-                       std::max(1, static_cast<int>(std::lround(source.height)))};
-    // Whole pixels, from rounded edges: the pieces of a sliced picture, drawn side by side, then
-    // meet without a seam (the renderer would cut position and size apart). A hairline keeps one pixel.
-    const float x0 = std::round(dest.x), y0 = std::round(dest.y);
-    const float x1 = std::max(std::round(dest.x + dest.width), x0 + 1.0f);
-    const float y1 = std::max(std::round(dest.y + dest.height), y0 + 1.0f);
-    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    // The source in the copy's pixels, from its rounded edges as the destination's.
+    const double fx = double(entry.width) / texture.Width(), fy = double(entry.height) / texture.Height();
+    const int sx0 = int(std::lround(source.x * fx)), sy0 = int(std::lround(source.y * fy));
+    const int sx1 = int(std::lround((source.x + source.width) * fx));
+    const int sy1 = int(std::lround((source.y + source.height) * fy));
+    const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
     SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
 }
 

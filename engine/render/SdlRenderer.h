@@ -89,6 +89,9 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         unsigned lastFrame = 0;
+        int halvings = 0;  // the copy's, TextureLevels
+        int width = 0;
+        int height = 0;
     };
 
     const Font* GetFont(const std::filesystem::path& file, int pixelSize);

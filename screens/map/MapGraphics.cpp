@@ -16,8 +16,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
-#include "framework/async/ConditionalAwaiter.h"
 #include "framework/time/DateTime.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
 #include "screens/map/CompletedPackageMapButtonGraphics.h"
@@ -230,25 +230,15 @@ KVKit::Task<void> MapGraphics::DrawMap() {
         instantiatedMapBlocks_.push_back(Engine::Ref<Engine::GameObject>(top));
         top->SetAsFirstSibling();
     }
+    // The buttons' places come from the layout, made now rather than by the first render, so
+    // the first frame shows the map already scrolled and it takes input from that frame on.
     finishedReposition = false;
-    // The scroll waits one frame: the buttons' places come from the layout of the first render.
-    repositionFrames_ = 1;
-    // Tested at every frame: the map takes input once built, and a slower poll would hold it back
-    // for frames after the scroll.
-    // A named awaiter: the compiler mishandles lambdas with captures in a temporary awaited here.
-    KVKit::AsyncTools::ConditionalAwaiter repositioned([alive, this] { return !*alive || finishedReposition; }, 0);
-    co_await repositioned;
-    if (!*alive) co_return;
+    Engine::Canvas::ForceUpdateCanvases();
+    Reposition();
     RunExtraPackageUnlock();
 }
 
 void MapGraphics::Update() {
-    if (repositionFrames_ > 0) {
-        --repositionFrames_;
-    } else if (repositionFrames_ == 0) {
-        repositionFrames_ = -1;
-        Reposition();
-    }
     if (unlockPending_) {
         auto* diamond = vipPackUnlockDiamondAnimation.Get();
         if (!diamond || !diamond->IsPlaying()) {

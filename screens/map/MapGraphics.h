@@ -105,7 +105,6 @@ private:
     std::map<std::string, Engine::Ref<PackageMapButtonGraphics>> packageGraphicsById_;
     KVKit::KVBackKeyManager::Handle backKey_{};
     bool backKeyRegistered_ = false;
-    int repositionFrames_ = -1;
     bool unlockPending_ = false;
     bool built_ = false;
 };

@@ -73,6 +73,34 @@ TEST(AudioClipTest, AFileClipReadsItsSamplesOnFirstUse) {
     }
 }
 
+// A device decodes a file clip from a read of its own, which the clip does not keep: the samples
+// are then held once, decoded. A file changed since its header was read gives no bytes.
+TEST(AudioClipTest, ADecodeReadsAFileClipWithoutTheClipKeepingTheBytes) {
+    Engine::Testing::TempDir dir;
+    const auto file = dir / "bgm_main.wav";
+    AudioTest::WriteSquareWav(file, 0.2);
+    auto clip = AudioClip::LoadFromFile(file);
+    ASSERT_TRUE(clip);
+    const auto decoded = clip->BytesForDecode();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), std::filesystem::file_size(file));
+    EXPECT_EQ(std::memcmp(decoded->data(), "RIFF", 4), 0);
+
+    {
+        std::ofstream grown(file, std::ios::binary | std::ios::app);
+        grown << "more";
+    }
+    Engine::Testing::LogCapture log;
+    EXPECT_TRUE(clip->BytesForDecode()->empty());
+    EXPECT_TRUE(clip->bytes().empty()) << "the first read was not kept, so this one sees the change";
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "gone or changed"));
+
+    // A clip from memory hands out the bytes it holds.
+    auto inMemory = AudioClip::LoadFromMemory("m", AudioTest::SquareWav(0.1, 44100, 1));
+    ASSERT_TRUE(inMemory);
+    EXPECT_EQ(inMemory->BytesForDecode()->data(), inMemory->bytes().data());
+}
+
 // The first page carries the Vorbis identification header; the last page's granule position
 // is the stream's length in samples.
 TEST(AudioClipTest, ReadsOggVorbisRateChannelsAndLength) {

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
@@ -80,6 +81,43 @@ TEST_F(SdlRendererTest, FilledRectsReadBackWithTheirColourAndBlendOverWhatIsBelo
     const std::uint32_t blended = frame.At(220, 220);
     EXPECT_NEAR(static_cast<int>((blended >> 16) & 0xFF), (255 + 0x14) / 2, 2);
     EXPECT_NEAR(static_cast<int>(blended & 0xFF), 0x14 / 2, 2);
+}
+
+// A picture drawn at a quarter of its size shows its pixels filtered together: one-pixel stripes
+// turn grey rather than into whichever stripe the sampling hits. Drawn at full size afterwards it
+// shows every pixel again, and a pixel-art picture is never filtered.
+TEST_F(SdlRendererTest, PicturesDrawnSmallAreFilteredAndLargerDrawsKeepEveryPixel) {
+    Engine::Texture stripes(64, 64, Color::black());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; x += 2) stripes.SetPixel(x, y, Color::white());
+    stripes.Apply();
+    auto column = [](const Engine::PixelBuffer& frame, int x) { return (frame.At(x, 110) >> 16) & 0xFF; };
+
+    renderer.BeginFrame(background);
+    renderer.DrawTexture(stripes, {0, 0, 64, 64}, {100, 100, 16, 16}, Color::white());
+    auto frame = renderer.ReadPixels();
+    renderer.EndFrame();
+    for (int x = 102; x < 114; ++x) EXPECT_NEAR(static_cast<int>(column(frame, x)), 0x80, 0x10) << "at x " << x;
+
+    renderer.BeginFrame(background);
+    renderer.DrawTexture(stripes, {0, 0, 64, 64}, {100, 100, 64, 64}, Color::white());
+    frame = renderer.ReadPixels();
+    renderer.EndFrame();
+    for (int x = 100; x < 110; ++x) EXPECT_EQ(column(frame, x), x % 2 == 0 ? 0xFFu : 0x00u) << "at x " << x;
+
+    Engine::Texture pixelArt(64, 64, Color::black());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; x += 2) pixelArt.SetPixel(x, y, Color::white());
+    pixelArt.filterMode = Engine::FilterMode::Point;
+    pixelArt.Apply();
+    renderer.BeginFrame(background);
+    renderer.DrawTexture(pixelArt, {0, 0, 64, 64}, {100, 100, 16, 16}, Color::white());
+    frame = renderer.ReadPixels();
+    renderer.EndFrame();
+    for (int x = 100; x < 116; ++x) {
+        const auto red = column(frame, x);
+        EXPECT_TRUE(red == 0xFF || red == 0x00) << "at x " << x << ": " << red;
+    }
 }
 
 TEST_F(SdlRendererTest, TextProducesBrightPixelsPlacedByItsAlignment) {

@@ -1,0 +1,59 @@
+#include "engine/render/TextureLevels.h"
+
+#include <algorithm>
+
+namespace Engine::TextureLevels {
+
+int HalvingsFor(float scale) {
+    if (!(scale > 0.0f) || scale > 0.5f) return 0;
+    return scale > 0.25f ? 1 : 2;
+}
+
+namespace {
+
+std::vector<std::uint32_t> HalveOnce(const std::uint32_t* argb, int width, int height, int& outWidth, int& outHeight) {
+    outWidth = (width + 1) / 2;
+    outHeight = (height + 1) / 2;
+    std::vector<std::uint32_t> out(std::size_t(outWidth) * std::size_t(outHeight));
+    for (int y = 0; y < outHeight; ++y) {
+        for (int x = 0; x < outWidth; ++x) {
+            std::uint32_t a = 0, r = 0, g = 0, b = 0, n = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    // An odd last row or column covers only itself.
+                    const int sx = std::min(2 * x + dx, width - 1), sy = std::min(2 * y + dy, height - 1);
+                    const std::uint32_t p = argb[std::size_t(sy) * std::size_t(width) + std::size_t(sx)];
+                    const std::uint32_t pa = p >> 24;
+                    a += pa;
+                    r += ((p >> 16) & 0xFF) * pa;
+                    g += ((p >> 8) & 0xFF) * pa;
+                    b += (p & 0xFF) * pa;
+                    ++n;
+                }
+            }
+            std::uint32_t pixel = 0;
+            if (a > 0)
+                pixel = ((a + n / 2) / n) << 24 | ((r + a / 2) / a) << 16 | ((g + a / 2) / a) << 8 | ((b + a / 2) / a);
+            out[std::size_t(y) * std::size_t(outWidth) + std::size_t(x)] = pixel;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> Halve(const std::uint32_t* argb, int width, int height, int halvings, int& outWidth,
+                                 int& outHeight) {
+    std::vector<std::uint32_t> pixels(argb, argb + std::size_t(width) * std::size_t(height));
+    outWidth = width;
+    outHeight = height;
+    for (int i = 0; i < halvings && (outWidth > 1 || outHeight > 1); ++i) {
+        int w = 0, h = 0;
+        pixels = HalveOnce(pixels.data(), outWidth, outHeight, w, h);
+        outWidth = w;
+        outHeight = h;
+    }
+    return pixels;
+}
+
+}  // namespace Engine::TextureLevels

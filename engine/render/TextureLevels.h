@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+// The smaller copies of a picture the renderer keeps when it is drawn smaller than its pixels:
+// a picture drawn at half its size or less needs no more than half its pixels each way, and a
+// filtered copy draws it better than bilinear sampling, which skips pixels below half size.
+namespace TextureLevels {
+
+// The most halvings (0, 1 or 2) that still leave at least one pixel of the copy for every screen
+// pixel, for a picture drawn `scale` times its size.
+int HalvingsFor(float scale);
+
+// ARGB pixels of a `width` × `height` picture halved `halvings` times (each side rounded up),
+// each pixel the average of the ones it covers weighted by their alpha, so that clear pixels lend
+// no colour to an edge. Its size is written to `outWidth` and `outHeight`.
+std::vector<std::uint32_t> Halve(const std::uint32_t* argb, int width, int height, int halvings, int& outWidth,
+                                 int& outHeight);
+
+}  // namespace TextureLevels
+}  // namespace Engine
