@@ -32,7 +32,7 @@ TEST(LoadTimeLibrariesTest, LibrariesAStartDoesNotNeedAreNotMapped) {
     };
     for (const Case& c : {Case{"libcurl.so", "it is loaded with the first HTTP request"},
                           Case{"libcrypto.so", "TLS comes with libcurl"},
-                          Case{"libSDL2_mixer", "it is loaded when a sound output opens"},
+                          Case{"libSDL2_mixer", "the engine mixes its sounds itself over SDL's audio"},
                           Case{"libzip.so", "bundles are read with zlib; libzip writes them in the content build"}}) {
         EXPECT_EQ(listed.find(c.library), std::string::npos)
             << c.library << " is mapped at start-up, but " << c.instead << ":\n"

@@ -1,14 +1,17 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SdlMixer.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -17,19 +20,9 @@ namespace {
 std::atomic<bool> deviceOpen{false};
 std::atomic<std::uint64_t> nextSerial{1};
 
-// The chunk, freed by the mixer when its last user lets go (the library stays loaded for that).
-std::shared_ptr<Mix_Chunk> Owned(const SdlMixer& mix, Mix_Chunk* chunk) {
-    return std::shared_ptr<Mix_Chunk>(chunk, [release = mix.FreeChunk](Mix_Chunk* c) { release(c); });
-}
-
-int ToMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int frequency, int channels, int chunkSize) {
-    const SdlMixer* mixer = SdlMixer::Load();
-    if (!mixer) return nullptr;
-    const SdlMixer& mix = *mixer;
     if (deviceOpen.exchange(true)) {
         Debug::LogError("SdlAudioDevice: an audio device is already open");
         return nullptr;
@@ -39,156 +32,223 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int frequency, int channels
         deviceOpen = false;
         return nullptr;
     }
-    mix.Init(MIX_INIT_OGG);
-    // The output format is fixed (16-bit) so that resampling for pitch knows the sample layout.
-    if (mix.OpenAudioDevice(frequency, AUDIO_S16SYS, channels, chunkSize, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        Debug::LogError(std::string("SdlAudioDevice: cannot open the audio output: ") + Mix_GetError());
-        mix.Quit();
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+    // 16-bit samples whatever the output takes (SDL converts), so the mixer has one sample layout.
+    SDL_AudioSpec want{};
+    want.freq = frequency;
+    want.format = AUDIO_S16SYS;
+    want.channels = Uint8(std::clamp(channels, 1, 8));
+    want.samples = Uint16(std::clamp(chunkSize, 64, 8192));
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = device.get();
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
+        nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (id == 0) {
+        Debug::LogError(std::string("SdlAudioDevice: cannot open the audio output: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen = false;
         return nullptr;
     }
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mix));
-    mix.QuerySpec(&device->frequency_, &device->format_, &device->channels_);
+    device->device_ = id;
+    device->frequency_ = have.freq;
+    device->channels_ = have.channels;
     device->serial_ = nextSerial++;
-    device->mixChannels_.resize(std::size_t(mix.AllocateChannels(16)));
+    // The audio thread sums into this without allocating.
+    device->mix_.reserve(std::size_t(have.samples) * have.channels);
+    SDL_PauseAudioDevice(id, 0);
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    mix_.HaltChannel(-1);
-    mixChannels_.clear();
-    mix_.CloseAudio();
-    mix_.Quit();
+    SDL_CloseAudioDevice(device_);  // waits for a buffer being mixed
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
 
-std::shared_ptr<Mix_Chunk> SdlAudioDevice::Decode(const AudioClip& clip) {
-    auto& cache = clip.deviceCache();
-    if (cache.owner == serial_ && cache.data) return std::static_pointer_cast<Mix_Chunk>(cache.data);
-    const auto bytes = clip.BytesForDecode();
-    SDL_RWops* rw = bytes->empty() ? nullptr : SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-    Mix_Chunk* raw = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
-    if (!raw) {
-        Debug::LogError("SdlAudioDevice: cannot decode " + clip.name() + ": " + Mix_GetError());
-        return nullptr;
-    }
-    // The mixer converts in a buffer sized for any conversion, many times the clip's converted
-    // length, and keeps it: a few seconds of music held megabytes it never used.
-    if (raw->allocated && raw->alen > 0)
-        if (void* fitted = SDL_realloc(raw->abuf, raw->alen)) raw->abuf = static_cast<Uint8*>(fitted);
-    std::shared_ptr<Mix_Chunk> chunk = Owned(mix_, raw);
-    cache.owner = serial_;
-    cache.data = chunk;
-    return chunk;
+void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int length) {
+    auto& device = *static_cast<SdlAudioDevice*>(self);
+    std::lock_guard guard(device.lock_);
+    device.Mix(reinterpret_cast<std::int16_t*>(stream), std::size_t(length) / sizeof(std::int16_t));
+    if (device.tap_) device.tap_(device.tapUser_, stream, length);
 }
 
-bool SdlAudioDevice::SupportsPitch() const { return format_ == AUDIO_S16SYS; }
+void SdlAudioDevice::Mix(std::int16_t* out, std::size_t count) {
+    mix_.assign(count, 0.0f);
+    for (Voice& voice : voices_) {
+        if (voice.paused || voice.ended) continue;
+        const Samples& samples = *voice.samples;
+        std::size_t at = 0;
+        while (at < count) {
+            if (voice.position >= samples.size) {
+                if (!voice.loop) break;
+                voice.position = 0;
+            }
+            const std::size_t n = std::min(count - at, samples.size - voice.position);
+            const std::int16_t* from = samples.data + voice.position;
+            for (std::size_t i = 0; i < n; ++i) mix_[at + i] += float(from[i]) * voice.volume;
+            at += n;
+            voice.position += n;
+        }
+        if (!voice.loop && voice.position >= samples.size) voice.ended = true;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = std::int16_t(std::clamp(std::lround(mix_[i]), long(INT16_MIN), long(INT16_MAX)));
+}
+
+void SdlAudioDevice::SetOutputTap(OutputTap tap, void* user) {
+    std::lock_guard guard(lock_);
+    tap_ = tap;
+    tapUser_ = user;
+}
+
+std::shared_ptr<const SdlAudioDevice::Samples> SdlAudioDevice::Decode(const AudioClip& clip) {
+    auto& cache = clip.deviceCache();
+    if (cache.owner == serial_ && cache.data) return std::static_pointer_cast<const Samples>(cache.data);
+    auto bytes = clip.BytesForDecode();
+    auto fail = [&](const std::string& why) {
+        Debug::LogError("SdlAudioDevice: cannot decode " + clip.name() + ": " + why);
+        return nullptr;
+    };
+    if (bytes->empty() || bytes->size() > std::size_t(INT32_MAX)) return fail("no samples to read");
+
+    // The clip's own samples and their format, in a buffer `samples` owns from here on.
+    auto samples = std::make_shared<Samples>();
+    SDL_AudioSpec spec{};
+    Uint32 length = 0;
+    if (clip.format() == AudioClip::Format::OggVorbis) {
+        int oggChannels = 0, rate = 0;
+        short* decoded = nullptr;
+        const int frames = stb_vorbis_decode_memory(bytes->data(), int(bytes->size()), &oggChannels, &rate, &decoded);
+        samples->data = decoded;
+        samples->release = [](void* p) { std::free(p); };
+        if (frames <= 0 || oggChannels <= 0 || oggChannels > 8 || rate <= 0)
+            return fail("not a readable Ogg Vorbis stream");
+        spec.freq = rate;
+        spec.format = AUDIO_S16SYS;
+        spec.channels = Uint8(oggChannels);
+        length = Uint32(std::size_t(frames) * std::size_t(oggChannels) * sizeof(short));
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        Uint8* pcm = nullptr;
+        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length)) return fail(SDL_GetError());
+        samples->data = reinterpret_cast<std::int16_t*>(pcm);
+        samples->release = [](void* p) { SDL_FreeWAV(static_cast<Uint8*>(p)); };
+    }
+    bytes.reset();  // a file clip's read goes before the conversion's buffer comes
+
+    // To the output's rate and layout, in place in a buffer of the size the conversion needs, cut
+    // to what it wrote. Samples already in the output's format are kept as decoded.
+    SDL_AudioCVT cvt;
+    const int built =
+        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(channels_), frequency_);
+    if (built < 0) return fail(SDL_GetError());
+    if (built > 0) {
+        auto* work = static_cast<Uint8*>(SDL_malloc(std::size_t(length) * std::size_t(cvt.len_mult)));
+        if (!work) return fail("out of memory");
+        std::memcpy(work, samples->data, length);
+        samples = std::make_shared<Samples>();
+        samples->data = reinterpret_cast<std::int16_t*>(work);
+        samples->release = SDL_free;
+        cvt.len = int(length);
+        cvt.buf = work;
+        if (SDL_ConvertAudio(&cvt) != 0) return fail(SDL_GetError());
+        length = Uint32(cvt.len_cvt);
+        if (void* fitted = SDL_realloc(work, std::max<Uint32>(length, 2)))
+            samples->data = static_cast<std::int16_t*>(fitted);
+    }
+    // Whole frames only, so that every voice stays on a frame's first sample.
+    samples->size = length / sizeof(std::int16_t);
+    samples->size -= samples->size % std::size_t(channels_);
+    cache.owner = serial_;
+    cache.data = samples;
+    return samples;
+}
 
 // A copy played `pitch` times faster, by linear interpolation between neighbouring frames.
-std::shared_ptr<Mix_Chunk> SdlAudioDevice::Resample(const Mix_Chunk& source, float pitch) const {
+std::shared_ptr<const SdlAudioDevice::Samples> SdlAudioDevice::Resample(const Samples& source, float pitch) const {
     const std::size_t frameSamples = std::size_t(channels_);
-    const std::size_t inFrames = source.alen / (sizeof(Sint16) * frameSamples);
+    const std::size_t inFrames = source.size / frameSamples;
     const std::size_t outFrames = std::max<std::size_t>(1, std::size_t(double(inFrames) / pitch));
-    auto* out = static_cast<Sint16*>(SDL_malloc(outFrames * frameSamples * sizeof(Sint16)));
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    if (!out || !chunk) {
-        SDL_free(out);
-        SDL_free(chunk);
-        return nullptr;
-    }
-    const auto* in = reinterpret_cast<const Sint16*>(source.abuf);
+    auto out = std::make_shared<Samples>();
+    out->data = static_cast<std::int16_t*>(SDL_malloc(outFrames * frameSamples * sizeof(std::int16_t)));
+    out->release = SDL_free;
+    if (!out->data) return nullptr;
+    out->size = outFrames * frameSamples;
+    const std::int16_t* in = source.data;
     for (std::size_t f = 0; f < outFrames; ++f) {
         const double at = double(f) * pitch;
         const std::size_t i0 = std::min(inFrames - 1, std::size_t(at));
         const std::size_t i1 = std::min(inFrames - 1, i0 + 1);
-        const double t = at - double(i0);
+        const double t = std::min(1.0, at - double(i0));
         for (std::size_t c = 0; c < frameSamples; ++c) {
             const double a = in[i0 * frameSamples + c];
             const double b = in[i1 * frameSamples + c];
-            out[f * frameSamples + c] = Sint16(std::lround(a + (b - a) * std::min(1.0, t)));
+            out->data[f * frameSamples + c] = std::int16_t(std::lround(a + (b - a) * t));
         }
     }
-    chunk->allocated = 1;  // Mix_FreeChunk releases both with SDL_free
-    chunk->abuf = reinterpret_cast<Uint8*>(out);
-    chunk->alen = Uint32(outFrames * frameSamples * sizeof(Sint16));
-    chunk->volume = MIX_MAX_VOLUME;
-    return Owned(mix_, chunk);
+    return out;
 }
 
-int SdlAudioDevice::FindChannel(VoiceId voice) const {
-    if (voice == 0) return -1;
-    for (std::size_t i = 0; i < mixChannels_.size(); ++i)
-        if (mixChannels_[i].voice == voice) return int(i);
-    return -1;
+SdlAudioDevice::Voice* SdlAudioDevice::Find(VoiceId voice) {
+    if (voice == 0) return nullptr;
+    for (Voice& v : voices_)
+        if (v.id == voice) return &v;
+    return nullptr;
 }
 
-int SdlAudioDevice::FreeChannel() {
-    for (std::size_t i = 0; i < mixChannels_.size(); ++i) {
-        Channel& c = mixChannels_[i];
-        if (c.voice == 0 || !mix_.Playing(int(i))) {
-            mix_.HaltChannel(int(i));
-            c = Channel{};
-            return int(i);
-        }
-    }
-    const std::size_t old = mixChannels_.size();
-    mixChannels_.resize(std::size_t(mix_.AllocateChannels(int(old * 2))));
-    return mixChannels_.size() > old ? int(old) : -1;
+const SdlAudioDevice::Voice* SdlAudioDevice::Find(VoiceId voice) const {
+    return const_cast<SdlAudioDevice*>(this)->Find(voice);
 }
 
 IAudioDevice::VoiceId SdlAudioDevice::Play(const AudioClip& clip, bool loop, float pitch, float volume) {
-    std::shared_ptr<Mix_Chunk> chunk = Decode(clip);
-    if (!chunk || chunk->alen == 0) return 0;
-    const std::size_t frames = chunk->alen / (sizeof(Sint16) * std::size_t(std::max(1, channels_)));
-    if (std::fabs(pitch - 1.0f) > 0.001f && SupportsPitch() && pitch > 0 && frames >= 2) {
-        chunk = Resample(*chunk, pitch);
-        if (!chunk) return 0;
-    }
-    const int channel = FreeChannel();
-    if (channel < 0) {
-        Debug::LogError("SdlAudioDevice: no mixer channel for " + clip.name());
-        return 0;
-    }
-    mix_.Volume(channel, ToMixVolume(volume));
-    if (mix_.PlayChannel(channel, chunk.get(), loop ? -1 : 0) < 0) {
-        Debug::LogError("SdlAudioDevice: cannot play " + clip.name() + ": " + Mix_GetError());
-        return 0;
-    }
-    const VoiceId id = next_++;
-    mixChannels_[std::size_t(channel)] = Channel{id, std::move(chunk)};
-    return id;
+    std::shared_ptr<const Samples> samples = Decode(clip);
+    if (!samples || samples->size == 0) return 0;
+    if (std::fabs(pitch - 1.0f) > 0.001f && pitch > 0 && samples->size >= 2 * std::size_t(channels_))
+        samples = Resample(*samples, pitch);
+    if (!samples) return 0;
+    Voice voice;
+    voice.id = next_++;
+    voice.samples = std::move(samples);
+    voice.loop = loop;
+    voice.volume = std::clamp(volume, 0.0f, 1.0f);
+    std::lock_guard guard(lock_);
+    // Voices that ended are forgotten here, on the main thread, which alone lets go of samples.
+    std::erase_if(voices_, [](const Voice& v) { return v.ended; });
+    voices_.push_back(std::move(voice));
+    return voices_.back().id;
 }
 
 void SdlAudioDevice::Stop(VoiceId voice) {
-    const int channel = FindChannel(voice);
-    if (channel < 0) return;
-    mix_.HaltChannel(channel);
-    mixChannels_[std::size_t(channel)] = Channel{};
+    std::lock_guard guard(lock_);
+    std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
 }
 
 void SdlAudioDevice::Pause(VoiceId voice) {
-    if (const int channel = FindChannel(voice); channel >= 0) mix_.Pause(channel);
+    std::lock_guard guard(lock_);
+    if (Voice* v = Find(voice)) v->paused = true;
 }
 
 void SdlAudioDevice::Resume(VoiceId voice) {
-    if (const int channel = FindChannel(voice); channel >= 0) mix_.Resume(channel);
+    std::lock_guard guard(lock_);
+    if (Voice* v = Find(voice)) v->paused = false;
 }
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
-    if (const int channel = FindChannel(voice); channel >= 0) mix_.Volume(channel, ToMixVolume(volume));
+    std::lock_guard guard(lock_);
+    if (Voice* v = Find(voice)) v->volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
-    const int channel = FindChannel(voice);
-    return channel >= 0 && mix_.Playing(channel) && !mix_.Paused(channel);
+    std::lock_guard guard(lock_);
+    const Voice* v = Find(voice);
+    return v && !v->ended && !v->paused;
 }
 
 bool SdlAudioDevice::IsPaused(VoiceId voice) const {
-    const int channel = FindChannel(voice);
-    return channel >= 0 && mix_.Playing(channel) && mix_.Paused(channel);
+    std::lock_guard guard(lock_);
+    const Voice* v = Find(voice);
+    return v && !v->ended && v->paused;
 }
 
 }  // namespace Engine

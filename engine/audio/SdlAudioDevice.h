@@ -1,22 +1,22 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/IAudioDevice.h"
 
-struct Mix_Chunk;
-
 namespace Engine {
 
-struct SdlMixer;
-
-// The real output over SDL_mixer: one mixer channel per voice, grown on demand. Clips are
-// decoded to the output format on first play; a pitch other than 1 plays a resampled copy.
-// Only one can be open at a time, since SDL_mixer is process-wide.
+// The real output: SDL's audio device, fed by a mixer of our own on SDL's audio thread. Clips are
+// decoded once to the output's rate and layout (16-bit samples) and kept in the clip's device
+// cache; each voice reads its clip from there, with its own volume, loop and pause. A pitch other
+// than 1 plays a resampled copy. One device is open at a time.
 class SdlAudioDevice : public IAudioDevice {
 public:
     // Opens the default output (SDL_AUDIODRIVER chooses the driver); null, logged, on failure.
-    // The first call loads SDL_mixer (SdlMixer::Load); a run that never calls it goes without.
+    // The output may take another rate or layout than asked for; frequency() and
+    // outputChannels() say which.
     static std::unique_ptr<SdlAudioDevice> Open(int frequency = 48000, int channels = 2, int chunkSize = 1024);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -29,30 +29,60 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
     bool IsPaused(VoiceId voice) const override;
-    bool SupportsPitch() const override;
+    bool SupportsPitch() const override { return true; }
     void Advance(double) override {}
 
     int frequency() const { return frequency_; }
     int outputChannels() const { return channels_; }
 
-private:
-    explicit SdlAudioDevice(const SdlMixer& mix) : mix_(mix) {}
-    struct Channel {
-        VoiceId voice = 0;
-        std::shared_ptr<Mix_Chunk> chunk;  // kept alive while the channel may read it
-    };
-    std::shared_ptr<Mix_Chunk> Decode(const AudioClip& clip);
-    std::shared_ptr<Mix_Chunk> Resample(const Mix_Chunk& source, float pitch) const;
-    int FindChannel(VoiceId voice) const;
-    int FreeChannel();
+    // Called on the audio thread with every buffer as it goes out (16-bit samples, `length` in
+    // bytes), for measuring what really sounds; null removes it.
+    using OutputTap = void (*)(void* user, std::uint8_t* stream, int length);
+    void SetOutputTap(OutputTap tap, void* user);
 
-    const SdlMixer& mix_;  // kept for the process by SdlMixer::Load
+    // A clip's samples at the output's rate and layout, interleaved, outputChannels() per frame, in
+    // the buffer the decoder or the conversion made (no copy), freed by `release`.
+    struct Samples {
+        std::int16_t* data = nullptr;
+        std::size_t size = 0;
+        void (*release)(void*) = nullptr;
+        Samples() = default;
+        Samples(const Samples&) = delete;
+        Samples& operator=(const Samples&) = delete;
+        ~Samples() {
+            if (data) release(data);
+        }
+    };
+
+private:
+    SdlAudioDevice() = default;
+    struct Voice {
+        VoiceId id = 0;
+        std::shared_ptr<const Samples> samples;
+        std::size_t position = 0;  // the next sample to mix
+        float volume = 1.0f;
+        bool loop = false;
+        bool paused = false;
+        bool ended = false;
+    };
+    static void Callback(void* self, std::uint8_t* stream, int length);
+    void Mix(std::int16_t* out, std::size_t count);
+    std::shared_ptr<const Samples> Decode(const AudioClip& clip);
+    std::shared_ptr<const Samples> Resample(const Samples& source, float pitch) const;
+    Voice* Find(VoiceId voice);
+    const Voice* Find(VoiceId voice) const;
+
+    std::uint32_t device_ = 0;
     std::uint64_t serial_ = 0;
     int frequency_ = 0;
     int channels_ = 0;
-    std::uint16_t format_ = 0;
-    std::vector<Channel> mixChannels_;
     VoiceId next_ = 1;
+    // The voices and the tap, shared with the audio thread under the lock.
+    mutable std::mutex lock_;
+    std::vector<Voice> voices_;
+    std::vector<float> mix_;  // the audio thread's sum, kept between buffers
+    OutputTap tap_ = nullptr;
+    void* tapUser_ = nullptr;
 };
 
 }  // namespace Engine

@@ -102,6 +102,9 @@ SqliteConnection::SqliteConnection(const std::string& path, Access access) : pat
         throw SqliteError(message + ": " + path, rc);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // No lookaside buffer: each connection would hold about a hundred kilobytes of it from its open
+    // on, for small allocations the game's few short statements do not miss.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     // Wait a little for another process's lock rather than failing at once.
     sqlite3_busy_timeout(db_, 2000);
 }

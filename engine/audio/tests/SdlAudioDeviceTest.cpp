@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,15 +14,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
-#include "engine/audio/SdlMixer.h"
 #include "engine/testsupport/AudioTestSupport.h"
 #include "engine/testsupport/LogCapture.h"
+#include "engine/testsupport/TempDir.h"
 
 using namespace Engine;
 
 namespace {
 
-// What SDL_mixer really outputs, read on the audio thread after mixing.
+// What the device really outputs, read on the audio thread after mixing.
 struct Capture {
     std::atomic<int> peak{0};
     std::atomic<long> soundingFrames{0};  // frames with any non-zero sample
@@ -93,10 +94,10 @@ protected:
         capture.channels = sdl->outputChannels();
         ASSERT_EQ(sdl->frequency(), 48000);
         system = std::make_unique<AudioSystem>(std::move(device));
-        SdlMixer::Load()->SetPostMix(&Capture::PostMix, &capture);
+        sdl->SetOutputTap(&Capture::PostMix, &capture);
     }
     void TearDown() override {
-        SdlMixer::Load()->SetPostMix(nullptr, nullptr);
+        if (system) sdl->SetOutputTap(nullptr, nullptr);
         system.reset();
     }
     void WaitForEnd(AudioSource& source) {
@@ -193,7 +194,7 @@ TEST_F(SdlAudioDeviceTest, StopAndPauseSilenceALoop) {
     EXPECT_TRUE(silentFor(5));
 }
 
-TEST_F(SdlAudioDeviceTest, ManyOverlappingVoicesGrowTheChannels) {
+TEST_F(SdlAudioDeviceTest, ManyOverlappingVoicesAllSound) {
     std::vector<std::unique_ptr<AudioSource>> sources;
     auto clip = AudioTest::SquareClip(5.0);
     for (int i = 0; i < 40; ++i) {
@@ -205,6 +206,26 @@ TEST_F(SdlAudioDeviceTest, ManyOverlappingVoicesGrowTheChannels) {
     for (const auto& s : sources) EXPECT_TRUE(s->isPlaying());
     sources.clear();
     EXPECT_EQ(system->SourceCount(), 0);
+}
+
+// A clip whose samples cannot be read plays nothing and says why; the device goes on.
+TEST_F(SdlAudioDeviceTest, AClipThatCannotBeDecodedIsRefusedAndTheNextPlays) {
+    Engine::Testing::TempDir dir;
+    const auto file = dir / "snd_gone.wav";
+    AudioTest::WriteSquareWav(file, 0.05);
+    auto gone = AudioClip::LoadFromFile(file);
+    ASSERT_TRUE(gone);
+    std::filesystem::remove(file);
+    Engine::Testing::LogCapture log;
+    EXPECT_EQ(sdl->Play(*gone, false, 1.0f, 1.0f), 0u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "cannot decode snd_gone"));
+
+    capture.Reset();
+    AudioSource source;
+    source.SetClip(AudioTest::SquareClip(0.05));
+    source.Play();
+    WaitForEnd(source);
+    EXPECT_NEAR(capture.peak.load(), 16000, 200);
 }
 
 TEST_F(SdlAudioDeviceTest, OnlyOneDeviceAtATime) {
@@ -231,26 +252,4 @@ TEST_F(SdlAudioDeviceTest, ClipOutlivesItsDeviceAndPlaysOnTheNext) {
     source.Play();
     WaitForEnd(source);
     EXPECT_NEAR(capture.peak.load(), 16000, 200);
-}
-
-// A library that cannot be loaded, or loads without the mixer's functions, gives no table and
-// says why; the real one is the library the device loaded, shared with whoever else opens it.
-TEST(SdlMixerTest, FindNamesWhatIsMissing) {
-    const struct {
-        const char* library;
-        const char* said;
-    } failures[] = {
-        {"libquintara-no-such-mixer.so.0", "libquintara-no-such-mixer.so.0"},
-        {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0 has no Mix_Init"},
-    };
-    for (const auto& failure : failures) {
-        std::string error;
-        EXPECT_FALSE(SdlMixer::Find(failure.library, error).has_value()) << failure.library;
-        EXPECT_NE(error.find(failure.said), std::string::npos) << error;
-    }
-    std::string error;
-    const auto mixer = SdlMixer::Find(SdlMixer::kLibrary, error);
-    ASSERT_TRUE(mixer.has_value()) << error;
-    ASSERT_NE(SdlMixer::Load(), nullptr);
-    EXPECT_EQ(mixer->SetPostMix, SdlMixer::Load()->SetPostMix);
 }
