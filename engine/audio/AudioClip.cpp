@@ -19,6 +19,8 @@ struct Header {
     int frequency;
     int channels;
     std::int64_t samples;
+    int bits = 0;                   // of a plain PCM file's samples
+    std::uintmax_t dataOffset = 0;  // where they start in the file
 };
 
 std::uint32_t ReadLe32(const std::uint8_t* p) {
@@ -97,7 +99,12 @@ std::optional<Header> ReadPcmWavHeader(const std::uint8_t* b, std::size_t n, std
             const int frameBytes = bits / 8 * channels;
             if (frequency <= 0 || frameBytes <= 0 || (bits != 8 && bits != 16 && bits != 32)) return std::nullopt;
             if (at + 8 + std::uintmax_t(size) > fileSize) return std::nullopt;  // a cut file: the full read says so
-            return Header{AudioClip::Format::Wav, frequency, channels, std::int64_t(size / std::uint32_t(frameBytes))};
+            return Header{AudioClip::Format::Wav,
+                          frequency,
+                          channels,
+                          std::int64_t(size / std::uint32_t(frameBytes)),
+                          bits,
+                          at + 8};
         }
         at += 8 + std::size_t(size) + (size & 1);
     }
@@ -126,6 +133,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& 
             clip->samples_ = header->samples;
             clip->lateFile_ = path;
             clip->lateSize_ = fileSize;
+            if (header->bits == 16)
+                clip->pcmFile_ = PcmFile{path, header->dataOffset,
+                                         std::uintmax_t(header->samples) * std::uintmax_t(header->channels) * 2};
             return clip;
         }
         in.clear();

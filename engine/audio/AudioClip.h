@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,15 @@ public:
     // not keep, so a played clip holds its samples once, decoded. Empty (logged) as for bytes().
     std::shared_ptr<const std::vector<std::uint8_t>> BytesForDecode() const;
 
+    // Where a file clip of plain 16-bit little-endian PCM samples has them, for a device that reads
+    // a long clip from its file as it plays rather than holding all of it; null for other clips.
+    struct PcmFile {
+        std::filesystem::path path;
+        std::uintmax_t offset = 0;  // of the first sample
+        std::uintmax_t bytes = 0;   // of whole frames
+    };
+    const PcmFile* pcmFile() const { return pcmFile_ ? &*pcmFile_ : nullptr; }
+
     // A device's decoded form of this clip; `owner` tells whose it is, so a device opened later
     // (perhaps with another output format) decodes again.
     struct DeviceCache {
@@ -59,6 +69,7 @@ private:
     mutable std::shared_ptr<const std::vector<std::uint8_t>> bytes_;  // null while still to be read
     std::filesystem::path lateFile_;                                  // set while the bytes are still to be read
     std::uintmax_t lateSize_ = 0;
+    std::optional<PcmFile> pcmFile_;
     mutable DeviceCache cache_;
 };
 

@@ -56,6 +56,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int frequency, int channels
     device->serial_ = nextSerial++;
     // The audio thread sums into this without allocating.
     device->mix_.reserve(std::size_t(have.samples) * have.channels);
+    device->fileRead_.resize(std::size_t(have.samples) * have.channels);
     SDL_PauseAudioDevice(id, 0);
     return device;
 }
@@ -73,27 +74,60 @@ void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int length) {
     if (device.tap_) device.tap_(device.tapUser_, stream, length);
 }
 
+std::size_t SdlAudioDevice::Next(Voice& voice, std::size_t count, const std::int16_t*& from) {
+    if (voice.samples) {
+        const std::size_t n = std::min(count, voice.samples->size - std::min(voice.position, voice.samples->size));
+        from = voice.samples->data + voice.position;
+        return n;
+    }
+    const std::size_t wanted = std::min({count, fileRead_.size(), voice.fileSamples - voice.position});
+    const std::size_t read = std::fread(fileRead_.data(), sizeof(std::int16_t), wanted, voice.file.get());
+    from = fileRead_.data();
+    // A file cut or gone since it was opened ends the voice where it stops.
+    if (read < wanted) voice.fileSamples = voice.position + read;
+    return read;
+}
+
 void SdlAudioDevice::Mix(std::int16_t* out, std::size_t count) {
     mix_.assign(count, 0.0f);
     for (Voice& voice : voices_) {
         if (voice.paused || voice.ended) continue;
-        const Samples& samples = *voice.samples;
+        const std::size_t total = voice.samples ? voice.samples->size : voice.fileSamples;
         std::size_t at = 0;
         while (at < count) {
-            if (voice.position >= samples.size) {
-                if (!voice.loop) break;
+            if (voice.position >= total) {
+                if (!voice.loop || total == 0) break;
                 voice.position = 0;
+                if (voice.file) std::fseek(voice.file.get(), long(voice.fileOffset), SEEK_SET);
             }
-            const std::size_t n = std::min(count - at, samples.size - voice.position);
-            const std::int16_t* from = samples.data + voice.position;
+            const std::int16_t* from = nullptr;
+            const std::size_t n = Next(voice, count - at, from);
+            if (n == 0) break;
             for (std::size_t i = 0; i < n; ++i) mix_[at + i] += float(from[i]) * voice.volume;
             at += n;
             voice.position += n;
         }
-        if (!voice.loop && voice.position >= samples.size) voice.ended = true;
+        const std::size_t end = voice.samples ? voice.samples->size : voice.fileSamples;
+        if (voice.position >= end && (!voice.loop || end == 0)) voice.ended = true;
     }
     for (std::size_t i = 0; i < count; ++i)
         out[i] = std::int16_t(std::clamp(std::lround(mix_[i]), long(INT16_MIN), long(INT16_MAX)));
+}
+
+bool SdlAudioDevice::OpenStream(const AudioClip& clip, Voice& voice) const {
+    const AudioClip::PcmFile* pcm = clip.pcmFile();
+    if (!pcm || clip.length() < kStreamedSeconds || clip.frequency() != frequency_ || clip.channels() != channels_ ||
+        SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return false;
+    voice.file.reset(std::fopen(pcm->path.c_str(), "rb"));
+    if (!voice.file || std::fseek(voice.file.get(), long(pcm->offset), SEEK_SET) != 0) {
+        voice.file.reset();
+        return false;  // decoded whole instead, which says what is wrong
+    }
+    voice.fileOffset = pcm->offset;
+    voice.fileSamples = std::size_t(pcm->bytes / sizeof(std::int16_t));
+    voice.fileSamples -= voice.fileSamples % std::size_t(channels_);
+    return true;
 }
 
 void SdlAudioDevice::SetOutputTap(OutputTap tap, void* user) {
@@ -202,14 +236,16 @@ const SdlAudioDevice::Voice* SdlAudioDevice::Find(VoiceId voice) const {
 }
 
 IAudioDevice::VoiceId SdlAudioDevice::Play(const AudioClip& clip, bool loop, float pitch, float volume) {
-    std::shared_ptr<const Samples> samples = Decode(clip);
-    if (!samples || samples->size == 0) return 0;
-    if (std::fabs(pitch - 1.0f) > 0.001f && pitch > 0 && samples->size >= 2 * std::size_t(channels_))
-        samples = Resample(*samples, pitch);
-    if (!samples) return 0;
     Voice voice;
+    const bool pitched = std::fabs(pitch - 1.0f) > 0.001f && pitch > 0;
+    if (pitched || !OpenStream(clip, voice)) {
+        std::shared_ptr<const Samples> samples = Decode(clip);
+        if (!samples || samples->size == 0) return 0;
+        if (pitched && samples->size >= 2 * std::size_t(channels_)) samples = Resample(*samples, pitch);
+        if (!samples) return 0;
+        voice.samples = std::move(samples);
+    }
     voice.id = next_++;
-    voice.samples = std::move(samples);
     voice.loop = loop;
     voice.volume = std::clamp(volume, 0.0f, 1.0f);
     std::lock_guard guard(lock_);

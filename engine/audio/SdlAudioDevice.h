@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,8 +11,10 @@ namespace Engine {
 
 // The real output: SDL's audio device, fed by a mixer of our own on SDL's audio thread. Clips are
 // decoded once to the output's rate and layout (16-bit samples) and kept in the clip's device
-// cache; each voice reads its clip from there, with its own volume, loop and pause. A pitch other
-// than 1 plays a resampled copy. One device is open at a time.
+// cache; each voice reads its clip from there, with its own volume, loop and pause. A long clip
+// whose file already holds samples in the output's format (the music) is read from its file as it
+// plays instead, so it is never held whole. A pitch other than 1 plays a resampled copy. One
+// device is open at a time.
 class SdlAudioDevice : public IAudioDevice {
 public:
     // Opens the default output (SDL_AUDIODRIVER chooses the driver); null, logged, on failure.
@@ -56,9 +59,15 @@ public:
 
 private:
     SdlAudioDevice() = default;
+    // Clips at least this long are read from their file as they play, when they can be.
+    static constexpr double kStreamedSeconds = 2.0;
+
     struct Voice {
         VoiceId id = 0;
-        std::shared_ptr<const Samples> samples;
+        std::shared_ptr<const Samples> samples;  // null while read from `file`
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+        std::uintmax_t fileOffset = 0;  // of the first sample
+        std::size_t fileSamples = 0;
         std::size_t position = 0;  // the next sample to mix
         float volume = 1.0f;
         bool loop = false;
@@ -66,6 +75,10 @@ private:
         bool ended = false;
     };
     static void Callback(void* self, std::uint8_t* stream, int length);
+    // Opens a voice on the clip's file when it is long and in the output's format.
+    bool OpenStream(const AudioClip& clip, Voice& voice) const;
+    // The next `count` samples of a voice, from its samples or its file; fewer at its end.
+    std::size_t Next(Voice& voice, std::size_t count, const std::int16_t*& from);
     void Mix(std::int16_t* out, std::size_t count);
     std::shared_ptr<const Samples> Decode(const AudioClip& clip);
     std::shared_ptr<const Samples> Resample(const Samples& source, float pitch) const;
@@ -80,7 +93,8 @@ private:
     // The voices and the tap, shared with the audio thread under the lock.
     mutable std::mutex lock_;
     std::vector<Voice> voices_;
-    std::vector<float> mix_;  // the audio thread's sum, kept between buffers
+    std::vector<float> mix_;              // the audio thread's sum, kept between buffers
+    std::vector<std::int16_t> fileRead_;  // the audio thread's read of a file voice
     OutputTap tap_ = nullptr;
     void* tapUser_ = nullptr;
 };

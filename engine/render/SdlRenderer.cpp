@@ -338,9 +338,10 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     // A smoothed picture drawn at half its size or less is kept as a halved copy: a quarter of the
     // memory, and drawn from pixels filtered together rather than from every other one. A draw
     // larger than the copy allows makes it again with more pixels; it is never made smaller again.
-    const int wanted = texture.filterMode == FilterMode::Point
-                           ? 0
-                           : TextureLevels::HalvingsFor(std::max(dst.w / source.width, dst.h / source.height));
+    const int wanted =
+        texture.filterMode == FilterMode::Point
+            ? 0
+            : TextureLevels::HalvingsFor(std::max(dest.width / source.width, dest.height / source.height));
     TextureEntry& entry = textures_[texture.Id()];
     entry.lastFrame = frame_;
     if (entry.texture != nullptr && wanted < entry.halvings) {

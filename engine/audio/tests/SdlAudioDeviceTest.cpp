@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -206,6 +207,37 @@ TEST_F(SdlAudioDeviceTest, ManyOverlappingVoicesAllSound) {
     for (const auto& s : sources) EXPECT_TRUE(s->isPlaying());
     sources.clear();
     EXPECT_EQ(system->SourceCount(), 0);
+}
+
+// A long clip whose file holds samples in the output's format is read from the file as it plays:
+// never decoded whole, it sounds for its length and loops like any other.
+TEST_F(SdlAudioDeviceTest, ALongFileClipInTheOutputFormatIsReadAsItPlays) {
+    Engine::Testing::TempDir dir;
+    const auto file = dir / "bgm_main.wav";
+    {
+        const auto bytes = AudioTest::SquareWav(2.5, sdl->frequency(), sdl->outputChannels());
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    auto clip = AudioClip::LoadFromFile(file);
+    ASSERT_TRUE(clip && clip->pcmFile());
+
+    capture.Reset();
+    AudioSource source;
+    source.SetClip(clip);
+    source.Play();
+    WaitForEnd(source);
+    EXPECT_NEAR(double(capture.SoundingSpan()), 2.5 * sdl->frequency(), 0.01 * sdl->frequency());
+    EXPECT_NEAR(capture.peak.load(), 16000, 200);
+    EXPECT_EQ(clip->deviceCache().data, nullptr) << "decoded whole";
+
+    capture.Reset();
+    source.SetLoop(true);
+    source.Play();
+    ASSERT_TRUE(WaitFor([&] { return capture.soundingFrames > 2 * 2.5 * sdl->frequency(); })) << "loops past its end";
+    EXPECT_TRUE(source.isPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying());
 }
 
 // A clip whose samples cannot be read plays nothing and says why; the device goes on.
