@@ -43,11 +43,18 @@ inline std::vector<std::uint8_t> SquareWav(double seconds, int rate = 48000, int
 }
 
 // SquareWav written to `file`, its folder made if missing.
-inline void WriteSquareWav(const std::filesystem::path& file, double seconds, int rate = 48000) {
+inline void WriteSquareWav(const std::filesystem::path& file, double seconds, int rate = 48000, int channels = 1) {
     std::filesystem::create_directories(file.parent_path());
-    const auto bytes = SquareWav(seconds, rate);
+    const auto bytes = SquareWav(seconds, rate, channels);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The clip of a SquareWav written to `file`, read as the game reads its sound files.
+inline std::shared_ptr<Engine::AudioClip> SquareFileClip(const std::filesystem::path& file, double seconds,
+                                                         int rate = 48000, int channels = 1) {
+    WriteSquareWav(file, seconds, rate, channels);
+    return Engine::AudioClip::LoadFromFile(file);
 }
 
 inline std::shared_ptr<Engine::AudioClip> SquareClip(double seconds, std::string name = "square") {

@@ -78,8 +78,7 @@ TEST(AudioClipTest, AFileClipReadsItsSamplesOnFirstUse) {
 TEST(AudioClipTest, ADecodeReadsAFileClipWithoutTheClipKeepingTheBytes) {
     Engine::Testing::TempDir dir;
     const auto file = dir / "bgm_main.wav";
-    AudioTest::WriteSquareWav(file, 0.2);
-    auto clip = AudioClip::LoadFromFile(file);
+    auto clip = AudioTest::SquareFileClip(file, 0.2);
     ASSERT_TRUE(clip);
     const auto decoded = clip->BytesForDecode();
     ASSERT_TRUE(decoded);

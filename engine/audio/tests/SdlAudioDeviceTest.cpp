@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -213,13 +212,7 @@ TEST_F(SdlAudioDeviceTest, ManyOverlappingVoicesAllSound) {
 // never decoded whole, it sounds for its length and loops like any other.
 TEST_F(SdlAudioDeviceTest, ALongFileClipInTheOutputFormatIsReadAsItPlays) {
     Engine::Testing::TempDir dir;
-    const auto file = dir / "bgm_main.wav";
-    {
-        const auto bytes = AudioTest::SquareWav(2.5, sdl->frequency(), sdl->outputChannels());
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    auto clip = AudioClip::LoadFromFile(file);
+    auto clip = AudioTest::SquareFileClip(dir / "bgm_main.wav", 2.5, sdl->frequency(), sdl->outputChannels());
     ASSERT_TRUE(clip && clip->pcmFile());
 
     capture.Reset();
@@ -244,8 +237,7 @@ TEST_F(SdlAudioDeviceTest, ALongFileClipInTheOutputFormatIsReadAsItPlays) {
 TEST_F(SdlAudioDeviceTest, AClipThatCannotBeDecodedIsRefusedAndTheNextPlays) {
     Engine::Testing::TempDir dir;
     const auto file = dir / "snd_gone.wav";
-    AudioTest::WriteSquareWav(file, 0.05);
-    auto gone = AudioClip::LoadFromFile(file);
+    auto gone = AudioTest::SquareFileClip(file, 0.05);
     ASSERT_TRUE(gone);
     std::filesystem::remove(file);
     Engine::Testing::LogCapture log;
