@@ -12,8 +12,8 @@
 #include "campaigns/daily/DailyCampaignService.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "campaigns/erase/ErasedCampaignProgression.h"
-#include "campaigns/special/ISpecialCampaignProgression.h"
-#include "campaigns/special/SpecialCampaignProgression.h"
+#include "campaigns/seasonal/ISpecialCampaignProgression.h"
+#include "campaigns/seasonal/SpecialCampaignProgression.h"
 #include "campaigns/surprise/SurpriseCampaignProgression.h"
 #include "content/bundles/BundleResources.h"
 #include "content/campaigns/CampaignResourcesProvider.h"
@@ -148,7 +148,7 @@ KVKit::Task<void> ContentStartup::InitializeSpecialCampaign() {
         failure = error.what();
     }
     if (!failure.empty()) {
-        Engine::Debug::LogError("[ContentStartup] The special campaign did not start (" + failure +
+        Engine::Debug::LogError("[ContentStartup] The seasonal campaign did not start (" + failure +
                                 "): it is not registered");
         special->Dispose();
         co_return;

@@ -86,7 +86,7 @@
 #include "screens/rating/RatingScene.h"
 #include "screens/settings/SettingsScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
-#include "screens/special/MapSpecialScene.h"
+#include "screens/seasonal/MapSpecialScene.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
 #include "screens/survey/SurveyScenes.h"
 #include "screens/vip/VipPopupGraphics.h"

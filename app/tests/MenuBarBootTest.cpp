@@ -15,7 +15,7 @@
 #include "app/tests/BootHarness.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
-#include "campaigns/special/ISpecialCampaignProgression.h"
+#include "campaigns/seasonal/ISpecialCampaignProgression.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -36,7 +36,7 @@
 #include "screens/map/MapScenes.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
-#include "screens/special/MapSpecialLoaderGraphics.h"
+#include "screens/seasonal/MapSpecialLoaderGraphics.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 

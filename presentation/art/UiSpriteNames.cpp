@@ -40,7 +40,7 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         IconPowerup,
         IconInfo,
         IconMap,
-        IconSpecial,
+        IconSeasonal,
         IconSurprise,
         IconSettings,
         TouchRing,

@@ -31,7 +31,7 @@ struct UiSpriteNames {
     static constexpr std::string_view IconPowerup = "icon-powerup";
     static constexpr std::string_view IconInfo = "icon-info";
     static constexpr std::string_view IconMap = "icon-map";            // the menu bar's classic campaign
-    static constexpr std::string_view IconSpecial = "icon-special";    // the menu bar's special campaign
+    static constexpr std::string_view IconSeasonal = "icon-seasonal";  // the menu bar's seasonal campaign
     static constexpr std::string_view IconSurprise = "icon-surprise";  // the surprise level's button
     static constexpr std::string_view IconSettings = "icon-settings";  // the map's settings button
     static constexpr std::string_view TouchRing = "touch-ring";

@@ -303,7 +303,7 @@ std::set<std::string> KeysLookedUpByScreens() {
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder :
          {"screens/popups",   "screens/paged",    "screens/shop",     "screens/map",     "screens/levelselect",
-          "screens/buypack",  "screens/special",  "screens/daily",    "screens/menubar", "screens/notifications",
+          "screens/buypack",  "screens/seasonal", "screens/daily",    "screens/menubar", "screens/notifications",
           "screens/surprise", "screens/settings", "screens/cloud",    "screens/support", "puzzle/hud",
           "puzzle/lives",     "puzzle/powerups",  "puzzle/endscreen", "tutorial/first",  "tutorial/levels",
           "screens/erase",    "screens/vip",      "puzzle/skiplevel", "screens/survey",  "screens/rating",

@@ -134,7 +134,7 @@ UIMainMenu& MainMenuBar::Instantiate() {
                                                     "MainMenuExpertLocaleKey");
     expert.gameObject()->SetActive(false);
     auto& special = CampaignButton<UISpecialMenuButton>(row, "Special", CampaignType::Special,
-                                                        UiSpriteNames::IconSpecial, "MainMenuSpecialLocaleKey");
+                                                        UiSpriteNames::IconSeasonal, "MainMenuSpecialLocaleKey");
     auto& surprise = CampaignButton<Surprise::UISurpriseLevelButton>(
         row, "Surprise", CampaignType::Surprise, UiSpriteNames::IconSurprise, "MainMenuSurpriseLocaleKey");
     Surprise::SurpriseLevelScenes::AddButtonMarks(surprise);
