@@ -82,6 +82,16 @@ std::optional<Header> ReadOgg(const std::vector<std::uint8_t>& bytes, std::strin
 
 // The header of a plain PCM WAV file from its first bytes: the "fmt " chunk and the size of the
 // "data" chunk, which must lie within them. Anything else is left to the full read.
+// The whole of a file of `size` bytes, in one read; nothing when it no longer has that size.
+std::optional<std::vector<std::uint8_t>> ReadExactly(const std::filesystem::path& path, std::uintmax_t size) {
+    std::vector<std::uint8_t> read(std::size_t(size) + 1);  // one more, to see a file that grew
+    std::ifstream in(path, std::ios::binary);
+    if (in) in.read(reinterpret_cast<char*>(read.data()), std::streamsize(read.size()));
+    if (!in.eof() || std::uintmax_t(in.gcount()) != size) return std::nullopt;
+    read.pop_back();
+    return read;
+}
+
 std::optional<Header> ReadPcmWavHeader(const std::uint8_t* b, std::size_t n, std::uintmax_t fileSize) {
     if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return std::nullopt;
     int channels = 0, frequency = 0, bits = 0;
@@ -133,23 +143,19 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& 
             clip->samples_ = header->samples;
             clip->lateFile_ = path;
             clip->lateSize_ = fileSize;
-            if (header->bits == 16)
-                clip->pcmFile_ = PcmFile{path, header->dataOffset,
-                                         std::uintmax_t(header->samples) * std::uintmax_t(header->channels) * 2};
+            if (header->bits == 16) {
+                clip->pcmOffset_ = header->dataOffset;
+                clip->pcmBytes_ = std::uintmax_t(header->samples) * std::uintmax_t(header->channels) * 2;
+            }
             return clip;
         }
         in.clear();
         in.seekg(0);
     }
-    std::vector<std::uint8_t> bytes;
-    if (!sizeError && fileSize <= std::uintmax_t(INT32_MAX)) {
-        bytes.resize(std::size_t(fileSize));
-        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-        bytes.resize(std::size_t(in.gcount()));
-    } else {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return LoadFromMemory(path.stem().string(), std::move(bytes));
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (!sizeError && fileSize <= std::uintmax_t(INT32_MAX)) bytes = ReadExactly(path, fileSize);
+    if (!bytes) bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return LoadFromMemory(path.stem().string(), std::move(*bytes));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, std::vector<std::uint8_t> bytes) {
@@ -179,16 +185,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, std::vect
 }
 
 std::vector<std::uint8_t> AudioClip::ReadLateFile() const {
-    // Read in one piece: the size is known from the header's read, and the file must still have it.
-    std::vector<std::uint8_t> read(std::size_t(lateSize_) + 1);
-    std::ifstream in(lateFile_, std::ios::binary);
-    if (in) in.read(reinterpret_cast<char*>(read.data()), std::streamsize(read.size()));
-    if (!in.eof() || std::uintmax_t(in.gcount()) != lateSize_) {
+    // The size is known from the header's read, and the file must still have it.
+    auto read = ReadExactly(lateFile_, lateSize_);
+    if (!read) {
         Debug::LogError("AudioClip: " + lateFile_.string() + " is gone or changed since its header was read");
         return {};
     }
-    read.pop_back();
-    return read;
+    return std::move(*read);
 }
 
 const std::vector<std::uint8_t>& AudioClip::bytes() const {

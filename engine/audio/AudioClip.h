@@ -41,11 +41,14 @@ public:
     // Where a file clip of plain 16-bit little-endian PCM samples has them, for a device that reads
     // a long clip from its file as it plays rather than holding all of it; null for other clips.
     struct PcmFile {
-        std::filesystem::path path;
+        const std::filesystem::path& path;
         std::uintmax_t offset = 0;  // of the first sample
         std::uintmax_t bytes = 0;   // of whole frames
     };
-    const PcmFile* pcmFile() const { return pcmFile_ ? &*pcmFile_ : nullptr; }
+    std::optional<PcmFile> pcmFile() const {
+        if (pcmBytes_ == 0) return std::nullopt;
+        return PcmFile{lateFile_, pcmOffset_, pcmBytes_};
+    }
 
     // A device's decoded form of this clip; `owner` tells whose it is, so a device opened later
     // (perhaps with another output format) decodes again.
@@ -67,9 +70,10 @@ private:
 
     mutable std::mutex bytesMutex_;
     mutable std::shared_ptr<const std::vector<std::uint8_t>> bytes_;  // null while still to be read
-    std::filesystem::path lateFile_;                                  // set while the bytes are still to be read
+    std::filesystem::path lateFile_;  // of a clip whose bytes are read when first needed
     std::uintmax_t lateSize_ = 0;
-    std::optional<PcmFile> pcmFile_;
+    std::uintmax_t pcmOffset_ = 0;  // of a late file's 16-bit samples, when they are that
+    std::uintmax_t pcmBytes_ = 0;
     mutable DeviceCache cache_;
 };
 

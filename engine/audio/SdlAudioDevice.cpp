@@ -92,11 +92,10 @@ void SdlAudioDevice::Mix(std::int16_t* out, std::size_t count) {
     mix_.assign(count, 0.0f);
     for (Voice& voice : voices_) {
         if (voice.paused || voice.ended) continue;
-        const std::size_t total = voice.samples ? voice.samples->size : voice.fileSamples;
         std::size_t at = 0;
         while (at < count) {
-            if (voice.position >= total) {
-                if (!voice.loop || total == 0) break;
+            if (voice.position >= Length(voice)) {
+                if (!voice.loop || Length(voice) == 0) break;
                 voice.position = 0;
                 if (voice.file) std::fseek(voice.file.get(), long(voice.fileOffset), SEEK_SET);
             }
@@ -107,15 +106,14 @@ void SdlAudioDevice::Mix(std::int16_t* out, std::size_t count) {
             at += n;
             voice.position += n;
         }
-        const std::size_t end = voice.samples ? voice.samples->size : voice.fileSamples;
-        if (voice.position >= end && (!voice.loop || end == 0)) voice.ended = true;
+        if (voice.position >= Length(voice) && (!voice.loop || Length(voice) == 0)) voice.ended = true;
     }
     for (std::size_t i = 0; i < count; ++i)
         out[i] = std::int16_t(std::clamp(std::lround(mix_[i]), long(INT16_MIN), long(INT16_MAX)));
 }
 
 bool SdlAudioDevice::OpenStream(const AudioClip& clip, Voice& voice) const {
-    const AudioClip::PcmFile* pcm = clip.pcmFile();
+    const auto pcm = clip.pcmFile();
     if (!pcm || clip.length() < kStreamedSeconds || clip.frequency() != frequency_ || clip.channels() != channels_ ||
         SDL_BYTEORDER != SDL_LIL_ENDIAN)
         return false;

@@ -77,6 +77,8 @@ private:
     static void Callback(void* self, std::uint8_t* stream, int length);
     // Opens a voice on the clip's file when it is long and in the output's format.
     bool OpenStream(const AudioClip& clip, Voice& voice) const;
+    // The samples a voice plays in all: its clip's, or its file's (fewer once a read fell short).
+    static std::size_t Length(const Voice& voice) { return voice.samples ? voice.samples->size : voice.fileSamples; }
     // The next `count` samples of a voice, from its samples or its file; fewer at its end.
     std::size_t Next(Voice& voice, std::size_t count, const std::int16_t*& from);
     void Mix(std::int16_t* out, std::size_t count);

@@ -350,9 +350,8 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     }
     if (entry.texture == nullptr) {
         entry.halvings = wanted;
-        entry.width = texture.Width();
-        entry.height = texture.Height();
-        for (int i = 0; i < wanted; ++i) entry.width = (entry.width + 1) / 2, entry.height = (entry.height + 1) / 2;
+        entry.width = TextureLevels::HalvedSize(texture.Width(), wanted);
+        entry.height = TextureLevels::HalvedSize(texture.Height(), wanted);
         entry.texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
         if (entry.texture == nullptr) {

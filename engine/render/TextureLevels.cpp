@@ -9,11 +9,16 @@ int HalvingsFor(float scale) {
     return scale > 0.25f ? 1 : 2;
 }
 
+int HalvedSize(int size, int halvings) {
+    for (int i = 0; i < halvings; ++i) size = (size + 1) / 2;
+    return size;
+}
+
 namespace {
 
 std::vector<std::uint32_t> HalveOnce(const std::uint32_t* argb, int width, int height, int& outWidth, int& outHeight) {
-    outWidth = (width + 1) / 2;
-    outHeight = (height + 1) / 2;
+    outWidth = HalvedSize(width, 1);
+    outHeight = HalvedSize(height, 1);
     std::vector<std::uint32_t> out(std::size_t(outWidth) * std::size_t(outHeight));
     for (int y = 0; y < outHeight; ++y) {
         for (int x = 0; x < outWidth; ++x) {

@@ -13,6 +13,9 @@ namespace TextureLevels {
 // pixel, for a picture drawn `scale` times its size.
 int HalvingsFor(float scale);
 
+// A side of `size` pixels halved `halvings` times, rounded up at each halving.
+int HalvedSize(int size, int halvings);
+
 // ARGB pixels of a `width` × `height` picture halved `halvings` times (each side rounded up),
 // each pixel the average of the ones it covers weighted by their alpha, so that clear pixels lend
 // no colour to an edge. Its size is written to `outWidth` and `outHeight`.
