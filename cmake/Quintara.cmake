@@ -67,6 +67,7 @@ function(quintara_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  set_property(GLOBAL APPEND PROPERTY QUINTARA_TEST_PROGRAMS ${name})
   # engine_testmain: GoogleTest's main with the listener that runs the linked layers' reset hooks.
   target_link_libraries(${name} PRIVATE ${Q_DEPS} GTest::gmock engine_testmain)
   target_compile_definitions(${name} PRIVATE
@@ -95,5 +96,28 @@ function(quintara_testsupport name)
   quintara_library(${name} DIR ${Q_DIR} DEPS ${Q_DEPS})
   if(Q_RESETS)
     target_link_options(${name} INTERFACE "LINKER:--undefined=${Q_RESETS}")
+    # The layer's library is the first of DEPS: a program linking it gets these resets too.
+    list(GET Q_DEPS 0 layer)
+    set_property(GLOBAL APPEND PROPERTY QUINTARA_LAYER_RESETS "${layer}=${name}")
   endif()
+endfunction()
+
+# quintara_link_layer_resets()
+# Called once every folder is added: every test program links the test support of each layer it
+# names on its link line that has reset hooks, so those hooks run after each of its tests (a
+# static of a layer that a test dirties is put back also where DEPS did not name the support).
+function(quintara_link_layer_resets)
+  get_property(programs GLOBAL PROPERTY QUINTARA_TEST_PROGRAMS)
+  get_property(layers GLOBAL PROPERTY QUINTARA_LAYER_RESETS)
+  foreach(program IN LISTS programs)
+    get_target_property(linked ${program} LINK_LIBRARIES)
+    foreach(entry IN LISTS layers)
+      string(REPLACE "=" ";" entry "${entry}")
+      list(GET entry 0 layer)
+      list(GET entry 1 support)
+      if(layer IN_LIST linked AND NOT support IN_LIST linked)
+        target_link_libraries(${program} PRIVATE ${support})
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -45,6 +45,8 @@ void SceneManager::RegisterScene(std::string bundleName, std::string sceneName, 
     Registry()[{std::move(bundleName), std::move(sceneName)}] = std::move(builder);
 }
 
+void SceneManager::ResetRegistryForTests() { Registry().clear(); }
+
 bool SceneManager::HasScene(std::string_view bundleName, std::string_view sceneName) {
     return Registry().count({std::string(bundleName), std::string(sceneName)}) > 0;
 }

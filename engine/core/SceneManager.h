@@ -31,6 +31,8 @@ public:
     // Registers (or replaces) a scene builder. The registry outlives frame loops.
     static void RegisterScene(std::string bundleName, std::string sceneName, Builder builder);
     static bool HasScene(std::string_view bundleName, std::string_view sceneName);
+    // Forgets every registration (tests: what one test registers does not reach the next).
+    static void ResetRegistryForTests();
 
     // Null (logged) when no such scene is registered.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view bundleName, std::string_view sceneName,

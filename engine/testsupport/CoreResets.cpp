@@ -2,6 +2,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/StartupTrace.h"
 #include "engine/core/Time.h"
 #include "engine/testsupport/TestResets.h"
@@ -13,5 +14,6 @@ extern "C" const bool quintara_engine_core_test_resets = Engine::Testing::TestRe
     Engine::Application::Configure({});  // also drops the player preferences loaded from there
     Engine::Time::timeScale = 1.0f;
     Engine::Prefabs::Clear();
+    Engine::SceneManager::ResetRegistryForTests();
     Engine::StartupTrace::ResetForTests();
 });

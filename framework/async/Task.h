@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -56,6 +57,21 @@ struct State {
         for (auto& continuation : pending) continuation(self);
     }
 
+    // The coroutine was destroyed before it ended (what it awaited was dropped unsettled, as when
+    // the game stops during a load): the task reads as cancelled, and what waits on it is dropped
+    // unrun, as for a promise dropped unsettled. Dropping a waiting coroutine destroys it in turn,
+    // so a chain of awaits, and any cycle through a task's continuations, is freed.
+    void Abandon() {
+        std::vector<std::function<void(const std::shared_ptr<State>&)>> dropped;
+        {
+            std::lock_guard lock(mutex);
+            if (status != TaskStatus::Running) return;
+            status = TaskStatus::Canceled;
+            error = std::make_exception_ptr(TaskCanceledException("The task's coroutine ended before it finished."));
+            dropped.swap(continuations);
+        }
+    }
+
     void FinishWithCurrentException(const std::shared_ptr<State>& self) {
         auto failure = std::current_exception();
         try {
@@ -93,15 +109,31 @@ struct Outcome {
     std::exception_ptr error;
 };
 
+// Counts the task coroutines alive: a stopped game or test that leaves one behind leaks its frame.
+inline std::atomic<long> liveFrames{0};
+
+// A task coroutine's frame: counted while alive, and its task abandoned when destroyed unended.
 template <class T>
-struct PromiseBase {
+struct FrameBase {
     std::shared_ptr<State<T>> state = std::make_shared<State<T>>();
-    void return_value(Stored<T> value) { state->Finish(TaskStatus::RanToCompletion, std::move(value), nullptr, state); }
+    FrameBase() { ++liveFrames; }
+    FrameBase(const FrameBase&) = delete;
+    FrameBase& operator=(const FrameBase&) = delete;
+    ~FrameBase() {
+        state->Abandon();
+        --liveFrames;
+    }
+};
+
+template <class T>
+struct PromiseBase : FrameBase<T> {
+    void return_value(Stored<T> value) {
+        this->state->Finish(TaskStatus::RanToCompletion, std::move(value), nullptr, this->state);
+    }
 };
 
 template <>
-struct PromiseBase<void> {
-    std::shared_ptr<State<void>> state = std::make_shared<State<void>>();
+struct PromiseBase<void> : FrameBase<void> {
     void return_void() { state->Finish(TaskStatus::RanToCompletion, std::monostate{}, nullptr, state); }
 };
 
@@ -171,12 +203,17 @@ struct PromiseAwaiter {
 
 }  // namespace TaskDetail
 
+// The task coroutines alive in the process (tests: none may outlive a stopped game).
+inline long LiveTaskCoroutines() { return TaskDetail::liveFrames.load(); }
+
 // A game task: a C++20 coroutine that starts at once and ends with a result, an error (faulted)
 // or a TaskCanceledException (cancelled). Awaiting a task or a promise inside a task resumes it
 // through MainThread::Post. Copies share one state.
-// A coroutine waiting on something that is dropped unsettled is destroyed with its locals, as long
-// as the coroutine itself does not hold the awaited promise or task (for example as a by-value
-// parameter): then it would keep its own wait alive.
+// A coroutine waiting on something that is dropped unsettled is destroyed with its locals, and
+// its task is abandoned: it reads as cancelled and the coroutines awaiting it are destroyed in
+// turn (also one that holds the task, say as a by-value parameter). A coroutine that holds an
+// unsettled promise it awaits still keeps its own wait alive.
+
 template <class T = void>
 class Task {
 public:

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -215,6 +216,36 @@ TEST_F(Tasks, AbandonedWaitIsReleasedWithoutLeaking) {
     }
     // Dropping the unsettled promise destroys the waiting coroutine and what it held.
     EXPECT_TRUE(alive.expired());
+}
+
+Task<int> Reads(std::weak_ptr<Promise<int>> holder) { co_return co_await Fetch(holder); }
+
+// Holds the task it awaits as a parameter: its frame and that task's continuation keep each other.
+Task<void> ReportOn(Task<int> load, std::shared_ptr<int> keep) {
+    co_await load;
+    (void)keep;
+}
+
+TEST_F(Tasks, AnAbandonedChainOfTasksIsFreedAndReadsAsCancelled) {
+    const long before = LiveTaskCoroutines();
+    std::weak_ptr<int> alive;
+    bool continued = false;
+    std::optional<Task<int>> inner;
+    {
+        auto holder = std::make_shared<Promise<int>>();
+        auto marker = std::make_shared<int>(1);
+        alive = marker;
+        inner = Reads(holder);
+        inner->ContinueWith([&continued, marker](const Task<int>&) { continued = true; });
+        auto outer = ReportOn(*inner, marker);
+        marker.reset();
+        EXPECT_EQ(LiveTaskCoroutines(), before + 2);
+    }
+    // The promise went unsettled: both frames, and what the waiting ones held, are gone.
+    EXPECT_TRUE(alive.expired());
+    EXPECT_EQ(LiveTaskCoroutines(), before);
+    EXPECT_TRUE(inner->IsCanceled());
+    EXPECT_FALSE(continued) << "what waits on an abandoned task is dropped, not run";
 }
 
 struct ToPromiseCase {

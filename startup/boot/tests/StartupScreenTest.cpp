@@ -191,9 +191,7 @@ TEST_F(StartupScreenTest, ADownloadPromptThatCannotOpenIsNotWaitedFor) {
     auto remoteConfig = std::make_shared<FakeRemoteConfig>();
     remoteConfig->values["AskDLCDownloadRemoteConfig"] = R"({"IsEnabled":"true"})";
     GameServices::RegisterService<KVKit::IRemoteConfig>(remoteConfig);
-    // The scene registry lives as long as the process; the prompt test below registers the scene.
-    if (Engine::SceneManager::HasScene("popup-want-cloudsync", "PopupDownloadDLC"))
-        GTEST_SKIP() << "the prompt scene was registered earlier in this process";
+    ASSERT_FALSE(Engine::SceneManager::HasScene("popup-want-cloudsync", "PopupDownloadDLC"));
     EXPECT_EQ(StartUp(), "Nonogram");
     EXPECT_EQ(log.Count("The download prompt is not available; not asking"), 1);
 }
