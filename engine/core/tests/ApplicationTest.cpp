@@ -1,40 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/testsupport/CoreTestSupport.h"
+#include "engine/testsupport/EnvVar.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
+using Engine::Testing::EnvVar;
 
 namespace {
-
-// Sets (or clears, with nullopt) an environment variable for its lifetime.
-class EnvVar {
-public:
-    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct ApplicationFixture : ::testing::Test {
     Engine::Testing::TempDir dir;
