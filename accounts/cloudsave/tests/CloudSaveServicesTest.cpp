@@ -261,19 +261,37 @@ TEST_F(CloudSaveServicesTest, AnUploadThatNeverEndsIsGivenUpAtItsTimeLimitAndThe
     services->SetTimeLimits(0.5, 0.5);
     storage->holdUploads = true;
     std::exception_ptr first;
-    bool secondEnded = false;
-    services->Upload(false).Catch([&](std::exception_ptr e) { first = e; });
+    int firstAnswers = 0;
+    std::shared_ptr<SaveFile> second;
+    std::exception_ptr secondError;
+    services->Upload(false).Catch([&](std::exception_ptr e) {
+        first = e;
+        ++firstAnswers;
+    });
     services->Upload(false)
-        .Then([&](const std::shared_ptr<SaveFile>&) { secondEnded = true; })
-        .Catch([&](std::exception_ptr) { secondEnded = true; });
+        .Then([&](const std::shared_ptr<SaveFile>& save) { second = save; })
+        .Catch([&](std::exception_ptr e) { secondError = e; });
     ASSERT_TRUE(Until([&] { return first != nullptr; }));
     EXPECT_EQ(Message(first), CloudSaveServices::UPLOAD_TIMED_OUT);
     ASSERT_TRUE(Until([&] { return storage->uploads.size() == 2; }));
     storage->ReleaseUpload(1);
-    ASSERT_TRUE(Until([&] { return secondEnded; }));
-    // The late answer of the first is dropped.
+    ASSERT_TRUE(Until([&] { return second || secondError; }));
+    ASSERT_FALSE(secondError) << Message(secondError);
+    ASSERT_TRUE(second->Header);
+    EXPECT_EQ(second->Header->CloudSaveID, "save-1");
+    EXPECT_FALSE(services->UploadInFlight());
+    const std::vector<std::string> answered = {
+        std::string("kv_cloud_save_failed error=") + CloudSaveServices::UPLOAD_TIMED_OUT + " trigger=manual",
+        "kv_cloud_save cloud_save_id=save-1 trigger=manual"};
+    EXPECT_EQ(Events(), answered);
+
+    // The late answer of the first is dropped: no second answer, no success reported for it.
     storage->ReleaseUpload(0);
     Frames(5, 0.001);
+    EXPECT_EQ(firstAnswers, 1);
+    EXPECT_EQ(Message(first), CloudSaveServices::UPLOAD_TIMED_OUT);
+    EXPECT_EQ(Events(), answered);
+    EXPECT_EQ(storage->uploads.size(), 2u);
 }
 
 TEST_F(CloudSaveServicesTest, AFirstSyncKeepsTheLocalSaveWithoutUploading) {

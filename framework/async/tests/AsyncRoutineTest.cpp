@@ -120,11 +120,14 @@ TEST_F(AsyncRoutineTest, CancelLeavesAFinishedRoutineDoneAndResetIsRefused) {
     ASSERT_TRUE(RunUntil([&] { return task->State() == AsyncRoutineState::Done; }));
     task->Cancel();
     EXPECT_EQ(task->State(), AsyncRoutineState::Done);
+    bool refused = false;
     try {
         task->Reset();
     } catch (const std::logic_error& e) {
+        refused = true;
         EXPECT_STREQ(e.what(), "Not support calling Reset() on iterator.");
     }
+    EXPECT_TRUE(refused) << "Reset() returned instead of throwing";
 }
 
 AsyncSteps BlockingSteps(std::atomic<bool>& entered, std::atomic<bool>& release, std::atomic<int>& steps) {

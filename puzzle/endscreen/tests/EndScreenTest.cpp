@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "campaigns/ClassicCampaignProgression.h"
 #include "campaigns/LevelSelectSceneArguments.h"
@@ -19,14 +20,15 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/time/DateTimeTicks.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/CurrencyToTarget.h"
-#include "framework/time/DateTimeTicks.h"
 #include "presentation/localization/Localization.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
@@ -35,6 +37,7 @@
 #include "puzzle/endscreen/EndGameScreen.h"
 #include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
+#include "screens/testsupport/FramePixels.h"
 #include "startup/services/IVipService.h"
 #include "startup/testsupport/StandInVipService.h"
 
@@ -245,12 +248,16 @@ protected:
         database->ClearTable<Quintara::Persistence::LevelProgressDao>();
         database->ClearTable<Quintara::Persistence::PackProgressDao>();
     }
-    void Shoot(const std::string& name) {
+    // Draws the next frame into out/<name>.png and reads it back.
+    Engine::PixelBuffer Shoot(const std::string& name) {
         const auto file = out / (name + ".png");
         renderer.RequestScreenshot(file);
         ui.SetRedrawNeeded();
         runtime.Step(kFrame);
         EXPECT_TRUE(renderer.ScreenshotWritten()) << file;
+        auto frame = PixelTesting::ReadPng(file);
+        EXPECT_EQ(frame.width, 540) << file;
+        return frame;
     }
     // The parameters of the end screen's own product-analytics records of a finished package.
     std::vector<std::vector<KVKit::AnalyticsParameter>> PackFinishedParameters() const {
@@ -372,18 +379,43 @@ TEST_F(EndScreenTest, AReplayShowsNoRewardFlightOrCountingAndItsLevelSelectionOp
 }
 
 TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
+    using PixelTesting::Showing;
+    using PixelTesting::Shows;
+    using Style = Quintara::Art::UiStyle;
+    // The coins of the reward pill and of those in flight, between the card and the buttons.
+    auto coins = [](const Engine::PixelBuffer& frame) { return Showing(frame, 150, 590, 340, 660, Style::Gold, 30); };
+    std::vector<Engine::PixelBuffer> endings;
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
         // Mid-way: the picture half revealed, then the coins on their way to the counter.
         Complete(Play::FirstOfTheRest, language, EndGameRules::NoRecordTime, 0.9);
-        Shoot(std::string("endscreen-reveal-") + language);
+        const auto reveal = Shoot(std::string("endscreen-reveal-") + language);
         Complete(Play::FirstOfTheRest, language, EndGameRules::NoRecordTime, 3.6);
-        Shoot(std::string("endscreen-coins-") + language);
+        const auto flight = Shoot(std::string("endscreen-coins-") + language);
         Complete(Play::FirstOfTheRest, language);
-        Shoot(std::string("endscreen-") + language);
+        const auto ending = Shoot(std::string("endscreen-") + language);
         Complete(Play::Replay, language, 95);
-        Shoot(std::string("endscreen-replay-") + language);
+        const auto replay = Shoot(std::string("endscreen-replay-") + language);
+
+        // The picture shows from the bottom up: its bottom row is there first, its top row later.
+        EXPECT_EQ(reveal.At(270, 440), ending.At(270, 440)) << "the bottom row revealed";
+        EXPECT_NE(reveal.At(270, 240), ending.At(270, 240)) << "the top row not yet";
+        EXPECT_TRUE(Shows(reveal, 270, 240, Style::Disabled)) << "the top row still grey";
+        // The package's star bar fills up to the new star (two of three) once the sequence ends.
+        EXPECT_FALSE(Shows(reveal, 250, 101, Style::Success));
+        EXPECT_TRUE(Shows(ending, 250, 101, Style::Success));
+        // Coins fly from the reward pill; a replay shows no reward but its new record badge.
+        EXPECT_GT(coins(flight), coins(ending) + 300) << "coins in flight";
+        EXPECT_GT(coins(ending), 150) << "the reward pill's coin";
+        EXPECT_EQ(coins(replay), 0) << "no reward on a replay";
+        EXPECT_GT(Showing(replay, 340, 510, 500, 545, Style::Success), 300) << "the new record badge";
+        EXPECT_EQ(Showing(ending, 340, 510, 500, 545, Style::Success), 0) << "no record";
+        endings.push_back(ending);
     }
+    // The package's name and the buttons in the language.
+    EXPECT_GT(PixelTesting::Differing(endings[0], endings[1], 20, 160, 520, 220), 300);
+    EXPECT_GT(PixelTesting::Differing(endings[0], endings[1], 20, 860, 520, 940), 300);
+
     // The unlock part shows only to a player who is not VIP.
     Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(
         std::make_shared<StandInVip>(false));
@@ -393,7 +425,11 @@ TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
         EXPECT_EQ(screen->topHudInfoGraphics->starCounter->text, std::to_string(starsBefore + 1));
         EXPECT_TRUE(screen->NewPackageWasUnlocked());
         EXPECT_TRUE(screen->packUnlockGraphics->gameObject()->activeSelf());
-        Shoot(std::string("endscreen-unlocked-") + language);
+        const auto unlocked = Shoot(std::string("endscreen-unlocked-") + language);
+        // Its white card below the reward, the key on its left; the star bar full.
+        EXPECT_TRUE(Shows(unlocked, 40, 700, Style::Board)) << "the unlock card";
+        EXPECT_GT(Showing(unlocked, 50, 665, 110, 750, Style::Gold, 40), 300) << "the key";
+        EXPECT_TRUE(Shows(unlocked, 370, 101, Style::Success));
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(LevelScreenshotTest, LevelWithItsPopupsInEnglishAndGerman) {
 
     // What the pictures show: the popups' panels over the dimmed level, their texts in the language.
     auto load = [&](const std::string& name) { return Engine::Texture::LoadPng(out / (name + ".png")); };
-    for (const char* popup : {"LevelPause_", "LevelDefeat_"}) {
+    for (const char* popup : {"LevelPause_", "LevelDefeat_", "LevelPowerupOffer_"}) {
         SCOPED_TRACE(popup);
         const auto english = load(std::string(popup) + "en");
         const auto german = load(std::string(popup) + "de");
@@ -149,6 +149,12 @@ TEST_F(LevelScreenshotTest, LevelWithItsPopupsInEnglishAndGerman) {
             for (int x = 60; x < 480; ++x) differing += !(english->GetPixel(x, y) == german->GetPixel(x, y));
         EXPECT_GT(differing, 500);
     }
+    // The offer's take button is orange (pixels are read from the bottom: 960 - y from the top).
+    const auto offer = load("LevelPowerupOffer_en");
+    ASSERT_TRUE(offer);
+    const Engine::Color take = offer->GetPixel(140, 960 - 523);
+    EXPECT_GT(take.r, 0.9f);
+    EXPECT_LT(take.b, 0.4f);
 }
 
 TEST_F(LevelScreenshotTest, CoinsLeaveTheCounterWhileItCountsDown) {

@@ -90,12 +90,12 @@ TEST_F(PowerupSelectorScreenshotTest, TheCarouselClosedOpenOnAFreeAPaidAndALocke
         } else {
             Next();
         }
-        Shoot(std::string("Carousel_paid_") + language);
+        const auto paid = Shoot(std::string("Carousel_paid_") + language);
         Next();
         const auto locked = Shoot(std::string("Carousel_locked_") + language);
         Next();
         Next();
-        ASSERT_TRUE(free && locked);
+        ASSERT_TRUE(free && paid && locked);
         // The card is white where the names are; the level above it is dimmed.
         const Engine::Color card = free->GetPixel(60, 960 - 600);
         EXPECT_GT(card.r, 0.95f);
@@ -106,6 +106,14 @@ TEST_F(PowerupSelectorScreenshotTest, TheCarouselClosedOpenOnAFreeAPaidAndALocke
         EXPECT_LT(activate.b, 0.4f);
         const Engine::Color pill = locked->GetPixel(150, 960 - 645);
         EXPECT_NEAR(pill.r, pill.b, 0.12f) << "grey";
+        // A paid powerup the balance cannot buy (150 of 120 coins): the button faded orange.
+        const Engine::Color faded = paid->GetPixel(150, 960 - 645);
+        EXPECT_GT(faded.r, 0.9f);
+        EXPECT_GT(faded.g, activate.g + 0.15f) << "paler than the button that runs";
+        // The green "free" badge on the free use, none on the paid one.
+        const Engine::Color badge = free->GetPixel(360, 960 - 597);
+        EXPECT_GT(badge.g, badge.r + 0.2f) << "the free badge";
+        EXPECT_GT(paid->GetPixel(360, 960 - 597).r, 0.95f) << "no badge on a paid use";
         ASSERT_TRUE(Tap(*Selector().AccessButton()->gameObject()));
         ASSERT_TRUE(runtime.RunUntil([&] { return !Selector().IsSelectorOpened(); }, 60, kFrame));
         Frames(2);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "campaigns/NonogramSceneArguments.h"
 #include "engine/core/Application.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/localization/Localization.h"
 #include "puzzle/board/NonogramBoard.h"
 #include "puzzle/board/NonogramCell.h"
@@ -40,6 +42,7 @@
 #include "puzzle/signals/ClueHolderPressedSignal.h"
 #include "puzzle/signals/ClueHolderReleasedInSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
+#include "screens/testsupport/FramePixels.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 
@@ -130,6 +133,27 @@ protected:
     }
     void Tap(const NonogramScene::Parts& p, int x, int y) { Drag(p, x, y, x, y); }
     static State Shown(const NonogramScene::Parts& p, int x, int y) { return p.board->Cell(x, y)->visualState(); }
+    // Whether a screenshot shows, at the centre of each cell of the board, what the model holds:
+    // the painted colour, the cross's colour or the blank cell.
+    ::testing::AssertionResult CellsShowTheModel(const Engine::PixelBuffer& shot, const NonogramScene::Parts& p) {
+        const auto& board = *p.screen->Board();
+        for (int y = 0; y < board.Height(); ++y)
+            for (int x = 0; x < board.Width(); ++x) {
+                const auto at = canvas->CanvasToScreen(At(p, x, y));
+                const State state = Model(p, x, y);
+                const Engine::Color wanted = state == State::Painted   ? P::CellPainted
+                                             : state == State::Crossed ? P::Cross
+                                                                       : P::CellBlank;
+                if (auto shows = PixelTesting::Shows(shot, int(at.x), int(at.y), wanted, 12); !shows)
+                    return shows << " at cell " << x << ", " << y;
+            }
+        return ::testing::AssertionSuccess();
+    }
+    static Engine::PixelBuffer ReadShot(const std::filesystem::path& file) {
+        auto frame = PixelTesting::ReadPng(file);
+        EXPECT_EQ(frame.width, 540) << file;
+        return frame;
+    }
     static State Model(const NonogramScene::Parts& p, int x, int y) { return p.screen->Board()->Cell(x, y).State(); }
 
     Engine::Runtime runtime;
@@ -359,7 +383,9 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
     const std::filesystem::path out = outDir ? std::filesystem::path(outDir) : dir.Path();
     const auto p = Open(Fixture("tree.json"));
     ASSERT_TRUE(p.board && p.board->IsBuilt());
+    // The shots in English and German, the English one returned.
     auto shoot = [&](const std::string& name) {
+        std::vector<Engine::PixelBuffer> shots;
         for (const char* language : {"en", "de"}) {
             OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
             const auto file = out / ("level_" + name + "_" + language + ".png");
@@ -368,9 +394,12 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
             ui.SetRedrawNeeded();
             Frame();
             EXPECT_TRUE(std::filesystem::exists(file)) << file;
+            shots.push_back(ReadShot(file));
         }
+        return shots[0];
     };
-    shoot("start");
+    const auto atStart = shoot("start");
+    EXPECT_TRUE(CellsShowTheModel(atStart, p));
     const auto& level = *p.screen->Board()->LevelConfig();
     // Mid-play: the upper half painted run by run, crosses on the blanks of two rows, one
     // clue marked wrong and one highlighted.
@@ -392,8 +421,17 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
     p.screen->SetSelectedTool(NonogramToolButtons::Pencil);
     p.board->Clues().DisplayClueAsWrong({7, Quintara::Nonogram::LineType::Row});
     p.board->Clues().HighlightClue(Quintara::Nonogram::LineType::Column, 8);
-    shoot("midplay");
+    const auto midplay = shoot("midplay");
     EXPECT_EQ(Shown(p, 4, 0), level.Solution.Get(4, 0) ? State::Painted : State::Crossed);
+    EXPECT_TRUE(CellsShowTheModel(midplay, p));
+    // The strips of the wrong row clue and of the highlighted column clue, left of row 7 and
+    // above column 8.
+    const auto rowStrip = canvas->CanvasToScreen(At(p, 0, 7));
+    const auto columnStrip = canvas->CanvasToScreen(At(p, 8, 0));
+    EXPECT_TRUE(PixelTesting::Shows(midplay, 45, int(rowStrip.y), P::HolderError));
+    EXPECT_TRUE(PixelTesting::Shows(atStart, 45, int(rowStrip.y), P::OddClue)) << "before";
+    EXPECT_TRUE(PixelTesting::Shows(midplay, int(columnStrip.x) - 10, 240, P::HolderHighlighted));
+    EXPECT_TRUE(PixelTesting::Shows(atStart, int(columnStrip.x) - 10, 240, P::EvenClue)) << "before";
 
     p.board->Clues().UnhighlightClue(Quintara::Nonogram::LineType::Column, 8);
     p.board->Clues().UnhighlightClue(Quintara::Nonogram::LineType::Row, 7);
@@ -409,7 +447,10 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
         }
     }
     EXPECT_TRUE(p.screen->LevelFinished());
-    shoot("won");
+    const auto won = shoot("won");
+    // The picture on its card, coming in, and the orange next button.
+    EXPECT_GT(PixelTesting::Showing(won, 140, 210, 400, 470, P::CellPainted), 2000) << "the picture";
+    EXPECT_TRUE(PixelTesting::Shows(won, 300, 898, Quintara::Art::UiStyle::Primary)) << "the next button";
 }
 
 // The largest boards still fit, with readable numbers.
@@ -429,7 +470,10 @@ TEST_F(LevelSceneTest, ScreenshotOfALargeBoard) {
     renderer.RequestScreenshot(out / "level_large_en.png");
     ui.SetRedrawNeeded();
     Frame();
-    EXPECT_TRUE(std::filesystem::exists(out / "level_large_en.png"));
+    ASSERT_TRUE(std::filesystem::exists(out / "level_large_en.png"));
+    // Every cell on the screen, the dragged run painted and the rest blank.
+    EXPECT_TRUE(CellsShowTheModel(ReadShot(out / "level_large_en.png"), p));
+    EXPECT_EQ(Model(p, 9, 0), State::Painted);
 }
 
 }  // namespace

@@ -1,23 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/Frames.h"
+#include "engine/ui/Text.h"
 #include "framework/time/DateTimeTicks.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/localization/Localization.h"
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
 #include "screens/cloud/WantCloudDesyncGraphics.h"
 #include "screens/cloud/WantCloudSyncGraphics.h"
+#include "screens/testsupport/FramePixels.h"
 #include "screens/testsupport/PopupScreenshotFixture.h"
 #include "startup/services/SaveConflictComparer.h"
 
 namespace {
 
 using OstrelLocalization::UI::Localization;
+using PixelTesting::Differing;
+using PixelTesting::Over;
+using PixelTesting::Shows;
+using Quintara::Art::UiStyle;
 using Quintara::Cloud::SolveSaveConflictGraphics;
 
 struct Side : Quintara::Initialization::ISolveConflictFile {
@@ -43,27 +52,45 @@ class CloudPopupScreenshotTest : public PopupScreenshotTesting::PopupScreenshotF
 protected:
     void RegisterPopupScenes() override { Quintara::Cloud::CloudPopupScenes::RegisterScenes(); }
 
+    struct Shot {
+        Engine::PixelBuffer frame;
+        std::string title;
+    };
+
+    // Waits for the popup to open, draws it, hands it to `whileOpen`, then closes it.
     template <class T>
-    void Shoot(const std::string& scene, const std::string& file) {
+    Shot Shoot(const std::string& scene, const std::string& file, const std::function<void(T&)>& whileOpen = {}) {
         T* popup = nullptr;
-        ASSERT_TRUE(runtime.RunUntil(
+        EXPECT_TRUE(runtime.RunUntil(
             [&] {
                 popup = Engine::FindObjectOfType<T>();
                 return popup && popup->IsOpen();
             },
             90));
-        const auto frame = Draw(*popup->gameObject(), file);
-        EXPECT_EQ(frame.width, 540);
-        Engine::Ref<T> ref(popup);
+        if (!popup) return {};
+        Shot shot{Draw(*popup->gameObject(), file), {}};
+        if (auto* panel = popup->gameObject()->FindChild("Panel"))
+            if (auto* title = panel->FindChild("Title"))
+                shot.title = title->template GetComponent<Engine::Text>()->text;
+        if (whileOpen) whileOpen(*popup);
         popup->ClosePopup();
         EXPECT_TRUE(runtime.RunUntil([&] { return !Engine::SceneManager::IsSceneLoaded(scene); }, 90));
+        return shot;
     }
 };
 
 // The conflict popup as it opens (nothing picked) and with the cloud side picked, and the connect
 // and disconnect popups, in English and German.
 TEST_F(CloudPopupScreenshotTest, TheCloudPopupsDrawInEnglishAndGerman) {
-    for (const char* language : {"en", "de"}) {
+    // Each side of the conflict shows its own save's figures.
+    const std::function<void(SolveSaveConflictGraphics&)> figures = [](SolveSaveConflictGraphics& popup) {
+        EXPECT_EQ(popup.clearedLevelsLocal->text, "14");
+        EXPECT_EQ(popup.totalCrownsLocal->text, "2");
+        EXPECT_EQ(popup.clearedLevelsCloud->text, "37");
+        EXPECT_EQ(popup.totalCrownsCloud->text, "5");
+    };
+    std::map<std::string, Shot> shots;
+    for (const std::string language : {"en", "de"}) {
         Localization::SetCurrentLanguage(language);
         for (bool picked : {false, true}) {
             auto arguments = std::make_shared<Quintara::Initialization::SolveSaveConflictSceneArguments>();
@@ -77,16 +104,48 @@ TEST_F(CloudPopupScreenshotTest, TheCloudPopupsDrawInEnglishAndGerman) {
                 Engine::FindObjectOfType<SolveSaveConflictGraphics>()->PickCloud();
                 Engine::Testing::StepFrames(runtime, 30);
             }
-            Shoot<SolveSaveConflictGraphics>("PopupSolveCloudSaveConflict",
-                                             std::string("CloudConflict_") + (picked ? "Picked_" : "Open_") + language);
+            const std::string name = std::string("CloudConflict_") + (picked ? "Picked_" : "Open_") + language;
+            shots[name] = Shoot<SolveSaveConflictGraphics>("PopupSolveCloudSaveConflict", name, figures);
         }
         Quintara::Cloud::WantCloudSyncGraphics::OpenPopup(nullptr);
-        Shoot<Quintara::Cloud::WantCloudSyncGraphics>("PopupWantCloudSync", std::string("CloudConnect_") + language);
+        shots["CloudConnect_" + language] =
+            Shoot<Quintara::Cloud::WantCloudSyncGraphics>("PopupWantCloudSync", "CloudConnect_" + language);
         Quintara::Cloud::WantCloudDesyncGraphics::OpenPopup(nullptr);
-        Shoot<Quintara::Cloud::WantCloudDesyncGraphics>("PopupWantCloudDesync",
-                                                        std::string("CloudDisconnect_") + language);
+        shots["CloudDisconnect_" + language] =
+            Shoot<Quintara::Cloud::WantCloudDesyncGraphics>("PopupWantCloudDesync", "CloudDisconnect_" + language);
     }
     Localization::SetCurrentLanguage("en");
+
+    // Each popup: the dim over the map (black here), the white card, the title in the language.
+    const Engine::Color dim = Over(UiStyle::Overlay, Engine::Color::black());
+    for (const std::string popup :
+         {"CloudConflict_Open_", "CloudConflict_Picked_", "CloudConnect_", "CloudDisconnect_"}) {
+        SCOPED_TRACE(popup);
+        const auto& english = shots[popup + "en"];
+        const auto& german = shots[popup + "de"];
+        ASSERT_EQ(english.frame.width, 540);
+        EXPECT_TRUE(Shows(english.frame, 10, 10, dim));
+        EXPECT_TRUE(Shows(english.frame, 60, 300, UiStyle::Board)) << "the card";
+        EXPECT_FALSE(english.title.empty());
+        EXPECT_EQ(english.title.find("LocaleKey"), std::string::npos) << english.title;
+        EXPECT_NE(german.title, english.title);
+        EXPECT_GT(Differing(english.frame, german.frame, 44, 150, 496, 800), 500) << "the texts differ";
+    }
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        // The confirm button is pale until a side is picked; the picked side gets the accent frame.
+        const auto& open = shots["CloudConflict_Open_" + language].frame;
+        const auto& picked = shots["CloudConflict_Picked_" + language].frame;
+        EXPECT_FALSE(Shows(open, 300, 730, UiStyle::Primary)) << "nothing picked yet";
+        EXPECT_TRUE(Shows(picked, 300, 730, UiStyle::Primary));
+        EXPECT_TRUE(Shows(open, 277, 490, UiStyle::Board)) << "the cloud side unframed";
+        EXPECT_TRUE(Shows(picked, 277, 490, UiStyle::Accent)) << "the cloud side framed";
+        EXPECT_TRUE(Shows(picked, 65, 490, UiStyle::Board)) << "the local side unframed";
+        // The login button in the accent colour, the close cross in ink; the red disconnect button.
+        EXPECT_TRUE(Shows(shots["CloudConnect_" + language].frame, 110, 585, UiStyle::Accent));
+        EXPECT_TRUE(Shows(shots["CloudConnect_" + language].frame, 444, 275, UiStyle::Ink));
+        EXPECT_TRUE(Shows(shots["CloudDisconnect_" + language].frame, 295, 610, UiStyle::Danger));
+    }
 }
 
 }  // namespace

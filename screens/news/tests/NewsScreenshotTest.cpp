@@ -13,12 +13,14 @@
 #include "engine/ui/Text.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/sql/SQLDatabase.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/localization/Localization.h"
 #include "screens/news/NewsEntry.h"
 #include "screens/news/NewsEntryGraphics.h"
 #include "screens/news/NewsProvider.h"
 #include "screens/news/NewsScenes.h"
 #include "screens/popups/PopupBaseGraphics.h"
+#include "screens/testsupport/FramePixels.h"
 #include "screens/testsupport/PopupScreenshotFixture.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -26,6 +28,8 @@
 namespace {
 
 using OstrelLocalization::UI::Localization;
+using PixelTesting::Shows;
+using Quintara::Art::UiStyle;
 using Quintara::Constants::AssetBundleNames;
 using Quintara::Constants::SceneNames;
 using Quintara::News::NewsEntryGraphics;
@@ -72,6 +76,9 @@ protected:
         return popup;
     }
     std::vector<NewsEntryGraphics*> Views() { return Engine::FindObjectsOfType<NewsEntryGraphics>(false); }
+    // Where an entry of the list shows its "new" badge and its check mark, rows 156 pixels apart.
+    static int Badge(int row) { return 143 + 156 * row; }
+    static int Check(int row) { return 236 + 156 * row; }
 
     std::shared_ptr<Quintara::Persistence::SQLDatabase> database;
     std::shared_ptr<Quintara::Economy::Testing::SoftCurrencyTestCredit> credit =
@@ -100,22 +107,35 @@ TEST_F(NewsScreenshotTest, TheNewsScreenDrawsInEnglishAndGermanBeforeDuringAndAf
             EXPECT_NE(views[0]->titleLabel->text, englishTitles[0]) << "the German entry has its own title";
         const auto start = Draw(*popup->gameObject(), "WhatsNew_start_" + language);
         ASSERT_EQ(start.width, 540);
+        ASSERT_EQ(views[0]->Entry()->Reward, RewardType::Coins) << "the first entry is the coin gift";
+        // Every entry unclaimed: its red badge, and its button where the check mark goes.
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_TRUE(Shows(start, 188, Badge(row), UiStyle::Danger)) << "row " << row;
+            EXPECT_FALSE(Shows(start, 414, Check(row), UiStyle::Success)) << "row " << row;
+        }
+        EXPECT_TRUE(Shows(start, 322, Check(0), UiStyle::Primary)) << "the coin button";
 
-        // The first coin reward claimed.
-        for (auto* view : views)
-            if (view->Entry()->Reward == RewardType::Coins) {
-                view->coinButton->onClick.Invoke();
-                break;
-            }
-        Draw(*popup->gameObject(), "WhatsNew_mid_" + language);
+        // The first coin reward claimed: its entry alone loses the badge and shows the check.
+        views[0]->coinButton->onClick.Invoke();
+        const auto mid = Draw(*popup->gameObject(), "WhatsNew_mid_" + language);
+        EXPECT_TRUE(Shows(mid, 188, Badge(0), UiStyle::Background));
+        EXPECT_TRUE(Shows(mid, 414, Check(0), UiStyle::Success));
+        for (int row = 1; row < 5; ++row) {
+            EXPECT_TRUE(Shows(mid, 188, Badge(row), UiStyle::Danger)) << "row " << row;
+            EXPECT_FALSE(Shows(mid, 414, Check(row), UiStyle::Success)) << "row " << row;
+        }
 
         // Everything claimed or seen.
         for (auto* view : views) {
             view->ClaimCoinReward();
             EXPECT_TRUE(view->IsClaimed());
         }
-        Draw(*popup->gameObject(), "WhatsNew_end_" + language);
+        const auto end = Draw(*popup->gameObject(), "WhatsNew_end_" + language);
         EXPECT_EQ(credit->Balance, 150) << "the two coin rewards of the shipped news";
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_TRUE(Shows(end, 188, Badge(row), UiStyle::Background)) << "row " << row;
+            EXPECT_TRUE(Shows(end, 414, Check(row), UiStyle::Success)) << "row " << row;
+        }
 
         popup->ClosePopup();
         EXPECT_TRUE(runtime.RunUntil([&] { return !Engine::SceneManager::IsSceneLoaded(SceneNames::WhatsNew); }, 90));

@@ -6,10 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/localization/Localization.h"
 #include "screens/paged/PagedPopupScenes.h"
 #include "screens/paged/PowerupInfoGraphics.h"
 #include "screens/paged/TutorialPageGraphics.h"
+#include "screens/testsupport/FramePixels.h"
 #include "screens/testsupport/PopupScreenshotFixture.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -19,6 +21,9 @@
 namespace {
 
 using OstrelLocalization::UI::Localization;
+using PixelTesting::Differing;
+using PixelTesting::Shows;
+using Quintara::Art::UiStyle;
 using Quintara::Constants::AssetBundleNames;
 using Quintara::Constants::SceneNames;
 using Quintara::Tutorial::PowerupInfoGraphics;
@@ -105,13 +110,30 @@ TEST_F(PagedPopupScreenshotTest, APowerupExplanationDrawsBothPages) {
     auto* popup =
         OpenAndWait<PowerupInfoGraphics>(AssetBundleNames::PopupPowerupChooseLine, SceneNames::PopupPowerupChooseLine);
     ASSERT_TRUE(popup);
-    Shoot(*popup, "PopupPowerupChooseLine_first_en");
+    const auto first = Shoot(*popup, "PopupPowerupChooseLine_first_en");
     popup->Next();
-    Shoot(*popup, "PopupPowerupChooseLine_last_en");
+    const auto last = Shoot(*popup, "PopupPowerupChooseLine_last_en");
     Localization::SetCurrentLanguage("de");
     popup->Previous();
-    Shoot(*popup, "PopupPowerupChooseLine_first_de");
+    const auto german = Shoot(*popup, "PopupPowerupChooseLine_first_de");
     Close(*popup, SceneNames::PopupPowerupChooseLine);
+
+    ASSERT_EQ(first.width, 540);
+    for (const auto* frame : {&first, &last, &german}) {
+        // The white card and its orange leave button.
+        EXPECT_TRUE(Shows(*frame, 60, 250, UiStyle::Board));
+        EXPECT_TRUE(Shows(*frame, 200, 757, UiStyle::Primary));
+    }
+    // The filled dot follows the page: the first of two, then the second.
+    EXPECT_TRUE(Shows(first, 254, 675, UiStyle::Primary));
+    EXPECT_TRUE(Shows(first, 286, 675, UiStyle::Disabled));
+    EXPECT_TRUE(Shows(last, 254, 675, UiStyle::Disabled));
+    EXPECT_TRUE(Shows(last, 286, 675, UiStyle::Primary));
+    // Each page its own picture: the chosen line's painted cell, then the coin.
+    EXPECT_TRUE(Shows(first, 270, 371, UiStyle::PaintedCell));
+    EXPECT_TRUE(Shows(last, 270, 400, UiStyle::Gold));
+    EXPECT_TRUE(Shows(german, 270, 371, UiStyle::PaintedCell)) << "back on the first page";
+    EXPECT_GT(Differing(first, german, 44, 150, 496, 640), 500) << "the German texts";
 }
 
 }  // namespace

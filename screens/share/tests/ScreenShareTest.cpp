@@ -23,6 +23,7 @@
 #include "platform/testsupport/ScriptedShareSheet.h"
 #include "presentation/localization/Localization.h"
 #include "screens/share/ScreenShareButtonGraphics.h"
+#include "screens/testsupport/FramePixels.h"
 #include "startup/constants/RemoteConfigKeys.h"
 #include "startup/services/GameServices.h"
 
@@ -116,7 +117,11 @@ TEST_F(ScreenShareTest, EachShareOfADayWritesTheNextFreePictureAndHandsItToTheSh
         EXPECT_EQ(file.filename().string().substr(file.filename().string().size() - 6),
                   "_" + std::to_string(k) + ".png");
         ASSERT_TRUE(fs::exists(file));
-        EXPECT_GT(fs::file_size(file), 100u) << "a real picture of the screen";
+        // The picture is the screen as drawn: its size, the canvas's blue backing in a corner.
+        const auto picture = PixelTesting::ReadPng(file);
+        EXPECT_EQ(picture.width, 270);
+        EXPECT_EQ(picture.height, 480);
+        EXPECT_TRUE(PixelTesting::Shows(picture, 4, 4, Engine::Color{0.2f, 0.4f, 0.8f, 1}));
         EXPECT_EQ(sheet->shown[k].text, std::string("Solved in Quintara: ") + ScreenShareButtonGraphics::ShareUrl);
     }
     EXPECT_EQ(ScreenShareButtonGraphics::ShareTotalClicks(), 3);

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
+#include "presentation/art/UiStyle.h"
+#include "screens/testsupport/FramePixels.h"
 #include "screens/testsupport/PopupScreenshotFixture.h"
 #include "screens/testsupport/ShopTestSupport.h"
 
 namespace {
 
 using namespace ShopTesting;
+using PixelTesting::Differing;
+using PixelTesting::Shows;
+using Quintara::Art::UiStyle;
 
 // The shop drawn off screen once open. The pictures go to QUINTARA_SCREENSHOT_DIR when that is
 // set, else to the test's temporary folder.
@@ -53,9 +59,12 @@ TEST_F(ShopPopupScreenshotTest, TheEmptyShopInEnglishAndGermanAndTheVipEntryOfAP
     auto* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     Frames(240);  // the description typed out
-    Shoot(*shop, "ShopPopupNotVip_en");
+    const auto notVip = Shoot(*shop, "ShopPopupNotVip_en");
     shop->ClosePopup();
     ASSERT_TRUE(Gone("PopupShop"));
+    // The VIP entry in the well: its gold star and its blue button.
+    EXPECT_TRUE(Shows(notVip, 110, 415, UiStyle::Gold));
+    EXPECT_TRUE(Shows(notVip, 180, 506, UiStyle::Accent));
 
     // With a store that sells the packs (not this edition's): the listing a VIP player sees.
     vip->vip = true;
@@ -69,14 +78,26 @@ TEST_F(ShopPopupScreenshotTest, TheEmptyShopInEnglishAndGermanAndTheVipEntryOfAP
     remote->values["kProductSCPack1"] = R"({"SoftCurrencyReward":500,"SoftCurrencyRewardVipBonus":100})";
     remote->values["kProductSCPack2"] = R"({"SoftCurrencyReward":1200,"SoftCurrencyRewardVipBonus":300})";
     remote->values["kProductSCPack3"] = R"({"SoftCurrencyReward":3000,"SoftCurrencyRewardVipBonus":750})";
+    std::vector<Engine::PixelBuffer> packs;
     for (const char* language : {"en", "de"}) {
         OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
         shop = OpenShop();
         ASSERT_NE(shop, nullptr);
-        Shoot(*shop, std::string("ShopPopupPacks_") + language);
+        packs.push_back(Shoot(*shop, std::string("ShopPopupPacks_") + language));
         shop->ClosePopup();
         ASSERT_TRUE(Gone("PopupShop"));
     }
+    for (const auto& frame : packs) {
+        // Two packs side by side and the third centred below them, each with its orange price
+        // button; the tags on the second and the third only.
+        EXPECT_TRUE(Shows(frame, 95, 417, UiStyle::Primary));
+        EXPECT_TRUE(Shows(frame, 307, 417, UiStyle::Primary));
+        EXPECT_TRUE(Shows(frame, 200, 619, UiStyle::Primary));
+        EXPECT_TRUE(Shows(frame, 310, 286, UiStyle::Accent)) << "most popular";
+        EXPECT_TRUE(Shows(frame, 205, 488, UiStyle::Accent)) << "best deal";
+        EXPECT_TRUE(Shows(frame, 164, 286, UiStyle::Background)) << "no tag";
+    }
+    EXPECT_GT(Differing(packs[0], packs[1], 280, 270, 472, 300), 50) << "the tags in the language";
 }
 
 }  // namespace

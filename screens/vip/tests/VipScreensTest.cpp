@@ -25,9 +25,11 @@
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/PackProgressDao.h"
 #include "persistence/sql/SQLDatabase.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/localization/Localization.h"
 #include "presentation/localization/TextLocalize.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
+#include "screens/testsupport/FramePixels.h"
 #include "screens/testsupport/PopupScreenshotFixture.h"
 #include "screens/testsupport/ShopTestSupport.h"
 #include "screens/vip/Typewriter.h"
@@ -47,6 +49,8 @@ using Persistence::PackVipBundleOfferDao;
 using State = Persistence::PackVipBundleOfferState;
 using ServiceLocator::GameServices;
 using Localization = OstrelLocalization::UI::Localization;
+using PixelTesting::Shows;
+using Style = Art::UiStyle;
 
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kNoon = 1773144000;  // 2026-03-10 12:00:00 UTC
@@ -70,10 +74,17 @@ protected:
         GameServices::RegisterService<Vip::IVipService>(notVip);
         clock->now = kNoon;
     }
+    static constexpr Engine::Color kBehind{0.92f, 0.94f, 0.98f, 1};
     Engine::PixelBuffer Shoot(Engine::Behaviour& popup, const std::string& file) {
         Frames(2);
-        return PopupScreenshotTesting::DrawAndSave(renderer, *popup.GetComponent<Engine::Canvas>(),
-                                                   Engine::Color{0.92f, 0.94f, 0.98f, 1}, out / (file + ".png"));
+        return PopupScreenshotTesting::DrawAndSave(renderer, *popup.GetComponent<Engine::Canvas>(), kBehind,
+                                                   out / (file + ".png"));
+    }
+    // A popup drawn on its white card over the dimmed screen.
+    static void ExpectCard(const Engine::PixelBuffer& frame) {
+        ASSERT_EQ(frame.width, 540);
+        EXPECT_TRUE(Shows(frame, 10, 10, PixelTesting::Over(Style::Overlay, kBehind))) << "the dim";
+        EXPECT_TRUE(Shows(frame, 60, 300, Style::Board)) << "the card";
     }
     template <class T>
     T* WaitForBehaviour() {
@@ -117,7 +128,10 @@ TEST_F(VipScreensTest, TheLifetimeOfferShowsItsPriceBesideTheFullPriceAndClosesW
         EXPECT_EQ(popup->FullPriceText->text, "9,99 €") << "the full price beside it";
         EXPECT_EQ(popup->TimerText->text, "06:00:00") << "30 hours: the hours wrap after a day";
         EXPECT_EQ(popup->DiscountText->text.substr(0, 4), "40%\n");
-        Shoot(*popup, std::string("VipLifetimeOffer_") + language);
+        const auto frame = Shoot(*popup, std::string("VipLifetimeOffer_") + language);
+        ExpectCard(frame);
+        EXPECT_TRUE(Shows(frame, 215, 340, Style::Primary)) << "the orange discount badge";
+        EXPECT_TRUE(Shows(frame, 140, 565, Style::Gold)) << "the gold buy button";
         popup->ClosePopup();
         ASSERT_TRUE(Gone("PopupVipLifetimeOffer"));
     }
@@ -164,7 +178,14 @@ TEST_F(VipScreensTest, TheVipPopupPricesTheProductsItHasAndTheBackKeyClosesIt) {
         EXPECT_EQ(popup->subscriptionPriceText->text, Localization::Get("PopupVipUnavailableLocaleKey").value_or("?"));
         EXPECT_FALSE(popup->lifetimeOfferButton->interactable);
         popup->OnLifetimeProductClicked();
-        Shoot(*popup, std::string("VipPopup_") + language);
+        const auto frame = Shoot(*popup, std::string("VipPopup_") + language);
+        ExpectCard(frame);
+        EXPECT_TRUE(Shows(frame, 270, 195, Style::Gold)) << "the crown";
+        // Nothing to buy: the monthly (orange) and lifetime (gold) buttons are drawn faded.
+        EXPECT_GT(PixelTesting::PixelAt(frame, 110, 545).b, 140) << "the monthly button faded";
+        EXPECT_FALSE(Shows(frame, 110, 545, Style::Board)) << "the monthly button";
+        EXPECT_GT(PixelTesting::PixelAt(frame, 110, 655).b, 140) << "the lifetime button faded";
+        EXPECT_FALSE(Shows(frame, 110, 655, Style::Board)) << "the lifetime button";
         ui.Input().InjectBackKey();
         ASSERT_TRUE(Gone("PopupVip"));
     }
@@ -213,7 +234,10 @@ TEST_F(VipScreensTest, TheThemedOfferPopupsOpenByTypeAndTheAllDailiesTypeOpensNo
         Frames(240);
         EXPECT_FALSE(popup->bottomButtonsWithTrial->activeSelf()) << "no trial: the authored row stays";
         popup->BuyTrial();  // nothing to buy
-        Shoot(*popup, std::string("VipOfferFull_") + language);
+        const auto frame = Shoot(*popup, std::string("VipOfferFull_") + language);
+        ExpectCard(frame);
+        EXPECT_TRUE(Shows(frame, 270, 295, Style::Gold)) << "the crown";
+        EXPECT_TRUE(Shows(frame, 140, 669, Style::Gold)) << "the button to the VIP popup";
         popup->vipButtons[0]->onClick.Invoke();
         EXPECT_TRUE(WaitForBehaviour<Vip::VipPopupGraphics>()) << "its VIP button opens the VIP popup";
         Engine::FindObjectOfType<Vip::VipPopupGraphics>()->ClosePopup();
@@ -277,7 +301,11 @@ TEST_F(PackVipScreensTest, TheOfferPopupShowsBothPricesAndBuyingThePackageEndsTh
         EXPECT_EQ(popup->BundleIcons().size(), 3u) << "one icon per package of the bundle";
         EXPECT_NE(popup->PackBundleLevels->gameObject()->GetComponent<Engine::Text>()->text.find("27"),
                   std::string::npos);
-        Shoot(*popup, std::string("PackVipOffer_") + language);
+        const auto frame = Shoot(*popup, std::string("PackVipOffer_") + language);
+        ExpectCard(frame);
+        EXPECT_TRUE(Shows(frame, 140, 390, Style::Primary)) << "the package's price button";
+        EXPECT_TRUE(Shows(frame, 140, 715, Style::Primary)) << "the bundle's price button";
+        for (const int x : {172, 270, 367}) EXPECT_TRUE(Shows(frame, x, 585, Style::Gold)) << "a bundle icon at " << x;
         popup->ClosePopup();
         ASSERT_TRUE(Gone("PopupPackVipOffer"));
     }

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +36,7 @@
 #include "framework/ui/KVBackKeyManager.h"
 #include "presentation/ads/NonogramBannerLayout.h"
 #include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/localization/Localization.h"
 #include "presentation/localization/TextLocalize.h"
 #include "puzzle/board/NonogramBoard.h"
@@ -45,9 +48,11 @@
 #include "puzzle/scene/NonogramBoardView.h"
 #include "puzzle/scene/NonogramLevelArguments.h"
 #include "puzzle/scene/NonogramScene.h"
+#include "puzzle/scene/ScenePalette.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 #include "screens/popups/GenericConfirmationSceneArguments.h"
+#include "screens/testsupport/FramePixels.h"
 #include "startup/scenes/BackKeyLocker.h"
 #include "startup/scenes/TouchLocker.h"
 #include "tutorial/TutorialTemplates.h"
@@ -716,6 +721,10 @@ TEST_F(LevelTutorialsTest, TheFreePowerupNoteMakesRoomForABanner) {
 // activate button), in English and German. The pictures go to QUINTARA_SCREENSHOT_DIR when it is
 // set, else to the test's folder.
 TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPowerupStep) {
+    using PixelTesting::Showing;
+    using PixelTesting::Shows;
+    using Style = Quintara::Art::UiStyle;
+    namespace P = Quintara::Nonogram::ScenePalette;
     const char* outDir = std::getenv("QUINTARA_SCREENSHOT_DIR");
     const std::filesystem::path out = outDir ? std::filesystem::path(outDir) : dir.Path();
     auto shoot = [&](const std::string& name, const char* language) {
@@ -724,22 +733,52 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
         ui.SetRedrawNeeded();
         runtime.Step(kFrame);
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        auto frame = PixelTesting::ReadPng(file);
+        EXPECT_EQ(frame.width, 540) << file;
+        return frame;
     };
+    // The pixel at a cell's centre, moved by (dx, dy) pixels.
+    auto cell = [&](int x, int y, int dx = 0, int dy = 0) {
+        const auto at = canvas->CanvasToScreen(parts.board->CellCanvasCenter(x, y));
+        return std::pair{int(at.x) + dx, int(at.y) + dy};
+    };
+    const Engine::Color dimmedBlank = PixelTesting::Over(Style::Overlay, P::CellBlank);
+    std::map<std::string, Engine::PixelBuffer> bubbles;
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
         OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
         Open(2);
         ASSERT_TRUE(Until([&] { return BubbleWaiting(); }));
         Frames(60);  // the balloon has come in
-        shoot("level2_bubble", language);
+        const auto bubble = bubbles[language] = shoot("level2_bubble", language);
+        // The mascot at the bottom left, its balloon's white card beside it.
+        EXPECT_GT(Showing(bubble, 0, 800, 140, 960, Style::Accent), 1000) << "the mascot";
+        EXPECT_TRUE(Shows(bubble, 510, 840, Style::Board)) << "the balloon";
         PressBack();
         ASSERT_TRUE(Until([&] { return Step() >= 3; }));
         Frames(150);  // the block at its second place, then the intersection
-        shoot("level2_animation", language);
+        const auto animation = shoot("level2_animation", language);
+        // The column lifted out on its card over the dimmed board (the card centred on the screen,
+        // its cells level with the board's rows): the block of 4 tints its lower four cells, the
+        // top cell stays white.
+        EXPECT_TRUE(Shows(animation, 270, cell(0, 0).second, P::CellBlank)) << "the column's top cell";
+        for (int y = 1; y < 5; ++y) {
+            const auto tint = PixelTesting::PixelAt(animation, 270, cell(0, y).second);
+            EXPECT_GT(tint.r, tint.b + 60) << "cell " << y << " under the block";
+        }
+        const auto [farX, farY] = cell(3, 1);
+        EXPECT_TRUE(Shows(animation, farX, farY, dimmedBlank)) << "the board dimmed";
         CloseAnimation(true);
         ASSERT_FALSE(HasFatalFailure());
         Frames(120);  // the hand has painted two cells under the spotlight
-        shoot("level2_hand", language);
+        const auto hand = shoot("level2_hand", language);
+        // The hand's cell painted (the hand itself over its middle), the column in the light.
+        const auto [paintedX, paintedY] = cell(0, 1, -20, -20);
+        EXPECT_TRUE(Shows(hand, paintedX, paintedY, P::CellPainted)) << "cell 0, 1";
+        const auto [blankX, blankY] = cell(0, 4);
+        EXPECT_TRUE(Shows(hand, blankX, blankY, P::CellBlank)) << "cell 0, 4 in the light";
+        const auto [darkX, darkY] = cell(3, 4);
+        EXPECT_TRUE(Shows(hand, darkX, darkY, dimmedBlank)) << "cell 3, 4 dimmed";
         CloseLevel();
 
         Open(5);
@@ -749,15 +788,46 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
         OpenCarouselUnderSpotlight();
         ASSERT_FALSE(HasFatalFailure());
         Frames(30);
-        shoot("level5_powerup", language);
+        const auto powerup = shoot("level5_powerup", language);
+        // The open carousel's card, its orange activate button and the orange arrow beside it.
+        EXPECT_TRUE(Shows(powerup, 60, 450, Style::Board, 8)) << "the carousel's card";
+        EXPECT_TRUE(Shows(powerup, 150, 640, Style::Primary)) << "the activate button";
+        EXPECT_GT(Showing(powerup, 430, 620, 500, 665, Style::Primary), 200) << "the arrow on it";
         RunPowerupFromCarousel();
         ASSERT_FALSE(HasFatalFailure());
         CloseBubble();
         Frames(30);
-        shoot("level5_free", language);
+        const auto free = shoot("level5_free", language);
+        // The cells the powerup revealed, each in the powerup's colour; the note in the accent
+        // colour below the board; the arrow over column 9's clue.
+        int revealed = 0;
+        for (int y = 0; y < Board().Height(); ++y)
+            for (int x = 0; x < Board().Width(); ++x) {
+                const auto [px, py] = cell(x, y);
+                switch (Board().Cell(x, y).State()) {
+                    case State::PaintedByPowerup:
+                        ++revealed;
+                        EXPECT_TRUE(Shows(free, px, py, P::CellPaintedByPowerup)) << "cell " << x << ", " << y;
+                        break;
+                    case State::CrossedByPowerup:
+                        ++revealed;
+                        EXPECT_TRUE(Shows(free, px, py, P::CrossByPowerup, 40)) << "cell " << x << ", " << y;
+                        break;
+                    case State::Blank:
+                        EXPECT_TRUE(Shows(free, px, py, P::CellBlank)) << "cell " << x << ", " << y;
+                        break;
+                    default:
+                        break;
+                }
+            }
+        EXPECT_GT(revealed, 0) << "the powerup revealed nothing";
+        EXPECT_GT(Showing(free, 100, 735, 440, 800, Style::Accent, 40), 500) << "the note";
+        EXPECT_GT(Showing(free, 465, 245, 505, 300, Style::Primary), 200) << "the arrow on column 9";
         CloseLevel();
         analytics->Clear();
     }
+    EXPECT_GT(PixelTesting::Differing(bubbles["en"], bubbles["de"], 150, 820, 530, 940), 300)
+        << "the balloon's text in each language";
 }
 
 }  // namespace

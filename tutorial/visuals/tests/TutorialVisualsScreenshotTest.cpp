@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/art/UiStyle.h"
 #include "puzzle/scene/ClassicClueHolderView.h"
 #include "puzzle/scene/NonogramCellView.h"
 #include "puzzle/scene/ScenePalette.h"
+#include "screens/testsupport/FramePixels.h"
 #include "tutorial/visuals/FocusArrow.h"
 #include "tutorial/visuals/FocusSpotlight.h"
 #include "tutorial/visuals/PaintingHand.h"
@@ -23,7 +26,12 @@
 namespace {
 
 using Anchor = Quintara::Tutorial::FocusArrow::Anchor;
+using PixelTesting::Differing;
+using PixelTesting::Over;
+using PixelTesting::Showing;
+using PixelTesting::Shows;
 using Quintara::Nonogram::NonogramCellState;
+using Style = Quintara::Art::UiStyle;
 using namespace Quintara::Tutorial;
 using VisualsTesting::VisualsTest;
 namespace L = OstrelLocalization::UI;
@@ -39,9 +47,23 @@ protected:
         out = ScreenshotDir(dir.Path());
         host = Engine::GameObject::Create("Host", tutorialLayer)->AddComponent<Host>();
     }
-    void Expect(const std::string& name) {
+    // Draws the next frame into out/<name>.png and reads it back.
+    Engine::PixelBuffer Expect(const std::string& name) {
         const auto file = out / (name + ".png");
         EXPECT_TRUE(Shoot(file)) << file;
+        std::string error;
+        auto frame = PixelTesting::ReadPng(file, &error);
+        EXPECT_EQ(frame.width, 540) << error;
+        return frame;
+    }
+    // Where the centre of a cell of the board shows on the screen, in whole pixels.
+    std::pair<int, int> CellPixel(int x, int y) const {
+        const auto at = canvas->CanvasToScreen(parts.board->CellCanvasCenter(x, y));
+        return {int(at.x), int(at.y)};
+    }
+    ::testing::AssertionResult CellShows(const Engine::PixelBuffer& frame, int x, int y, Engine::Color colour) const {
+        const auto [px, py] = CellPixel(x, y);
+        return PixelTesting::Shows(frame, px, py, colour, 8);
     }
     Quintara::Nonogram::NonogramScene::Parts parts;
     std::filesystem::path out;
@@ -50,17 +72,33 @@ protected:
 
 TEST_F(TutorialVisualsScreenshotTest, TheBubbleOverTheBoardInEnglishSpanishAndGerman) {
     auto& bubble = SpeechBubbleGraphics::Create(*tutorialLayer);
+    const auto* label = bubble.gameObject()->FindChild("Balloon")->FindChild("Label")->GetComponent<Engine::Text>();
+    std::vector<Engine::PixelBuffer> shots;
     for (const char* language : {"en", "es", "de"}) {
+        SCOPED_TRACE(language);
         L::Localization::SetCurrentLanguage(language);
         host->StartRoutine(bubble.Show({"VisualsPageLocaleKey"}, true, {}));
         Seconds(1.5);
-        Expect(std::string("tutorial_bubble_") + language);
+        shots.push_back(Expect(std::string("tutorial_bubble_") + language));
+        EXPECT_EQ(label->text, L::Localization::Get("VisualsPageLocaleKey").value_or("?"));
+        const auto& shot = shots.back();
+        // The mascot at the bottom left; the balloon's white card over the tool bar beside it.
+        EXPECT_GT(Showing(shot, 0, 800, 140, 960, Style::Accent), 1000) << "the mascot";
+        EXPECT_TRUE(Shows(shot, 200, 915, Style::Board)) << "the balloon";
+        EXPECT_TRUE(Shows(shot, 510, 840, Style::Board)) << "the balloon";
         PressBack();
         Frames(9);
-        if (std::string(language) == "en") Expect("tutorial_bubble_closing_en");
+        if (std::string(language) == "en") {
+            // Going: the balloon shrinks off the tool bar's pencil.
+            const auto closing = Expect("tutorial_bubble_closing_en");
+            EXPECT_FALSE(Shows(closing, 200, 915, Style::Board));
+        }
         Seconds(1.5);
         EXPECT_FALSE(bubble.gameObject()->activeSelf());
     }
+    // The balloon's text in each language.
+    EXPECT_GT(Differing(shots[0], shots[1], 150, 820, 530, 940), 300);
+    EXPECT_GT(Differing(shots[0], shots[2], 150, 820, 530, 940), 300);
 }
 
 TEST_F(TutorialVisualsScreenshotTest, ThePixelPictureDrawingBesideTheKeptMascot) {
@@ -83,9 +121,25 @@ TEST_F(TutorialVisualsScreenshotTest, ThePixelPictureDrawingBesideTheKeptMascot)
     host->StartRoutine(bubble.Show({"VisualsPageLocaleKey"}, false, {}));
     art.Draw();
     Seconds(1.6);
-    Expect("tutorial_pixelart_drawing_en");
+    const auto drawing = Expect("tutorial_pixelart_drawing_en");
     Seconds(2.0);
-    Expect("tutorial_pixelart_drawn_en");
+    const auto drawn = Expect("tutorial_pixelart_drawn_en");
+
+    // The picture on its white card, a square per pixel, 64 pixels apart from the top left one:
+    // while drawing, the top row is there and the bottom row not yet; drawn, every pixel is.
+    auto square = [](int x, int row) { return std::pair{140 + 64 * x, 270 + 64 * row}; };
+    for (int row = 0; row < 5; ++row)
+        for (int x = 0; x < 5; ++x) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << x);
+            const auto [px, py] = square(x, row);
+            const auto wanted = picture->GetPixel(x, 4 - row);
+            EXPECT_TRUE(Shows(drawn, px, py, wanted.a > 0 ? wanted : Style::Board));
+            if (row == 0) {
+                EXPECT_TRUE(Shows(drawing, px, py, wanted.a > 0 ? wanted : Style::Board));
+            } else if (row == 4) {
+                EXPECT_TRUE(Shows(drawing, px, py, Style::Board));
+            }
+        }
 }
 
 TEST_F(TutorialVisualsScreenshotTest, TheHandMidDemonstrationUnderAColumnSpotlight) {
@@ -101,11 +155,24 @@ TEST_F(TutorialVisualsScreenshotTest, TheHandMidDemonstrationUnderAColumnSpotlig
         *clue->gameObject(), *parts.board->Cell(0, 4)->gameObject(), [&] { ++dismissed; }, true);
     ASSERT_TRUE(runtime.RunUntil([&] { return cells[2]->visualState() == NonogramCellState::Painted; }, 600));
     Frames(6);
-    Expect("tutorial_hand_mid_en");
+    const auto mid = Expect("tutorial_hand_mid_en");
     ASSERT_TRUE(
         runtime.RunUntil([&] { return clue->StripColor() == Quintara::Nonogram::ScenePalette::HolderSolved; }, 600));
     Frames(20);
-    Expect("tutorial_hand_thumb_en");
+    const auto thumb = Expect("tutorial_hand_thumb_en");
+
+    // The hand has painted the column's top three cells; the spotlight leaves the column bright
+    // and dims the rest of the board.
+    namespace P = Quintara::Nonogram::ScenePalette;
+    const Engine::Color dimmedBlank = Over(Style::Overlay, P::CellBlank);
+    for (int y = 0; y < 3; ++y) EXPECT_TRUE(CellShows(mid, 0, y, P::CellPainted)) << "cell 0, " << y;
+    EXPECT_TRUE(CellShows(mid, 0, 4, P::CellBlank));
+    EXPECT_TRUE(CellShows(mid, 3, 4, dimmedBlank));
+    // At the end the whole column is painted (the hand's thumb rests on the last cell) and its
+    // clue shows solved, still in the light.
+    for (int y = 0; y < 4; ++y) EXPECT_TRUE(CellShows(thumb, 0, y, P::CellPainted)) << "cell 0, " << y;
+    EXPECT_TRUE(Shows(thumb, 145, 260, P::HolderSolved)) << "the column's clue";
+    EXPECT_TRUE(CellShows(thumb, 3, 4, dimmedBlank));
     ASSERT_TRUE(runtime.RunUntil([&] { return dismissed == 1; }, 600));
     Seconds(1.1);
     EXPECT_FALSE(spotlight.gameObject()->activeSelf());
@@ -128,7 +195,18 @@ TEST_F(TutorialVisualsScreenshotTest, ARowSpotlightWithArrowsOnAClueAndAnArea) {
     auto& onColumn = FocusArrow::Create(*tutorialLayer);
     onColumn.ShowArrow(*parts.board->CluesViews().ColumnHolders[1]->Segments()[0].text->gameObject(), Anchor::Top);
     Seconds(1.2);
-    Expect("tutorial_spotlight_arrows_en");
+    const auto shot = Expect("tutorial_spotlight_arrows_en");
+
+    // Row 2 in the light, the other rows dimmed.
+    namespace P = Quintara::Nonogram::ScenePalette;
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_TRUE(CellShows(shot, x, 2, P::CellBlank)) << "cell " << x << ", 2";
+        EXPECT_TRUE(CellShows(shot, x, 0, Over(Style::Overlay, P::CellBlank))) << "cell " << x << ", 0";
+    }
+    // The three orange arrows: left of the row's clue, right of the area, above column 1's clue.
+    EXPECT_GT(Showing(shot, 0, 510, 60, 560, Style::Primary), 200) << "on the row's clue";
+    EXPECT_GT(Showing(shot, 470, 425, 540, 480, Style::Primary), 200) << "at the area";
+    EXPECT_GT(Showing(shot, 195, 210, 255, 270, Style::Primary), 200) << "on the column's clue";
 }
 
 }  // namespace
