@@ -10,6 +10,7 @@
 #include "content/config/CampaignConfig.h"
 #include "content/config/PackageConfig.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "engine/core/Log.h"
 #include "framework/errors/InvalidOperationException.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
@@ -321,8 +322,17 @@ void MapCampaignProgression::TryBuyPackage(const std::string& packageId, std::fu
         if (onFailedCallback) onFailedCallback();
         return;
     }
-    if (cost > 0) Economy::SoftCurrencyLib::ConsumeSoftCurrency(cost, PackagePurchaseReason);
-    model->PackProgressDao().Buy();
+    // The bought row is the purchase's record: both are saved now, the row first (see
+    // CreditsWithRecord).
+    const auto buy = [&model] {
+        model->PackProgressDao().Buy();
+        return true;
+    };
+    if (cost > 0 && !Economy::SoftCurrencyRecords::ConsumeWithRecord(cost, PackagePurchaseReason, buy)) {
+        if (onFailedCallback) onFailedCallback();
+        return;
+    }
+    if (cost == 0) buy();
     SendPackageEvent("pack_purchased_sc", packageId);
     if (onSucceededCallback) onSucceededCallback();
 }

@@ -4,9 +4,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "analytics/senders/AmplitudeAnalytics.h"
 #include "analytics/KVAnalytics.h"
+#include "analytics/senders/AmplitudeAnalytics.h"
 #include "economy/KVShop.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "economy/softcurrency/CurrencyTransactionSignal.h"
 #include "engine/core/Log.h"
@@ -101,6 +102,52 @@ bool SoftCurrencyLib::TryConsumeSoftCurrencyAndAct(int price, const std::string&
         onFailedCallback();
     }
     return spent;
+}
+
+bool SoftCurrencyRecords::AwardWithRecord(int amount, const std::string& transactionReason,
+                                          const CreditsWithRecord::RecordWrite& writeRecord) {
+    auto credits = KVShop::Credits();
+    if (amount <= 0 || !credits) {
+        if (amount > 0)
+            Engine::Debug::LogError("[SoftCurrencyLib] No credit store: an award of " + std::to_string(amount) +
+                                    " is lost (" + transactionReason + ")");
+        return !writeRecord || writeRecord();
+    }
+    try {
+        if (!CreditsWithRecord::Earn(*credits, CreditsNames::SoftCurrency, amount, transactionReason, writeRecord))
+            return false;
+    } catch (const std::exception& e) {
+        // Refused before anything changed: the record still stands, as without a store.
+        Engine::Debug::LogError("[SoftCurrencyLib] An award of " + std::to_string(amount) + " (" + transactionReason +
+                                ") was refused: " + e.what());
+        return !writeRecord || writeRecord();
+    }
+    SoftCurrencyLib::SetSoftCurrencyUserProperty();
+    Announce(amount);
+    return true;
+}
+
+bool SoftCurrencyRecords::ConsumeWithRecord(int price, const std::string& transactionReason,
+                                            const CreditsWithRecord::RecordWrite& writeRecord) {
+    auto credits = KVShop::Credits();
+    bool spent = false;
+    if (price > 0 && credits && SoftCurrencyLib::HasEnoughSoftCurrency(price)) {
+        try {
+            spent =
+                CreditsWithRecord::Spend(*credits, CreditsNames::SoftCurrency, price, transactionReason, writeRecord);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError("[SoftCurrencyLib] A spend of " + std::to_string(price) + " (" + transactionReason +
+                                    ") was refused: " + e.what());
+        }
+    } else {
+        Engine::Debug::LogWarning("[SoftCurrencyLib] A spend of " + std::to_string(price) + " (" + transactionReason +
+                                  ") was refused: the balance is " +
+                                  std::to_string(SoftCurrencyLib::GetCurrentSoftCurrency()));
+    }
+    if (!spent) return false;
+    SoftCurrencyLib::SetSoftCurrencyUserProperty();
+    Announce(-price);
+    return true;
 }
 
 void SoftCurrencyLib::SetSoftCurrencyUserProperty() {

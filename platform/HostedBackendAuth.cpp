@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/OwnedFile.h"
 
@@ -110,7 +111,9 @@ std::optional<StoredUser> LoadUser(const std::string& folder, const std::string&
                                   "\" was not read: " + read.reason);
         return std::nullopt;
     }
-    if (auto stored = ParseStored(Json::parse(read.bytes, nullptr, false))) return stored;
+    // A document nested too deep is as unreadable as one that is not JSON.
+    if (!Engine::RefusedJsonNesting(read.bytes))
+        if (auto stored = ParseStored(Json::parse(read.bytes, nullptr, false))) return stored;
     std::string error;
     if (Engine::OwnedFile::KeepAside(path, error))
         Engine::Debug::LogWarning("[HostedBackendAuth] The signed-in user of \"" + appName +

@@ -70,7 +70,8 @@ using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&)>;
 inline Engine::IRenderer* currentRenderer = nullptr;
 
 // Boots the real game off screen on the manual clock up to options.arrived and plays there;
-// an SdlRenderer draws real frames for the screenshots.
+// an SdlRenderer draws real frames for the screenshots and, as in the game, hands its window to
+// the UI, which then reads that window's SDL events (pushed ones among them) every frame.
 template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const BootOptions& options, const Play& play) {
     ResetProcessState();
@@ -91,7 +92,9 @@ void Boot(const fs::path& dataDir, const BootOptions& options, const Play& play)
             else
                 return Renderer({options.title.c_str(), 540, 960, true});
         }();
-        Engine::UiSystem ui{renderer};
+        SDL_Window* window = nullptr;
+        if constexpr (std::is_base_of_v<Engine::SdlRenderer, Renderer>) window = renderer.Window();
+        Engine::UiSystem ui{renderer, window};
         ui.Attach(runtime);
         currentRenderer = &renderer;
         Quintara::BootScene::Register("1.2.3");

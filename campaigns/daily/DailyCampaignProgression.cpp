@@ -12,6 +12,7 @@
 #include "content/config/PackageConfig.h"
 #include "economy/CreditsReasons.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "economy/ads/RewardedAdController.h"
 #include "engine/core/Log.h"
 #include "framework/errors/ExceptionText.h"
@@ -297,13 +298,19 @@ DailyLevelPurchase DailyCampaignProgression::BuyDailyLevel(const KVKit::DateTime
             return DailyLevelPurchase::InvalidPrice;
         }
         if (!Economy::SoftCurrencyLib::HasEnoughSoftCurrency(price)) return DailyLevelPurchase::NotEnoughCurrency;
-        bool spent = false;
-        Economy::SoftCurrencyLib::TryConsumeSoftCurrencyAndAct(
-            price, Economy::CreditsReasons::LevelBought, [&spent] { spent = true; }, [] {});
-        if (!spent) return DailyLevelPurchase::NotEnoughCurrency;
     }
     row.Bought = true;
-    database->InsertData(row);
+    // The bought row is the purchase's record: with a price, both are saved now, the row first
+    // (see CreditsWithRecord). A row the database refuses is logged there.
+    const auto buy = [&] {
+        database->InsertData(row);
+        return true;
+    };
+    if (!consumeCurrency)
+        buy();
+    else if (!Economy::SoftCurrencyRecords::ConsumeWithRecord(purchaseConfig_.Price,
+                                                              Economy::CreditsReasons::LevelBought, buy))
+        return DailyLevelPurchase::NotEnoughCurrency;
     return DailyLevelPurchase::Bought;
 }
 

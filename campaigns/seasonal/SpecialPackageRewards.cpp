@@ -12,8 +12,7 @@ int SpecialPackageRewards::RewardAmount(const PackageRewardConfig& reward, bool 
 
 std::optional<int> SpecialPackageRewards::Claim(Persistence::IDatabase& database,
                                                 const ISpecialCampaignProgression& campaign,
-                                                const std::string& packageId, bool isVip,
-                                                const std::function<void(int)>& pay) {
+                                                const std::string& packageId, bool isVip, const PayWithClaim& pay) {
     const auto reward = campaign.GetPackageRewardConfig(packageId);
     if (!reward) {
         Engine::Debug::LogError("[SpecialPackageRewards] The special package \"" + packageId +
@@ -21,14 +20,16 @@ std::optional<int> SpecialPackageRewards::Claim(Persistence::IDatabase& database
         return std::nullopt;
     }
     if (Persistence::PackageRewardDao::IsPackageRewardClaimed(database, packageId)) return std::nullopt;
-    Persistence::PackageRewardDao::MarkRewardAsClaimed(database, packageId);
-    if (!Persistence::PackageRewardDao::IsPackageRewardClaimed(database, packageId)) {
+    const auto storeClaim = [&] {
+        Persistence::PackageRewardDao::MarkRewardAsClaimed(database, packageId);
+        return Persistence::PackageRewardDao::IsPackageRewardClaimed(database, packageId);
+    };
+    const int amount = RewardAmount(*reward, isVip);
+    if (!(pay ? pay(amount, storeClaim) : storeClaim())) {
         Engine::Debug::LogError("[SpecialPackageRewards] The claim of \"" + packageId +
                                 "\" could not be stored: its reward is not paid now");
         return std::nullopt;
     }
-    const int amount = RewardAmount(*reward, isVip);
-    if (pay) pay(amount);
     return amount;
 }
 

@@ -20,11 +20,17 @@ struct SpecialPackageRewards {
     // The reward record's amount, with the VIP bonus for a VIP player.
     static int RewardAmount(const PackageRewardConfig& reward, bool isVip);
 
-    // Pays the package's reward once: the claim is stored before `pay` runs, so a crash between
-    // the two never pays twice. Nothing is paid for a claimed reward, and a package without its
-    // reward entry is an error naming it. Returns the amount paid, nothing when nothing was.
+    // Pays `amount` together with the claim: stores it through `storeClaim` (true when stored) at
+    // the moment that keeps a kill from losing the reward (the economy's AwardWithRecord saves the
+    // coins first, so a kill between the two pays it again at the next opening of the map); true
+    // when both hold.
+    using PayWithClaim = std::function<bool(int amount, const std::function<bool()>& storeClaim)>;
+
+    // Pays the package's reward once, with its claim. Nothing is paid for a claimed reward or when
+    // the claim cannot be stored, and a package without its reward entry is an error naming it.
+    // Returns the amount paid, nothing when nothing was.
     static std::optional<int> Claim(Persistence::IDatabase& database, const ISpecialCampaignProgression& campaign,
-                                    const std::string& packageId, bool isVip, const std::function<void(int)>& pay);
+                                    const std::string& packageId, bool isVip, const PayWithClaim& pay);
 };
 
 }  // namespace Quintara::Campaign

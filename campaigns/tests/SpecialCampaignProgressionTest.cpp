@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -198,9 +199,10 @@ TEST_F(SpecialCampaignTest, InitModelsThePackagesAndCountsTheCompletedOnes) {
     EXPECT_FALSE(campaign->GetPackageResourcesProvider("Winter"));
 }
 
-// A reward is paid once, with the VIP bonus for a VIP player; the claim is stored before the pay
-// runs. A package without its reward entry pays nothing and the log names it.
-TEST_F(SpecialCampaignTest, APackageRewardIsClaimedBeforeItIsPaidAndPaidOnce) {
+// A reward is paid once, with the VIP bonus for a VIP player, and its claim is stored by the pay
+// itself, at the moment the pay chooses (the coins are saved first). A claim that cannot be
+// stored, or a package without its reward entry, pays nothing; the log names the package.
+TEST_F(SpecialCampaignTest, APackageRewardIsPaidOnceWithItsClaimStoredByThePay) {
     auto campaign = Start();
     struct Case {
         bool vip;
@@ -209,21 +211,37 @@ TEST_F(SpecialCampaignTest, APackageRewardIsClaimedBeforeItIsPaidAndPaidOnce) {
     for (const Case& c : {Case{true, 50}, Case{false, 30}}) {
         Quintara::Persistence::PackageRewardDao::MarkRewardAsNotClaimed(*database, "Winter");
         std::vector<int> paid;
-        std::vector<bool> claimedWhenPaid;
-        auto pay = [&](int amount) {
+        std::vector<bool> claimedBeforeStore, claimedAfterStore;
+        auto pay = [&](int amount, const std::function<bool()>& storeClaim) {
             paid.push_back(amount);
-            claimedWhenPaid.push_back(
+            claimedBeforeStore.push_back(
                 Quintara::Persistence::PackageRewardDao::IsPackageRewardClaimed(*database, "Winter"));
+            const bool stored = storeClaim();
+            claimedAfterStore.push_back(
+                Quintara::Persistence::PackageRewardDao::IsPackageRewardClaimed(*database, "Winter"));
+            return stored;
         };
         EXPECT_EQ(SpecialPackageRewards::Claim(*database, *campaign, "Winter", c.vip, pay), c.amount);
         EXPECT_EQ(SpecialPackageRewards::Claim(*database, *campaign, "Winter", c.vip, pay), std::nullopt);
         EXPECT_EQ(paid, std::vector<int>{c.amount});
-        EXPECT_EQ(claimedWhenPaid, std::vector<bool>{true}) << "paid before the claim was stored";
+        EXPECT_EQ(claimedBeforeStore, std::vector<bool>{false}) << "the claim was stored before the pay chose to";
+        EXPECT_EQ(claimedAfterStore, std::vector<bool>{true});
     }
 
     Engine::Testing::LogCapture log;
+    Quintara::Persistence::PackageRewardDao::MarkRewardAsNotClaimed(*database, "Winter");
+    EXPECT_EQ(SpecialPackageRewards::Claim(*database, *campaign, "Winter", true,
+                                           [](int, const std::function<bool()>&) { return false; }),
+              std::nullopt)
+        << "a pay whose claim was not stored";
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "The claim of \"Winter\" could not be stored"));
+
     bool paid = false;
-    EXPECT_EQ(SpecialPackageRewards::Claim(*database, *campaign, "Seaside", true, [&](int) { paid = true; }),
+    EXPECT_EQ(SpecialPackageRewards::Claim(*database, *campaign, "Seaside", true,
+                                           [&](int, const std::function<bool()>& storeClaim) {
+                                               paid = true;
+                                               return storeClaim();
+                                           }),
               std::nullopt);
     EXPECT_FALSE(paid);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "\"Seaside\" has no reward entry"));

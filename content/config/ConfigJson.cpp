@@ -5,10 +5,13 @@
 
 #include "content/config/ContentNames.h"
 #include "content/config/ContentParseError.h"
+#include "engine/core/JsonDepth.h"
 
 namespace Quintara::Content::ConfigJson {
 
 nlohmann::json ParseObject(std::string_view json, std::string_view record) {
+    if (const auto tooDeep = Engine::RefusedJsonNesting(json))
+        throw ContentParseError(std::string(record) + " is " + *tooDeep);
     nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
     if (value.is_discarded()) throw ContentParseError(std::string(record) + " is not valid JSON");
     if (!value.is_object()) throw ContentParseError(std::string(record) + " is not a JSON object");

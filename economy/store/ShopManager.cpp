@@ -215,8 +215,13 @@ void ShopManager::IncrementPurchaseCount(KVProductProtected& product) {
 
 bool ShopManager::BuyWithCredits(KVProductProtected& product, const KVProductPrice& paymentMethod) {
     const bool bought = product.BuyWithCredits(paymentMethod);
-    if (bought) IncrementPurchaseCount(product);
-    return bought;
+    if (!bought) return false;
+    // The purchase count is the purchase's record and limits what may be bought again: the credits
+    // are saved first (see CreditsWithRecord), so a kill between the two never leaves a counted
+    // purchase that delivered nothing.
+    creditsManager_->ForcePersist();
+    IncrementPurchaseCount(product);
+    return true;
 }
 
 void ShopManager::BuyWithIAP(const KVProduct& product, IAPPurchaseCompleted callback) {
@@ -297,8 +302,10 @@ bool ShopManager::DeliverIapProduct(KVProductProtected& product, bool productFro
         const auto credits = CreditsOfDelivery(product, productFromRestore);
         if (!credits) return false;
         if (!credits->empty()) creditsManager_->AddCredits(*credits, product.Name);
-        IncrementPurchaseCount(product);
+        // The credits are saved before the count: a restore skips a product counted before, so a
+        // count saved alone would lose the purchase for good (see CreditsWithRecord).
         creditsManager_->ForcePersist();
+        IncrementPurchaseCount(product);
     } catch (const std::exception& e) {
         LogManagement::LogError(LogSource, "Product " + product.Name + " was not granted: " + e.what());
         return false;

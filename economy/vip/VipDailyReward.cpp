@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "economy/vip/DeviceClock.h"
 #include "persistence/prefs/IPlayerPrefs.h"
 
@@ -35,9 +35,13 @@ std::int64_t VipDailyReward::GetRemainingSeconds() const {
 
 void VipDailyReward::GiveReward() {
     if (RewardAmount <= 0) return;
-    Economy::SoftCurrencyLib::AwardSoftCurrency(RewardAmount, RewardReason);
-    const std::int64_t now = clock_->NowUnixSeconds();
-    setLastRewardTime(LocalMidnight(now, clock_->UtcOffsetSeconds(now)));
+    // The day's time stamp is the reward's record: both are saved now, the coins first (see
+    // CreditsWithRecord).
+    Economy::SoftCurrencyRecords::AwardWithRecord(RewardAmount, RewardReason, [this] {
+        const std::int64_t now = clock_->NowUnixSeconds();
+        setLastRewardTime(LocalMidnight(now, clock_->UtcOffsetSeconds(now)));
+        return true;
+    });
 }
 
 std::int64_t VipDailyReward::LocalMidnight(std::int64_t unixSeconds, std::int64_t utcOffsetSeconds) {

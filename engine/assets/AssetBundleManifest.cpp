@@ -3,11 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/BundleReader.h"
+#include "engine/core/JsonDepth.h"
 
 namespace Engine {
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string path, std::string_view json,
                                                                 std::string& error) {
+    if (const auto tooDeep = RefusedJsonNesting(json)) {
+        error = "the manifest is " + *tooDeep;
+        return nullptr;
+    }
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "the manifest is not a JSON object";

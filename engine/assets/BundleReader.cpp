@@ -13,6 +13,7 @@
 #include "engine/assets/SpriteAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/ZipArchive.h"
+#include "engine/core/JsonDepth.h"
 
 namespace Engine {
 
@@ -55,6 +56,11 @@ bool MakeAsset(const std::string& path, std::string bytes, BundleContents& conte
         if (!manifest) return false;
         contents.assets.push_back(std::move(manifest));
     } else if (ext == "json") {
+        // The bundle's readers copy and walk their records: a record nested too deep is refused here.
+        if (const auto tooDeep = RefusedJsonNesting(bytes)) {
+            error = "the JSON record is " + *tooDeep;
+            return false;
+        }
         nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
         if (doc.is_discarded()) {
             error = "the JSON record is malformed";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/OwnedFile.h"
 #include "engine/core/Utf8.h"
@@ -100,6 +101,8 @@ Json ToJson(const Value& value) {
 }
 
 void Parse(const std::string& text, Store& store, std::vector<std::string>& notes) {
+    // The entries no getter reads are copied into `kept`, a copy that recurses once a level.
+    if (const auto tooDeep = RefusedJsonNesting(text)) throw std::runtime_error(*tooDeep);
     const Json doc = Json::parse(text);
     if (!doc.is_object()) throw std::runtime_error("not an object");
     for (const auto& [name, member] : doc.items()) {

@@ -1,14 +1,17 @@
 #include "engine/core/StartupTrace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -27,15 +30,44 @@ TraceState& State() {
     return state;
 }
 
+// Why a file of that mode is not a trace file; empty for a regular file.
+std::string NotRegular(mode_t mode) {
+    if (S_ISREG(mode)) return {};
+    const char* kind = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a FIFO"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                        : "something else";
+    return std::string("it is ") + kind + ", not a regular file";
+}
+
 // The trace file, opened on the first mark; -1 when none is asked for or it cannot be opened.
+// Only a regular file is written to: the start-up never waits on a FIFO's reader or a device.
 int TraceFile(TraceState& state) {
     if (state.opened) return state.fd;
     state.opened = true;
     const char* path = std::getenv(StartupTrace::kEnvironmentVariable);
     if (path == nullptr || *path == '\0') return -1;
-    // Appended to, never followed through a link: the measure creates the file, the game only adds lines.
-    state.fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (state.fd < 0) Debug::LogWarning(std::string("[StartupTrace] Cannot open the trace file ") + path);
+    const auto refuse = [&](const std::string& why) {
+        Debug::LogWarning(std::string("[StartupTrace] Cannot open the trace file ") + path + ": " + why);
+        return -1;
+    };
+    // Checked before opening, as opening a device may act on it.
+    struct stat info {};
+    if (::stat(path, &info) == 0) {
+        if (std::string why = NotRegular(info.st_mode); !why.empty()) return refuse(why);
+    }
+    // Appended to, never followed through a link: the measure creates the file, the game only adds
+    // lines. O_NONBLOCK in case it was swapped for a FIFO since (which without a reader fails at
+    // once); checked again on the open file.
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0) return refuse(std::generic_category().message(errno));
+    std::string why = ::fstat(fd, &info) == 0 ? NotRegular(info.st_mode) : std::generic_category().message(errno);
+    if (!why.empty()) {
+        ::close(fd);
+        return refuse(why);
+    }
+    state.fd = fd;
     return state.fd;
 }
 
@@ -76,7 +108,11 @@ void StartupTrace::MarkOnce(std::string_view name) {
 
 void StartupTrace::ResetForTests() {
     std::lock_guard lock(State().mutex);
-    State().marked.clear();
+    TraceState& state = State();
+    state.marked.clear();
+    if (state.fd >= 0) ::close(state.fd);
+    state.fd = -1;
+    state.opened = false;
 }
 
 }  // namespace Engine

@@ -8,7 +8,8 @@ namespace Engine {
 // bench/: each mark is written to the engine log and, when the environment variable
 // QUINTARA_STARTUP_TRACE names a file, appended to it as a line "<nanoseconds> <name>[ <value>]",
 // so a measure that took the clock before starting the process reads its own times off it (the
-// console of a release build is silent).
+// console of a release build is silent). Only a regular file is written to (created when missing);
+// anything else (a FIFO, a device, a folder) is refused with one warning, never waited on.
 class StartupTrace {
 public:
     static constexpr const char* kEnvironmentVariable = "QUINTARA_STARTUP_TRACE";
@@ -25,6 +26,7 @@ public:
     static void Mark(std::string_view name, std::int64_t value = -1);
     // Marks `name` the first time only (per process; tests reset it).
     static void MarkOnce(std::string_view name);
+    // Forgets the marks made and closes the trace file; the next mark reads the variable again.
     static void ResetForTests();
 };
 

@@ -27,10 +27,12 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             quitRequested_ = true;
             break;
         case SDL_WINDOWEVENT:
+            if (windowId_ != 0 && event.window.windowID != windowId_) break;
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
                 redrawRequested_ = true;
             }
+            OnWindowLifeCycle(event.window.event);
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0 &&
@@ -76,6 +78,52 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             Queue(action, {event.tfinger.x * pixelWidth_, event.tfinger.y * pixelHeight_}, id);
             break;
         }
+        default:
+            break;
+    }
+}
+
+// Desktops report minimising and restoring in varying orders and pairs (X11 sends HIDDEN and
+// MINIMIZED, then SHOWN and RESTORED, with the focus changes before or after); the state keeps each
+// change to one call in the order a phone makes them.
+void InputSystem::OnWindowLifeCycle(std::uint8_t windowEvent) {
+    const auto loseFocus = [this] {
+        if (!focused_) return;
+        focused_ = false;
+        applicationEvents_.push_back(ApplicationEvent::FocusLost);
+    };
+    const auto pause = [this] {
+        if (paused_) return;
+        paused_ = true;
+        applicationEvents_.push_back(ApplicationEvent::Paused);
+    };
+    const auto resume = [this] {
+        if (!paused_) return;
+        paused_ = false;
+        applicationEvents_.push_back(ApplicationEvent::Resumed);
+    };
+    const auto gainFocus = [this] {
+        if (focused_) return;
+        focused_ = true;
+        applicationEvents_.push_back(ApplicationEvent::FocusGained);
+    };
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            loseFocus();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            loseFocus();
+            pause();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            resume();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            resume();  // a window with the keyboard is on screen
+            gainFocus();
+            break;
         default:
             break;
     }

@@ -23,6 +23,9 @@ struct PointerSample {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// A change of the application's life cycle read from its window, named as a phone reports it.
+enum class ApplicationEvent { FocusLost, Paused, Resumed, FocusGained };
+
 // A finger on the screen this frame (window pixels, origin top left, y down).
 struct Touch {
     std::int64_t fingerId = 0;
@@ -35,6 +38,12 @@ struct Touch {
 // the mouse wheel as a zoom amount, and the same through injection for tests. Samples queue up and
 // become this frame's at BeginFrame.
 //
+// The window's life cycle becomes the application's, in a phone's order and once per change: the
+// application starts focused and running; losing focus is FocusLost; minimised or hidden is
+// FocusLost (unless already lost), then Paused; restored or shown is Resumed (when paused); gaining
+// focus is Resumed (when paused), then FocusGained (when lost). A repeated or unmatched report
+// (MINIMIZED and HIDDEN together, RESTORED after a maximise, focus gained twice) changes nothing.
+//
 // The held mouse is a finger too: from its press to its release it stands among the touches
 // (fingerId kMousePointerId) with its phase and its movement, so on a desktop a drag is what a
 // finger's drag is, and code that reads touch 0 follows the mouse.
@@ -45,6 +54,8 @@ public:
     // Window size in SDL's window units and the drawable size in pixels; mouse positions are
     // scaled by their ratio, touch positions (0..1) by the drawable size.
     void SetWindowMetrics(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+    // Only the window events of this window (its SDL id) count; 0, the default: any window's.
+    void SetWindowId(std::uint32_t windowId) { windowId_ = windowId; }
 
     // Reads every pending SDL event. Returns false once the window was asked to close.
     bool PollSdlEvents();
@@ -84,9 +95,12 @@ public:
     // away from the user; 0 when it did not turn.
     float WheelDelta() const { return wheelThisFrame_; }
     bool QuitRequested() const { return quitRequested_; }
+    // The life-cycle changes read since the last call, in order.
+    std::vector<ApplicationEvent> TakeApplicationEvents() { return std::exchange(applicationEvents_, {}); }
 
 private:
     void Queue(PointerAction action, Vector2 position, std::int64_t pointerId);
+    void OnWindowLifeCycle(std::uint8_t windowEvent);
     bool Captured(const PointerSample& sample);
 
     PointerCapture capture_;
@@ -102,6 +116,10 @@ private:
     float wheelQueued_ = 0.0f;
     float wheelThisFrame_ = 0.0f;
     bool quitRequested_ = false;
+    std::uint32_t windowId_ = 0;
+    bool focused_ = true;
+    bool paused_ = false;
+    std::vector<ApplicationEvent> applicationEvents_;
     bool mouseDown_ = false;
     float mouseScaleX_ = 1.0f;
     float mouseScaleY_ = 1.0f;

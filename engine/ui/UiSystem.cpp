@@ -16,12 +16,30 @@ namespace {
 UiSystem* g_current = nullptr;
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void Deliver(Runtime& runtime, ApplicationEvent event) {
+    switch (event) {
+        case ApplicationEvent::FocusLost:
+            runtime.SendApplicationFocus(false);
+            break;
+        case ApplicationEvent::Paused:
+            runtime.SendApplicationPause(true);
+            break;
+        case ApplicationEvent::Resumed:
+            runtime.SendApplicationPause(false);
+            break;
+        case ApplicationEvent::FocusGained:
+            runtime.SendApplicationFocus(true);
+            break;
+    }
+}
 }  // namespace
 
 UiSystem::UiSystem(IRenderer& renderer, SDL_Window* window) : renderer_(renderer), window_(window) {
     g_current = this;
     Canvas::SetScreenSize(renderer_.Width(), renderer_.Height());
     Text::SetMeasurer(&renderer_);
+    if (window_ != nullptr) input_.SetWindowId(SDL_GetWindowID(window_));
 }
 
 UiSystem::~UiSystem() {
@@ -52,6 +70,9 @@ void UiSystem::ProcessInput() {
         input_.SetWindowMetrics(w, h, renderer_.Width(), renderer_.Height());
         if (!input_.PollSdlEvents()) Application::Quit();
     }
+    Runtime* runtime = runtime_ != nullptr ? runtime_ : Runtime::Current();
+    for (ApplicationEvent event : input_.TakeApplicationEvents())
+        if (runtime != nullptr) Deliver(*runtime, event);
     input_.BeginFrame();
     if (input_.TakeRedrawRequest()) redrawNeeded_ = true;
     events_.Process(input_.PointerSamples());

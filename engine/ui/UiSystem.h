@@ -15,12 +15,14 @@ class Canvas;
 class Runtime;
 
 // Wires the UI into the frame loop: in the input phase it reads the input (SDL events when it has
-// a window) and sends the pointer events; in the render phase it brings every canvas's layout up
-// to date and draws the camera's sprites and the canvases. A frame in which nothing that shows
-// changed is not drawn again: the last one stays on screen.
+// a window), hands the window's life-cycle changes to the frame loop as OnApplicationFocus and
+// OnApplicationPause (see InputSystem), and sends the pointer events; in the render phase it brings
+// every canvas's layout up to date and draws the camera's sprites and the canvases. A frame in
+// which nothing that shows changed is not drawn again: the last one stays on screen.
 class UiSystem {
 public:
-    // With a window, SDL events are read each frame and closing the window quits the application.
+    // With a window, SDL events are read each frame (that window's window events only) and closing
+    // the window quits the application.
     explicit UiSystem(IRenderer& renderer, SDL_Window* window = nullptr);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;

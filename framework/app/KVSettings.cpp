@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/OwnedFile.h"
 #include "engine/core/Utf8.h"
 #include "framework/log/LogManagement.h"
@@ -51,6 +52,11 @@ std::vector<std::string> Load(const std::filesystem::path& path,
     std::size_t replaced = 0;
     const std::string text = Engine::ReplaceInvalidUtf8(file.bytes, &replaced);
     if (replaced > 0) notes.push_back(name + " holds invalid UTF-8, read as U+FFFD");
+    // Taken as any other file that is not JSON: nothing of it is read.
+    if (const auto tooDeep = Engine::RefusedJsonNesting(text)) {
+        notes.push_back(name + " is " + *tooDeep + "; settings come from the environment only");
+        return notes;
+    }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/core/Application.h"
+#include "engine/core/OwnedFile.h"
 #include "framework/app/KVSettings.h"
 #include "framework/log/KVDebug.h"
 #include "platform/HostedBackendAuth.h"
@@ -22,7 +23,19 @@ bool IsHttps(std::string_view url) {
 
 }  // namespace
 
-std::string BackendSettings::CaFile() { return Setting(CaFileSetting); }
+std::string BackendSettings::CaFile() {
+    std::string file = Setting(CaFileSetting);
+    if (file.empty()) return file;
+    // The TLS library opens it with a blocking open, which waits for ever on a FIFO without a
+    // writer: only a regular file is handed on (a missing one fails the connections on its own).
+    constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+    const auto read = Engine::OwnedFile::Read(file, kMaxBytes);
+    if (read.status != Engine::OwnedFile::ReadStatus::Refused) return file;
+    KVDebug::LogWarning(std::string("[BackendSettings] The setting ") + CaFileSetting + " is not read (" + read.reason +
+                            "): the system's authorities are trusted instead",
+                        "BackendSettings");
+    return {};
+}
 
 Platform::HostedBackendOptions BackendSettings::GameAppOptions() {
     return {Setting(GameAppIdSetting), Setting(GameApiKeySetting), Setting(GameProjectIdSetting)};

@@ -12,7 +12,9 @@ public:
     // The hosted backend's base address (HTTPS only); empty or another scheme: no hosted backend,
     // and every sign-in fails at once with a clear error.
     static constexpr const char* HostedBackendUrlSetting = "QUINTARA_HOSTED_BACKEND_URL";
-    // A PEM file of the authorities trusted for both backends instead of the system store.
+    // A PEM file of the authorities trusted for both backends instead of the system store. One that
+    // is there but not read under the rule of Engine::OwnedFile (a FIFO, a folder, a device, a file
+    // that may not be read) is refused with a warning, and the system store is used.
     static constexpr const char* CaFileSetting = "QUINTARA_BACKEND_CA_FILE";
     // The game's own project: the hosted backend's default app.
     static constexpr const char* GameAppIdSetting = "QUINTARA_GAME_APP_ID";

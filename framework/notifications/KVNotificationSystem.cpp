@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/PlayerPrefs.h"
 #include "framework/app/AndroidUtils.h"
 #include "framework/app/KVApp.h"
@@ -86,7 +87,7 @@ void KVNotificationSystem::StartUp() {
         const auto json = store->LoadJson(SAVED_NOTIFICATIONS_KEY);
         if (!json) {
             loaded.emplace();
-        } else {
+        } else if (!Engine::RefusedJsonNesting(*json)) {
             const auto parsed = nlohmann::json::parse(*json, nullptr, false);
             if (parsed.is_array()) {
                 try {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/JsonDepth.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "framework/time/NativeTimeService.h"
@@ -167,6 +168,10 @@ std::string KVRealWorldClocks::ToJson(const std::map<std::string, KVClockInfo>& 
 std::map<std::string, KVClockInfo> KVRealWorldClocks::FromJson(const std::string& json,
                                                                const std::shared_ptr<const ITimeService>& timeService) {
     std::map<std::string, KVClockInfo> result;
+    if (const auto tooDeep = Engine::RefusedJsonNesting(json)) {
+        KVDebug::LogError("Stored clocks are unreadable: " + *tooDeep, "KVRealWorldClocks");
+        return result;
+    }
     nlohmann::json all;
     try {
         all = nlohmann::json::parse(json);

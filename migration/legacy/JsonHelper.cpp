@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/JsonDepth.h"
+
 namespace Quintara::Migration {
 namespace {
 
@@ -25,6 +27,9 @@ const JsonHelper::Node* Child(const JsonHelper::Node& node, const std::string& k
 }  // namespace
 
 JsonHelper::Node JsonHelper::ParseJson(const std::string& text) {
+    // A child container is read as its printed text, a print that recurses once a level.
+    if (const auto tooDeep = Engine::RefusedJsonNesting(text))
+        throw LegacyJsonError("The JSON text is " + *tooDeep + ": " + text.substr(0, 80));
     Node parsed = Node::parse(text, nullptr, false);
     if (parsed.is_discarded()) throw LegacyJsonError("The text is not JSON: " + text.substr(0, 80));
     if (!parsed.is_object()) throw LegacyJsonError("The JSON text is not an object: " + text.substr(0, 80));

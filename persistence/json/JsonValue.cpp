@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Utf8.h"
 
 namespace Quintara::Persistence {
@@ -10,17 +11,22 @@ namespace {
 
 using Engine::AppendUtf8;
 
-constexpr int kMaxDepth = 256;
+// The limit of every reader of the player's JSON (Engine::RefusedJsonNesting), counted here as the
+// parse descends rather than by a scan first: the text after the value (a save archive's payload)
+// is not JSON and is not looked at.
+constexpr int kMaxDepth = static_cast<int>(Engine::kMaxJsonDepth);
 
 class Parser {
 public:
     explicit Parser(std::string_view text) : s_(text) {}
 
+    // `depth`: the arrays and objects around the value.
     JsonValue Value(int depth) {
-        if (depth > kMaxDepth) Fail("nesting too deep");
         SkipBlanks();
         if (pos_ >= s_.size()) Fail("unexpected end of text");
         const char c = s_[pos_];
+        if ((c == '{' || c == '[') && depth >= kMaxDepth)
+            Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
         if (c == '{') return Object(depth);
         if (c == '[') return Array(depth);
         if (c == '"') return JsonValue::MakeString(String());

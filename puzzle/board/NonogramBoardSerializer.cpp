@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "framework/util/TextFormat.h"
 #include "puzzle/board/GridStateException.h"
 
@@ -9,6 +10,8 @@ namespace Quintara::Nonogram {
 
 std::string NonogramBoardSerializer::LegacyJsonToNewJson(const std::string& legacyText) {
     if (legacyText.empty()) return {};
+    if (const auto tooDeep = Engine::RefusedJsonNesting(legacyText))
+        throw GridStateException("The legacy grid is " + *tooDeep + ".");
     const nlohmann::json parsed = nlohmann::json::parse(legacyText, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array())
         throw GridStateException("The legacy grid is not an array of arrays.");

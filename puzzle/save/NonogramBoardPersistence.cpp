@@ -6,6 +6,7 @@
 
 #include "accounts/ICloudSaveClient.h"
 #include "campaigns/NonogramSceneArguments.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "framework/util/TextFormat.h"
 #include "persistence/sql/DatabaseUtils.h"
@@ -229,6 +230,8 @@ std::string NonogramBoardPersistence::SerializeGrid(const CellMatrix& cells) {
 
 CellMatrix NonogramBoardPersistence::DeserializeGrid(const std::string& text,
                                                      const BidimensionalBooleanMatrix& solution) {
+    if (const auto tooDeep = Engine::RefusedJsonNesting(text))
+        throw GridStateException("The saved grid is " + *tooDeep + ".");
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array())
         throw GridStateException("The saved grid is not an array of arrays of integers.");
@@ -270,6 +273,9 @@ std::string NonogramBoardPersistence::ConvertLegacyGrid(const std::string& legac
 }
 
 BidimensionalBooleanMatrix NonogramBoardPersistence::LegacyJsonToSolutionMatrix(const std::string& legacyText) {
+    // Its cells are printed to be read: a deep one would recurse through the print.
+    if (const auto tooDeep = Engine::RefusedJsonNesting(legacyText))
+        throw GridStateException("The legacy solution is " + *tooDeep + ".");
     const nlohmann::json parsed = nlohmann::json::parse(legacyText, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array() || parsed.empty() || !parsed[0].is_array())
         throw GridStateException("The legacy solution is not an array of rows.");

@@ -6,6 +6,7 @@
 #include "campaigns/NonogramSceneArguments.h"
 #include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/app/KVApp.h"
@@ -165,7 +166,10 @@ void NonogramGraphics::OnBackKeyPressed() {
 }
 
 void NonogramGraphics::OnCellChangeAttempt(const NonogramCellChangeAttemptSignal* signal) {
-    if (!signal || !enableAutoGraphicalUpdate_) return;
+    if (!signal) return;
+    // Both change the level's row: a cell, or the mistakes and the life a blocked one costs.
+    if (signal->Result == CellChangeResult::Success || signal->Result == CellChangeResult::BlockedByMistake) SaveSoon();
+    if (!enableAutoGraphicalUpdate_) return;
     if (signal->Result == CellChangeResult::BlockedByMistake) {
         if (boardGraphics) boardGraphics->BlockedByAssistAnimation(signal->Change.X, signal->Change.Y);
         return;
@@ -207,8 +211,6 @@ void NonogramGraphics::EndLevel(bool skipped) {
     if (analytics_) analytics_->KeepRowsBeforeCompletion();
     const auto rows = Analytics::QuintaraAmplitudeAnalytics::LevelRows::Read(board_.get(), persistence_.get());
     if (statisticsLogger_ && rows.state) statisticsLogger_->IncreaseCrossUsageCounter(rows.state->CurrentCrossedTiles);
-    persistence_->MarkAsCompleted(!skipped);
-    if (auto cloud = GameServices::GetService<Accounts::ICloudSaveClient>()) cloud->Upload();
 
     int reward = 0;
     const auto& level = board_->LevelConfig();
@@ -217,13 +219,21 @@ void NonogramGraphics::EndLevel(bool skipped) {
     // event points (below) and never the first-completion reward, which would otherwise be paid
     // again on every win.
     const bool erasePlay = nonogramGameMode_ == NonogramGameMode::Erase || type == CampaignType::Erased;
+    const bool firstCompletion = type != CampaignType::Surprise && !completedBefore && !erasePlay;
+    if (firstCompletion && level) reward = Economy::NonogramRewardLib::GetLevelReward(level->CellCount());
+    // The completion is the record of the first-completion reward: both are saved now, the coins
+    // first (see CreditsWithRecord). A completion not stored pays again at the next win, as before.
+    Economy::SoftCurrencyRecords::AwardWithRecord(reward, Economy::CreditsReasons::LevelFinished, [&] {
+        persistence_->MarkAsCompleted(!skipped);
+        return true;
+    });
+    if (auto cloud = GameServices::GetService<Accounts::ICloudSaveClient>()) cloud->Upload();
+
     if (type == CampaignType::Surprise) {
         if (auto surprise = std::dynamic_pointer_cast<Campaign::ISurpriseCampaignProgression>(campaignProgression_))
             surprise->LevelFinished(packageResourcesProvider_, level);
-    } else if (!completedBefore && !erasePlay) {
+    } else if (firstCompletion) {
         if (campaignProgression_ && level) campaignProgression_->MarkLevelAsCompleted(level->Id, PackageId());
-        if (level) reward = Economy::NonogramRewardLib::GetLevelReward(level->CellCount());
-        Economy::SoftCurrencyLib::AwardSoftCurrency(reward, Economy::CreditsReasons::LevelFinished);
     }
 
     if (analytics_) {
@@ -360,6 +370,28 @@ void NonogramGraphics::RunPowerup(std::shared_ptr<PowerupConfig> config) {
 
 void NonogramGraphics::SaveIfPossible() {
     if (persistence_) persistence_->Save();
+}
+
+// The first change arms one save; the changes until it is written add nothing, so a paint costs
+// no write of its own.
+void NonogramGraphics::SaveSoon() {
+    if (changeSave_.IsRunning() || disposed_ || !persistence_) return;
+    changeSave_ = StartRoutine(SaveAfterChangeDelay());
+}
+
+Engine::Routine NonogramGraphics::SaveAfterChangeDelay() {
+    Engine::WaitForSecondsRealtime delay(ChangeSaveDelaySeconds);
+    co_await delay;
+    // A powerup run changes the board over several frames: the board is saved once it has ended.
+    Engine::WaitWhile running([this] { return PowerupIsRunning(); });
+    co_await running;
+    // A finished or left level has already written (or deleted) its row for good.
+    if (disposed_ || levelFinished_ || !persistence_ || !board_) co_return;
+    // A new attempt nothing was done on (a reset of the blank board, as the tutorial's start makes)
+    // has no row, and leaving it would keep none: there is nothing to write.
+    const auto* state = persistence_->GetState();
+    if (state && state->GridState.empty() && state->Mistakes == 0 && board_->IsBlank()) co_return;
+    SaveIfPossible();
 }
 
 void NonogramGraphics::OnApplicationPause(bool paused) {

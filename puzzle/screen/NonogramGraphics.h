@@ -41,9 +41,14 @@ class PowerupSystemGraphics;
 
 // The puzzle scene's controller of one play of one level: reads the scene arguments, loads or
 // starts the board, sets up lives, builds the view, draws accepted cell changes, saves the
-// board at pause, focus loss, restart and leave, and ends the level in its fixed order.
+// board at pause, focus loss, restart and leave, and about a second after a change (so that a
+// kill loses at most that second), and ends the level in its fixed order.
 class NonogramGraphics : public Engine::Behaviour, public INonogramScreen {
 public:
+    // How long after the first unsaved change of the level's row (a cell, or a mistake and its
+    // life) the board is saved, in unscaled seconds; later changes within it wait for that save.
+    static constexpr float ChangeSaveDelaySeconds = 1.0f;
+
     NonogramGraphics();
     ~NonogramGraphics() override;
 
@@ -127,6 +132,8 @@ private:
     void ReportUnfinishedPlay();
     bool IsLost() const;
     void SaveIfPossible();
+    void SaveSoon();
+    Engine::Routine SaveAfterChangeDelay();
     Engine::Routine HandleFocusLossAfterPowerup();
     // Objects a dispose lets go of can still be on the call stack (a cell-change delivery, the
     // lives rule); they are kept alive until this screen is destroyed.
@@ -150,6 +157,8 @@ private:
     NonogramToolButtons selectedTool_ = NonogramToolButtons::Pencil;
     bool disposed_ = false;
     bool focusLossPending_ = false;
+    // The save a change armed, while it waits.
+    Engine::RoutineHandle changeSave_;
     std::string guid_;
     int rewardedVideoWatchedCount_ = 0;
     std::vector<std::shared_ptr<PowerupConfig>> powerUpUsed_;

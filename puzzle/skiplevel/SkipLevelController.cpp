@@ -12,7 +12,7 @@
 #include "economy/CreditsReasons.h"
 #include "economy/KVShop.h"
 #include "economy/NonogramRewardLib.h"
-#include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "economy/shop/KVProductExtension.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/store/IShop.h"
@@ -163,16 +163,22 @@ void SkipLevelController::CompleteWithoutScreen(const std::shared_ptr<Campaign::
     const auto type = campaign ? campaign->Type() : Campaign::CampaignType::Classic;
     const auto before = database->GetObjectOrDefault<Persistence::LevelProgressDao>("Id", level->Id);
     const bool completedBefore = before && before->Completed;
-    Persistence::LevelProgressDao::ForceCompletion(*database, type, level->Id);
+    const bool firstCompletion = type != Campaign::CampaignType::Surprise && !completedBefore;
+    // The completion and its first-completion reward are saved now, the coins first (see
+    // CreditsWithRecord).
+    Economy::SoftCurrencyRecords::AwardWithRecord(
+        firstCompletion ? Economy::NonogramRewardLib::GetLevelReward(level->CellCount()) : 0,
+        Economy::CreditsReasons::LevelFinished, [&] {
+            Persistence::LevelProgressDao::ForceCompletion(*database, type, level->Id);
+            return true;
+        });
     if (auto saved = database->GetObjectOrDefault<Persistence::LevelSaveStateDao>("Id", level->Id))
         database->DeleteData(*saved);
     if (type == Campaign::CampaignType::Surprise) {
         if (auto surprise = std::dynamic_pointer_cast<Campaign::ISurpriseCampaignProgression>(campaign))
             surprise->LevelFinished(package, level);
-    } else if (!completedBefore) {
+    } else if (firstCompletion) {
         if (campaign) campaign->MarkLevelAsCompleted(level->Id, package->Id);
-        Economy::SoftCurrencyLib::AwardSoftCurrency(Economy::NonogramRewardLib::GetLevelReward(level->CellCount()),
-                                                    Economy::CreditsReasons::LevelFinished);
     }
     Engine::Debug::Log("[SkipLevelController] The skip of " + level->Id +
                        " was confirmed after its screen closed; the level is completed");

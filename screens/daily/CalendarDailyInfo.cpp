@@ -1,5 +1,6 @@
 #include "screens/daily/CalendarDailyInfo.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "analytics/KVAnalytics.h"
@@ -8,6 +9,7 @@
 #include "economy/CreditsReasons.h"
 #include "economy/KVShop.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "economy/ads/IRewardedAdController.h"
 #include "economy/credits/ICredits.h"
 #include "economy/softcurrency/CreditsNames.h"
@@ -294,17 +296,18 @@ void CalendarDailyInfo::BuyDailyLevelAndStart() {
     auto daily = DailyCampaign();
     if (!daily) return;
     const KVKit::DateTime date = selectedDateTime_;
-    Engine::Ref<CalendarDailyInfo> self(this);
-    // Spends only what the balance covers; a refusal leaves the level unbought.
-    Economy::SoftCurrencyLib::TryConsumeSoftCurrencyAndAct(
-        selectSCCost_, Economy::CreditsReasons::LevelBought,
-        [self, daily, date] {
-            daily->BuyDailyLevel(date, false);
-            if (self) self->StartSelectedDailyLevel();
-        },
-        [self] {
-            if (self) self->OpenShop();
-        });
+    // Spends only what the balance covers, and only once the level is stored as bought (the bought
+    // row is the purchase's record, saved with it, see CreditsWithRecord); a refusal leaves the
+    // level unbought.
+    std::optional<Campaign::DailyLevelPurchase> bought;
+    Economy::SoftCurrencyRecords::ConsumeWithRecord(selectSCCost_, Economy::CreditsReasons::LevelBought, [&] {
+        bought = daily->BuyDailyLevel(date, false);
+        return *bought == Campaign::DailyLevelPurchase::Bought;
+    });
+    if (!bought)
+        OpenShop();
+    else if (*bought == Campaign::DailyLevelPurchase::Bought || *bought == Campaign::DailyLevelPurchase::AlreadyBought)
+        StartSelectedDailyLevel();
 }
 
 void CalendarDailyInfo::OpenShop() {

@@ -8,7 +8,7 @@
 #include "campaigns/erase/ErasedLevelRemoteConfig.h"
 #include "economy/CreditsReasons.h"
 #include "economy/KVShop.h"
-#include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "economy/ads/FeedbackAdNotReady.h"
 #include "economy/ads/RewardedAdController.h"
 #include "economy/credits/ICredits.h"
@@ -188,9 +188,14 @@ void UIErasedLevelButton::OnReclaimReward() {
     args->rewardAmount =
         eventCampaignProgression->RemoteConfig() ? eventCampaignProgression->RemoteConfig()->ScReward : 0;
     if (auto* b = reclaimReward.Get()) b->interactable = false;
-    // Paid before the score goes back to 0: however the popup is closed, the claim is never lost.
-    Economy::SoftCurrencyLib::AwardSoftCurrency(args->rewardAmount, Economy::CreditsReasons::ErasedMinigameReward);
-    eventCampaignProgression->Persistence().SetCurrentScore(0);
+    // The score back at 0 is the claim's record: both are saved now, the coins first (see
+    // CreditsWithRecord), so however the popup is closed or the game ends, the claim is never lost.
+    auto progression = eventCampaignProgression;
+    Economy::SoftCurrencyRecords::AwardWithRecord(args->rewardAmount, Economy::CreditsReasons::ErasedMinigameReward,
+                                                  [progression] {
+                                                      progression->Persistence().SetCurrentScore(0);
+                                                      return true;
+                                                  });
     if (auto loader = GameServices::GetService<SceneManagement::ISceneLoader>())
         loader->LoadScene(Constants::AssetBundleNames::PopupRewardErasedLevel,
                           Constants::SceneNames::PopupRewardErasedLevel, Engine::LoadSceneMode::Additive, args);

@@ -1,7 +1,7 @@
 #include "screens/news/NewsEntryGraphics.h"
 
 #include "economy/CreditsReasons.h"
-#include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -84,9 +84,11 @@ void NewsEntryGraphics::ClaimCoinReward() {
         MarkEntryAsSeen();
         return;
     }
-    // The row first: a claim that is not stored pays nothing, so it can never pay twice.
-    if (!WriteClaimed()) return;
-    Economy::SoftCurrencyLib::AwardSoftCurrency(entry_->Amount, Economy::CreditsReasons::NewsReward);
+    // The claimed row is the reward's record: both are saved now, the coins first (see
+    // CreditsWithRecord); a claim that is not stored pays nothing.
+    if (!Economy::SoftCurrencyRecords::AwardWithRecord(entry_->Amount, Economy::CreditsReasons::NewsReward,
+                                                       [this] { return WriteClaimed(); }))
+        return;
     if (auto animation = GameServices::GetService<Currency::ICurrencyAnimation>())
         animation->PlayCurrencyEarningAnimation(entry_->Amount, coinButton ? coinButton->gameObject() : nullptr,
                                                 nullptr);

@@ -12,6 +12,7 @@
 #include "content/config/PackageConfig.h"
 #include "economy/CreditsReasons.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Time.h"
@@ -234,8 +235,10 @@ KVKit::Task<void> MapSpecialLoaderGraphics::TryToRunCompletionFlow() {
     auto database = Persistence::DatabaseUtils::LocateDatabase();
     if (!database) co_return;
     const auto paid = Campaign::SpecialPackageRewards::Claim(
-        *database, *campaignProgression, block->Package->Id, PlayerIsVip(), [](int amount) {
-            Economy::SoftCurrencyLib::AwardSoftCurrency(amount, Economy::CreditsReasons::SpecialPackageReward);
+        *database, *campaignProgression, block->Package->Id, PlayerIsVip(),
+        [](int amount, const std::function<bool()>& storeClaim) {
+            return Economy::SoftCurrencyRecords::AwardWithRecord(amount, Economy::CreditsReasons::SpecialPackageReward,
+                                                                 storeClaim);
         });
     if (!paid) co_return;
     auto animation = PlayRewardAnimation(*block);

@@ -2,7 +2,7 @@
 
 #include "campaigns/surprise/SurpriseLevelRemoteConfig.h"
 #include "economy/CreditsReasons.h"
-#include "economy/SoftCurrencyLib.h"
+#include "economy/SoftCurrencyRecords.h"
 
 namespace Quintara::Surprise {
 
@@ -15,8 +15,9 @@ std::optional<SurpriseSeasonReward> SurpriseSeasonReward::For(const Campaign::Su
     return reward;
 }
 
-void SurpriseSeasonReward::Pay(const SurpriseSeasonReward& reward) {
-    Economy::SoftCurrencyLib::AwardSoftCurrency(reward.Amount, Economy::CreditsReasons::SurpriseLevelEndSeason);
+void SurpriseSeasonReward::Pay(const SurpriseSeasonReward& reward, const std::function<bool()>& closeSeason) {
+    Economy::SoftCurrencyRecords::AwardWithRecord(reward.Amount, Economy::CreditsReasons::SurpriseLevelEndSeason,
+                                                  closeSeason);
 }
 
 }  // namespace Quintara::Surprise

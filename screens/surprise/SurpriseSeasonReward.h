@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 namespace Quintara::Campaign {
@@ -15,8 +16,9 @@ struct SurpriseSeasonReward {
 
     static std::optional<SurpriseSeasonReward> For(const Campaign::SurpriseLevelRemoteConfig* record, int bestScore,
                                                    int currentScore);
-    // Pays it with the reason "Surprise Level End Season".
-    static void Pay(const SurpriseSeasonReward& reward);
+    // Pays it with the reason "Surprise Level End Season", together with the season's close that
+    // `closeSeason` stores (see Economy::SoftCurrencyRecords::AwardWithRecord).
+    static void Pay(const SurpriseSeasonReward& reward, const std::function<bool()>& closeSeason);
 };
 
 }  // namespace Quintara::Surprise

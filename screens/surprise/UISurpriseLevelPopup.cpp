@@ -87,17 +87,25 @@ void UISurpriseLevelPopup::UpdateUI() {
 void UISurpriseLevelPopup::CheckEndOfSeasonFlow() {
     if (!surpriseCampaignProgression) return;
     auto& persistence = surpriseCampaignProgression->Persistence();
-    // The ended season's reward is paid before the season closes, so that nothing between the
-    // close and the popup (a quit, a back key) can lose it; closing answers true once per season.
     std::optional<SurpriseSeasonReward> reward;
     if (persistence.SeasonHasEnded()) {
         const auto& record = surpriseCampaignProgression->RemoteConfig();
         reward =
             SurpriseSeasonReward::For(record ? &*record : nullptr, persistence.BestScore(), persistence.CurrentScore());
-        if (reward) SurpriseSeasonReward::Pay(*reward);
     }
+    // The season's close is the record of the ended season's reward: the reward is paid with it
+    // (the coins saved first), so that nothing after the close (a quit, a back key, a kill) can
+    // lose it; closing answers true once per season.
     int current = 0, best = 0;
-    const bool closed = surpriseCampaignProgression->CheckEndOfSeason(current, best);
+    bool closed = false;
+    const auto closeSeason = [&] {
+        closed = surpriseCampaignProgression->CheckEndOfSeason(current, best);
+        return true;
+    };
+    if (reward)
+        SurpriseSeasonReward::Pay(*reward, closeSeason);
+    else
+        closeSeason();
     if (closed && current > 0) {
         Engine::Ref<UISurpriseLevelPopup> self(this);
         UISurpriseLevelEndSeasonPopup::OpenPopup(best, current, [self] {

@@ -83,6 +83,50 @@ TEST_F(PlayerPrefsFixture, ACorruptFileIsLoggedKeptAsideAndTheValuesStartEmpty) 
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
 }
 
+// A document nested deeper than the game reads (a member nested 70,000 deep, 420 KB, crashed every
+// start in the copy of the entries no getter reads) is a corrupt file like any other: kept aside
+// with one line, the preferences start empty and save anew. 256 levels are still read and kept.
+TEST_F(PlayerPrefsFixture, ADocumentNestedTooDeepIsKeptAsideWithOneLineAndTheValuesStartEmpty) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool corrupt;
+    };
+    const Case cases[] = {
+        {"70,000 levels under a member that is not a section",
+         "{\"strings\": {\"user\": \"ada\"}, \"extra\": " + nested(70000) + "}", true},
+        {"300 levels in an entry of a section", "{\"strings\": {\"user\": \"ada\", \"deep\": " + nested(298) + "}}",
+         true},
+        {"256 levels, the most that is read", "{\"strings\": {\"user\": \"ada\"}, \"extra\": " + nested(255) + "}",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(File().string() + ".corrupt");
+        Write(c.text);
+        PlayerPrefs::Unload();
+        Engine::Testing::LogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetString("user", "none"), c.corrupt ? "none" : "ada");
+        if (!c.corrupt) {
+            EXPECT_FALSE(fs::exists(File().string() + ".corrupt"));
+            continue;
+        }
+        const auto warnings = log.Texts(LogType::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_NE(warnings[0].find("is corrupt (nested deeper than 256 levels); kept as " + File().string() +
+                                   ".corrupt, the preferences start empty"),
+                  std::string::npos)
+            << warnings[0];
+        EXPECT_EQ(FileText(File().string() + ".corrupt"), c.text);
+        EXPECT_FALSE(fs::exists(File()));
+        PlayerPrefs::SetString("user", "new");
+        EXPECT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Unload();
+        EXPECT_EQ(PlayerPrefs::GetString("user"), "new");
+    }
+}
+
 TEST_F(PlayerPrefsFixture, QuittingSavesAndAnUnwritableFolderFailsTheSave) {
     {
         Runtime runtime;

@@ -52,6 +52,7 @@ TEST_F(KVSettingsFixture, AHostileSettingsFileCostsOneLineAndNeverABlockOrAnAbor
     auto text = [](std::string content) {
         return [content](const fs::path& f) { std::ofstream(f, std::ios::binary) << content; };
     };
+    auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     const std::vector<Case> cases = {
         {"no file", [](const fs::path&) {}, "", std::nullopt},
         {"a good file", text(R"({"KV_SETTINGS_TEST_OTHER": "other"})"), "", "other"},
@@ -70,6 +71,10 @@ TEST_F(KVSettingsFixture, AHostileSettingsFileCostsOneLineAndNeverABlockOrAnAbor
         {"bad JSON holding a secret", text(R"({"KV_SETTINGS_TEST_OTHER": "hunter2)"), "is not valid JSON (at byte",
          std::nullopt},
         {"not an object", text(R"(["KV_SETTINGS_TEST_OTHER", "other"])"), "is not a JSON object", std::nullopt},
+        {"300 levels deep", text(R"({"KV_SETTINGS_TEST_OTHER": "other", "x": )" + nested(299) + "}"),
+         "is nested deeper than 256 levels; settings come from the environment only", std::nullopt},
+        {"70,000 levels deep", text(R"({"KV_SETTINGS_TEST_OTHER": "other", "x": )" + nested(70000) + "}"),
+         "is nested deeper than 256 levels; settings come from the environment only", std::nullopt},
         {"an entry of a wrong type", text(R"({"KV_SETTINGS_TEST_OTHER": "other", "KV_SETTINGS_TEST_KEY": 5})"),
          "\"KV_SETTINGS_TEST_KEY\" is a number, not a text", "other"},
         {"invalid UTF-8", text("{\"KV_SETTINGS_TEST_OTHER\": \"o\xff\"}"), "invalid UTF-8", "o\xef\xbf\xbd"},

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "engine/core/Application.h"
+#include "engine/testsupport/HostileFiles.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/app/KVSettings.h"
 #include "framework/testsupport/LogFixture.h"
@@ -57,6 +62,47 @@ TEST_F(BackendSettingsTest, AnAddressThatIsNotHttpsMeansNoHostedBackend) {
     BackendSettings::ApplyHostedBackendSettings();
     EXPECT_TRUE(Platform::HostedBackendAuth::Endpoint().baseUrl.empty());
     EXPECT_TRUE(console.Contains(Engine::LogType::Warning, "QUINTARA_HOSTED_BACKEND_URL is not an HTTPS address"));
+}
+
+// The TLS library would wait for ever opening a FIFO with no writer: an authorities file that is
+// there but not a readable regular file is refused at once, with one line naming the setting (never
+// its value), and the system's authorities serve instead.
+TEST_F(BackendSettingsTest, AnAuthoritiesFileThatIsNotARegularFileIsRefusedWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string why;  // "" when the file is handed on
+    };
+    const Case cases[] = {
+        {"a PEM file", [](const std::filesystem::path& f) { std::ofstream(f) << "-----BEGIN CERTIFICATE-----\n"; }, ""},
+        {"a missing file", [](const std::filesystem::path&) {}, ""},
+        {"a FIFO no one writes", [](const std::filesystem::path& f) { Engine::Testing::MakeFifo(f); },
+         "it is a FIFO, not a regular file"},
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         "it is a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Testing::TempDir dir;
+        const auto file = dir / "ca.pem";
+        c.make(file);
+        Settings(R"({"QUINTARA_BACKEND_CA_FILE": ")" + file.string() + R"("})");
+        console.Clear();
+        std::string handedOn = "<none>";
+        ASSERT_TRUE(Engine::Testing::EndsWithin(std::chrono::seconds(10), [&] { handedOn = BackendSettings::CaFile(); },
+                                                {file}))
+            << "the check blocked";
+        EXPECT_EQ(handedOn, c.why.empty() ? file.string() : std::string());
+        if (c.why.empty()) {
+            EXPECT_FALSE(console.Contains(Engine::LogType::Warning, "QUINTARA_BACKEND_CA_FILE"));
+        } else {
+            EXPECT_EQ(
+                console.Count(Engine::LogType::Warning, "The setting QUINTARA_BACKEND_CA_FILE is not read (" + c.why +
+                                                            "): the system's authorities are trusted instead"),
+                1);
+            EXPECT_FALSE(console.Contains(file.string())) << "a setting's value is never logged";
+        }
+    }
 }
 
 }  // namespace

@@ -207,5 +207,22 @@ TEST_F(ObjectStoreTest, MissingNullAndUnreadableRowsLoadAsFreshValues) {
     EXPECT_TRUE(log_.Contains("Stored object 'broken' cannot be read"));
 }
 
+// A stored object nested deeper than the game reads is an unreadable row: a fresh value and one
+// line, whatever its depth; 256 levels are still read.
+TEST_F(ObjectStoreTest, ARowNestedTooDeepLoadsAsAFreshValueWithOneLine) {
+    auto& serializer = KVObjectSerializer::Instance();
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    for (const std::size_t depth : {300u, 70000u}) {
+        SCOPED_TRACE(depth);
+        log_.Clear();
+        LibraryDatabase::Instance()->InsertData(
+            KVObjectToDisk{"deep", "{\"Title\":\"Gold\",\"x\":" + nested(depth) + "}"});
+        EXPECT_EQ(serializer.LoadAndDeserialize<Badge>("deep").Title, "");
+        EXPECT_EQ(log_.Count("Stored object 'deep' cannot be read: nested deeper than 256 levels"), 1);
+    }
+    EXPECT_NO_THROW(JsonValue::Parse(nested(256)));
+    EXPECT_THROW(JsonValue::Parse(nested(257)), JsonParseError);
+}
+
 }  // namespace
 }  // namespace Quintara::Persistence

@@ -7,6 +7,7 @@
 #include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "economy/SoftCurrencyLib.h"
 #include "economy/testsupport/CreditsTestSupport.h"
+#include "engine/testsupport/Frames.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/dao/PowerupDao.h"
@@ -358,6 +359,65 @@ TEST_F(NonogramGraphicsTest, PauseAndFocusSaveOnlyWhileThePlayRuns) {
     huds.started = true;  // the end screen runs
     runtime.SendApplicationPause(true);
     EXPECT_FALSE(State());
+    Close(scene);
+}
+
+// Without a pause (a kill, a crash, a power cut) at most about a second of play is lost: the first
+// change of the level's row arms one save a second later on the game's clock, the changes within
+// that second go out with it, and no cell is written on its own. Each save asks for one upload.
+TEST_F(NonogramGraphicsTest, AChangeIsSavedASecondLaterTogetherWithTheChangesThatFollowIt) {
+    Scene scene = OpenAndSetUp();
+    ASSERT_TRUE(scene.graphics->HealthController()->IsActive());
+    auto& board = *scene.graphics->Board();
+    const int uploads = cloud->UploadRequests;
+    Paint(0, 0);
+    runtime.Step(1.0 / 60);
+    EXPECT_FALSE(State()) << "a paint writes nothing of its own";
+    Engine::Testing::StepFrames(runtime, 30);
+    Paint(1, 0);
+    Cross(1, 1);
+    Engine::Testing::StepFrames(runtime, 27);  // 0.97 s after the first change
+    EXPECT_FALSE(State()) << "a later change does not bring the save forward";
+    Engine::Testing::StepFrames(runtime, 3);
+    ASSERT_TRUE(State()) << "a second after the first change";
+    EXPECT_EQ(State()->GridState, NonogramBoardPersistence::SerializeGrid(board.Cells()));
+    EXPECT_EQ(State()->CurrentPaintedTiles, 2);
+    EXPECT_EQ(State()->CurrentCrossedTiles, 1);
+    EXPECT_EQ(cloud->UploadRequests, uploads + 1) << "one write for the three changes";
+    Engine::Testing::StepFrames(runtime, 120);
+    EXPECT_EQ(cloud->UploadRequests, uploads + 1) << "nothing changed, nothing written";
+
+    // A wrong paint is blocked and costs a life: that too is the row's, and arms the next save.
+    Paint(2, 0);
+    EXPECT_EQ(board.Cell(2, 0).State(), NonogramCellState::Crossed);
+    Engine::Testing::StepFrames(runtime, 58);
+    EXPECT_EQ(State()->Health, 3);
+    Engine::Testing::StepFrames(runtime, 3);
+    EXPECT_EQ(State()->Health, 2);
+    EXPECT_EQ(cloud->UploadRequests, uploads + 2);
+
+    // A save armed by the winning paint never brings back the row the win deleted.
+    Paint(2, 1);
+    Paint(0, 2);
+    ASSERT_TRUE(scene.graphics->LevelFinished());
+    EXPECT_FALSE(State());
+    Engine::Testing::StepFrames(runtime, 90);
+    EXPECT_FALSE(State());
+    Close(scene);
+}
+
+// The tutorial's start resets the new board: every cell is told of a change, none changed. A new
+// attempt nothing was done on has no row (leaving it keeps none), so that save writes nothing; the
+// next real change is saved as any other.
+TEST_F(NonogramGraphicsTest, AResetOfANewBlankBoardWritesNoRowAndTheNextChangeIsSaved) {
+    Scene scene = OpenAndSetUp();
+    scene.graphics->Board()->HardReset();
+    Engine::Testing::StepFrames(runtime, 90);
+    EXPECT_FALSE(State());
+    Paint(0, 0);
+    Engine::Testing::StepFrames(runtime, 61);
+    ASSERT_TRUE(State());
+    EXPECT_EQ(State()->GridState, "[[1,0,0],[0,0,0],[0,0,0]]");
     Close(scene);
 }
 
