@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "puzzle/levels/BaseLevelConfig.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 
@@ -127,6 +129,34 @@ inline std::vector<std::string> QueryRow(const fs::path& database, const std::st
     }
     sqlite3_close(db);
     return row;
+}
+
+// The first active object of that name under any open canvas, or null.
+inline Engine::GameObject* FindObject(const std::string& name) {
+    std::function<Engine::GameObject*(Engine::GameObject*)> walk = [&](Engine::GameObject* o) -> Engine::GameObject* {
+        if (o->name == name && o->activeInHierarchy()) return o;
+        for (const auto& child : o->children())
+            if (auto* hit = walk(child.get())) return hit;
+        return nullptr;
+    };
+    for (Engine::Canvas* canvas : Engine::Canvas::ActiveCanvases())
+        if (auto* hit = walk(canvas->gameObject())) return hit;
+    return nullptr;
+}
+
+// The runs of painted cells of each row of a level's solution, as (row, first, last).
+inline std::vector<std::tuple<int, int, int>> RowRuns(const Quintara::Nonogram::BaseLevelConfig& level) {
+    std::vector<std::tuple<int, int, int>> runs;
+    for (int y = 0; y < level.Height(); ++y)
+        for (int x = 0, start = -1; x <= level.Width(); ++x) {
+            const bool painted = x < level.Width() && level.Solution.Get(x, y);
+            if (painted && start < 0) start = x;
+            if (!painted && start >= 0) {
+                runs.emplace_back(y, start, x - 1);
+                start = -1;
+            }
+        }
+    return runs;
 }
 
 // The middle of an object's rectangle on its canvas.

@@ -29,6 +29,7 @@
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "app/BootScene.h"
+#include "app/tests/BootHarness.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/LevelSelectSceneArguments.h"
@@ -439,7 +440,7 @@ NonogramScene::Parts WaitForPlay(Engine::Runtime& runtime) {
     return NonogramScene::Find();
 }
 
-Engine::GameObject* FindObject(const std::string& name);
+using BootHarness::FindObject;
 NonogramScene::Parts WaitForLevel(Engine::Runtime& runtime, const std::string& levelId);
 void Click(Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::GameObject& object);
 
@@ -486,22 +487,7 @@ void MouseDrag(Engine::Runtime& runtime, Engine::UiSystem& ui, const NonogramSce
     runtime.Step(Engine::Testing::kFrame);
 }
 
-// The runs of painted cells of each row of a level's solution, as (row, first, last).
-std::vector<std::tuple<int, int, int>> RowRuns(const Quintara::Nonogram::BaseLevelConfig& level) {
-    std::vector<std::tuple<int, int, int>> runs;
-    for (int y = 0; y < level.Height(); ++y) {
-        int start = -1;
-        for (int x = 0; x <= level.Width(); ++x) {
-            const bool painted = x < level.Width() && level.Solution.Get(x, y);
-            if (painted && start < 0) start = x;
-            if (!painted && start >= 0) {
-                runs.emplace_back(y, start, x - 1);
-                start = -1;
-            }
-        }
-    }
-    return runs;
-}
+using BootHarness::RowRuns;
 
 TEST(BootTest, ANewPlayerSolvesTheFirstLevelWithMouseDragsAndTheNextStartOpensTheMap) {
     Engine::Testing::TempDir data;
@@ -541,19 +527,6 @@ TEST(BootTest, ANewPlayerSolvesTheFirstLevelWithMouseDragsAndTheNextStartOpensTh
 
     const BootRun second = Boot(data.Path());
     EXPECT_EQ(second.firstScene, "MapClassic");
-}
-
-// The first object of that name under any open canvas, or null.
-Engine::GameObject* FindObject(const std::string& name) {
-    std::function<Engine::GameObject*(Engine::GameObject*)> walk = [&](Engine::GameObject* o) -> Engine::GameObject* {
-        if (o->name == name && o->activeInHierarchy()) return o;
-        for (const auto& child : o->children())
-            if (auto* hit = walk(child.get())) return hit;
-        return nullptr;
-    };
-    for (Engine::Canvas* canvas : Engine::Canvas::ActiveCanvases())
-        if (auto* hit = walk(canvas->gameObject())) return hit;
-    return nullptr;
 }
 
 // A tap of the mouse in the middle of an object.

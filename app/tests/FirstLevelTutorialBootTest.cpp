@@ -106,18 +106,7 @@ int CountRows(const fs::path& database, const std::string& sql) {
     return count;
 }
 
-// The first active object of that name under any open canvas, or null.
-Engine::GameObject* FindObject(const std::string& name) {
-    std::function<Engine::GameObject*(Engine::GameObject*)> walk = [&](Engine::GameObject* o) -> Engine::GameObject* {
-        if (o->name == name && o->activeInHierarchy()) return o;
-        for (const auto& child : o->children())
-            if (auto* hit = walk(child.get())) return hit;
-        return nullptr;
-    };
-    for (Engine::Canvas* canvas : Engine::Canvas::ActiveCanvases())
-        if (auto* hit = walk(canvas->gameObject())) return hit;
-    return nullptr;
-}
+using BootHarness::FindObject;
 
 // The player's hand on the first level: mouse taps and drags, the back key, and what the
 // tutorial shows.
@@ -346,8 +335,12 @@ TEST(FirstLevelTutorialBootTest, ANewPlayerFollowsTheTutorialStepByStepToTheEndS
 // Skipping at each row of the script, the level restarted from the pause popup between rows (a
 // restart runs the tutorial again from its first step, the old script gone): the confirmed skip
 // reports the steps marked so far, the tutorial ends with its back-key entries and visuals gone
-// (the back key then opens the pause popup), and the level goes on with every cell free.
-TEST(FirstLevelTutorialBootTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThePlayableLevel) {
+// (the back key then opens the pause popup), and the level goes on with every cell free. The skip
+// points are split in a few slices of one boot each, so that no one case runs for minutes.
+constexpr int kSkipSlices = 4;
+class FirstLevelTutorialSkipTest : public testing::TestWithParam<int> {};
+
+TEST_P(FirstLevelTutorialSkipTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThePlayableLevel) {
     Engine::Testing::TempDir data;
     auto recorder = std::make_shared<AnalyticsRecorder>();
     Boot(data.Path(), recorder, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
@@ -360,7 +353,9 @@ TEST(FirstLevelTutorialBootTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThe
             points.emplace_back(i, false);
             if (Script()[i].step == 3) points.emplace_back(i, true);
         }
-        for (const auto& [skipAt, duringPicture] : points) {
+        for (size_t n = 0; n < points.size(); ++n) {
+            if (static_cast<int>(n * kSkipSlices / points.size()) != GetParam()) continue;
+            const auto [skipAt, duringPicture] = points[n];
             const int row = Script()[skipAt].step;
             SCOPED_TRACE("skip at row " + std::to_string(row) + (duringPicture ? " while the picture leaves" : ""));
             ASSERT_TRUE(player.WaitFor([] { return Player::Step() >= 2; })) << "the tutorial did not start again";
@@ -449,6 +444,8 @@ TEST(FirstLevelTutorialBootTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesThe
         }
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, FirstLevelTutorialSkipTest, testing::Range(0, kSkipSlices));
 
 // The first bubble, the first spotlight with the hand and the skip confirmation, in English and
 // Spanish. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a temporary folder.

@@ -52,17 +52,7 @@ using Quintara::ServiceLocator::GameServices;
 // Enough game time for any save a change armed to have gone out.
 constexpr int kPastTheSaveDelay = 72;  // 1.2 s of frames
 
-Engine::GameObject* FindObject(const std::string& name) {
-    std::function<Engine::GameObject*(Engine::GameObject*)> walk = [&](Engine::GameObject* o) -> Engine::GameObject* {
-        if (o->name == name && o->activeInHierarchy()) return o;
-        for (const auto& child : o->children())
-            if (auto* hit = walk(child.get())) return hit;
-        return nullptr;
-    };
-    for (Engine::Canvas* canvas : Engine::Canvas::ActiveCanvases())
-        if (auto* hit = walk(canvas->gameObject())) return hit;
-    return nullptr;
-}
+using BootHarness::FindObject;
 
 bool MapArrived() {
     return Engine::SceneManager::IsSceneLoaded("MapClassic") &&

@@ -130,20 +130,7 @@ std::optional<Outcome> KilledRun(const std::string& caseName, const fs::path& da
     return outcome;
 }
 
-// The runs of painted cells of each row of a level's solution, as (row, first, last).
-std::vector<std::tuple<int, int, int>> RowRuns(const Quintara::Nonogram::BaseLevelConfig& level) {
-    std::vector<std::tuple<int, int, int>> runs;
-    for (int y = 0; y < level.Height(); ++y)
-        for (int x = 0, start = -1; x <= level.Width(); ++x) {
-            const bool painted = x < level.Width() && level.Solution.Get(x, y);
-            if (painted && start < 0) start = x;
-            if (!painted && start >= 0) {
-                runs.emplace_back(y, start, x - 1);
-                start = -1;
-            }
-        }
-    return runs;
-}
+using BootHarness::RowRuns;
 
 // A drag of the mouse along a row from one cell to another, a frame a cell.
 void MouseDrag(Engine::Runtime& runtime, Engine::UiSystem& ui, const NonogramScene::Parts& parts, int y, int x0,

@@ -24,6 +24,7 @@ struct ErrnoKeeper {
 };
 
 std::string NotRegular(mode_t mode) {
+    if (S_ISREG(mode)) return {};
     const char* kind = S_ISDIR(mode)                    ? "a folder"
                        : S_ISFIFO(mode)                 ? "a FIFO"
                        : S_ISSOCK(mode)                 ? "a socket"
@@ -75,6 +76,8 @@ void SyncFolder(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string OwnedFile::NotRegularReason(unsigned int mode) { return NotRegular(mode); }
 
 OwnedFile::ReadResult OwnedFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
     ErrnoKeeper keepErrno;

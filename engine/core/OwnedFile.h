@@ -43,6 +43,10 @@ public:
     // `path` is replaced by the file. Returns false with `error` set and `path` untouched when any
     // step fails; the temporary file is then removed.
     static bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+    // Why a file of this kind (a stat's st_mode) is not read: "it is a FIFO, not a regular file";
+    // empty for a regular file.
+    static std::string NotRegularReason(unsigned int mode);
 };
 
 }  // namespace Engine

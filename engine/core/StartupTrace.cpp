@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
 
 namespace Engine {
 namespace {
@@ -30,17 +31,6 @@ TraceState& State() {
     return state;
 }
 
-// Why a file of that mode is not a trace file; empty for a regular file.
-std::string NotRegular(mode_t mode) {
-    if (S_ISREG(mode)) return {};
-    const char* kind = S_ISDIR(mode)                    ? "a folder"
-                       : S_ISFIFO(mode)                 ? "a FIFO"
-                       : S_ISSOCK(mode)                 ? "a socket"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                        : "something else";
-    return std::string("it is ") + kind + ", not a regular file";
-}
-
 // The trace file, opened on the first mark; -1 when none is asked for or it cannot be opened.
 // Only a regular file is written to: the start-up never waits on a FIFO's reader or a device.
 int TraceFile(TraceState& state) {
@@ -55,14 +45,15 @@ int TraceFile(TraceState& state) {
     // Checked before opening, as opening a device may act on it.
     struct stat info {};
     if (::stat(path, &info) == 0) {
-        if (std::string why = NotRegular(info.st_mode); !why.empty()) return refuse(why);
+        if (std::string why = OwnedFile::NotRegularReason(info.st_mode); !why.empty()) return refuse(why);
     }
     // Appended to, never followed through a link: the measure creates the file, the game only adds
     // lines. O_NONBLOCK in case it was swapped for a FIFO since (which without a reader fails at
     // once); checked again on the open file.
     const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) return refuse(std::generic_category().message(errno));
-    std::string why = ::fstat(fd, &info) == 0 ? NotRegular(info.st_mode) : std::generic_category().message(errno);
+    std::string why =
+        ::fstat(fd, &info) == 0 ? OwnedFile::NotRegularReason(info.st_mode) : std::generic_category().message(errno);
     if (!why.empty()) {
         ::close(fd);
         return refuse(why);

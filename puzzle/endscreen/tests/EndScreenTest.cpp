@@ -382,8 +382,10 @@ TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
     using PixelTesting::Showing;
     using PixelTesting::Shows;
     using Style = Quintara::Art::UiStyle;
-    // The coins of the reward pill and of those in flight, between the card and the buttons.
+    // The coins of the reward pill, between the card and the buttons; and the gold anywhere on
+    // screen, where the coins in flight are (each takes its own random path to the counter).
     auto coins = [](const Engine::PixelBuffer& frame) { return Showing(frame, 150, 590, 340, 660, Style::Gold, 30); };
+    auto gold = [](const Engine::PixelBuffer& frame) { return Showing(frame, 0, 0, 540, 960, Style::Gold, 30); };
     std::vector<Engine::PixelBuffer> endings;
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
@@ -405,7 +407,7 @@ TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
         EXPECT_FALSE(Shows(reveal, 250, 101, Style::Success));
         EXPECT_TRUE(Shows(ending, 250, 101, Style::Success));
         // Coins fly from the reward pill; a replay shows no reward but its new record badge.
-        EXPECT_GT(coins(flight), coins(ending) + 300) << "coins in flight";
+        EXPECT_GT(gold(flight), gold(ending) + 300) << "coins in flight";
         EXPECT_GT(coins(ending), 150) << "the reward pill's coin";
         EXPECT_EQ(coins(replay), 0) << "no reward on a replay";
         EXPECT_GT(Showing(replay, 340, 510, 500, 545, Style::Success), 300) << "the new record badge";
