@@ -14,6 +14,7 @@
 #include "presentation/views/LoadingLocker.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "screens/menubar/MainMenuBar.h"
+#include "screens/popups/DamagedFilesScene.h"
 #include "startup/boot/GameInitializationScene.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -59,6 +60,8 @@ void BootScene::Register(const std::string& version) {
                                             fill->AddComponent<Engine::Image>()->color = kBackground;
                                         });
     Nonogram::NonogramScene::Register();
+    // What the start-up opens instead of its first scene when the game's own files cannot be read.
+    Popups::DamagedFilesScene::Register();
 
     Engine::SceneManager::RegisterScene(kBundleName, kSceneName, [version](Engine::Scene& scene) {
         auto* root = scene.CreateRoot("BootCanvas");

@@ -18,6 +18,7 @@
 #include "content/bundles/BundleResources.h"
 #include "content/campaigns/CampaignResourcesProvider.h"
 #include "content/config/CampaignConfig.h"
+#include "content/config/PackageConfig.h"
 #include "content/dlc/DlcConfig.h"
 #include "content/dlc/DlcProvider.h"
 #include "content/dlc/LocalAssetBundles.h"
@@ -26,6 +27,8 @@
 #include "engine/core/Log.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "framework/errors/InvalidOperationException.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
 #include "presentation/localization/DateTimeLocalization.h"
 #include "presentation/localization/Localization.h"
 #include "presentation/views/LoadingLocker.h"
@@ -53,7 +56,14 @@ std::string FullDateLabel(int year, int month, int day) {
 }  // namespace
 
 void ContentStartup::InitializeResourceProviders() {
-    auto shipped = Content::ShippedContent::Read();
+    auto shipped = [this] {
+        try {
+            return Content::ShippedContent::Read();
+        } catch (...) {
+            damagedBundle_ = ManifestBundle;
+            throw;
+        }
+    }();
     localAssetBundles_ = shipped.localAssetBundles;
     dlcProvider_ = std::make_shared<Content::DlcProvider>(shipped.dlcConfig, shipped.localAssetBundles);
     Content::BundleResources::SetRemoteProvider(dlcProvider_);
@@ -105,6 +115,7 @@ KVKit::Task<void> ContentStartup::InitializeCampaignProgressions() {
         co_await InitializeClassicCampaign();
     } catch (...) {
         classicFailure = std::current_exception();
+        damagedBundle_ = ClassicCampaignBundle;
     }
     co_await InitializeSpecialCampaign();
     try {
@@ -205,12 +216,31 @@ KVKit::Task<bool> ContentStartup::OpenFirstLevel() {
     auto package = classic->GetPackageResourcesProvider(Constants::TutorialConstants::TutorialPackageId);
     if (!package) co_return false;
     co_await package->LoadPack();
-    if (package->LevelConfigs().empty()) co_return false;
+    if (package->LevelConfigs().empty()) {
+        const auto config = package->PackageConfig();
+        damagedBundle_ =
+            config && !config->DependentAssetBundles.empty() ? config->DependentAssetBundles.front() : package->Id;
+        Engine::Debug::LogError("[ContentStartup] The levels of " + package->Id + " cannot be read from \"" +
+                                damagedBundle_ + "\"");
+        co_return false;
+    }
     const auto& level = package->LevelConfigs().front();
     Engine::Debug::Log("[ContentStartup] Opening " + level->Id + " (" + std::to_string(level->Width()) + "x" +
                        std::to_string(level->Height()) + ") of " + package->Id + " in the puzzle scene");
     co_await package->GoToLevelScene(level->Id, classic);
     co_return true;
+}
+
+void ContentStartup::ReportDamagedBundle(const std::string& bundle) {
+    if (damagedBundle_.empty()) damagedBundle_ = bundle;
+}
+
+std::string ContentStartup::DamagedBundle() const {
+    if (!damagedBundle_.empty()) return damagedBundle_;
+    // The sprites are read apart from the campaigns, on their first use; without them every
+    // screen is blank boxes.
+    if (!Art::UiSprites::Get(Art::UiSpriteNames::Panel)) return Art::UiSprites::kBundleName;
+    return {};
 }
 
 }  // namespace Quintara

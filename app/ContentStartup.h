@@ -22,12 +22,16 @@ class ContentStartup : public Initialization::IGameContentSteps {
 public:
     static constexpr const char* ClassicCampaignBundle = "classic";
     static constexpr const char* SpecialCampaignBundle = "campaign-special";
+    static constexpr const char* ManifestBundle = "Bundles";
 
     void InitializeResourceProviders() override;
     KVKit::Task<void> DownloadCampaignContent() override;
     KVKit::Task<void> InitializeCampaignProgressions() override;
     KVKit::Task<void> DownloadPriorityPackages() override;
     KVKit::Task<bool> OpenFirstLevel() override;
+    std::string DamagedBundle() const override;
+    // A bundle read outside these steps (the texts) that could not be read.
+    void ReportDamagedBundle(const std::string& bundle);
 
     // The resources provider of a campaign, or null before InitializeResourceProviders.
     std::shared_ptr<Content::ICampaignResourcesProvider> ResourcesProvider(Campaign::CampaignType type) const;
@@ -44,6 +48,9 @@ private:
     // one); nothing without the classic campaign.
     void InitializeErasedCampaign();
 
+    // The manifest, the classic campaign (with its fallback) or the first level's package, when it
+    // could not be read.
+    std::string damagedBundle_;
     std::shared_ptr<Content::LocalAssetBundles> localAssetBundles_;
     std::shared_ptr<Content::DlcProvider> dlcProvider_;
     std::map<Campaign::CampaignType, std::shared_ptr<Content::ICampaignResourcesProvider>> resourcesProviders_;

@@ -84,9 +84,9 @@
 #include "screens/popups/PopupScenes.h"
 #include "screens/rating/Rating.h"
 #include "screens/rating/RatingScene.h"
+#include "screens/seasonal/MapSpecialScene.h"
 #include "screens/settings/SettingsScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
-#include "screens/seasonal/MapSpecialScene.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
 #include "screens/survey/SurveyScenes.h"
 #include "screens/vip/VipPopupGraphics.h"
@@ -388,8 +388,17 @@ void ModuleWiring::Install() {
         },
         [](KVKit::KVAppLifecycleManager& manager) { Economy::KVShop::Initialize(manager); });
     Initialization::GameInitialization::SetServiceCreators(ServiceCreators());
-    Initialization::GameInitialization::SetContentSteps(std::make_shared<ContentStartup>());
-    Initialization::GameInitialization::SetLocalizationLoader([] { LoadLocalization(); });
+    auto content = std::make_shared<ContentStartup>();
+    Initialization::GameInitialization::SetContentSteps(content);
+    // Texts that cannot be loaded are damaged content: the start-up then shows the damaged-files screen.
+    Initialization::GameInitialization::SetLocalizationLoader([weak = std::weak_ptr<ContentStartup>(content)] {
+        try {
+            LoadLocalization();
+        } catch (...) {
+            if (auto steps = weak.lock()) steps->ReportDamagedBundle(kLocalizationBundle);
+            throw;
+        }
+    });
     Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
     Initialization::GameInitialization::SetCloudSync(&StartupCloudSync);
     Initialization::GameInitialization::SetMigrationSteps(&CreateMigration);

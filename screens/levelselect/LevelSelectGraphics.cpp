@@ -39,6 +39,7 @@ void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 
 void LevelSelectGraphics::Awake() {
     Show(checkInternetConnectionParent, false);
+    Show(damagedPackageParent, false);
     auto loader = GameServices::GetService<SceneManagement::ISceneLoader>();
     auto args = loader ? loader->GetSceneArguments<Campaign::LevelSelectSceneArguments>(
                              Constants::AssetBundleNames::LevelSelect, Constants::SceneNames::LevelSelect)
@@ -90,6 +91,16 @@ Engine::Routine LevelSelectGraphics::StartScreen() {
     }
     auto load = levelSelection_->LoadPack();
     co_await Engine::WaitUntil([&] { return load.IsCompleted(); });
+    if (packageResourcesProvider_->LevelConfigs().empty()) {
+        const auto& bundles = packageConfig_->DependentAssetBundles;
+        Engine::Debug::LogError("[LevelSelectGraphics] The levels of package " + packageConfig_->Id +
+                                " cannot be read from \"" + (bundles.empty() ? packageConfig_->Id : bundles.front()) +
+                                "\": the game's files are damaged");
+        Show(loadingIndicatorParent, false);
+        Show(damagedPackageParent, true);
+        SetupBackKey();
+        co_return;
+    }
     SetupScreen();
     Show(loadingIndicatorParent, false);
     const auto elapsed =

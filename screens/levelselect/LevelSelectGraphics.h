@@ -40,7 +40,7 @@ class LevelSelectorGroup;
 
 // The level-select screen ("level-select"/"LevelSelect"): makes sure the package is on the
 // device, then lays out its levels as rows of tiles under the package's name, progress and crown.
-// The back key, and the back button of the no-internet panel, lead to the campaign's map.
+// The back key, and the back buttons of the no-internet and damaged-package panels, lead to the campaign's map.
 class LevelSelectGraphics : public Engine::Behaviour {
 public:
     // Template (registered object template) of a row.
@@ -59,6 +59,8 @@ public:
     Engine::Ref<Tutorial::PagedTutorial::PagedTutorialAccessButtonAction> pagedTutorialAccessButton;
     Engine::Ref<Engine::GameObject> loadingIndicatorParent;
     Engine::Ref<Engine::GameObject> checkInternetConnectionParent;
+    // Shown instead of the tiles when the package is on the device but its levels cannot be read.
+    Engine::Ref<Engine::GameObject> damagedPackageParent;
 
     void OnBackButtonClicked();
     void SetupBackKey();

@@ -160,13 +160,14 @@ void BuildHeader(Engine::GameObject& root, LevelSelectGraphics& screen) {
         Engine::Ref<Engine::Text>(&Label(track, "Count", {0, 2}, {400, 52}, UiStyle::CounterSize, UiStyle::Ink, true));
 }
 
-void BuildNoInternet(Engine::GameObject& root, LevelSelectGraphics& screen) {
-    auto& panel = Element(root, "CheckInternetConnection", {0, -80}, {920, 760});
+// A panel in place of the tiles: a title, a message and a button back to the map; hidden.
+Engine::Ref<Engine::GameObject> MessagePanel(Engine::GameObject& root, LevelSelectGraphics& screen,
+                                             const std::string& name, const std::string& titleKey,
+                                             const std::string& messageKey) {
+    auto& panel = Element(root, name, {0, -80}, {920, 760});
     SpriteImage(panel, UiSpriteNames::Panel, UiStyle::Board);
-    Localized(Label(panel, "Title", {0, 220}, {800, 110}, UiStyle::TitleSize, UiStyle::Ink, true),
-              "LevelSelectNoInternetTitleLocaleKey");
-    Localized(Label(panel, "Message", {0, 20}, {780, 240}, UiStyle::BodySize, UiStyle::InkSoft, false),
-              "LevelSelectNoInternetMessageLocaleKey");
+    Localized(Label(panel, "Title", {0, 220}, {800, 110}, UiStyle::TitleSize, UiStyle::Ink, true), titleKey);
+    Localized(Label(panel, "Message", {0, 20}, {780, 240}, UiStyle::BodySize, UiStyle::InkSoft, false), messageKey);
     auto& back = SpriteButton(panel, "BackButton", {0, -236}, {600, 160}, UiStyle::Primary);
     Localized(
         Label(*back.gameObject(), "Label", {0, kFaceLift}, {536, 112}, UiStyle::ButtonSize, UiStyle::OnColour, true),
@@ -176,7 +177,15 @@ void BuildNoInternet(Engine::GameObject& root, LevelSelectGraphics& screen) {
         if (ref) ref->OnBackButtonClicked();
     });
     panel.SetActive(false);
-    screen.checkInternetConnectionParent = Engine::Ref<Engine::GameObject>(&panel);
+    return Engine::Ref<Engine::GameObject>(&panel);
+}
+
+void BuildNoInternet(Engine::GameObject& root, LevelSelectGraphics& screen) {
+    screen.checkInternetConnectionParent =
+        MessagePanel(root, screen, "CheckInternetConnection", "LevelSelectNoInternetTitleLocaleKey",
+                     "LevelSelectNoInternetMessageLocaleKey");
+    screen.damagedPackageParent = MessagePanel(root, screen, "DamagedPackage", "LevelSelectDamagedTitleLocaleKey",
+                                               "LevelSelectDamagedMessageLocaleKey");
 }
 
 void BuildLevelSelect(Engine::Scene& scene) {

@@ -219,6 +219,12 @@ void GameInitialization::InitializeFirstTimePlayerSettings() {
         isFirstTime_ = false;
         return;
     }
+    // Without its content the first play cannot begin: it begins at the next start instead.
+    if (const auto damaged = contentSteps_ ? contentSteps_->DamagedBundle() : std::string(); !damaged.empty()) {
+        Engine::Debug::LogError("[GameInitialization] First play: the bundle \"" + damaged +
+                                "\" cannot be read; the first-play onboarding row is not recorded");
+        return;
+    }
     if (!CompletedOnboardingDao::MarkAsCompleted(*database, CompletedOnboarding::FirstPlay)) {
         // As a failed first-play setup: this start-up did not create the row, so it is no first time.
         Engine::Debug::LogError(
@@ -228,6 +234,18 @@ void GameInitialization::InitializeFirstTimePlayerSettings() {
     }
     Engine::Debug::Log("[GameInitialization] First play: no onboarding row was found; it is now recorded");
     isFirstTime_ = true;
+}
+
+void GameInitialization::ForgetFirstPlay() {
+    if (!isFirstTime_) return;
+    isFirstTime_ = false;
+    auto database = GameServices::GetService<Persistence::IDatabase>();
+    Persistence::CompletedOnboardingDao row;
+    row.Id = Persistence::CompletedOnboarding::FirstPlay;
+    if (database && database->DeleteData(row))
+        Engine::Debug::Log("[GameInitialization] First play: the first-play onboarding row is deleted again");
+    else
+        Engine::Debug::LogError("[GameInitialization] First play: the first-play onboarding row could not be deleted");
 }
 
 Task<void> GameInitialization::DownloadPriorityPackages() {

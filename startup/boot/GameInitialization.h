@@ -60,6 +60,9 @@ public:
     bool InitializationComplete() const { return initializationComplete_; }
     // True when this start-up created the first-play onboarding row.
     bool IsFirstTime() const { return isFirstTime_; }
+    // Deletes the first-play onboarding row this start-up created, when its first level could not
+    // be opened: the next start is a first play again.
+    void ForgetFirstPlay();
     float LoadingProgress() const { return loadingProgress; }
 
 protected:

@@ -28,6 +28,19 @@ using Constants::AssetBundleNames;
 using Constants::SceneNames;
 using KVKit::Task;
 
+// The damaged-files screen in place of the first scene, naming the bundle that could not be read.
+void OpenDamagedFiles(const std::string& bundle) {
+    Engine::Debug::LogError("[GameInitializationGraphics] First scene: the damaged-files screen (" +
+                            AssetBundleNames::DamagedFiles + "/" + SceneNames::DamagedFiles +
+                            "), because the bundle \"" + bundle + "\" cannot be read");
+    auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>();
+    if (loader)
+        loader->LoadScene(AssetBundleNames::DamagedFiles, SceneNames::DamagedFiles, Engine::LoadSceneMode::Single);
+    else
+        Engine::SceneManager::LoadSceneAsync(AssetBundleNames::DamagedFiles, SceneNames::DamagedFiles,
+                                             Engine::LoadSceneMode::Single);
+}
+
 }  // namespace
 
 void GameInitializationGraphics::Awake() { StartUp(Engine::Ref<GameInitializationGraphics>(this)); }
@@ -118,23 +131,33 @@ Engine::Routine GameInitializationGraphics::UpdateProgress() {
 
 Task<void> GameInitializationGraphics::GoToNextScene(Engine::Ref<GameInitializationGraphics> screen) {
     screen->UnsubscribeTaskDescription();
-    const auto& sequence = screen->gameInitialization;
+    // Copies: both are used after the first level's await, which may outlive the screen.
+    const auto sequence = screen->gameInitialization;
+    const auto content = GameInitialization::ContentSteps();
+    if (const auto damaged = content ? content->DamagedBundle() : std::string(); !damaged.empty()) {
+        screen->movedToFirstScene_ = true;
+        if (sequence) sequence->ForgetFirstPlay();
+        OpenDamagedFiles(damaged);
+        co_return;
+    }
     const bool firstTime = sequence && sequence->IsFirstTime();
     std::string bundle, scene;
     if (firstTime) {
         // The tutorial package's first level, in the puzzle scene, opened by its package so that the
         // scene gets its arguments.
-        if (const auto& content = GameInitialization::ContentSteps()) {
+        if (content) {
             screen->movedToFirstScene_ = true;
             Engine::Debug::Log("[GameInitializationGraphics] First scene: the first level of " +
                                Constants::TutorialConstants::TutorialPackageId + " (" + AssetBundleNames::Nonogram +
                                "/" + SceneNames::Nonogram +
                                "), because this start-up created the first-play onboarding row");
             if (co_await content->OpenFirstLevel()) co_return;
+            // Its package cannot be read: the first play begins again at the next start.
+            if (sequence) sequence->ForgetFirstPlay();
             if (!screen) co_return;
-            Engine::Debug::LogError("[GameInitializationGraphics] The first level of " +
-                                    Constants::TutorialConstants::TutorialPackageId +
-                                    " could not be opened; opening the puzzle scene without it");
+            const auto damaged = content->DamagedBundle();
+            OpenDamagedFiles(damaged.empty() ? Constants::TutorialConstants::TutorialPackageId : damaged);
+            co_return;
         }
         bundle = AssetBundleNames::Nonogram;
         scene = SceneNames::Nonogram;

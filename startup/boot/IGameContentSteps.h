@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "framework/async/Task.h"
 
 namespace Quintara::Initialization {
@@ -22,6 +24,9 @@ public:
     // A first run's first scene: loads the tutorial package's levels and opens its first level in
     // the puzzle scene with its arguments. False when that cannot be done (no campaign, no level).
     virtual KVKit::Task<bool> OpenFirstLevel() = 0;
+    // The shipped bundle the game cannot do without (the manifest, the classic campaign, the
+    // sprites, the texts) that could not be read so far; empty while everything needed is there.
+    virtual std::string DamagedBundle() const { return {}; }
 };
 
 }  // namespace Quintara::Initialization

@@ -69,6 +69,7 @@ struct AssetBundleNames {
     static inline const std::string PopupPagedTutorialExpertLevel1 = "popup-paged-tutorial-expert-level1";
     static inline const std::string PopupPagedTutorialExpertLevel4 = "popup-paged-tutorial-expert-level4";
     static inline const std::string Bootstrap = "bootstrap";
+    static inline const std::string DamagedFiles = "damaged-files";
 };
 
 }  // namespace Quintara::Constants

@@ -67,6 +67,7 @@ struct SceneNames {
     static inline const std::string PopupPagedTutorialExpertLevel1 = "PopupPagedTutorialExpertLevel1";
     static inline const std::string PopupPagedTutorialExpertLevel4 = "PopupPagedTutorialExpertLevel4";
     static inline const std::string Bootstrap = "BootstrapLoadingScene";
+    static inline const std::string DamagedFiles = "DamagedFiles";
 };
 
 }  // namespace Quintara::Constants
