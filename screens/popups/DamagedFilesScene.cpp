@@ -19,7 +19,7 @@ namespace {
 using Art::UiStyle;
 using PopupKit::Element;
 
-constexpr float kCardWidth = 920;
+constexpr float kCardWidth = PopupKit::kPopupWidth;
 constexpr float kCardHeight = 640;
 constexpr float kShadowDrop = 16;
 constexpr float kBandHeight = 24;
