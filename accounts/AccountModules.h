@@ -7,7 +7,7 @@
 #include "accounts/auth/IBackendAuth.h"
 #include "accounts/auth/KVAuth.h"
 #include "accounts/cloudsave/ICloudStorage.h"
-#include "accounts/login/KVLogin.h"
+#include "accounts/kvlogin/KVLogin.h"
 #include "accounts/social/KVSocial.h"
 #include "framework/analytics/IAnalytics.h"
 #include "framework/analytics/IUserPropertyManager.h"

@@ -12,6 +12,7 @@
 #include "framework/app/KVApp.h"
 #include "framework/app/KVInitialization.h"
 #include "presentation/views/LoadingLocker.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "screens/menubar/MainMenuBar.h"
 #include "screens/popups/DamagedFilesScene.h"
@@ -53,11 +54,8 @@ void BootScene::Register(const std::string& version) {
                                         Constants::SceneNames::LoadingSceneTransition, [](Engine::Scene& scene) {
                                             auto* root = scene.CreateRoot("LoadingSceneTransition");
                                             root->AddComponent<Engine::Canvas>();
-                                            auto* fill = Engine::GameObject::Create("Background", root);
-                                            fill->rectTransform.anchorMin = {0.0f, 0.0f};
-                                            fill->rectTransform.anchorMax = {1.0f, 1.0f};
-                                            fill->rectTransform.sizeDelta = {0.0f, 0.0f};
-                                            fill->AddComponent<Engine::Image>()->color = kBackground;
+                                            UI::Stretched(*root, "Background").AddComponent<Engine::Image>()->color =
+                                                kBackground;
                                         });
     Nonogram::NonogramScene::Register();
     // What the start-up opens instead of its first scene when the game's own files cannot be read.
@@ -66,11 +64,7 @@ void BootScene::Register(const std::string& version) {
     Engine::SceneManager::RegisterScene(kBundleName, kSceneName, [version](Engine::Scene& scene) {
         auto* root = scene.CreateRoot("BootCanvas");
         root->AddComponent<Engine::Canvas>();
-        auto* background = Engine::GameObject::Create("Background", root);
-        background->rectTransform.anchorMin = {0.0f, 0.0f};
-        background->rectTransform.anchorMax = {1.0f, 1.0f};
-        background->rectTransform.sizeDelta = {0.0f, 0.0f};
-        background->AddComponent<Engine::Image>()->color = kBackground;
+        UI::Stretched(*root, "Background").AddComponent<Engine::Image>()->color = kBackground;
         AddLine(root, "Title", "Quintara", 1080.0f, 260.0f, 180, Engine::Color::white());
         AddLine(root, "Version", "Version " + version, 900.0f, 100.0f, 56, Engine::Color(0.75f, 0.78f, 0.85f));
         scene.CreateRoot("Bootstrap")->AddComponent<KVKit::KVInitialization>();

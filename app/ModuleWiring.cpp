@@ -10,8 +10,8 @@
 #include "accounts/AccountModules.h"
 #include "accounts/ICloudSaveClient.h"
 #include "accounts/cloudsave/CloudSaveClient.h"
-#include "accounts/gamelogin/ISocialLoginProvider.h"
-#include "accounts/gamelogin/SocialLoginProvider.h"
+#include "accounts/login/ISocialLoginProvider.h"
+#include "accounts/login/SocialLoginProvider.h"
 #include "analytics/KVAnalytics.h"
 #include "analytics/app/AppAnalytics.h"
 #include "analytics/app/Install.h"
@@ -30,7 +30,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/InfoSetter.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVAppModuleFactories.h"
@@ -68,23 +68,23 @@
 #include "presentation/audio/NativeAudioFactory.h"
 #include "presentation/currency/CurrencyAnimation.h"
 #include "presentation/currency/ICurrencyAnimation.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/ICrashReporter.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "nonogram/board/ICrashReporter.h"
 #include "screens/buypack/BuyPackPopupScene.h"
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
 #include "screens/daily/DailyCalendarScenes.h"
 #include "screens/engagement/VipLifetimeOfferSwrveEventListener.h"
-#include "screens/erase/EventMapScenes.h"
+#include "screens/erase/EraseScenes.h"
 #include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
 #include "screens/news/NewsScenes.h"
-#include "screens/paged/PagedPopupScenes.h"
+#include "screens/tutorial/PagedPopupScenes.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/rating/Rating.h"
 #include "screens/rating/RatingScene.h"
-#include "screens/seasonal/MapSpecialScene.h"
+#include "screens/special/MapSpecialScene.h"
 #include "screens/settings/SettingsScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
@@ -313,7 +313,7 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
     };
     creators.vipService = [] {
         // The VIP credits live in the credit store; one it does not hold reads 0.
-        return Vip::VipService::Register({.getCredits =
+        return Economy::Vip::VipService::Register({.getCredits =
                                               [](const std::string& name) {
                                                   auto credits = Economy::KVShop::Credits();
                                                   if (!credits) return 0;
@@ -410,9 +410,9 @@ void ModuleWiring::Install() {
     Shop::ShopPopupScenes::RegisterScenes();
     Analytics::SwrveClient::AddListenerFactory(&Engagement::VipLifetimeOfferSwrveEventListener::Create);
     Map::MapScenes::RegisterScenes();
-    SpecialMap::MapSpecialScene::RegisterScenes();
+    Special::MapSpecialScene::RegisterScenes();
     Surprise::SurpriseLevelScenes::RegisterScenes();
-    EventMap::EventMapScenes::RegisterScenes();
+    Erase::EraseScenes::RegisterScenes();
     LevelSelect::LevelSelectScene::RegisterScenes();
     BuyPack::BuyPackPopupScene::RegisterScenes();
     Vip::VipScenes::RegisterScenes();

@@ -36,7 +36,7 @@
 #include "persistence/files/PersistentDataFolder.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/LibraryDatabase.h"
-#include "presentation/localization/LocalizationMigration.h"
+#include "presentation/ostrellocalization/LocalizationMigration.h"
 
 namespace {
 

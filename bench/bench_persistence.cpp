@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/savearchive/SaveFileEncoder.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Canvas.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"

@@ -12,7 +12,7 @@
 #include "content/config/PackageConfig.h"
 #include "content/dlc/LocalAssetBundles.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "framework/app/KVSettings.h"

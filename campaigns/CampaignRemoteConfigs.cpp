@@ -6,7 +6,7 @@
 #include "campaigns/ExpertRemoteConfig.h"
 #include "campaigns/PackCostRemoteConfig.h"
 #include "campaigns/PackReleaseDateRemoteConfig.h"
-#include "puzzle/levels/RemoteRecordText.h"
+#include "nonogram/levels/RemoteRecordText.h"
 
 using Quintara::Campaign::ExpertRemoteConfig;
 using Quintara::Campaign::PackCostRemoteConfig;

@@ -11,7 +11,7 @@
 #include "content/config/PackageConfig.h"
 #include "economy/SoftCurrencyLib.h"
 #include "economy/SoftCurrencyRecords.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/errors/InvalidOperationException.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "startup/constants/AssetBundleNames.h"

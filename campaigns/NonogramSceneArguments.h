@@ -5,7 +5,7 @@
 #include "campaigns/ICampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "persistence/dao/CampaignType.h"
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/levels/NonogramGameMode.h"
 #include "startup/scenes/SceneArguments.h"
 
 namespace Quintara::Campaign {

@@ -10,9 +10,9 @@
 #include "content/config/PackageConfig.h"
 #include "economy/vip/IPackVipOfferService.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "persistence/sql/DatabaseUtils.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/constants/TutorialConstants.h"
@@ -32,7 +32,7 @@ namespace {
 // While the pack-VIP offer runs for the player, a package of a bundle whose credit is held counts
 // as bought; otherwise nothing is asked.
 Persistence::PackProgressDao::PackagePredicate PackBundleInCredits() {
-    auto service = GameServices::GetService<Vip::IPackVipOfferService>();
+    auto service = GameServices::GetService<Economy::Vip::IPackVipOfferService>();
     if (!service || !service->IsActive()) return nullptr;
     return [service](const std::string& packageId) { return service->IsPackBundleInCredits(packageId); };
 }

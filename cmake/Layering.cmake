@@ -1,5 +1,6 @@
 # quintara_layering_test()
-# Registers the test "layering" (cmake/CheckLayers.cmake over cmake/layers.txt). Called once every
+# Registers the test "layering" (cmake/CheckLayers.cmake over cmake/layers.txt) and the test
+# "naming" (cmake/CheckNames.cmake over cmake/namespaces.txt). Called once every
 # folder is added: it writes, for every target of the build, a source that places it ("target
 # <name> <path>": a source outside tests/ folders when it has one, its CMakeLists.txt when it has
 # none) and the targets of the build it links ("link <name> <target>"), so that the check holds
@@ -63,4 +64,8 @@ function(quintara_layering_test)
   add_test(NAME layering
            COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}" "-DLINKS=${links}"
                    -P "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake")
+  # Beside it, the folders' names: one file a name, every file in its folder's namespace
+  # (cmake/namespaces.txt).
+  add_test(NAME naming COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                               -P "${CMAKE_SOURCE_DIR}/cmake/CheckNames.cmake")
 endfunction()

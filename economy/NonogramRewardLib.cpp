@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "economy/softcurrency/SoftCurrencyConfig.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "startup/constants/RemoteConfigKeys.h"
 #include "startup/services/GameServices.h"

@@ -10,7 +10,7 @@
 #include "economy/SoftCurrencyRecords.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "economy/softcurrency/CurrencyTransactionSignal.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "economy/CreditsReasons.h"
-#include "economy/ShopPopupGraphics.h"
+#include "economy/ShopPopupOpener.h"
 
 namespace Quintara::Economy {
 

@@ -1,6 +1,7 @@
 #include "platform/HostedBackendAuth.h"
 
 #include "platform/HostedBackendCall.h"
+#include "platform/HostedBackendWorkers.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -14,13 +15,12 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/JsonDepth.h"
-#include "engine/core/Log.h"
 #include "engine/core/OwnedFile.h"
 
 namespace Platform {
@@ -181,12 +181,7 @@ struct HostedBackendAuth::State {
     std::uint64_t generation = 0;  // changes with every sign-in and sign-out
     std::atomic<bool> cancelled{false};
 
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::mutex workersMutex;
-    std::vector<Worker> workers;
+    HostedBackendWorkers workers;
 };
 
 namespace {
@@ -303,24 +298,16 @@ HostedBackendAuth::HostedBackendAuth(std::shared_ptr<HostedBackendApp> ownerApp)
 
 HostedBackendAuth::~HostedBackendAuth() {
     state_->cancelled = true;
-    std::vector<State::Worker> workers;
-    {
-        std::lock_guard lock(state_->workersMutex);
-        workers = std::move(state_->workers);
-    }
-    for (auto& worker : workers) {
-        if (worker.thread.get_id() == std::this_thread::get_id())
-            worker.thread.detach();  // the last owner let go inside a callback of this very call
-        else if (worker.thread.joinable())
-            worker.thread.join();
-    }
+    state_->workers.JoinAll();
 }
 
 namespace {
 
-// Starts `work` on a thread of its own, after joining the workers that have finished.
+// Starts `work`, given the state, on a worker thread of its own.
 template <class Work>
-void StartWorker(const std::shared_ptr<HostedBackendAuth::State>& state, Work work);
+void StartWorker(const std::shared_ptr<HostedBackendAuth::State>& state, Work work) {
+    state->workers.Start([state, work = std::move(work)]() mutable { work(state); });
+}
 
 }  // namespace
 
@@ -452,29 +439,5 @@ void HostedBackendAuth::GetIdToken(bool forceRefresh, TokenCallback done) {
         if (done) done(std::move(result));
     });
 }
-
-namespace {
-
-template <class Work>
-void StartWorker(const std::shared_ptr<HostedBackendAuth::State>& state, Work work) {
-    std::lock_guard lock(state->workersMutex);
-    auto& workers = state->workers;
-    for (auto it = workers.begin(); it != workers.end();) {
-        if (it->done->load()) {
-            it->thread.join();
-            it = workers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    workers.push_back({std::thread([state, done, work = std::move(work)]() mutable {
-                           work(state);
-                           done->store(true);
-                       }),
-                       done});
-}
-
-}  // namespace
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/HostedBackendStorage.h"
 
 #include "platform/HostedBackendCall.h"
+#include "platform/HostedBackendWorkers.h"
 
 #include <curl/curl.h>
 
@@ -100,30 +101,7 @@ struct HostedBackendStorage::State {
     std::chrono::milliseconds uploadRetry = kDefaultUploadRetryTime;
     std::chrono::milliseconds operationRetry = kDefaultOperationRetryTime;
 
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::mutex workersMutex;
-    std::vector<Worker> workers;
-
-    void Start(std::function<void()> work) {
-        std::lock_guard lock(workersMutex);
-        for (auto it = workers.begin(); it != workers.end();) {
-            if (it->done->load()) {
-                it->thread.join();
-                it = workers.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        workers.push_back({std::thread([done, work = std::move(work)] {
-                               work();
-                               done->store(true);
-                           }),
-                           done});
-    }
+    HostedBackendWorkers workers;
 
     // The signed-in user's id token, or the reason there is none.
     std::variant<std::string, std::string> IdToken() {
@@ -240,24 +218,14 @@ HostedBackendStorage::HostedBackendStorage(std::shared_ptr<HostedBackendApp> own
 
 HostedBackendStorage::~HostedBackendStorage() {
     state_->cancelled = true;
-    std::vector<State::Worker> workers;
-    {
-        std::lock_guard lock(state_->workersMutex);
-        workers = std::move(state_->workers);
-    }
-    for (auto& worker : workers) {
-        if (worker.thread.get_id() == std::this_thread::get_id())
-            worker.thread.detach();  // the last owner let go inside a callback of this very call
-        else if (worker.thread.joinable())
-            worker.thread.join();
-    }
+    state_->workers.JoinAll();
 }
 
 void HostedBackendStorage::PutBytes(std::string path, std::vector<uint8_t> bytes, StorageMetadataChange metadata,
                                     PutCallback done) {
     const std::string header = Escape(MetadataJson(metadata).dump());
     const auto retry = MaxUploadRetryTime();
-    state_->Start(
+    state_->workers.Start(
         [state = state_, path = std::move(path), bytes = std::move(bytes), header, retry, done = std::move(done)] {
             auto result = state->Run<StorageMetadata>(
                 path, &bytes, header, kMaxMetadataAnswerBytes, retry, [&](const HttpAnswer& answer) {
@@ -284,7 +252,7 @@ void HostedBackendStorage::PutBytes(std::string path, std::vector<uint8_t> bytes
 void HostedBackendStorage::GetBytes(std::string path, std::int64_t maxSizeBytes, GetCallback done) {
     const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, maxSizeBytes));
     const auto retry = MaxDownloadRetryTime();
-    state_->Start([state = state_, path = std::move(path), limit, retry, done = std::move(done)] {
+    state_->workers.Start([state = state_, path = std::move(path), limit, retry, done = std::move(done)] {
         auto result = state->Run<std::vector<uint8_t>>(path, nullptr, {}, limit, retry, [](const HttpAnswer& answer) {
             StorageResult<std::vector<uint8_t>> got;
             got.state = BackendTaskState::Completed;

@@ -4,6 +4,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "presentation/views/ScreenKit.h"
 #include "tutorial/first/FirstLevelTutorial.h"
 #include "tutorial/guided/GuidedTutorialGraphics.h"
 #include "tutorial/levels/FifthLevelTutorial.h"
@@ -21,33 +22,19 @@ namespace Quintara::Tutorial {
 
 namespace {
 
-Engine::GameObject& Stretched(Engine::GameObject& parent, const char* name) {
-    auto* object = Engine::GameObject::Create(name, &parent);
-    auto& rt = object->rectTransform;
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
-    rt.anchoredPosition = {0, 0};
-    return *object;
-}
-
 // The arrow's copy: a container stretched over the tutorial with the arrow in it.
 void BuildArrow(Engine::GameObject& root) {
-    root.rectTransform.anchorMin = {0, 0};
-    root.rectTransform.anchorMax = {1, 1};
-    root.rectTransform.sizeDelta = {0, 0};
+    UI::Stretch(root);
     FocusArrow::Create(root);
 }
 
 }  // namespace
 
 void TutorialTemplates::BuildGuidedParts(Engine::GameObject& root, GuidedTutorialGraphics& tutorial) {
-    root.rectTransform.anchorMin = {0, 0};
-    root.rectTransform.anchorMax = {1, 1};
-    root.rectTransform.sizeDelta = {0, 0};
+    UI::Stretch(root);
     root.AddComponent<Engine::Canvas>()->sortingOrder = CanvasSortingOrder;
 
-    auto& blocker = Stretched(root, "InputBlocker");
+    auto& blocker = UI::Stretched(root, "InputBlocker");
     blocker.AddComponent<Engine::Image>()->color = Engine::Color::clear();
     blocker.SetActive(false);
     tutorial.inputBlockerObject = Engine::Ref<Engine::GameObject>(&blocker);

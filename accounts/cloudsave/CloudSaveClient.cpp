@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "accounts/auth/MainThreadHop.h"
-#include "accounts/gamelogin/ISocialLoginProvider.h"
+#include "accounts/login/ISocialLoginProvider.h"
 #include "analytics/KVAnalytics.h"
 #include "analytics/QuintaraDefaultAnalyticsSystems.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "framework/app/KVApp.h"
 #include "framework/async/ConditionalAwaiter.h"

@@ -5,7 +5,7 @@
 
 #include "accounts/IKVLogin.h"
 #include "accounts/auth/MainThreadHop.h"
-#include "accounts/login/KVLoginUser.h"
+#include "accounts/kvlogin/KVLoginUser.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/app/KVApp.h"
 #include "framework/errors/ArgumentNullException.h"

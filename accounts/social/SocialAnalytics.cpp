@@ -1,6 +1,6 @@
 #include "accounts/social/SocialAnalytics.h"
 
-#include "accounts/login/KVLoginUser.h"
+#include "accounts/kvlogin/KVLoginUser.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/log/LogManagement.h"
 

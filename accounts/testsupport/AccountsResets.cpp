@@ -1,7 +1,7 @@
 // The accounts layer's process-wide state, put back after every test
 // (engine/testsupport/TestResets.h).
 #include "accounts/AccountModules.h"
-#include "accounts/login/AppleSignInBridge.h"
+#include "accounts/kvlogin/AppleSignInBridge.h"
 #include "engine/testsupport/TestResets.h"
 #include "framework/app/InfoSetter.h"
 

@@ -1,6 +1,6 @@
 #include "analytics/crash/CrashlyticsLogger.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/util/TextFormat.h"
 #include "platform/crash/CrashReporter.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "analytics/senders/SwrveClient.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/util/TextFormat.h"
 #include "platform/analytics/IEngagementSdk.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/app/KVSettings.h"
 

@@ -2,7 +2,7 @@
 // (engine/testsupport/TestResets.h).
 #include "analytics/KVAnalytics.h"
 #include "analytics/app/Install.h"
-#include "analytics/senders/AppTracker.h"
+#include "analytics/senders/AppsFlyerAppTracker.h"
 #include "analytics/senders/SwrveClient.h"
 #include "analytics/senders/SwrveEventsController.h"
 #include "engine/testsupport/TestResets.h"

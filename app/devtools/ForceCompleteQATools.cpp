@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "app/devtools/QAPanelsTool.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "puzzle/powerups/ScatterReveal.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"

@@ -7,7 +7,7 @@
 #include "app/devtools/QAPanelsTool.h"
 #include "economy/KVShop.h"
 #include "economy/credits/ICredits.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::QATools {
 

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "app/devtools/QAPanelsTool.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/notifications/KVLocalNotification.h"
 #include "framework/notifications/KVNotificationSystem.h"
 

@@ -10,7 +10,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/CampaignConfig.h"
 #include "content/config/PackageConfig.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/IDatabase.h"

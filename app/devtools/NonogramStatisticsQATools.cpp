@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/devtools/QAPanelsTool.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/IDatabase.h"
 #include "puzzle/analytics/NonogramStatisticsDaoChangedSignal.h"

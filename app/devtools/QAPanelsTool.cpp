@@ -11,7 +11,7 @@
 #include "app/devtools/SmallQATools.h"
 #include "app/devtools/SoftCurrencyQATools.h"
 #include "app/devtools/TimescaleQATool.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/debug/DebugOverlay.h"
 

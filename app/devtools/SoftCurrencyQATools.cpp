@@ -5,7 +5,7 @@
 #include "app/devtools/QAPanelsTool.h"
 #include "economy/CreditsReasons.h"
 #include "economy/SoftCurrencyLib.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "startup/services/GameServices.h"

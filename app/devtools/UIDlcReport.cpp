@@ -5,7 +5,7 @@
 #include "app/devtools/QAPanelsTool.h"
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::QATools {
 

@@ -10,30 +10,18 @@
 #include "accounts/AccountModules.h"
 #include "accounts/IAuthProvider.h"
 #include "accounts/IKVLogin.h"
-#include "accounts/gamelogin/ISocialLoginProvider.h"
-#include "app/BootScene.h"
-#include "app/tests/StandInFixture.h"
-#include "campaigns/BackgroundPackageDownloader.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "accounts/login/ISocialLoginProvider.h"
+#include "app/tests/BootHarness.h"
+#include "app/tests/BootStandInFixture.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
-#include "engine/testsupport/TestResets.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/InfoSetter.h"
 #include "framework/app/KVApp.h"
-#include "framework/app/KVInitialization.h"
 #include "framework/log/LogManagement.h"
 #include "framework/net/BackendSettings.h"
 #include "framework/net/WebRequests.h"
-#include "persistence/files/PersistentDataFolder.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
-#include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
 #include "tools/backendstandin/BackendStandIn.h"
 #include "tools/backendstandin/TestCertificate.h"
@@ -44,58 +32,15 @@ namespace fs = std::filesystem;
 using Quintara::Accounts::IAuthProvider;
 using Quintara::Accounts::IKVLogin;
 
-void ResetProcessState() {
-    Engine::Testing::TestResets::RunAll();
-    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-    Quintara::Initialization::GameInitialization::SetServiceCreators({});
-    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
-    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
-}
-
-// Boots the real game off screen on the manual clock into its first scene over the data folder,
-// plays there, and lets everything of the run go. The console of the run is appended to `console`.
+// Boots the real game to its first scene over the data folder and plays there; the console of the
+// run is added to `console`.
 void Boot(const fs::path& dataDir, std::vector<std::string>& console,
           const std::function<void(Engine::Runtime&)>& play) {
-    ResetProcessState();
-    Engine::Application::Configure({.dataDir = dataDir,
-                                    .packagedDataDir = fs::path(QUINTARA_TEST_ASSETS),
-                                    .version = std::string("1.2.3"),
-                                    .builtContentDir = fs::path(QUINTARA_BUILT_CONTENT_DIR),
-                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
-    Quintara::Persistence::PersistentDataFolder::Set({});
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(false);
-    const int token =
-        Engine::Debug::AddListener([&](Engine::LogType, const std::string& text) { console.push_back(text); });
-    {
-        Engine::Runtime runtime;
-        Engine::NullRenderer renderer{540, 960};
-        Engine::UiSystem ui{renderer};
-        ui.Attach(runtime);
-        Quintara::BootScene::Register("1.2.3");
-        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
-        const bool arrived = Engine::Testing::RunUntilAnswered(
-            runtime,
-            [] {
-                // The map has arrived once it is built and the package loads it started have ended.
-                const auto* map = Quintara::Map::MapScenes::Find();
-                return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                       (Engine::SceneManager::IsSceneLoaded("Nonogram") ||
-                        (Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-                         !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading()));
-            },
-            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
-        EXPECT_TRUE(arrived);
-        if (arrived) play(runtime);
-        Quintara::ServiceLocator::GameServices::Clear();
-    }
-    Engine::Debug::RemoveListener(token);
-    Engine::Debug::SetEcho(true);
-    ResetProcessState();
-    Engine::Resources::SetRoot({});
+    BootHarness::Boot(dataDir, {.arrived = BootHarness::FirstSceneArrived, .console = &console},
+                      [&](Engine::Runtime& runtime, Engine::UiSystem&) { play(runtime); });
 }
 
-class AccountsBootTest : public BootHarness::StandInFixture {
+class AccountsBootTest : public BootHarness::BootStandInFixture {
 protected:
 };
 

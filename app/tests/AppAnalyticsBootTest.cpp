@@ -8,10 +8,7 @@
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/testsupport/TempDir.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 
 namespace {
 
@@ -28,15 +25,7 @@ StartReport BootAndRecord(const std::filesystem::path& data) {
     auto recorder = std::make_shared<AnalyticsRecorder>();
     BootHarness::BootOptions options;
     options.before = [recorder] { Quintara::Analytics::KVAnalytics::Instance().SetRecorder(recorder); };
-    // The first scene: the first level for a new player, the map for a returning one.
-    options.arrived = [] {
-        if (Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition")) return false;
-        if (Engine::SceneManager::IsSceneLoaded("Nonogram")) return true;
-        // The map once it is built and the start-up's downloads are done.
-        const auto* map = Quintara::Map::MapScenes::Find();
-        return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-               !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-    };
+    options.arrived = BootHarness::FirstSceneArrived;
     BootHarness::Boot(data, options,
                       [](Engine::Runtime& runtime, Engine::UiSystem&) { runtime.Step(Engine::Testing::kFrame); });
     StartReport run;

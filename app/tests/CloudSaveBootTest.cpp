@@ -17,14 +17,13 @@
 #include "accounts/cloudsave/CloudSaveServices.h"
 #include "accounts/cloudsave/CloudSaveSwitch.h"
 #include "accounts/cloudsave/ICloudStorage.h"
-#include "accounts/gamelogin/ISocialLoginProvider.h"
+#include "accounts/login/ISocialLoginProvider.h"
 #include "accounts/testsupport/FakeSocialSdk.h"
 #include "app/tests/BootHarness.h"
-#include "app/tests/StandInFixture.h"
-#include "campaigns/BackgroundPackageDownloader.h"
+#include "app/tests/BootStandInFixture.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/Frames.h"
@@ -34,16 +33,14 @@
 #include "framework/app/KVApp.h"
 #include "framework/net/BackendSettings.h"
 #include "framework/net/WebRequests.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/play/INonogramInteractor.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 #include "startup/services/GameServices.h"
 #include "tools/backendstandin/BackendStandIn.h"
 #include "tools/backendstandin/TestCertificate.h"
@@ -51,6 +48,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using BootHarness::FindUnder;
+using BootHarness::MapArrived;
 using Quintara::Accounts::ICloudSaveClient;
 using Quintara::Accounts::QuintaraCloudSyncResult;
 using Quintara::Accounts::Testing::FakeSocialSdk;
@@ -77,24 +76,9 @@ std::string Tail(size_t count = 30) {
     return text;
 }
 
-bool MapArrived() {
-    const auto* map = Quintara::Map::MapScenes::Find();
-    return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-           Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-}
-
-Engine::GameObject* FindDeep(Engine::GameObject& root, std::string_view name) {
-    if (root.name == name) return &root;
-    for (const auto& child : root.children())
-        if (auto* found = FindDeep(*child, name)) return found;
-    return nullptr;
-}
-
 int CompletedLevels(const fs::path& data) {
-    const auto row =
-        BootHarness::QueryRow(data / "GamePersistence.db", "SELECT COUNT(*) FROM LevelProgressDao WHERE Completed = 1");
-    return row.empty() ? -1 : std::stoi(row[0]);
+    return BootHarness::CountRows(data / "GamePersistence.db",
+                                  "SELECT COUNT(*) FROM LevelProgressDao WHERE Completed = 1");
 }
 
 std::vector<std::string> CompletedIds(const fs::path& data) {
@@ -108,10 +92,10 @@ std::vector<std::string> CompletedIds(const fs::path& data) {
     }
 }
 
-class CloudSaveBootTest : public BootHarness::StandInFixture {
+class CloudSaveBootTest : public BootHarness::BootStandInFixture {
 public:
     void SetUp() override {
-        StandInFixture::SetUp();
+        BootStandInFixture::SetUp();
         Set(Quintara::Accounts::CloudSaveSwitch::SettingName, "1");
     }
 
@@ -273,8 +257,8 @@ ConflictSeen SyncAndChoose(Engine::Runtime& runtime, Engine::UiSystem& ui, const
     seen.levelsLocal = popup->clearedLevelsLocal ? popup->clearedLevelsLocal->text : "";
     seen.levelsCloud = popup->clearedLevelsCloud ? popup->clearedLevelsCloud->text : "";
     auto* root = popup->gameObject();
-    auto* pick = FindDeep(*root, side);
-    auto* confirm = FindDeep(*root, "ConfirmButton");
+    auto* pick = FindUnder(*root, side);
+    auto* confirm = FindUnder(*root, "ConfirmButton");
     EXPECT_TRUE(pick && confirm);
     if (!pick || !confirm) return seen;
     BootHarness::Click(runtime, ui, *pick);

@@ -13,6 +13,7 @@
 
 #include "app/BootScene.h"
 #include "app/tests/BootHarness.h"
+#include "app/tests/LevelPlay.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "campaigns/testsupport/DailyCampaignTestSupport.h"
@@ -20,7 +21,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
@@ -36,13 +37,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/files/PersistentDataFolder.h"
 #include "persistence/sql/IDatabase.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/daily/CalendarDailyInfo.h"
@@ -64,7 +65,9 @@ namespace {
 namespace fs = std::filesystem;
 using BootHarness::Click;
 using BootHarness::Play;
+using BootHarness::PlayedLevel;
 using BootHarness::QueryRow;
+using BootHarness::WaitForOpen;
 using Quintara::Campaign::IDailyCampaignProgression;
 using Quintara::Daily::CalendarDailyInfo;
 using Quintara::Daily::CalendarDayGraphics;
@@ -94,20 +97,8 @@ void Boot(const fs::path& dataDir, const Quintara::Campaign::Testing::ManualDail
 }
 
 template <class T>
-T* WaitForOpenPopup(Engine::Runtime& runtime) {
-    T* popup = nullptr;
-    runtime.RunUntil(
-        [&] {
-            popup = Engine::FindObjectOfType<T>();
-            return popup && popup->IsOpen();
-        },
-        240);
-    return popup && popup->IsOpen() ? popup : nullptr;
-}
-
-template <class T>
 void ClosePopup(Engine::Runtime& runtime, const char* scene) {
-    if (auto* popup = WaitForOpenPopup<T>(runtime)) popup->ClosePopup();
+    if (auto* popup = WaitForOpen<T>(runtime)) popup->ClosePopup();
     runtime.RunUntil([scene] { return !Engine::SceneManager::IsSceneLoaded(scene); }, 120);
 }
 
@@ -147,17 +138,6 @@ void TapDay(Engine::Runtime& runtime, Engine::UiSystem& ui, CalendarGraphics& ca
     auto& button = cell->DayState() == CalendarDayState::Locked ? cell->lockedDayButton : cell->unlockedDayButton;
     ASSERT_TRUE(button);
     Click(runtime, ui, *button->gameObject());
-}
-
-std::string PlayedLevel(Engine::Runtime& runtime) {
-    runtime.RunUntil(
-        [] {
-            const auto parts = Quintara::Nonogram::NonogramScene::Find();
-            return parts.screen && parts.screen->Board() && parts.screen->Board()->IsTimerRunning();
-        },
-        600);
-    const auto parts = Quintara::Nonogram::NonogramScene::Find();
-    return parts.screen && parts.screen->Board() ? parts.screen->Board()->LevelConfig()->Id : std::string();
 }
 
 // Stores the days as completed in the month's rows, with a best time; the month's levels are
@@ -226,15 +206,15 @@ TEST(DailyCalendarBootTest, TodayOpensAPastDayIsBoughtForItsPriceAndTheMonthShow
         todayOpened = PlayedLevel(runtime);
 
         // A player who is not VIP: the 10th is locked and its cell sells it.
-        GameServices::RegisterService<Quintara::Vip::IVipService>(
-            std::make_shared<Quintara::Vip::Testing::StandInVipService>(false));
+        GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
+            std::make_shared<Quintara::Economy::Vip::Testing::StandInVipService>(false));
         calendar = OpenCalendar(runtime, *daily, clock.Now());
         ASSERT_TRUE(calendar);
         playerStates = States(*calendar, {10, 15, 16});
         pastLevel = daily->GetLevelConfigOfDateTime(CalendarRules::Date(2018, 3, 10))->Id;
         coinsBefore = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
         TapDay(runtime, ui, *calendar, 10);
-        auto* offer = WaitForOpenPopup<PopupPlayPastDaily>(runtime);
+        auto* offer = WaitForOpen<PopupPlayPastDaily>(runtime);
         ASSERT_TRUE(offer) << "a locked day's cell offers it";
         priceShown = offer->buyDailyAmountText->text;
         header = offer->headerText->text;
@@ -247,10 +227,10 @@ TEST(DailyCalendarBootTest, TodayOpensAPastDayIsBoughtForItsPriceAndTheMonthShow
         calendar = OpenCalendar(runtime, *daily, clock.Now());
         ASSERT_TRUE(calendar);
         TapDay(runtime, ui, *calendar, 11);
-        offer = WaitForOpenPopup<PopupPlayPastDaily>(runtime);
+        offer = WaitForOpen<PopupPlayPastDaily>(runtime);
         ASSERT_TRUE(offer);
         Click(runtime, ui, *offer->buyDailyButton->gameObject());
-        shopOpened = WaitForOpenPopup<Quintara::Shop::ShopPopupGraphics>(runtime) != nullptr;
+        shopOpened = WaitForOpen<Quintara::Shop::ShopPopupGraphics>(runtime) != nullptr;
         coinsAfterRefusal = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
 
         // Six days completed before, the seventh just now.
@@ -393,12 +373,12 @@ TEST(DailyCalendarBootTest, TheCalendarIsDrawnInEnglishAndGerman) {
             TapDay(runtime, ui, *calendar, 9);
             shoot("completed-day", language);
 
-            GameServices::RegisterService<Quintara::Vip::IVipService>(
-                std::make_shared<Quintara::Vip::Testing::StandInVipService>(false));
+            GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
+                std::make_shared<Quintara::Economy::Vip::Testing::StandInVipService>(false));
             calendar = OpenCalendar(runtime, *daily, clock.Now());
             ASSERT_TRUE(calendar);
             TapDay(runtime, ui, *calendar, 10);
-            ASSERT_TRUE(WaitForOpenPopup<PopupPlayPastDaily>(runtime));
+            ASSERT_TRUE(WaitForOpen<PopupPlayPastDaily>(runtime));
             shoot("purchase", language);
             ClosePopup<PopupPlayPastDaily>(runtime, "PopupPlayPastDaily");
             TapDay(runtime, ui, *calendar, 14);
@@ -408,8 +388,8 @@ TEST(DailyCalendarBootTest, TheCalendarIsDrawnInEnglishAndGerman) {
             calendar = OpenCalendar(runtime, *daily, CalendarRules::Date(2018, 2, 15));
             ASSERT_TRUE(calendar);
             shoot("month-complete", language);
-            GameServices::RegisterService<Quintara::Vip::IVipService>(
-                std::make_shared<Quintara::Vip::Testing::StandInVipService>(true));
+            GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
+                std::make_shared<Quintara::Economy::Vip::Testing::StandInVipService>(true));
         }
     });
     EXPECT_EQ(names.size(), 10u);

@@ -23,7 +23,7 @@
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/Text.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/levelselect/LevelSelectGraphics.h"
 #include "screens/popups/DamagedFilesScene.h"
 #include "screens/testsupport/FramePixels.h"
@@ -75,8 +75,7 @@ std::string TextOf(const char* name) {
 }
 
 int FirstPlayRows(const fs::path& data) {
-    const auto row = BootHarness::QueryRow(data / "GamePersistence.db", "SELECT COUNT(*) FROM CompletedOnboardingDao");
-    return row.empty() ? -1 : std::stoi(row.front());
+    return BootHarness::CountRows(data / "GamePersistence.db", "SELECT COUNT(*) FROM CompletedOnboardingDao");
 }
 
 // What the first scene is, after a few frames to settle.

@@ -16,7 +16,6 @@
 #include "app/devtools/QAPanelsTool.h"
 #include "app/devtools/SoftCurrencyQATools.h"
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/PackageConfig.h"
@@ -29,8 +28,6 @@
 #include "framework/testsupport/NotificationTestSupport.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 #include "startup/services/GameServices.h"
 
 namespace {
@@ -208,20 +205,14 @@ TEST(DevToolsBootTest, TheMapPanelSetsAPackagesLevelsAndTheStatisticsPanelItsCou
             Shoot(runtime, out / "devtools-map.png");
             Tap(runtime, "Map/Easy/AlmostComplete");
             // The map once built (one left mid-start would be torn down by the next load).
-            auto mapBuilt = [] {
-                const auto* map = Quintara::Map::MapScenes::Find();
-                return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-                       !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                       !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-            };
-            mapAfterAlmost = runtime.RunUntil(mapBuilt, 900);
+            mapAfterAlmost = runtime.RunUntil(BootHarness::MapArrived, 900);
             completedAfterAlmost = completed();
             lastOpenAfterAlmost = BootHarness::QueryRow(game, "SELECT Completed FROM LevelProgressDao WHERE Id = '" +
                                                                   levels.back() + "'") == std::vector<std::string>{"0"};
             Engine::Testing::StepFrames(runtime, 30);
             Tap(runtime, "Map/Easy/Erase");
             Engine::Testing::StepFrames(runtime, 5);
-            runtime.RunUntil(mapBuilt, 900);
+            runtime.RunUntil(BootHarness::MapArrived, 900);
             completedAfterErase = completed();
 
             ShowTab(runtime, "Statistics");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/tests/BootHarness.h"
+#include "app/tests/LevelPlay.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/IErasedLevelCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
@@ -18,29 +19,30 @@
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/Canvas.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
+#include "nonogram/levels/NonogramGameMode.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/sql/IDatabase.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
-#include "puzzle/levels/BaseLevelConfig.h"
-#include "puzzle/levels/NonogramGameMode.h"
-#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/erase/PopupErasedReward.h"
 #include "screens/erase/UIErasedLevelButton.h"
-#include "screens/menubar/UIMainMenu.h"
-#include "screens/paged/UIErasedLevelTutorialPopup.h"
+#include "screens/tutorial/UIErasedLevelTutorialPopup.h"
 #include "startup/services/GameServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using BootHarness::BarButton;
 using BootHarness::Click;
+using BootHarness::WaitForOpen;
 using OstrelLocalization::UI::Localization;
 using Quintara::Campaign::IErasedLevelCampaignProgression;
-using Quintara::EventMap::UIErasedLevelButton;
+using Quintara::Erase::UIErasedLevelButton;
 using Quintara::Nonogram::NonogramScene;
 using Quintara::ServiceLocator::GameServices;
 
@@ -89,14 +91,6 @@ bool WaitForEventMap(Engine::Runtime& runtime) {
         1200, Engine::Testing::kFrame, std::chrono::microseconds(200));
 }
 
-Quintara::MenuBar::UIMainMenuButton* BarButton(const std::string& name) {
-    auto* menu = Quintara::MenuBar::UIMainMenu::Instance();
-    if (!menu) return nullptr;
-    for (const auto& ref : menu->menuButtons)
-        if (ref->gameObject()->name == name) return ref.Get();
-    return nullptr;
-}
-
 // The erase-mode level once it plays; null parts when none opens.
 NonogramScene::Parts WaitForErasePlay(Engine::Runtime& runtime) {
     runtime.RunUntil(
@@ -113,10 +107,7 @@ NonogramScene::Parts WaitForErasePlay(Engine::Runtime& runtime) {
 // of them in each row.
 void EraseToThePicture(Engine::Runtime& runtime, Engine::UiSystem& ui, const NonogramScene::Parts& parts, int fromRow,
                        int toRow) {
-    constexpr std::int64_t kMouse = Engine::InputSystem::kMousePointerId;
-    const auto& canvas = *parts.canvasRoot->GetComponent<Engine::Canvas>();
     const auto& level = *parts.screen->Board()->LevelConfig();
-    auto at = [&](int x, int y) { return parts.board->CellCanvasCenter(x, y); };
     for (int y = fromRow; y < toRow && y < level.Height(); ++y) {
         int x = 0;
         while (x < level.Width()) {
@@ -126,15 +117,7 @@ void EraseToThePicture(Engine::Runtime& runtime, Engine::UiSystem& ui, const Non
             }
             int last = x;
             while (last + 1 < level.Width() && !level.Solution.Get(last + 1, y)) ++last;
-            ui.Input().InjectPointerMove(canvas, at(x, y), kMouse);
-            ui.Input().InjectPointerDown(canvas, at(x, y), kMouse);
-            runtime.Step(Engine::Testing::kFrame);
-            for (int step = x + 1; step <= last; ++step) {
-                ui.Input().InjectPointerMove(canvas, at(step, y), kMouse);
-                runtime.Step(Engine::Testing::kFrame);
-            }
-            ui.Input().InjectPointerUp(canvas, at(last, y), kMouse);
-            runtime.Step(Engine::Testing::kFrame);
+            BootHarness::RowDrag(runtime, ui, parts, y, x, last);
             if (!parts.screen->Board()) return;  // won and released
             x = last + 1;
         }
@@ -230,16 +213,11 @@ TEST(EraseModeBootTest, TheEventMapOpensAPaintedBigLevelWhoseWinScoresAndAClaimP
         pictureSet.Take(runtime, "EventMapClaim");
         coinsBeforeClaim = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
         Click(runtime, ui, *button->reclaimReward->gameObject());
-        popupOpen = runtime.RunUntil(
-            [] {
-                auto* popup = Engine::FindObjectOfType<Quintara::EventMap::PopupErasedReward>();
-                return popup && popup->IsOpen();
-            },
-            120);
+        popupOpen = WaitForOpen<Quintara::Erase::PopupErasedReward>(runtime) != nullptr;
         pictureSet.Take(runtime, "RewardPopup");
         ui.Input().InjectBackKey();
         popupClosed =
-            runtime.RunUntil([] { return !Engine::FindObjectOfType<Quintara::EventMap::PopupErasedReward>(); }, 120);
+            runtime.RunUntil([] { return !Engine::FindObjectOfType<Quintara::Erase::PopupErasedReward>(); }, 120);
         Engine::Testing::StepFrames(runtime, 5);
         coinsAfterClaim = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
         scoreAfterClaim = erased->Persistence().CurrentScore();

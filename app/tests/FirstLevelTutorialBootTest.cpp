@@ -1,7 +1,6 @@
 // End to end: the first level's tutorial on the real boot of a new player, on the manual clock,
 // with the mouse as the player's finger.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,11 +15,11 @@
 #include "analytics/KVAnalytics.h"
 #include "app/BootScene.h"
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
+#include "app/tests/LevelPlay.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
@@ -30,22 +29,19 @@
 #include "engine/testsupport/TempDir.h"
 #include "engine/testsupport/TestResets.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
 #include "framework/ui/KVBackKeyManager.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "persistence/files/PersistentDataFolder.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
 #include "puzzle/hud/NonogramTopHud.h"
 #include "puzzle/hud/PauseGraphics.h"
-#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 #include "screens/popups/PopupActionConfirmationGraphics.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/services/GameServices.h"
@@ -60,6 +56,7 @@ namespace {
 namespace fs = std::filesystem;
 using BootHarness::Click;
 using BootHarness::Play;
+using BootHarness::WaitForOpen;
 using Engine::Testing::kFrame;
 using Quintara::Analytics::AnalyticsRecorder;
 using Quintara::Nonogram::NonogramCellState;
@@ -73,17 +70,7 @@ template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const std::shared_ptr<AnalyticsRecorder>& recorder, const Play& play) {
     BootHarness::Boot<Renderer>(dataDir,
                                 {.title = "tutorial",
-                                 .arrived =
-                                     [] {
-                                         // The map has arrived once it is built and the package loads it started have
-                                         // ended.
-                                         const auto* map = Quintara::Map::MapScenes::Find();
-                                         return BootHarness::FirstLevelArrived() ||
-                                                (!Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                                                 Engine::SceneManager::IsSceneLoaded("MapClassic") && map &&
-                                                 map->IsBuilt() &&
-                                                 !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading());
-                                     },
+                                 .arrived = BootHarness::FirstSceneArrived,
                                  .before =
                                      [&recorder] {
                                          if (recorder)
@@ -92,20 +79,7 @@ void Boot(const fs::path& dataDir, const std::shared_ptr<AnalyticsRecorder>& rec
                                 play);
 }
 
-int CountRows(const fs::path& database, const std::string& sql) {
-    sqlite3* db = nullptr;
-    int count = -1;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return count;
-}
-
+using BootHarness::CountRows;
 using BootHarness::FindObject;
 
 // The player's hand on the first level: mouse taps and drags, the back key, and what the
@@ -113,8 +87,6 @@ using BootHarness::FindObject;
 struct Player {
     Engine::Runtime& runtime;
     Engine::UiSystem& ui;
-
-    static constexpr std::int64_t kMouse = Engine::InputSystem::kMousePointerId;
 
     static NonogramScene::Parts Parts() { return NonogramScene::Find(); }
     static FirstLevelTutorial* Tutorial() {
@@ -131,16 +103,7 @@ struct Player {
     }
     void Frames(int count) { Engine::Testing::StepFrames(runtime, count); }
 
-    void Click(Engine::GameObject& object) {
-        const auto rect = Engine::RectLayout::CanvasRectOf(object);
-        const auto* canvas = Engine::Canvas::Of(object);
-        ASSERT_TRUE(rect && canvas) << object.name;
-        const Engine::Vector2 middle{rect->x + rect->width / 2, rect->y + rect->height / 2};
-        ui.Input().InjectPointerMove(*canvas, middle, kMouse);
-        ui.Input().InjectPointerDown(*canvas, middle, kMouse);
-        ui.Input().InjectPointerUp(*canvas, middle, kMouse);
-        runtime.Step(kFrame);
-    }
+    void Click(Engine::GameObject& object) { BootHarness::Click(runtime, ui, object); }
     void Click(const std::string& name) {
         auto* object = FindObject(name);
         ASSERT_TRUE(object) << "no " << name << " on screen";
@@ -154,22 +117,7 @@ struct Player {
     void Drag(std::pair<int, int> from, std::pair<int, int> to) {
         const auto parts = Parts();
         ASSERT_TRUE(parts.board && parts.canvasRoot);
-        const auto& canvas = *parts.canvasRoot->GetComponent<Engine::Canvas>();
-        auto at = [&](int x, int y) { return parts.board->CellCanvasCenter(x, y); };
-        auto& input = ui.Input();
-        input.InjectPointerMove(canvas, at(from.first, from.second), kMouse);
-        runtime.Step(kFrame);
-        input.InjectPointerDown(canvas, at(from.first, from.second), kMouse);
-        runtime.Step(kFrame);
-        int x = from.first, y = from.second;
-        while (x != to.first || y != to.second) {
-            x += (to.first > x) - (to.first < x);
-            y += (to.second > y) - (to.second < y);
-            input.InjectPointerMove(canvas, at(x, y), kMouse);
-            runtime.Step(kFrame);
-        }
-        input.InjectPointerUp(canvas, at(to.first, to.second), kMouse);
-        runtime.Step(kFrame);
+        BootHarness::MouseDrag(runtime, ui, parts, from, to);
     }
     void Tap(int x, int y) { Drag({x, y}, {x, y}); }
     // Waits until the bubble takes taps, then taps it.
@@ -399,11 +347,8 @@ TEST_P(FirstLevelTutorialSkipTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesT
                 EXPECT_TRUE(Events(*recorder, GuidedTutorialConfig::SkipTutorialEvent).empty());
             }
             player.Click("SkipTutorialButton");
-            auto* popup = Engine::FindObjectOfType<Quintara::Popups::PopupActionConfirmationGraphics>();
-            ASSERT_TRUE(player.WaitFor([&] {
-                popup = Engine::FindObjectOfType<Quintara::Popups::PopupActionConfirmationGraphics>();
-                return popup && popup->IsOpen();
-            })) << "no skip confirmation";
+            ASSERT_TRUE(WaitForOpen<Quintara::Popups::PopupActionConfirmationGraphics>(runtime, 900))
+                << "no skip confirmation";
             player.Click("ConfirmButton");
             // Within 100 ms (a token-less wait first runs to its end).
             ASSERT_TRUE(
@@ -434,11 +379,8 @@ TEST_P(FirstLevelTutorialSkipTest, ASkipAtEveryRowEndsTheTutorialThereAndLeavesT
             player.Click("PencilTool");
             // The back key now opens the pause popup, and its restart begins the next round.
             player.Back();
-            Quintara::Nonogram::PauseGraphics* pause = nullptr;
-            ASSERT_TRUE(player.WaitFor([&] {
-                pause = Engine::FindObjectOfType<Quintara::Nonogram::PauseGraphics>();
-                return pause && pause->IsOpen();
-            })) << "the back key did not open the pause popup";
+            ASSERT_TRUE(WaitForOpen<Quintara::Nonogram::PauseGraphics>(runtime, 900))
+                << "the back key did not open the pause popup";
             player.Click("RestartButton");
             ASSERT_TRUE(player.WaitFor([] { return !Engine::FindObjectOfType<Quintara::Nonogram::PauseGraphics>(); }));
         }
@@ -481,10 +423,7 @@ TEST(FirstLevelTutorialBootTest, ScreenshotsOfTheFirstBubbleASpotlightAndTheSkip
             player.Frames(150);  // the spotlight has closed in and the hand paints
             shoot("Spotlight");
             player.Click("SkipTutorialButton");
-            ASSERT_TRUE(player.WaitFor([] {
-                auto* popup = Engine::FindObjectOfType<Quintara::Popups::PopupActionConfirmationGraphics>();
-                return popup && popup->IsOpen();
-            }));
+            ASSERT_TRUE(WaitForOpen<Quintara::Popups::PopupActionConfirmationGraphics>(runtime, 900));
             shoot("SkipPopup");
             player.Back();  // closed without confirming: the tutorial goes on
             ASSERT_TRUE(player.WaitFor([] { return !Engine::SceneManager::IsSceneLoaded("PopupSkipTutorial"); }));

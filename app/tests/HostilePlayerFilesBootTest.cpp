@@ -10,28 +10,19 @@
 #include <vector>
 
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/HostileFiles.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/app/KVSettings.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The classic map of a returning player, built, and no package load under way.
-bool MapArrived() {
-    const auto* map = Quintara::Map::MapScenes::Find();
-    return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-           Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-}
+using BootHarness::MapArrived;
 
 // An object whose member "a" holds the next one, `depth` objects in all: 6 bytes a level, so the
 // 70,000 levels of the file that crashed every start make its 420 KB.

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "engine/core/Runtime.h"
@@ -22,14 +21,12 @@
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/UiSystem.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "puzzle/play/INonogramInteractor.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 #include "startup/services/GameServices.h"
 
 #if defined(__has_feature)
@@ -71,13 +68,7 @@ Held Measure() {
     return held;
 }
 
-// The classic map of a returning player, built, and no package load under way.
-bool MapArrived() {
-    const auto* map = Quintara::Map::MapScenes::Find();
-    return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-           Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-}
+using BootHarness::MapArrived;
 
 // Opens the level and plays it to its win, painting its picture cell by cell, then lets the end
 // screen come up.

@@ -14,12 +14,13 @@
 
 #include "app/BootScene.h"
 #include "app/tests/BootHarness.h"
+#include "app/tests/LevelPlay.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "economy/SoftCurrencyLib.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
@@ -37,13 +38,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/files/PersistentDataFolder.h"
 #include "persistence/sql/IDatabase.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/buypack/UIBuyPackPopup.h"
@@ -64,7 +65,9 @@ namespace {
 namespace fs = std::filesystem;
 using BootHarness::Click;
 using BootHarness::Play;
+using BootHarness::PlayedLevel;
 using BootHarness::QueryRow;
+using BootHarness::WaitForOpen;
 using Quintara::LevelSelect::LevelAvailability;
 using Quintara::LevelSelect::LevelSelectButtonGraphics;
 using Quintara::LevelSelect::LevelSelectGraphics;
@@ -122,29 +125,6 @@ bool WaitForMap(Engine::Runtime& runtime) {
                    !Engine::SceneManager::IsSceneLoaded("Nonogram");
         },
         600);
-}
-
-std::string PlayedLevel(Engine::Runtime& runtime) {
-    runtime.RunUntil(
-        [] {
-            const auto parts = Quintara::Nonogram::NonogramScene::Find();
-            return parts.screen && parts.screen->Board() && parts.screen->Board()->IsTimerRunning();
-        },
-        600);
-    const auto parts = Quintara::Nonogram::NonogramScene::Find();
-    return parts.screen && parts.screen->Board() ? parts.screen->Board()->LevelConfig()->Id : std::string();
-}
-
-template <class T>
-T* WaitForOpenPopup(Engine::Runtime& runtime) {
-    T* popup = nullptr;
-    runtime.RunUntil(
-        [&] {
-            popup = Engine::FindObjectOfType<T>();
-            return popup && popup->IsOpen();
-        },
-        240);
-    return popup && popup->IsOpen() ? popup : nullptr;
 }
 
 }  // namespace
@@ -206,12 +186,12 @@ TEST(LevelSelectBootTest, LevelSelectionPlaysTheFirstUncompletedLevelAndTheBuyPa
         ASSERT_TRUE(medium && !classic->IsPackageUnlocked("Medium"));
         coinsBefore = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
         Quintara::BuyPack::UIBuyPackPopup::Open(medium, classic, nullptr);
-        auto* popup = WaitForOpenPopup<Quintara::BuyPack::UIBuyPackPopup>(runtime);
+        auto* popup = WaitForOpen<Quintara::BuyPack::UIBuyPackPopup>(runtime);
         ASSERT_TRUE(popup);
         priceShown = popup->priceText->text;
         Click(runtime, ui, *popup->buyButton->gameObject());
         coinsAfterBuy = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
-        auto* thanks = WaitForOpenPopup<Quintara::Popups::PopupPurchaseSuccessGraphics>(runtime);
+        auto* thanks = WaitForOpen<Quintara::Popups::PopupPurchaseSuccessGraphics>(runtime);
         ASSERT_TRUE(thanks) << "no purchase-success popup after the purchase";
         auto* close = thanks->gameObject()->FindChild("Panel")
                           ? thanks->gameObject()->FindChild("Panel")->FindChild("CloseButton")
@@ -227,10 +207,10 @@ TEST(LevelSelectBootTest, LevelSelectionPlaysTheFirstUncompletedLevelAndTheBuyPa
                           Quintara::Constants::SceneNames::MapClassic);
         ASSERT_TRUE(WaitForMap(runtime));
         Quintara::BuyPack::UIBuyPackPopup::Open(classic->GetPackageResourcesProvider("Master"), classic, nullptr);
-        popup = WaitForOpenPopup<Quintara::BuyPack::UIBuyPackPopup>(runtime);
+        popup = WaitForOpen<Quintara::BuyPack::UIBuyPackPopup>(runtime);
         ASSERT_TRUE(popup);
         Click(runtime, ui, *popup->buyButton->gameObject());
-        shopOpened = WaitForOpenPopup<Quintara::Shop::ShopPopupGraphics>(runtime) != nullptr;
+        shopOpened = WaitForOpen<Quintara::Shop::ShopPopupGraphics>(runtime) != nullptr;
         coinsAfterRefusal = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
         EXPECT_TRUE(Engine::FindObjectOfType<Quintara::BuyPack::UIBuyPackPopup>()) << "the popup stays under the shop";
         Engine::Testing::StepFrames(runtime, 11 * 60);  // past the credit store's save delay
@@ -311,7 +291,7 @@ TEST(LevelSelectBootTest, LevelSelectionAndTheBuyPackPopupAreDrawnInEnglishAndGe
         for (const char* language : {"en", "de"}) {
             OstrelLocalization::UI::Localization::SetCurrentLanguage(language);
             Quintara::BuyPack::UIBuyPackPopup::Open(classic->GetPackageResourcesProvider("Medium"), classic, nullptr);
-            auto* popup = WaitForOpenPopup<Quintara::BuyPack::UIBuyPackPopup>(runtime);
+            auto* popup = WaitForOpen<Quintara::BuyPack::UIBuyPackPopup>(runtime);
             ASSERT_TRUE(popup);
             const std::string file = std::string("PopupBuyPack_") + language + ".png";
             Shoot(runtime, out / file);

@@ -2,7 +2,6 @@
 // event queue reaches the level's save points through the engine's own event path; a game killed
 // outright (no quit, no destructors) about a second after its last move has kept the moves.
 #include <SDL.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,11 +14,12 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/tests/BootHarness.h"
+#include "app/tests/GameProcess.h"
+#include "app/tests/LevelPlay.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "economy/CreditsReasons.h"
@@ -30,16 +30,14 @@
 #include "engine/testsupport/HostileFiles.h"
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/Canvas.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "puzzle/save/NonogramBoardPersistence.h"
-#include "puzzle/scene/NonogramBoardView.h"
-#include "puzzle/scene/NonogramCellView.h"
+#include "puzzle/scene/NonogramCellGraphics.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "startup/services/GameServices.h"
-
-extern "C" char** environ;
 
 namespace {
 
@@ -90,15 +88,7 @@ std::vector<std::pair<int, int>> PictureCells(const Quintara::Nonogram::BaseLeve
 
 // A press and release of the mouse on a cell, as the desktop window delivers them.
 void Tap(Engine::Runtime& runtime, Engine::UiSystem& ui, const NonogramScene::Parts& parts, std::pair<int, int> cell) {
-    constexpr std::int64_t kMouse = Engine::InputSystem::kMousePointerId;
-    const auto& canvas = *parts.canvasRoot->GetComponent<Engine::Canvas>();
-    const auto at = parts.board->CellCanvasCenter(cell.first, cell.second);
-    ui.Input().InjectPointerMove(canvas, at, kMouse);
-    runtime.Step(Engine::Testing::kFrame);
-    ui.Input().InjectPointerDown(canvas, at, kMouse);
-    runtime.Step(Engine::Testing::kFrame);
-    ui.Input().InjectPointerUp(canvas, at, kMouse);
-    runtime.Step(Engine::Testing::kFrame);
+    BootHarness::MouseDrag(runtime, ui, parts, cell, cell);
 }
 
 // The saved grid of the first level in the game database; empty without a row.
@@ -195,60 +185,6 @@ TEST(LifeCycleBootTest, AFocusLossFromTheWindowSavesTheBoardAndTheCoinsAndOpensT
 
 constexpr const char* kKilledGameVariable = "QUINTARA_TEST_KILLED_GAME_DATA";
 
-// The test program itself, started again to run only the named test in the killed game's role.
-class KilledGame {
-public:
-    KilledGame(const std::string& test, const fs::path& scratch) : output_(scratch / "killed.txt") {
-        fs::create_directories(scratch / "tmp");
-        std::vector<std::string> argv = {"/proc/self/exe", "--gtest_filter=" + test};
-        // Its own test main's temporary folders go into the scratch folder, which outlives the kill.
-        std::vector<std::string> env = {std::string(kKilledGameVariable) + "=" + scratch.string(),
-                                        "TMPDIR=" + (scratch / "tmp").string()};
-        for (char** e = environ; *e != nullptr; ++e)
-            if (!std::string_view(*e).starts_with("TMPDIR=")) env.emplace_back(*e);
-        std::vector<char*> argvp, envp;
-        for (auto& a : argv) argvp.push_back(a.data());
-        for (auto& e : env) envp.push_back(e.data());
-        argvp.push_back(nullptr);
-        envp.push_back(nullptr);
-        const std::string out = output_.string();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
-            ::execve(argvp[0], argvp.data(), envp.data());
-            ::_exit(127);
-        }
-    }
-    ~KilledGame() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    KilledGame(const KilledGame&) = delete;
-    KilledGame& operator=(const KilledGame&) = delete;
-
-    // The wait status once it ended within the limit.
-    std::optional<int> Wait(std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
-    }
-    std::string Output() const { return Engine::Testing::FileText(output_); }
-
-private:
-    fs::path output_;
-    pid_t pid_ = -1;
-};
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
@@ -268,9 +204,15 @@ TEST(LifeCycleBootTest, AGameKilledASecondAfterItsLastMovesShowsThemAtTheNextSta
 
     Engine::Testing::TempDir scratch;
     const fs::path data = scratch / "data";
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    KilledGame game(std::string(test->test_suite_name()) + "." + test->name(), scratch.Path());
-    const auto status = game.Wait(std::chrono::seconds(600));
+    // The test program itself, started again to play the killed game; its own test main's temporary
+    // folders go into the scratch folder, which outlives the kill.
+    fs::create_directories(scratch / "tmp");
+    BootHarness::ChildProcess game(
+        BootHarness::CurrentTestAgain(),
+        BootHarness::ChildEnvironment(
+            {std::string(kKilledGameVariable) + "=" + scratch.Path().string(), "TMPDIR=" + (scratch / "tmp").string()}),
+        scratch / "killed.txt");
+    const auto status = game.WaitStatus(std::chrono::seconds(600));
     ASSERT_TRUE(status) << "the killed game never ended\n" << game.Output();
     ASSERT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL)
         << "the game did not reach its kill (status " << *status << ")\n"

@@ -1,6 +1,5 @@
 // End to end: the menu bar over the maps, on the real boot.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,110 +10,40 @@
 #include <string>
 #include <vector>
 
-#include "app/BootScene.h"
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
-#include "campaigns/seasonal/ISpecialCampaignProgression.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
-#include "engine/testsupport/TestResets.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/app/KVInitialization.h"
-#include "persistence/files/PersistentDataFolder.h"
-#include "presentation/localization/Localization.h"
 #include "screens/map/MapGraphics.h"
 #include "screens/map/MapScenes.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
-#include "screens/seasonal/MapSpecialLoaderGraphics.h"
-#include "startup/boot/GameInitialization.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
 #include "startup/services/GameServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Quintara::MenuBar::UIMainMenu;
-using Quintara::MenuBar::UIMainMenuButton;
 using Quintara::ServiceLocator::GameServices;
 using Names = std::vector<std::string>;
 
-void ResetProcessState() {
-    Engine::Testing::TestResets::RunAll();
-    KVKit::KVInitialization::SetGameHooks(nullptr, nullptr);
-    Quintara::Initialization::GameInitialization::SetServiceCreators({});
-    Quintara::Initialization::GameInitialization::SetLocalizationLoader(nullptr);
-    Quintara::Initialization::GameInitialization::SetContentSteps(nullptr);
-}
+using BootHarness::MapArrived;
 
-using Play = std::function<void(Engine::Runtime&, Engine::UiSystem&, Engine::SdlRenderer*)>;
-
-bool MapReady() {
-    const auto* map = Quintara::Map::MapScenes::Find();
-    return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-           !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-}
-
-// Boots the real game off screen on the manual clock to its first scene and plays there; with
-// `draw` it draws with SDL's software renderer for pictures. The scene it arrived on.
-std::string Boot(const fs::path& dataDir, const Play& play, bool draw = false,
+// Boots the real game off screen on the manual clock to its first scene and plays there; a drawing
+// boot (an SdlRenderer) draws for pictures. The scene it arrived on.
+template <class Renderer = Engine::NullRenderer>
+std::string Boot(const fs::path& dataDir, const BootHarness::Play& play,
                  const fs::path& assets = QUINTARA_TEST_ASSETS) {
-    ResetProcessState();
-    Engine::Application::Configure({.dataDir = dataDir,
-                                    .packagedDataDir = assets,
-                                    .version = std::string("1.2.3"),
-                                    .builtContentDir = QUINTARA_BUILT_CONTENT_DIR,
-                                    .generatedAudioDir = fs::path(QUINTARA_GENERATED_AUDIO_DIR)});
-    Quintara::Persistence::PersistentDataFolder::Set({});
-    Engine::Resources::SetRoot({});
-    Engine::Debug::SetEcho(false);
-    std::string arrivedOn;
-    {
-        Engine::Runtime runtime;
-        std::unique_ptr<Engine::NullRenderer> recorder;
-        std::unique_ptr<Engine::SdlRenderer> screen;
-        Engine::IRenderer* renderer = nullptr;
-        if (draw) {
-            screen = std::make_unique<Engine::SdlRenderer>(Engine::SdlRendererOptions{"menubar", 540, 960, true});
-            renderer = screen.get();
-        } else {
-            recorder = std::make_unique<Engine::NullRenderer>(540, 960);
-            renderer = recorder.get();
-        }
-        Engine::UiSystem ui{*renderer};
-        ui.Attach(runtime);
-        Quintara::BootScene::Register("1.2.3");
-        Engine::SceneManager::LoadSceneAsync(Quintara::BootScene::kBundleName, Quintara::BootScene::kSceneName);
-        const bool arrived = Engine::Testing::RunUntilAnswered(
-            runtime,
-            [] {
-                return (Engine::SceneManager::IsSceneLoaded("Nonogram") &&
-                        !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition")) ||
-                       MapReady();
-            },
-            3000, Engine::Testing::kFrame, std::chrono::microseconds(500));
-        EXPECT_TRUE(arrived) << "the boot reached no first scene";
-        if (arrived) {
-            arrivedOn = Engine::SceneManager::IsSceneLoaded("Nonogram") ? "Nonogram" : "MapClassic";
-            runtime.Step(Engine::Testing::kFrame);
-            if (play) play(runtime, ui, screen.get());
-        }
-        GameServices::Clear();
-    }
-    Engine::Debug::SetEcho(true);
-    ResetProcessState();
-    Engine::Resources::SetRoot({});
-    return arrivedOn;
+    return BootHarness::WatchedBoot<Renderer>(
+               dataDir, play, {.assets = assets, .title = "menubar", .arrived = BootHarness::FirstSceneArrived})
+        .firstScene;
 }
 
 // The shipped assets with the special campaign opening at `stars` classic stars.
@@ -128,21 +57,10 @@ fs::path SpecialAtStars(const fs::path& into, int stars) {
     return into;
 }
 
-int CountRows(const fs::path& database, const std::string& sql) {
-    int count = -1;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return count;
-}
-
+using BootHarness::BarButton;
 using BootHarness::Click;
+using BootHarness::CountRows;
+using BootHarness::ShootInEachLanguage;
 
 // What the bar shows now: its buttons on screen, and the marked ones.
 struct BarState {
@@ -163,14 +81,6 @@ BarState Bar() {
     return state;
 }
 
-UIMainMenuButton* BarButton(const std::string& name) {
-    auto* menu = UIMainMenu::Instance();
-    if (!menu) return nullptr;
-    for (const auto& ref : menu->menuButtons)
-        if (ref->gameObject()->name == name) return ref.Get();
-    return nullptr;
-}
-
 bool WaitFor(Engine::Runtime& runtime, const std::string& scene) {
     return Engine::Testing::RunUntilAnswered(
         runtime,
@@ -178,14 +88,14 @@ bool WaitFor(Engine::Runtime& runtime, const std::string& scene) {
             auto* active = Engine::SceneManager::GetActiveScene();
             return active && active->name() == scene &&
                    !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-                   (scene != "MapClassic" || MapReady());
+                   (scene != "MapClassic" || MapArrived());
         },
         1200, Engine::Testing::kFrame, std::chrono::microseconds(200));
 }
 
 // The package cards of the special map once it has built them; 0 when it never does.
 size_t CarouselCards(Engine::Runtime& runtime) {
-    using Quintara::SpecialMap::MapSpecialLoaderGraphics;
+    using Quintara::Special::MapSpecialLoaderGraphics;
     MapSpecialLoaderGraphics* map = nullptr;
     Engine::Testing::RunUntilAnswered(
         runtime,
@@ -205,8 +115,7 @@ size_t CarouselCards(Engine::Runtime& runtime) {
 TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenThem) {
     Engine::Testing::TempDir data;
     BarState onTutorial;
-    EXPECT_EQ(Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&, Engine::SdlRenderer*) { onTutorial = Bar(); }),
-              "Nonogram");
+    EXPECT_EQ(Boot(data.Path(), [&](Engine::Runtime&, Engine::UiSystem&) { onTutorial = Bar(); }), "Nonogram");
     EXPECT_TRUE(UIMainMenu::Instance() == nullptr) << "the bar goes with its run";
     EXPECT_FALSE(onTutorial.shown) << "no bar over the first level";
 
@@ -214,28 +123,27 @@ TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenTh
     bool specialRegistered = false, specialAvailable = false;
     std::string afterSpecial, afterClassic;
     size_t specialCards = 0;
-    const std::string first =
-        Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::SdlRenderer*) {
-            Engine::Testing::StepFrames(runtime, 2);
-            onMap = Bar();
-            auto special = GameServices::GetService<Quintara::Campaign::ISpecialCampaignProgression>();
-            specialRegistered = special != nullptr;
-            specialAvailable = special && special->IsAvailable();
-            auto* specialButton = BarButton("Special");
-            ASSERT_TRUE(specialButton);
-            Click(runtime, ui, *specialButton->gameObject());
-            WaitFor(runtime, "MapSpecial");
-            afterSpecial = Engine::SceneManager::GetActiveScene()->name();
-            specialCards = CarouselCards(runtime);
-            onSpecial = Bar();
-            auto* classicButton = BarButton("Classic");
-            ASSERT_TRUE(classicButton);
-            Click(runtime, ui, *classicButton->gameObject());
-            WaitFor(runtime, "MapClassic");
-            afterClassic = Engine::SceneManager::GetActiveScene()->name();
-            Engine::Testing::StepFrames(runtime, 2);
-            backOnClassic = Bar();
-        });
+    const std::string first = Boot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        Engine::Testing::StepFrames(runtime, 2);
+        onMap = Bar();
+        auto special = GameServices::GetService<Quintara::Campaign::ISpecialCampaignProgression>();
+        specialRegistered = special != nullptr;
+        specialAvailable = special && special->IsAvailable();
+        auto* specialButton = BarButton("Special");
+        ASSERT_TRUE(specialButton);
+        Click(runtime, ui, *specialButton->gameObject());
+        WaitFor(runtime, "MapSpecial");
+        afterSpecial = Engine::SceneManager::GetActiveScene()->name();
+        specialCards = CarouselCards(runtime);
+        onSpecial = Bar();
+        auto* classicButton = BarButton("Classic");
+        ASSERT_TRUE(classicButton);
+        Click(runtime, ui, *classicButton->gameObject());
+        WaitFor(runtime, "MapClassic");
+        afterClassic = Engine::SceneManager::GetActiveScene()->name();
+        Engine::Testing::StepFrames(runtime, 2);
+        backOnClassic = Bar();
+    });
     ASSERT_EQ(first, "MapClassic");
     EXPECT_TRUE(onMap.shown);
     EXPECT_EQ(onMap.visible, (Names{"Classic", "Special", "Surprise", "Event"}));
@@ -259,28 +167,18 @@ TEST(MenuBarBootTest, TheBarOnTheMapsMarksTheCampaignInFrontAndSwitchesBetweenTh
 // The classic map with the bar, and the special map it opens with Special marked, in English and
 // German. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a temporary folder.
 TEST(MenuBarBootTest, TheMapWithTheBarIsDrawnInEnglishAndGerman) {
-    using OstrelLocalization::UI::Localization;
     Engine::Testing::TempDir data, pictures;
     const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
     const fs::path out = shots ? fs::path(shots) : pictures.Path();
     Boot(data.Path(), nullptr);  // the first start ends on the tutorial level
     std::vector<fs::path> taken;
-    const std::string first = Boot(
-        data.Path(),
-        [&](Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::SdlRenderer* screen) {
-            ASSERT_TRUE(screen);
+    const std::string first =
+        Boot<Engine::SdlRenderer>(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
             auto shoot = [&](const std::string& name) {
-                for (const char* language : {"en", "de"}) {
-                    Localization::SetCurrentLanguage(language);
-                    Engine::Testing::StepFrames(runtime, 2);
-                    const fs::path file = out / ("MenuBar_" + name + "_" + language + ".png");
-                    screen->RequestScreenshot(file);
-                    ui.SetRedrawNeeded();
-                    runtime.Step(Engine::Testing::kFrame);
-                    EXPECT_TRUE(screen->ScreenshotWritten()) << file;
+                for (const auto& file : ShootInEachLanguage(runtime, ui, [&](const std::string& language) {
+                         return out / ("MenuBar_" + name + "_" + language + ".png");
+                     }))
                     taken.push_back(file);
-                }
-                Localization::SetCurrentLanguage("en");
             };
             shoot("MapClassic");
             auto* special = BarButton("Special");
@@ -289,8 +187,7 @@ TEST(MenuBarBootTest, TheMapWithTheBarIsDrawnInEnglishAndGerman) {
             ASSERT_TRUE(WaitFor(runtime, "MapSpecial"));
             CarouselCards(runtime);
             shoot("MapSpecial");
-        },
-        true);
+        });
     ASSERT_EQ(first, "MapClassic");
     ASSERT_EQ(taken.size(), 4u);
     for (const auto& file : taken) EXPECT_GT(fs::file_size(file), 1000u) << file;
@@ -299,41 +196,31 @@ TEST(MenuBarBootTest, TheMapWithTheBarIsDrawnInEnglishAndGerman) {
 // A special campaign that needs 12 stars: its button shows the lock and the count, and a tap on it
 // opens nothing.
 TEST(MenuBarBootTest, TheSpecialButtonIsLockedWithItsStarsUntilTheClassicCampaignHasThem) {
-    using OstrelLocalization::UI::Localization;
     Engine::Testing::TempDir data, assetsCopy, pictures;
     const fs::path assets = SpecialAtStars(assetsCopy.Path() / "assets", 12);
     const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
     const fs::path out = shots ? fs::path(shots) : pictures.Path();
-    Boot(data.Path(), nullptr, false, assets);
+    Boot(data.Path(), nullptr, assets);
     std::string stars, afterTap;
     bool locked = false, interactable = true;
     std::vector<fs::path> taken;
-    const std::string first = Boot(
+    const std::string first = Boot<Engine::SdlRenderer>(
         data.Path(),
-        [&](Engine::Runtime& runtime, Engine::UiSystem& ui, Engine::SdlRenderer* screen) {
-            ASSERT_TRUE(screen);
+        [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
             Engine::Testing::StepFrames(runtime, 2);
             auto* special = BarButton("Special");
             ASSERT_TRUE(special);
             stars = special->starLockAmount->text;
             locked = special->lockedGroup->activeInHierarchy();
             interactable = special->button->interactable;
-            for (const char* language : {"en", "de"}) {
-                Localization::SetCurrentLanguage(language);
-                Engine::Testing::StepFrames(runtime, 2);
-                const fs::path file = out / (std::string("MenuBar_SpecialLocked_") + language + ".png");
-                screen->RequestScreenshot(file);
-                ui.SetRedrawNeeded();
-                runtime.Step(Engine::Testing::kFrame);
-                EXPECT_TRUE(screen->ScreenshotWritten()) << file;
-                taken.push_back(file);
-            }
-            Localization::SetCurrentLanguage("en");
+            taken = ShootInEachLanguage(runtime, ui, [&](const std::string& language) {
+                return out / ("MenuBar_SpecialLocked_" + language + ".png");
+            });
             Click(runtime, ui, *special->gameObject());
             Engine::Testing::StepFrames(runtime, 30);
             afterTap = Engine::SceneManager::GetActiveScene()->name();
         },
-        true, assets);
+        assets);
     ASSERT_EQ(first, "MapClassic");
     EXPECT_EQ(stars, "12");
     EXPECT_TRUE(locked);

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/TempDir.h"
 #include "framework/app/KVApp.h"
 #include "framework/privacy/PrivacyPolicy.h"
 #include "migration/coordinator/MigrationCoordinator.h"
 #include "migration/testsupport/LegacySaveBuilder.h"
-#include "presentation/localization/Localization.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
+#include "presentation/ostrellocalization/Localization.h"
 
 namespace {
 
@@ -25,14 +22,7 @@ namespace fs = std::filesystem;
 using BootHarness::QueryRow;
 using Rows = std::vector<std::vector<std::string>>;
 
-// The first scene of any player: the tutorial level, or the map once built with its downloads done.
-bool FirstSceneArrived() {
-    if (Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition")) return false;
-    if (Engine::SceneManager::IsSceneLoaded("Nonogram")) return true;
-    const auto* map = Quintara::Map::MapScenes::Find();
-    return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-}
+using BootHarness::FirstSceneArrived;
 
 // An old save as the previous generation left it: three levels with their best times (one in
 // expert mode too), a bought package, a powerup, coins, the consent and the language.

@@ -15,25 +15,25 @@
 #include "app/tests/BootHarness.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "campaigns/seasonal/ISpecialCampaignProgression.h"
-#include "campaigns/seasonal/SpecialCampaignPackageOffer.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
+#include "campaigns/special/SpecialCampaignPackageOffer.h"
 #include "content/config/PackageConfig.h"
 #include "economy/testsupport/ScriptedStoreShop.h"
 #include "engine/testsupport/TempDir.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
 #include "puzzle/hud/NonogramBottomHud.h"
-#include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "puzzle/skiplevel/SkipLevelController.h"
 #include "puzzle/skiplevel/UISkipLevelButton.h"
 #include "puzzle/skiplevel/UISkipLevelPopup.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
-#include "screens/seasonal/MapSpecialLoaderGraphics.h"
-#include "screens/seasonal/SpecialCampaignBlockOffer.h"
-#include "screens/seasonal/SpecialCampaignBlockPackage.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
+#include "screens/special/SpecialCampaignBlockOffer.h"
+#include "screens/special/SpecialCampaignBlockPackage.h"
 #include "screens/survey/PopupSurveyGraphics.h"
 #include "screens/survey/SurveyController.h"
 #include "screens/survey/SurveyRewardsGraphics.h"
@@ -49,11 +49,12 @@ namespace fs = std::filesystem;
 using BootHarness::Click;
 using BootHarness::QueryRow;
 using BootHarness::Shoot;
+using BootHarness::WaitForOpen;
 using OstrelLocalization::UI::Localization;
 using Quintara::Campaign::ISpecialCampaignProgression;
 using Quintara::Campaign::SpecialCampaignPackageOffer;
 using Quintara::ServiceLocator::GameServices;
-using Quintara::SpecialMap::MapSpecialLoaderGraphics;
+using Quintara::Special::MapSpecialLoaderGraphics;
 using Clock = SpecialCampaignPackageOffer::Clock;
 
 // The game's assets with some built-in remote records replaced: Winter offered from 20 December
@@ -89,8 +90,8 @@ struct OfferWorld {
     Quintara::Economy::Testing::ScriptedStoreShop shop;
 
     void Enter() {
-        GameServices::RegisterService<Quintara::Vip::IVipService>(
-            std::make_shared<Quintara::Vip::Testing::StandInVipService>(false));
+        GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
+            std::make_shared<Quintara::Economy::Vip::Testing::StandInVipService>(false));
         MapSpecialLoaderGraphics::EverySpecialPackageCountsAsBought = false;
         now = LocalMidnight(2021, 12, 27) - std::chrono::hours(51) - std::chrono::minutes(4) - std::chrono::seconds(5);
         SpecialCampaignPackageOffer::SetNowForTesting([this] { return now; });
@@ -108,14 +109,7 @@ MapSpecialLoaderGraphics* OpenSpecialMap(Engine::Runtime& runtime) {
     auto seasonal = GameServices::GetService<ISpecialCampaignProgression>();
     if (!seasonal) return nullptr;
     seasonal->GoToCampaignScene(nullptr);
-    MapSpecialLoaderGraphics* map = nullptr;
-    runtime.RunUntil(
-        [&] {
-            map = Engine::FindObjectOfType<MapSpecialLoaderGraphics>();
-            return map && map->IsReady() && !Engine::SceneManager::IsSceneLoaded("Nonogram");
-        },
-        600);
-    return map && map->IsReady() ? map : nullptr;
+    return BootHarness::WaitForCarouselMap(runtime);
 }
 
 std::string ShotFolder(const fs::path& fallback) {
@@ -150,18 +144,6 @@ Quintara::Nonogram::UISkipLevelButton* OpenEasyLevelWithSkip(Engine::Runtime& ru
     return skip && skip->skipLevelButton && skip->skipLevelButton->gameObject()->activeInHierarchy() ? skip : nullptr;
 }
 
-template <class T>
-T* WaitForPopup(Engine::Runtime& runtime) {
-    T* popup = nullptr;
-    runtime.RunUntil(
-        [&] {
-            popup = Engine::FindObjectOfType<T>();
-            return popup && popup->IsOpen();
-        },
-        300);
-    return popup && popup->IsOpen() ? popup : nullptr;
-}
-
 }  // namespace
 
 // The map puts Winter's offer first on the strip with its countdown, which runs; a tap on its buy
@@ -191,7 +173,7 @@ TEST(OffersBootTest, TheSpecialMapSellsWintersOfferThroughTheStoreAndThenShowsIt
         sheets = world.shop.store->PurchaseSheets;
         ASSERT_EQ(sheets.size(), 1u);
         world.shop.store->Deliver("special_winter");
-        auto* thanks = WaitForPopup<Quintara::Popups::PopupPurchaseSuccessGraphics>(runtime);
+        auto* thanks = WaitForOpen<Quintara::Popups::PopupPurchaseSuccessGraphics>(runtime, 300);
         ASSERT_TRUE(thanks) << "no thanks after the purchase";
         thanks->ClosePopup();
         ASSERT_TRUE(runtime.RunUntil([] { return !Engine::SceneManager::IsSceneLoaded("PopupPurchaseSuccess"); }, 300));
@@ -229,7 +211,7 @@ TEST(OffersBootTest, ABoughtSkipEndsTheLevelAsWon) {
         auto* skip = OpenEasyLevelWithSkip(runtime, levelId);
         ASSERT_TRUE(skip) << "no skip button on the level";
         Click(runtime, ui, *skip->skipLevelButton->gameObject());
-        auto* popup = WaitForPopup<Quintara::Nonogram::UISkipLevelPopup>(runtime);
+        auto* popup = WaitForOpen<Quintara::Nonogram::UISkipLevelPopup>(runtime, 300);
         ASSERT_TRUE(popup);
         price = popup->buySkipLevelPrice->text;
         Click(runtime, ui, *popup->buySkipLevelButton->gameObject());
@@ -280,7 +262,7 @@ TEST(OffersBootTest, TheOfferCardTheSkipOfferAndTheSurveyPopupsAreDrawnInEnglish
         for (const char* language : {"en", "de"}) {
             Localization::SetCurrentLanguage(language);
             survey->OpenSurveyPopup(info, nullptr);
-            auto* popup = WaitForPopup<Quintara::Survey::PopupSurveyGraphics>(runtime);
+            auto* popup = WaitForOpen<Quintara::Survey::PopupSurveyGraphics>(runtime, 300);
             ASSERT_TRUE(popup);
             shoot(std::string("SurveyPopup_") + language);
             popup->ClosePopup();
@@ -292,7 +274,7 @@ TEST(OffersBootTest, TheOfferCardTheSkipOfferAndTheSurveyPopupsAreDrawnInEnglish
             args->Coins = 40;
             GameServices::GetService<Quintara::SceneManagement::ISceneLoader>()->LoadScene(
                 "popup-survey-reward", "PopupSurveyReward", Engine::LoadSceneMode::Additive, args);
-            auto* thanks = WaitForPopup<Quintara::Survey::SurveyRewardsGraphics>(runtime);
+            auto* thanks = WaitForOpen<Quintara::Survey::SurveyRewardsGraphics>(runtime, 300);
             ASSERT_TRUE(thanks);
             shoot(std::string("SurveyReward_") + language);
             thanks->ClosePopup();
@@ -307,7 +289,7 @@ TEST(OffersBootTest, TheOfferCardTheSkipOfferAndTheSurveyPopupsAreDrawnInEnglish
         for (const char* language : {"en", "de"}) {
             Localization::SetCurrentLanguage(language);
             skip->OnClickSkipLevel();
-            auto* popup = WaitForPopup<Quintara::Nonogram::UISkipLevelPopup>(runtime);
+            auto* popup = WaitForOpen<Quintara::Nonogram::UISkipLevelPopup>(runtime, 300);
             ASSERT_TRUE(popup);
             shoot(std::string("SkipLevelPopup_") + language);
             popup->ClosePopup();

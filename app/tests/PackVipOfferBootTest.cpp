@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 using namespace Quintara;
 using BootHarness::Click;
 using BootHarness::QueryRow;
+using BootHarness::WaitForOpen;
 using ServiceLocator::GameServices;
 
 constexpr std::int64_t kNoon = 1773144000;  // 2026-03-10 12:00:00 UTC
@@ -69,18 +70,6 @@ bool MapReady() {
            !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition");
 }
 
-template <class T>
-T* WaitForOpen(Engine::Runtime& runtime) {
-    T* popup = nullptr;
-    runtime.RunUntil(
-        [&] {
-            popup = Engine::FindObjectOfType<T>();
-            return popup && popup->IsOpen();
-        },
-        240);
-    return popup && popup->IsOpen() ? popup : nullptr;
-}
-
 }  // namespace
 
 TEST(PackVipOfferBootTest, TheTriggerStartsAnOfferTheMapCountsItDownAndTheBoughtPackageOutlivesItsRows) {
@@ -94,7 +83,7 @@ TEST(PackVipOfferBootTest, TheTriggerStartsAnOfferTheMapCountsItDownAndTheBought
 
     BootHarness::Boot<Engine::SdlRenderer>(
         data.Path(), {.title = "packvip"}, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
-            auto game = GameServices::GetService<Vip::IPackVipOfferService>();
+            auto game = GameServices::GetService<Economy::Vip::IPackVipOfferService>();
             registeredInGame = game != nullptr;
             ASSERT_TRUE(game);
             activeInGame = game->IsActive();
@@ -115,25 +104,25 @@ TEST(PackVipOfferBootTest, TheTriggerStartsAnOfferTheMapCountsItDownAndTheBought
             GameServices::RegisterService<KVKit::IRemoteConfig>(std::make_shared<WithPackVipRecord>(
                 GameServices::GetService<KVKit::IRemoteConfig>(),
                 R"({"IsActive":true,"Offers":[)" +
-                    Vip::Testing::OfferJson("Easy", "Animals", "kProductPackAnimals", "wild", "kProductBundleWild",
-                                            24) +
+                    Economy::Vip::Testing::OfferJson("Easy", "Animals", "kProductPackAnimals", "wild",
+                                                     "kProductBundleWild", 24) +
                     "]}"));
-            auto notVip = std::make_shared<Vip::Testing::StandInVipService>(false);
-            GameServices::RegisterService<Vip::IVipService>(notVip);
-            auto clock = std::make_shared<Vip::Testing::ManualDeviceClock>();
+            auto notVip = std::make_shared<Economy::Vip::Testing::StandInVipService>(false);
+            GameServices::RegisterService<Economy::Vip::IVipService>(notVip);
+            auto clock = std::make_shared<Economy::Vip::Testing::ManualDeviceClock>();
             clock->now = kNoon;
-            auto config = std::make_shared<Vip::PackVipOfferConfig>();
-            config->AllPackBundles = {
-                Vip::Testing::Bundle("wild", Economy::CreditsNames::PackageFantasy, {pack("Animals"), pack("Hard")})};
+            auto config = std::make_shared<Economy::Vip::PackVipOfferConfig>();
+            config->AllPackBundles = {Economy::Vip::Testing::Bundle("wild", Economy::CreditsNames::PackageFantasy,
+                                                                    {pack("Animals"), pack("Hard")})};
             config->classicPackage = pack;
-            Vip::PackVipOfferService::Dependencies deps;
-            deps.model = std::make_shared<Vip::PackVipOfferModel>(config, gameDatabase);
+            Economy::Vip::PackVipOfferService::Dependencies deps;
+            deps.model = std::make_shared<Economy::Vip::PackVipOfferModel>(config, gameDatabase);
             deps.signalDispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>();
             deps.vipService = notVip;
             deps.clock = clock;
             deps.openOfferPopup = &Vip::UIPackVipOfferPopup::Open;
-            auto service = std::make_shared<Vip::PackVipOfferService>(deps);
-            GameServices::RegisterService<Vip::IPackVipOfferService>(service);
+            auto service = std::make_shared<Economy::Vip::PackVipOfferService>(deps);
+            GameServices::RegisterService<Economy::Vip::IPackVipOfferService>(service);
 
             // The trigger package completed: the offer starts and its popup opens.
             ASSERT_TRUE(service->CheckTrigger("Easy", nullptr, true));
@@ -201,7 +190,7 @@ TEST(PackVipOfferBootTest, TheTriggerStartsAnOfferTheMapCountsItDownAndTheBought
             auto provider = classic->GetPackageResourcesProvider("Animals");
             ASSERT_TRUE(provider);
             stillBought = provider->PackProgressDao().Bought;
-            auto service = GameServices::GetService<Vip::IPackVipOfferService>();
+            auto service = GameServices::GetService<Economy::Vip::IPackVipOfferService>();
             ASSERT_TRUE(service);
             offerRuns = service->HasOffer();
         });

@@ -11,7 +11,6 @@
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/CampaignConfig.h"
@@ -20,14 +19,12 @@
 #include "engine/core/Application.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/TempDir.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "persistence/sql/IDatabase.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 #include "screens/rating/RatingGraphics.h"
 #include "screens/share/ScreenShareButtonGraphics.h"
 #include "startup/constants/SceneNames.h"
@@ -100,9 +97,8 @@ TEST(RatingShareBootTest, TheRatingPopupAsksAtTwentyStarsAndItsReviewYesRatesFor
             askedAt19 = RatingGraphics::TryShowPopUp(RatingGraphics::RatingLocation::EndGame, [&] { ++closes; });
             CompleteUpTo(*classic, *database, 20);
             askedAt20 = RatingGraphics::TryShowPopUp(RatingGraphics::RatingLocation::EndGame, [&] { ++closes; });
-            RatingGraphics* popup = nullptr;
-            ASSERT_TRUE(runtime.RunUntil(
-                [&] { return (popup = Engine::FindObjectOfType<RatingGraphics>()) && popup->IsOpen(); }, 120));
+            auto* popup = BootHarness::WaitForOpen<RatingGraphics>(runtime);
+            ASSERT_TRUE(popup);
             ShootIn(runtime, "en", out / "rating-likeme-en.png");
             ShootIn(runtime, "de", out / "rating-likeme-de.png");
             BootHarness::Click(runtime, ui, *popup->LikeMeSureButton->gameObject());
@@ -154,13 +150,7 @@ TEST(RatingShareBootTest, TheEndScreensShareButtonCapturesThePictureAndPaysNothi
         CompleteUpTo(*classic, *database, static_cast<int>(tutorial->PackageConfig()->LevelIds.size()));
         runtime.Step(Engine::Testing::kFrame);
     });
-    BootHarness::BootOptions onMap{.title = "share"};
-    onMap.arrived = [] {
-        const auto* map = Quintara::Map::MapScenes::Find();
-        return Engine::SceneManager::IsSceneLoaded("MapClassic") &&
-               !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") && map && map->IsBuilt() &&
-               !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-    };
+    const BootHarness::BootOptions onMap{.title = "share", .arrived = BootHarness::MapArrived};
     BootHarness::Boot<Engine::SdlRenderer>(data.Path(), onMap, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
         auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
         ASSERT_TRUE(classic);

@@ -10,15 +10,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
+#include "app/tests/GameProcess.h"
+#include "app/tests/LevelPlay.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "campaigns/seasonal/ISpecialCampaignProgression.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
 #include "content/config/PackageConfig.h"
 #include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"
@@ -29,17 +29,13 @@
 #include "engine/testsupport/TempDir.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "persistence/sql/IDatabase.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
-#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 #include "startup/services/GameServices.h"
-
-extern "C" char** environ;
 
 namespace {
 
@@ -55,13 +51,7 @@ struct Outcome {
     int coins = -1;           // the balance
 };
 
-// The classic map of a returning player, built, and no package load under way.
-bool MapArrived() {
-    const auto* map = Quintara::Map::MapScenes::Find();
-    return !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-           Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-}
+using BootHarness::MapArrived;
 
 // Plays in the booted game until the moment to kill it; answers what must survive, nothing when
 // the moment never came.
@@ -92,34 +82,17 @@ void PlayAndGetKilled(const UntilKilled& play, const fs::path& data, const fs::p
 // outcome it left when it was killed by SIGKILL; nothing otherwise, with its output in `log`.
 std::optional<Outcome> KilledRun(const std::string& caseName, const fs::path& data, const fs::path& scratch,
                                  std::string& log) {
-    const fs::path outcomeFile = scratch / "outcome.txt", output = scratch / "child.txt";
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::vector<std::string> argv = {fs::read_symlink("/proc/self/exe").string(),
-                                     std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()};
-    std::vector<std::string> env = {std::string(kKilledCase) + "=" + caseName,
-                                    std::string(kKilledData) + "=" + data.string(),
-                                    std::string(kKilledOutcome) + "=" + outcomeFile.string()};
-    for (char** e = environ; *e != nullptr; ++e)
-        if (!std::string_view(*e).starts_with("QUINTARA_TEST_KILLED_")) env.emplace_back(*e);
-    // Everything the child needs is made before fork: after it only system calls run.
-    std::vector<char*> argvp, envp;
-    for (auto& a : argv) argvp.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argvp.push_back(nullptr);
-    envp.push_back(nullptr);
-    const std::string out = output.string();
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
-        ::execve(argvp[0], argvp.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    log = Engine::Testing::FileText(output);
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return std::nullopt;
+    const fs::path outcomeFile = scratch / "outcome.txt";
+    BootHarness::ChildProcess child(
+        BootHarness::CurrentTestAgain(),
+        BootHarness::ChildEnvironment(
+            {std::string(kKilledCase) + "=" + caseName, std::string(kKilledData) + "=" + data.string(),
+             std::string(kKilledOutcome) + "=" + outcomeFile.string()},
+            {"QUINTARA_TEST_KILLED_"}),
+        scratch / "child.txt");
+    const auto status = child.WaitStatus();
+    log = child.Output();
+    if (!status || !WIFSIGNALED(*status) || WTERMSIG(*status) != SIGKILL) return std::nullopt;
     Outcome outcome;
     std::string coins;
     std::istringstream lines(Engine::Testing::FileText(outcomeFile));
@@ -131,23 +104,6 @@ std::optional<Outcome> KilledRun(const std::string& caseName, const fs::path& da
 }
 
 using BootHarness::RowRuns;
-
-// A drag of the mouse along a row from one cell to another, a frame a cell.
-void MouseDrag(Engine::Runtime& runtime, Engine::UiSystem& ui, const NonogramScene::Parts& parts, int y, int x0,
-               int x1) {
-    constexpr auto kMouse = Engine::InputSystem::kMousePointerId;
-    const auto& canvas = *parts.canvasRoot->GetComponent<Engine::Canvas>();
-    auto& input = ui.Input();
-    input.InjectPointerMove(canvas, parts.board->CellCanvasCenter(x0, y), kMouse);
-    input.InjectPointerDown(canvas, parts.board->CellCanvasCenter(x0, y), kMouse);
-    runtime.Step(Engine::Testing::kFrame);
-    for (int x = x0 + 1; x <= x1; ++x) {
-        input.InjectPointerMove(canvas, parts.board->CellCanvasCenter(x, y), kMouse);
-        runtime.Step(Engine::Testing::kFrame);
-    }
-    input.InjectPointerUp(canvas, parts.board->CellCanvasCenter(x1, y), kMouse);
-    runtime.Step(Engine::Testing::kFrame);
-}
 
 // Easy's first level played to its win with the mouse; killed on the frame of the win.
 std::optional<Outcome> WinEasysFirstLevel(Engine::Runtime& runtime, Engine::UiSystem& ui) {
@@ -171,7 +127,7 @@ std::optional<Outcome> WinEasysFirstLevel(Engine::Runtime& runtime, Engine::UiSy
     const auto& level = *parts.screen->Board()->LevelConfig();
     const int reward = Quintara::Economy::NonogramRewardLib::GetLevelReward(level.CellCount());
     const int coins = SoftCurrencyLib::GetCurrentSoftCurrency();
-    for (const auto& [y, x0, x1] : RowRuns(level)) MouseDrag(runtime, ui, parts, y, x0, x1);
+    for (const auto& [y, x0, x1] : RowRuns(level)) BootHarness::RowDrag(runtime, ui, parts, y, x0, x1);
     if (!parts.screen->LevelFinished() || reward <= 0) return std::nullopt;
     return Outcome{"SELECT Completed FROM LevelProgressDao WHERE Id = '" + levelId + "'", "1", coins + reward};
 }

@@ -14,13 +14,13 @@
 #include "app/tests/BootHarness.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "campaigns/seasonal/ISpecialCampaignProgression.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
 #include "content/config/PackageConfig.h"
 #include "economy/SoftCurrencyLib.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
@@ -35,18 +35,18 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/app/KVInitialization.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/files/PersistentDataFolder.h"
 #include "persistence/sql/IDatabase.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
-#include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "screens/seasonal/MapSpecialAccessButton.h"
-#include "screens/seasonal/MapSpecialLoaderGraphics.h"
-#include "screens/seasonal/SpecialCampaignBlockPackage.h"
+#include "screens/special/MapSpecialAccessButton.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
+#include "screens/special/SpecialCampaignBlockPackage.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -59,27 +59,16 @@ namespace fs = std::filesystem;
 using BootHarness::Middle;
 using BootHarness::Play;
 using BootHarness::QueryRow;
+using BootHarness::WaitForCarouselMap;
 using Quintara::Campaign::ISpecialCampaignProgression;
 using Quintara::ServiceLocator::GameServices;
-using Quintara::SpecialMap::MapSpecialLoaderGraphics;
-using Quintara::SpecialMap::SpecialCampaignBlockPackage;
+using Quintara::Special::MapSpecialLoaderGraphics;
+using Quintara::Special::SpecialCampaignBlockPackage;
 
 // Boots the real game to its first scene (the tutorial's first level for a new player) and plays there.
 template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const Play& play, const fs::path& builtContent = QUINTARA_BUILT_CONTENT_DIR) {
     BootHarness::Boot<Renderer>(dataDir, {.builtContent = builtContent, .title = "carousel"}, play);
-}
-
-// The carousel map once it has built its cards and markers; null when it never does.
-MapSpecialLoaderGraphics* WaitForCarouselMap(Engine::Runtime& runtime) {
-    MapSpecialLoaderGraphics* map = nullptr;
-    runtime.RunUntil(
-        [&] {
-            map = Engine::FindObjectOfType<MapSpecialLoaderGraphics>();
-            return map && map->IsReady() && !Engine::SceneManager::IsSceneLoaded("Nonogram");
-        },
-        600);
-    return map && map->IsReady() ? map : nullptr;
 }
 
 // Leaves for the classic map and comes back, as a player who looks elsewhere first.
@@ -166,7 +155,7 @@ TEST(SeasonalMapBootTest, TheCarouselSnapsToTheNextCardAndAFinishedPackagePaysIt
         access->AddComponent<Engine::Image>();
         access->AddComponent<Engine::Button>();
         access->rectTransform.sizeDelta = {200, 200};
-        auto* button = access->AddComponent<Quintara::SpecialMap::MapSpecialAccessButton>();
+        auto* button = access->AddComponent<Quintara::Special::MapSpecialAccessButton>();
         button->GoToSpecialCampaign();
         auto* map = WaitForCarouselMap(runtime);
         ASSERT_TRUE(map) << "the access button did not open the seasonal map";

@@ -10,8 +10,7 @@
 
 #include "accounts/IAuthProvider.h"
 #include "app/tests/BootHarness.h"
-#include "app/tests/StandInFixture.h"
-#include "campaigns/BackgroundPackageDownloader.h"
+#include "app/tests/BootStandInFixture.h"
 #include "campaigns/IExpertCampaignProgression.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "engine/core/Application.h"
@@ -23,10 +22,8 @@
 #include "framework/net/BackendSettings.h"
 #include "framework/net/WebRequests.h"
 #include "framework/privacy/PrivacyPolicy.h"
-#include "presentation/localization/Localization.h"
-#include "presentation/localization/TextLocalize.h"
-#include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "screens/settings/SettingsGraphics.h"
 #include "startup/services/GameServices.h"
 #include "tools/backendstandin/BackendStandIn.h"
@@ -36,38 +33,24 @@ namespace {
 
 namespace fs = std::filesystem;
 using BootHarness::Click;
+using BootHarness::FindUnder;
 using OstrelLocalization::UI::Localization;
 using Quintara::ServiceLocator::GameServices;
 using Quintara::Settings::SettingsGraphics;
 using Labels = std::map<std::string, std::string>;
 
-bool MapArrived() {
-    const auto* map = Quintara::Map::MapScenes::Find();
-    return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-           !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-}
-
 BootHarness::BootOptions OnTheMap(const std::string& title = "settings") {
     BootHarness::BootOptions options;
-    options.arrived = MapArrived;
+    options.arrived = BootHarness::MapArrived;
     options.title = title;
     return options;
-}
-
-// The object of that name under root, active or not.
-Engine::GameObject* Find(Engine::GameObject& root, const std::string& name) {
-    if (root.name == name) return &root;
-    for (const auto& child : root.children())
-        if (auto* found = Find(*child, name)) return found;
-    return nullptr;
 }
 
 Engine::GameObject* MapButton(const std::string& name) {
     auto* scene = Engine::SceneManager::GetSceneByName("MapClassic");
     if (!scene) return nullptr;
     for (const auto& root : scene->GetRootGameObjects())
-        if (auto* found = Find(*root, name)) return found;
+        if (auto* found = FindUnder(*root, name)) return found;
     return nullptr;
 }
 
@@ -77,16 +60,9 @@ SettingsGraphics* OpenSettings(Engine::Runtime& runtime, Engine::UiSystem& ui) {
     EXPECT_TRUE(button && button->activeInHierarchy()) << "the map shows its settings button";
     if (!button) return nullptr;
     Click(runtime, ui, *button);
-    SettingsGraphics* popup = nullptr;
-    Engine::Testing::RunUntilAnswered(
-        runtime,
-        [&] {
-            popup = Engine::FindObjectOfType<SettingsGraphics>();
-            return popup && popup->IsOpen();
-        },
-        600, Engine::Testing::kFrame, std::chrono::microseconds(200));
-    EXPECT_TRUE(popup && popup->IsOpen()) << "the settings popup opens";
-    return popup && popup->IsOpen() ? popup : nullptr;
+    auto* popup = BootHarness::WaitForOpen<SettingsGraphics>(runtime, 600, std::chrono::microseconds(200));
+    EXPECT_TRUE(popup) << "the settings popup opens";
+    return popup;
 }
 
 // What every localized label on screen in the popup shows, by its object's name and key.
@@ -98,7 +74,7 @@ Labels VisibleLabels(SettingsGraphics& popup) {
 }
 
 void TapIn(Engine::Runtime& runtime, Engine::UiSystem& ui, SettingsGraphics& popup, const std::string& name) {
-    auto* object = Find(*popup.gameObject(), name);
+    auto* object = FindUnder(*popup.gameObject(), name);
     ASSERT_TRUE(object && object->activeInHierarchy()) << name << " is on screen";
     Click(runtime, ui, *object);
     Engine::Testing::StepFrames(runtime, 2);
@@ -134,7 +110,7 @@ TEST(SettingsBootTest, TheLanguageSelectorCyclesThroughTheLoadedLanguagesAndEver
         back = Localization::CurrentLanguage();
         for (const char* name : {"NotificationsRow", "FacebookLoginButton", "FacebookLogoutButton", "TermsOfServiceRow",
                                  "PrivacySettingsButton", "UserId"})
-            if (auto* object = Find(*popup->gameObject(), name); !object || object->activeInHierarchy())
+            if (auto* object = FindUnder(*popup->gameObject(), name); !object || object->activeInHierarchy())
                 hidden.push_back(name);
         version = popup->VersionText->text;
         TapIn(runtime, ui, *popup, "CloseButton");
@@ -190,7 +166,7 @@ TEST(SettingsBootTest, ThePrivacyLinkOpensThePrivacyPolicyPage) {
 // mail link names the support address and carries the game user id, the version and the content
 // state, formed over the classic campaign alone because the daily and expert ones are not
 // registered; spaces travel as %20.
-class SettingsSupportBootTest : public BootHarness::StandInFixture {
+class SettingsSupportBootTest : public BootHarness::BootStandInFixture {
 protected:
 };
 

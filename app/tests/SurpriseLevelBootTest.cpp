@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/tests/BootHarness.h"
-#include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
@@ -20,29 +19,30 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/Frames.h"
 #include "engine/testsupport/TempDir.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/sql/IDatabase.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
-#include "puzzle/levels/BaseLevelConfig.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/map/MapGraphics.h"
-#include "screens/map/MapScenes.h"
 #include "screens/map/MapTopHudGraphics.h"
 #include "screens/menubar/UIMainMenu.h"
-#include "screens/paged/UISurpriseLevelTutorialPopup.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
 #include "screens/surprise/UISurpriseLevelEndSeasonPopup.h"
 #include "screens/surprise/UISurpriseLevelPopup.h"
+#include "screens/tutorial/UISurpriseLevelTutorialPopup.h"
 #include "startup/services/GameServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using BootHarness::Click;
+using BootHarness::MapArrived;
 using BootHarness::QueryRow;
+using BootHarness::WaitForOpen;
 using Quintara::Campaign::SeasonClock;
 using Quintara::ServiceLocator::GameServices;
 using Quintara::Surprise::UISurpriseLevelButton;
@@ -62,19 +62,11 @@ KVKit::DateTime At(int year, int month, int day, int hour = 0) {
 // The local clock of every boot: a Monday morning, or a later moment.
 KVKit::DateTime clockNow = At(2026, 12, 28, 10);
 
-// The classic map once built, and the packages' background loads it started done.
-bool MapClassicReady() {
-    const auto* map = Quintara::Map::MapScenes::Find();
-    return Engine::SceneManager::IsSceneLoaded("MapClassic") && map && map->IsBuilt() &&
-           !Engine::SceneManager::IsSceneLoaded("LoadingSceneTransition") &&
-           !Quintara::Campaign::BackgroundPackageDownloader::IsDownloading();
-}
-
 template <class Renderer = Engine::NullRenderer>
 void Boot(const fs::path& dataDir, const BootHarness::Play& play, bool returning) {
     BootHarness::BootOptions options;
     options.title = "surprise";
-    if (returning) options.arrived = MapClassicReady;
+    if (returning) options.arrived = MapArrived;
     options.before = [] {
         SeasonClock::SetNowSource([] { return clockNow; });
         // The first candidate of the pool, so that the level drawn is known.
@@ -158,7 +150,7 @@ TEST(SurpriseLevelBootTest, EnoughStarsOpenTheEventAndAWonSurpriseLevelScoresIts
             auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
             ASSERT_TRUE(classic);
             classic->GoToCampaignScene(nullptr);
-            ASSERT_TRUE(runtime.RunUntil(MapClassicReady, 900));
+            ASSERT_TRUE(runtime.RunUntil(MapArrived, 900));
             Engine::Testing::StepFrames(runtime, 3);
             auto* button = BarButton();
             ASSERT_TRUE(button);
@@ -311,9 +303,8 @@ TEST(SurpriseLevelBootTest, TheSurpriseScreensAreDrawnInEnglishAndGerman) {
             ASSERT_TRUE(button);
             Click(runtime, ui, *button->gameObject());
             ASSERT_TRUE(WaitFor<UISurpriseLevelPopup>(runtime));
-            auto* howTo = WaitFor<Quintara::Tutorial::UISurpriseLevelTutorialPopup>(runtime, 120);
+            auto* howTo = WaitForOpen<Quintara::Tutorial::UISurpriseLevelTutorialPopup>(runtime);
             ASSERT_TRUE(howTo);
-            runtime.RunUntil([&] { return howTo->IsOpen(); }, 120);
             shoot("HowTo");
             howTo->Next();
             howTo->Next();
@@ -336,7 +327,7 @@ TEST(SurpriseLevelBootTest, TheSurpriseScreensAreDrawnInEnglishAndGerman) {
             persistence.SetSeasonEnd(At(2026, 12, 28, 9));
             auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
             classic->GoToCampaignScene(nullptr);
-            ASSERT_TRUE(runtime.RunUntil(MapClassicReady, 900));
+            ASSERT_TRUE(runtime.RunUntil(MapArrived, 900));
             Engine::Testing::StepFrames(runtime, 3);
             shoot("MapClassicSeasonEnded");
             // The map's own button this time (the bar still marks the event it was left from).
@@ -344,9 +335,8 @@ TEST(SurpriseLevelBootTest, TheSurpriseScreensAreDrawnInEnglishAndGerman) {
             ASSERT_TRUE(bottom && bottom->SurpriseLevelMapButton);
             ASSERT_TRUE(bottom->SurpriseLevelMapButton->gameObject()->activeInHierarchy());
             Click(runtime, ui, *bottom->SurpriseLevelMapButton->gameObject());
-            auto* popup = WaitFor<UISurpriseLevelEndSeasonPopup>(runtime, 300);
+            auto* popup = WaitForOpen<UISurpriseLevelEndSeasonPopup>(runtime, 420);
             ASSERT_TRUE(popup);
-            runtime.RunUntil([&] { return popup->IsOpen(); }, 120);
             shoot("EndSeason");
         },
         true);

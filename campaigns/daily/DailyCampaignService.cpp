@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "content/campaigns/ICampaignResourcesProvider.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/KVSettings.h"
 #include "startup/services/GameServices.h"
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "puzzle/levels/RemoteRecordText.h"
+#include "nonogram/levels/RemoteRecordText.h"
 
 std::optional<Quintara::Campaign::DailyPurchaseRemoteConfig>
 KVKit::RemoteConfigRecordReader<Quintara::Campaign::DailyPurchaseRemoteConfig>::Read(const std::string& text) {

@@ -5,7 +5,7 @@
 
 #include "campaigns/ICampaignProgression.h"
 #include "content/config/CampaignConfig.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace Quintara::Campaign {
 

@@ -1,7 +1,7 @@
 #include "campaigns/surprise/EventRewardedAd.h"
 
 #include "economy/ads/RewardedAdController.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "platform/ads/IRewardedAdapter.h"
 #include "startup/services/GameServices.h"
 

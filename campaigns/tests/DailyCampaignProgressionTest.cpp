@@ -17,7 +17,7 @@
 #include "content/config/PackageConfig.h"
 #include "economy/testsupport/CreditsTestSupport.h"
 #include "engine/testsupport/LogCapture.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "economy/vip/IPackVipOfferService.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/testsupport/LogCapture.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/services/GameServices.h"
 
 namespace {
@@ -38,13 +38,13 @@ protected:
 };
 
 // A pack-VIP offer that only answers which bundles' credits are held, and whether it runs.
-class BundleCredits : public Quintara::Vip::IPackVipOfferService {
+class BundleCredits : public Quintara::Economy::Vip::IPackVipOfferService {
 public:
     bool active = false;
     std::vector<std::string> held;
     bool IsActive() override { return active; }
     bool HasOffer() const override { return false; }
-    std::shared_ptr<const Quintara::Vip::PackVipOffer> CurrentPackVipOffer() const override { return nullptr; }
+    std::shared_ptr<const Quintara::Economy::Vip::PackVipOffer> CurrentPackVipOffer() const override { return nullptr; }
     const std::optional<Quintara::Persistence::PackVipBundleOfferDao>& CurrentPackVipBundleOfferDao() const override {
         return none_;
     }
@@ -60,7 +60,7 @@ public:
     Engine::Subscription OnOfferChange(OfferChangeHandler) override { return {}; }
     Engine::Subscription OnOfferMainPackBuy(std::function<void(const std::string&)>) override { return {}; }
     Engine::Subscription OnOfferPackBundleBuy(
-        std::function<void(std::shared_ptr<const Quintara::Vip::PackVipBundle>)>) override {
+        std::function<void(std::shared_ptr<const Quintara::Economy::Vip::PackVipBundle>)>) override {
         return {};
     }
 
@@ -73,7 +73,7 @@ private:
 TEST_F(PackageTest, ABundleCreditMakesItsPackageBoughtOnlyWhileThePackVipOfferRuns) {
     auto offer = std::make_shared<BundleCredits>();
     offer->held = {"Pack"};
-    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IPackVipOfferService>(offer);
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Economy::Vip::IPackVipOfferService>(offer);
     EXPECT_FALSE(Make(Package("Pack", {"levelId_1"}))->PackProgressDao().Bought) << "every player is VIP";
     offer->active = true;
     EXPECT_TRUE(Make(Package("Pack", {"levelId_1"}))->PackProgressDao().Bought);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "campaigns/PackageResourcesProvider.h"
-#include "campaigns/seasonal/SpecialCampaignOffersConfig.h"
-#include "campaigns/seasonal/SpecialCampaignPackageOffer.h"
-#include "campaigns/seasonal/SpecialCampaignProgression.h"
-#include "campaigns/seasonal/SpecialPackageRewards.h"
+#include "campaigns/special/SpecialCampaignOffersConfig.h"
+#include "campaigns/special/SpecialCampaignPackageOffer.h"
+#include "campaigns/special/SpecialCampaignProgression.h"
+#include "campaigns/special/SpecialPackageRewards.h"
 #include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
 #include "engine/testsupport/LogCapture.h"

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Content {
 

@@ -8,7 +8,7 @@
 #include "content/bundles/BundleResourcesProvider.h"
 #include "engine/assets/AssetBundleRequest.h"
 #include "engine/assets/JsonAsset.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Content {
 

@@ -10,7 +10,7 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "framework/errors/InvalidOperationException.h"
 

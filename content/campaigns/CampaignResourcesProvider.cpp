@@ -10,7 +10,7 @@
 #include "content/config/ConfigAssetTraits.h"
 #include "content/config/PackageRemoteConfig.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Content {
 

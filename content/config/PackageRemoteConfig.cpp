@@ -5,7 +5,7 @@
 #include "content/config/ConfigJson.h"
 #include "content/config/ContentParseError.h"
 #include "content/config/PackageConfig.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/KVApp.h"
 #include "framework/remoteconfig/KVRemoteConfig.h"
 

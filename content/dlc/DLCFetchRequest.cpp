@@ -7,7 +7,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleWebRequest.h"
 #include "engine/assets/Hash128.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/net/WebRequests.h"
 #include "framework/time/KVTimer.h"

@@ -11,7 +11,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Hash128.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/OwnedFile.h"
 #include "engine/net/HttpRequest.h"
 #include "framework/app/BuildConfig.h"

@@ -4,7 +4,7 @@
 #include "content/dlc/DlcConfig.h"
 #include "content/dlc/DlcRequest.h"
 #include "content/dlc/LocalAssetBundles.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Content {
 

@@ -3,7 +3,7 @@
 #include "content/IDLCManager.h"
 #include "content/bundles/EventOnce.h"
 #include "content/dlc/DLCFetchRequest.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/KVApp.h"
 #include "framework/async/MainThread.h"
 #include "framework/async/Task.h"

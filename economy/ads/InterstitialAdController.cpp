@@ -5,7 +5,7 @@
 #include "analytics/QuintaraAmplitudeAnalytics.h"
 #include "economy/KVShop.h"
 #include "economy/softcurrency/CreditsNames.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "platform/ads/IInterstitialAdapter.h"
 #include "startup/constants/TutorialConstants.h"
@@ -118,7 +118,7 @@ void InterstitialAdController::EnsureClassState() {
 
 bool InterstitialAdController::RemovedInterstitials() {
     EnsureClassState();
-    auto vip = ServiceLocator::GameServices::GetService<Vip::IVipService>();
+    auto vip = ServiceLocator::GameServices::GetService<Economy::Vip::IVipService>();
     if (vip && vip->IsVip()) return true;
     auto credits = KVShop::Credits();
     return credits && credits->GetCreditValue(CreditsNames::NoAds) > 0;

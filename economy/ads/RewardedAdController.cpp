@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "analytics/QuintaraAmplitudeAnalytics.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/time/KVStopWatch.h"
 #include "framework/time/KVTimer.h"

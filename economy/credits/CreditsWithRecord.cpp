@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Economy {
 namespace {

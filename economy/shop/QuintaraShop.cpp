@@ -9,7 +9,7 @@
 #include "economy/shop/ShopProductIds.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "economy/store/ShopManager.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/KVApp.h"
 #include "framework/errors/KVException.h"
 
@@ -68,10 +68,10 @@ int QuintaraShop::ConfiguredPackAmount(const std::string& productId) {
 
 void QuintaraShop::Attach(ShopManager& shop) {
     // The oldest open request of a delivered pack is paid with it; without one, a pack pays its
-    // configured amount.
+    // configured amount. A delivery that answers the purchase in progress leaves what it paid on
+    // that purchase's request, and the answer carries it to the buyer.
     shop.SetDeliveryExtras(
         {[](const KVProductProtected& delivered, bool) {
-             lastDeliveryGrant_ = 0;
              int amount = 0;
              if (const auto* request = OpenPackRequest(delivered.Name))
                  amount = request->SoftCurrency;
@@ -79,13 +79,16 @@ void QuintaraShop::Attach(ShopManager& shop) {
                  amount = ConfiguredPackAmount(delivered.Name);
              return amount > 0 ? ICredits::CreditMap{{CreditsNames::SoftCurrency, amount}} : ICredits::CreditMap{};
          },
-         [](const KVProductProtected& delivered, bool) {
+         [](const KVProductProtected& delivered, bool fromRestore) {
+             int paid = 0;
              if (auto* request = OpenPackRequest(delivered.Name)) {
                  request->Granted = true;
-                 lastDeliveryGrant_ = request->SoftCurrency;
+                 paid = request->SoftCurrency;
              } else if (IsPack(delivered.Name)) {
-                 lastDeliveryGrant_ = ConfiguredPackAmount(delivered.Name);
+                 paid = ConfiguredPackAmount(delivered.Name);
              }
+             if (fromRestore) return;  // answers no purchase
+             if (auto* buying = AwaitingAnswer(delivered.Name)) buying->AnswerGrant = paid;
          }});
 }
 
@@ -185,6 +188,12 @@ QuintaraShop::GenericIapRequest* QuintaraShop::OpenPackRequest(const std::string
     return nullptr;
 }
 
+QuintaraShop::GenericIapRequest* QuintaraShop::AwaitingAnswer(const std::string& productName) {
+    for (auto it = iapRequests_.rbegin(); it != iapRequests_.rend(); ++it)
+        if (it->KVProduct == productName && !it->Answered && !it->Closed) return &*it;
+    return nullptr;
+}
+
 void QuintaraShop::Buy(const KVProduct& product, int softCurrency, const PurchaseCallback& callback) {
     const auto shop = KVShop::Shop();
     if (!shop) {
@@ -198,10 +207,12 @@ void QuintaraShop::Buy(const KVProduct& product, int softCurrency, const Purchas
     auto answer = [callback, guid](bool succeeded, const std::string& productId, const std::string& receipt,
                                    IAPFailureReason reason) {
         PurchaseResult result{succeeded, succeeded ? "" : Platform::ToString(reason), productId, receipt, reason, 0};
-        if (succeeded) result.SoftCurrencyGranted = lastDeliveryGrant_;
-        lastDeliveryGrant_ = 0;
-        for (auto& request : iapRequests_)
-            if (request.Guid == guid && !succeeded && Final(reason)) request.Closed = true;
+        for (auto& request : iapRequests_) {
+            if (request.Guid != guid) continue;
+            request.Answered = true;
+            if (succeeded) result.SoftCurrencyGranted = request.AnswerGrant;
+            if (!succeeded && Final(reason)) request.Closed = true;
+        }
         if (callback) callback(result);
     };
     try {

@@ -42,8 +42,11 @@ struct QuintaraShop {
         std::string KVProduct;  // the product's catalogue name
         int SoftCurrency = 0;
         std::string Guid;
-        bool Granted = false;  // its pack was paid
-        bool Closed = false;   // refused by the store: no answer comes any more
+        bool Granted = false;   // its pack was paid
+        bool Closed = false;    // refused by the store: no answer comes any more
+        bool Answered = false;  // its buyer was told the outcome
+        // What the delivery that answers it paid (a pack's soft currency), for the answer to carry.
+        int AnswerGrant = 0;
     };
 
     // A product with the price text to show for it.
@@ -98,19 +101,19 @@ struct QuintaraShop {
     static void ResetForTesting() {
         iapRequests_.clear();
         packAmountSource_ = nullptr;
-        lastDeliveryGrant_ = 0;
     }
 
 private:
     static void Buy(const KVProduct& product, int softCurrency, const PurchaseCallback& callback);
     static GenericIapRequest* OpenPackRequest(const std::string& productName);
+    // The request of this product whose buyer waits for the store's answer; null when none does.
+    static GenericIapRequest* AwaitingAnswer(const std::string& productName);
     static std::optional<size_t> LastRequestFor(const std::string& productId);
     // Names on the event the purchase activity of the last request for its "product_id" and the coins
     // that request pays; the request's index, if there is one.
     static std::optional<size_t> TagWithLastRequest(EventParams& eventParams);
     static inline std::vector<GenericIapRequest> iapRequests_;
     static inline PackAmountSource packAmountSource_;
-    static inline int lastDeliveryGrant_ = 0;  // the coins the latest delivery paid
 };
 
 }  // namespace Quintara::Economy

@@ -4,7 +4,7 @@
 #include "economy/KVShop.h"
 #include "economy/shop/ShopProductIds.h"
 #include "economy/store/RestoredCredits.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Economy {
 

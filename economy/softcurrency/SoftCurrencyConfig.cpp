@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "economy/credits/RemoteNumber.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
 #include "startup/constants/RemoteConfigKeys.h"

@@ -7,7 +7,7 @@
 #include "economy/SoftCurrencyLib.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "economy/softcurrency/SoftCurrencyConfig.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Economy {
 

@@ -5,7 +5,7 @@
 #include "economy/store/IAPStoreBuilder.h"
 #include "economy/store/KVProduct.h"
 #include "economy/store/RestoredCredits.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/log/LogManagement.h"
 

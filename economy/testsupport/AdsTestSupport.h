@@ -27,11 +27,11 @@ public:
 };
 
 // A VIP service that answers only IsVip (and the daily reward's questions with nothing).
-class StubVipService : public Vip::IVipService {
+class StubVipService : public Economy::Vip::IVipService {
 public:
     explicit StubVipService(bool vip) : isVip(vip) {}
     std::shared_ptr<const Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
     void SubscriptionProductBought(const std::string&) override {}
     void OnLifetimeProductBought() override {}
     bool IsVip() override { return isVip; }

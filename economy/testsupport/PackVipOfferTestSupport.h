@@ -9,7 +9,7 @@
 #include "economy/vip/PackVipBundle.h"
 #include "economy/vip/PackVipOfferConfig.h"
 
-namespace Quintara::Vip::Testing {
+namespace Quintara::Economy::Vip::Testing {
 
 // The device clock, set by the test; local time is UTC.
 class ManualDeviceClock : public IDeviceClock {
@@ -45,4 +45,4 @@ inline std::string OfferJson(const std::string& trigger, const std::string& main
            bundleProduct + R"("})";
 }
 
-}  // namespace Quintara::Vip::Testing
+}  // namespace Quintara::Economy::Vip::Testing

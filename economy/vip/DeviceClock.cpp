@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 std::int64_t SystemDeviceClock::NowUnixSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -13,4 +13,4 @@ std::int64_t SystemDeviceClock::UtcOffsetSeconds(std::int64_t unixSeconds) {
     return static_cast<std::int64_t>(local.tm_gmtoff);
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // The device's clock as the daily VIP reward reads it: now in Unix seconds and the local time's
 // offset from UTC at a moment (it changes with the time zone and summer time).
@@ -19,4 +19,4 @@ public:
     std::int64_t UtcOffsetSeconds(std::int64_t unixSeconds) override;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

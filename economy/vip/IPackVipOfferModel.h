@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 class IPackVipOfferPersistence;
 class PackVipOfferConfig;
@@ -14,4 +14,4 @@ public:
     virtual std::shared_ptr<IPackVipOfferPersistence> Persistence() const = 0;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

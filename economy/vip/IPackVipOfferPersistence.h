@@ -10,7 +10,7 @@ namespace Quintara::Content {
 class PackageConfig;
 }
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // The pack-VIP offer rows and the bought flags of the packages they sell.
 class IPackVipOfferPersistence {
@@ -32,4 +32,4 @@ public:
     virtual bool PackageIsBought(const std::string& packageId) = 0;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -13,7 +13,7 @@ namespace Quintara::Content {
 class PackageConfig;
 }
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 class PackVipOffer;
 struct PackVipBundle;
@@ -57,4 +57,4 @@ public:
         std::function<void(std::shared_ptr<const PackVipBundle>)> handler) = 0;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

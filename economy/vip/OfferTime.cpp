@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -34,4 +34,4 @@ std::int64_t OfferTime::UnixSecondsOf(const KVKit::DateTime& utcFields) {
     return days * kSecondsPerDay + utcFields.Hour * 3600 + utcFields.Minute * 60 + utcFields.Second;
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

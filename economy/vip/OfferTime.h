@@ -3,7 +3,7 @@
 
 #include "framework/time/DateTime.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // The offers count in Unix seconds (64-bit) on the device clock and store their dates as UTC
 // fields, so that a change of time zone or summer time moves no offer's end.
@@ -14,4 +14,4 @@ struct OfferTime {
     static std::int64_t UnixSecondsOf(const KVKit::DateTime& utcFields);
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -5,7 +5,7 @@
 
 #include "content/config/PackageConfig.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // A bundle of packages sold together: its id, the credit its store product grants and its
 // packages in order.
@@ -33,4 +33,4 @@ struct PackVipBundle {
     }
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -3,7 +3,7 @@
 #include "economy/KVShop.h"
 #include "economy/store/KVProduct.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 namespace {
 std::shared_ptr<Economy::KVProductProtected> ShopProduct(const std::string& productId) {
@@ -43,4 +43,4 @@ std::shared_ptr<Economy::KVProductProtected> PackVipOffer::BundlePackProduct() c
     return ShopProduct(BundleProductId);
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -11,7 +11,7 @@ namespace Quintara::Economy {
 class KVProductProtected;
 }
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // One usable pack-VIP offer: a remote offer joined with its bundle.
 class PackVipOffer {
@@ -42,4 +42,4 @@ private:
     PackageLookup classicPackage_;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

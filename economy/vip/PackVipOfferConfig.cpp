@@ -1,10 +1,10 @@
 #include "economy/vip/PackVipOfferConfig.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "startup/services/GameServices.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 void PackVipOfferConfig::Init() {
     auto remote = ServiceLocator::GameServices::GetService<KVKit::IRemoteConfig>();
@@ -55,4 +55,4 @@ std::shared_ptr<const PackVipBundle> PackVipOfferConfig::GetBundleOfPackage(cons
     return it == packsByBundle.end() ? nullptr : it->second;
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -7,7 +7,7 @@
 
 #include "economy/vip/PackVipOffer.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // The authored bundles joined with the remote record: the offers by trigger package, the bundles
 // by id and the bundle that owns each package. Init builds them.
@@ -38,4 +38,4 @@ private:
     std::vector<std::shared_ptr<const PackVipOffer>> offersInOrder_;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

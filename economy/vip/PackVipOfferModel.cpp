@@ -3,7 +3,7 @@
 #include "economy/vip/PackVipOfferConfig.h"
 #include "economy/vip/PackVipOfferPersistence.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 PackVipOfferModel::PackVipOfferModel(std::shared_ptr<PackVipOfferConfig> config,
                                      std::shared_ptr<Persistence::IDatabase> database)
@@ -12,4 +12,4 @@ PackVipOfferModel::PackVipOfferModel(std::shared_ptr<PackVipOfferConfig> config,
     config_->Init();
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -7,7 +7,7 @@ namespace Quintara::Persistence {
 class IDatabase;
 }
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // Keeps the configuration (initialised here) and a row store over the game database.
 class PackVipOfferModel : public IPackVipOfferModel {
@@ -22,4 +22,4 @@ private:
     std::shared_ptr<IPackVipOfferPersistence> persistence_;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

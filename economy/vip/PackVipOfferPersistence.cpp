@@ -4,7 +4,7 @@
 #include "persistence/dao/PackProgressDao.h"
 #include "persistence/sql/IDatabase.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 using Persistence::PackProgressDao;
 using Persistence::PackVipBundleOfferDao;
@@ -70,4 +70,4 @@ bool PackVipOfferPersistence::PackageIsBought(const std::string& packageId) {
     return row && row->Bought;
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -7,7 +7,7 @@ namespace Quintara::Persistence {
 class IDatabase;
 }
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // The rows in the game database. Without a database every read is empty and every write is
 // dropped.
@@ -30,4 +30,4 @@ private:
     std::shared_ptr<Persistence::IDatabase> database_;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

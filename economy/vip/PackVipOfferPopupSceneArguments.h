@@ -4,7 +4,7 @@
 
 #include "startup/scenes/SceneArguments.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 class IPackVipOfferService;
 
@@ -24,4 +24,4 @@ public:
     }
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-using Quintara::Vip::PackVipOfferItemRemoteConfig;
-using Quintara::Vip::PackVipOfferRemoteConfig;
-using Quintara::Vip::VipLifetimeOfferRemoteConfig;
+using Quintara::Economy::Vip::PackVipOfferItemRemoteConfig;
+using Quintara::Economy::Vip::PackVipOfferRemoteConfig;
+using Quintara::Economy::Vip::VipLifetimeOfferRemoteConfig;
 
 std::optional<PackVipOfferRemoteConfig> KVKit::RemoteConfigRecordReader<PackVipOfferRemoteConfig>::Read(
     const std::string& text) {

@@ -6,7 +6,7 @@
 
 #include "framework/remoteconfig/IRemoteConfig.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // One offer of the pack-VIP record: the package whose completion starts it, how long it runs (in
 // hours), the main package and the bundle it sells and their store products.
@@ -37,14 +37,14 @@ struct VipLifetimeOfferRemoteConfig {
     std::int32_t requiredStars = 0;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip
 
 // Missing fields stay empty, false or 0; a field of the wrong kind fails the whole record.
 template <>
-struct KVKit::RemoteConfigRecordReader<Quintara::Vip::PackVipOfferRemoteConfig> {
-    static std::optional<Quintara::Vip::PackVipOfferRemoteConfig> Read(const std::string& text);
+struct KVKit::RemoteConfigRecordReader<Quintara::Economy::Vip::PackVipOfferRemoteConfig> {
+    static std::optional<Quintara::Economy::Vip::PackVipOfferRemoteConfig> Read(const std::string& text);
 };
 template <>
-struct KVKit::RemoteConfigRecordReader<Quintara::Vip::VipLifetimeOfferRemoteConfig> {
-    static std::optional<Quintara::Vip::VipLifetimeOfferRemoteConfig> Read(const std::string& text);
+struct KVKit::RemoteConfigRecordReader<Quintara::Economy::Vip::VipLifetimeOfferRemoteConfig> {
+    static std::optional<Quintara::Economy::Vip::VipLifetimeOfferRemoteConfig> Read(const std::string& text);
 };

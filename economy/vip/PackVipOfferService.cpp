@@ -13,7 +13,7 @@
 #include "startup/signals/ISignalDispatcher.h"
 #include "startup/signals/VipStatusChangedSignal.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 using Persistence::PackVipBundleOfferDao;
 using Persistence::PackVipBundleOfferState;
@@ -188,4 +188,4 @@ void PackVipOfferService::BuyPackBundle(BundleCallback callback) {
         });
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -13,7 +13,7 @@ namespace Quintara::GameSignals {
 class ISignalDispatcher;
 }
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 class IPackVipOfferModel;
 class IVipService;
@@ -96,4 +96,4 @@ private:
     Engine::Subscription vipStatusListener_;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

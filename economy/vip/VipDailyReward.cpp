@@ -7,7 +7,7 @@
 #include "economy/vip/DeviceClock.h"
 #include "persistence/prefs/IPlayerPrefs.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 VipDailyReward::VipDailyReward(std::shared_ptr<Persistence::IPlayerPrefs> prefs, std::shared_ptr<IDeviceClock> clock,
                                AmountSource amountSource)
@@ -50,4 +50,4 @@ std::int64_t VipDailyReward::LocalMidnight(std::int64_t unixSeconds, std::int64_
     return unixSeconds - secondsOfDay;
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -9,7 +9,7 @@ namespace Quintara::Persistence {
 class IPlayerPrefs;
 }
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 class IDeviceClock;
 
@@ -50,4 +50,4 @@ private:
     AmountSource amountSource_;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

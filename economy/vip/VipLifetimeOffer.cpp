@@ -11,20 +11,20 @@
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
 
-namespace Quintara::Economy {
+namespace Quintara::Economy::Vip {
 
 using ServiceLocator::GameServices;
 
 VipLifetimeOffer::VipLifetimeOffer(Dependencies dependencies)
     : deps_(std::move(dependencies)), vipLifetimeProduct_(deps_.vipLifetimeProduct) {
-    if (!deps_.clock) deps_.clock = std::make_shared<Vip::SystemDeviceClock>();
+    if (!deps_.clock) deps_.clock = std::make_shared<Economy::Vip::SystemDeviceClock>();
     if (!deps_.database) deps_.database = GameServices::GetService<Persistence::IDatabase>();
     if (auto shop = KVShop::Shop()) vipLifetimeOfferProduct_ = shop->GetProduct(ShopProductIds::VipLifetimeOffer);
 
     remoteConfig = deps_.remoteConfig;
     if (!remoteConfig)
         if (auto remote = GameServices::GetService<KVKit::IRemoteConfig>())
-            remoteConfig = remote->GetValue<Vip::VipLifetimeOfferRemoteConfig>(Vip::VipLifetimeOfferRemoteConfig::KEY);
+            remoteConfig = remote->GetValue<Economy::Vip::VipLifetimeOfferRemoteConfig>(Economy::Vip::VipLifetimeOfferRemoteConfig::KEY);
 
     std::vector<Persistence::VipLifetimeOfferDao> rows;
     if (deps_.database)
@@ -114,4 +114,4 @@ void VipLifetimeOffer::Buy(IAPPurchaseCompleted callback) const {
     });
 }
 
-}  // namespace Quintara::Economy
+}  // namespace Quintara::Economy::Vip

@@ -14,13 +14,13 @@
 namespace Quintara::Persistence {
 class IDatabase;
 }
-namespace Quintara::Vip {
-class IVipService;
+namespace Quintara::Economy {
+class KVProduct;
 }
 
-namespace Quintara::Economy {
+namespace Quintara::Economy::Vip {
 
-class KVProduct;
+class IVipService;
 
 // The lifetime VIP offer: lifetime VIP at a discount for a limited time. It becomes due some hours
 // after the player first has enough classic stars, starts when a screen starts it and runs for the
@@ -32,12 +32,12 @@ public:
     static constexpr float LoadingTimeOut = 20;
 
     struct Dependencies {
-        std::weak_ptr<Vip::IVipService> vipService;  // gone: counted as VIP
+        std::weak_ptr<Economy::Vip::IVipService> vipService;  // gone: counted as VIP
         std::shared_ptr<const KVProduct> vipLifetimeProduct;
         std::shared_ptr<Persistence::IDatabase> database;  // none: the game database in GameServices
         // None: read from the remote configuration in GameServices.
-        std::optional<Vip::VipLifetimeOfferRemoteConfig> remoteConfig;
-        std::shared_ptr<Vip::IDeviceClock> clock;  // none: the system clock
+        std::optional<Economy::Vip::VipLifetimeOfferRemoteConfig> remoteConfig;
+        std::shared_ptr<Economy::Vip::IDeviceClock> clock;  // none: the system clock
         std::function<int()> classicStars;         // the classic campaign's stars; none: 0
         // Listens to the first completions of levels, telling whether the level is a classic one.
         std::function<Engine::Subscription(std::function<void(bool classicLevel)>)> listenToNewLevelCompleted;
@@ -69,7 +69,7 @@ public:
     const std::shared_ptr<const KVProduct>& VipLifetimeOfferProduct() const { return vipLifetimeOfferProduct_; }
     std::int32_t PriceDiscountPercent() const { return remoteConfig ? remoteConfig->discountPercentage : 0; }
 
-    std::optional<Vip::VipLifetimeOfferRemoteConfig> remoteConfig;
+    std::optional<Economy::Vip::VipLifetimeOfferRemoteConfig> remoteConfig;
     Persistence::VipLifetimeOfferDao offerDao;
 
 private:
@@ -84,4 +84,4 @@ private:
     Engine::Subscription levelListener_;
 };
 
-}  // namespace Quintara::Economy
+}  // namespace Quintara::Economy::Vip

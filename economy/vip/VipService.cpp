@@ -17,7 +17,7 @@
 #include "startup/signals/ISignalDispatcher.h"
 #include "startup/signals/VipStatusChangedSignal.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 using ServiceLocator::GameServices;
 
@@ -172,4 +172,4 @@ void VipService::DispatchStatusChanged() {
         dispatcher->Dispatch(GameSignals::VipStatusChangedSignal(true));
 }
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -16,7 +16,7 @@ class IAnalytics;
 class IUserPropertyManager;
 }  // namespace KVKit
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 
 // What the store says of one subscription: each flag true, false or not answered.
 struct SubscriptionInfo {
@@ -66,7 +66,7 @@ public:
     static std::string GetSubscriptionAnalyticsStatus(const SubscriptionInfo& info);
 
     std::shared_ptr<const Economy::KVProduct> VipLifetime() const override { return vipLifetime_; }
-    std::shared_ptr<const Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
     void SubscriptionProductBought(const std::string& productId) override;
     void OnLifetimeProductBought() override;
     bool IsVip() override { return true; }
@@ -113,4 +113,4 @@ private:
     VipDailyReward dailyReward;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 
 namespace Engine {

@@ -8,7 +8,7 @@
 
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/DeferredWork.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Sha256.h"
 
 namespace Engine {

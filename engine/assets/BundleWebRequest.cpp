@@ -10,7 +10,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/DeferredWork.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
 
 namespace Engine {

@@ -8,7 +8,7 @@
 
 #include "engine/assets/BundleReader.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Engine {
 

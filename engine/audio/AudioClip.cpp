@@ -9,7 +9,7 @@
 #include <iterator>
 #include <optional>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Engine {
 namespace {

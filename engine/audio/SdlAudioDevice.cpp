@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Engine {
 namespace {

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/OwnedFile.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Runtime.h"

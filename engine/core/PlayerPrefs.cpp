@@ -15,7 +15,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/JsonDepth.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/OwnedFile.h"
 #include "engine/core/Utf8.h"
 

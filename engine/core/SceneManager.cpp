@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/RuntimeSceneData.h"
 #include "engine/core/Time.h"

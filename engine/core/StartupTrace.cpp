@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/OwnedFile.h"
 
 namespace Engine {

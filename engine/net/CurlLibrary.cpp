@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SharedLibrary.h"
 
 namespace Engine {

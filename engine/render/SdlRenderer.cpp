@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/StartupTrace.h"
 #include "engine/render/GlyphRuns.h"
 #include "engine/render/RendererChoice.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/render/IRenderer.h"
 
 namespace Engine {

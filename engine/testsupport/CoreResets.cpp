@@ -1,6 +1,6 @@
 // The engine runtime's process-wide state, put back after every test (TestResets.h).
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupTrace.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace KVKit {
 namespace {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/log/LogConfig.h"
 #include "framework/log/LogManagement.h"
 

@@ -1,6 +1,6 @@
 #include "framework/log/KVDebug.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/errors/StackTraceSanitizer.h"
 

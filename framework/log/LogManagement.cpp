@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "framework/log/LogConfig.h"
 #include "framework/util/TextFormat.h"

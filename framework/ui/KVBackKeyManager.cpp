@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/UiSystem.h"
 
 namespace KVKit {

@@ -5,10 +5,10 @@
 #include <exception>
 
 #include "accounts/ICloudSaveClient.h"
-#include "accounts/gamelogin/ISocialLoginProvider.h"
+#include "accounts/login/ISocialLoginProvider.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "economy/CreditsReasons.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "migration/fixes/DataFixes.h"
 #include "migration/legacy/MigrationFailures.h"

@@ -17,7 +17,7 @@
 #include "migration/parser/RowMigrations.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Migration {

@@ -6,7 +6,7 @@
 
 #include "economy/KVShop.h"
 #include "economy/softcurrency/PackageCredits.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/util/TextFormat.h"
 #include "migration/legacy/MigrationFailures.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
@@ -14,7 +14,7 @@
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/dao/WhatsNewSeenDao.h"
 #include "persistence/files/PersistentOperationQueue.h"
-#include "puzzle/board/NonogramBoardSerializer.h"
+#include "nonogram/board/NonogramBoardSerializer.h"
 
 namespace Quintara::Migration {
 namespace {

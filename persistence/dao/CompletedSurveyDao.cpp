@@ -1,6 +1,6 @@
 #include "persistence/dao/CompletedSurveyDao.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "persistence/sql/DatabaseUtils.h"
 
 namespace Quintara::Persistence {

@@ -1,6 +1,6 @@
 #include "persistence/sql/CommonSQLQueries.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Persistence {
 

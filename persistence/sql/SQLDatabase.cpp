@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "persistence/files/ByteFiles.h"
 #include "persistence/files/PersistentDataFolder.h"
 #include "persistence/sql/DatabaseFileCheck.h"

@@ -1,6 +1,6 @@
 #include "platform/share/LinuxShareSheet.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Platform {
 

@@ -45,7 +45,7 @@ void NonogramBannerLayout::ReadRecord() {
 
 void NonogramBannerLayout::SetBanner(Campaign::CampaignType campaignProgressionType) {
     if (!recordRead_) ReadRecord();
-    auto vip = GameServices::GetService<Vip::IVipService>();
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     auto credits = Economy::KVShop::Credits();
     const bool holdsNoAds = credits && credits->GetCreditValue(Economy::CreditsNames::NoAds) > 0;
     const bool on = advertisementRemoteConfig.BannerEnabled &&

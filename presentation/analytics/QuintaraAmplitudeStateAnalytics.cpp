@@ -17,7 +17,7 @@
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/sql/IDatabase.h"
 #include "framework/time/DateTimeTicks.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Analytics::QuintaraAmplitudeAnalytics {

@@ -10,7 +10,7 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/SpriteAsset.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
 
 namespace Quintara::Art {

@@ -16,8 +16,12 @@ constexpr Engine::Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
 }
 
-// The look of every screen in code: docs/ART.md's palette, type sizes, spacing and button states.
-// Sizes are units of the 1080x1920 reference canvas.
+// `color` at another opacity.
+constexpr Engine::Color WithAlpha(Engine::Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
+
+// The look of every screen in code, the one table of it: docs/ART.md's palette, type sizes, spacing,
+// sizes and button states, and the few shades of one use beside them. Sizes are units of the
+// 1080x1920 reference canvas.
 struct UiStyle {
     UiStyle() = delete;
 
@@ -48,6 +52,24 @@ struct UiStyle {
     static constexpr Engine::Color Gold = Hex(0xFFC83D);
     static constexpr Engine::Color Heart = Hex(0xFF5A72);
     static constexpr Engine::Color Overlay = Hex(0x1B2340, 0.55f);
+    // The flat shadow under cards and buttons: ink at 12%.
+    static constexpr Engine::Color Shadow = WithAlpha(Ink, 0.12f);
+
+    // The clue strips' own state colours (the clue-strip sprite tinted).
+    static constexpr Engine::Color ClueStripEven = Hex(0xD9D9D9);
+    static constexpr Engine::Color ClueStripOdd = Hex(0xBBBBBB);
+    static constexpr Engine::Color ClueStripSolved = Hex(0x78D2FF);
+    static constexpr Engine::Color ClueStripError = Hex(0xFF5252);
+    static constexpr Engine::Color ClueStripNoErrors = Hex(0xB0EB4A);
+    static constexpr Engine::Color ClueStripHighlighted = Hex(0xFFE31C);
+
+    // Shades of one use each, beside the palette.
+    // The tool holder's well, a shade of the backdrop under the white tool buttons.
+    static constexpr Engine::Color ToolWell = Hex(0xDCE5F7);
+    // A cell a powerup painted, and the cells the error scan and the scatter reveal light up.
+    static constexpr Engine::Color PaintedByPowerup = Hex(0x5566B0);
+    static constexpr Engine::Color HighlightScan = Hex(0xFFC4BE);
+    static constexpr Engine::Color HighlightSpray = Hex(0xC4E8FF);
 
     // Type: Quicksand Bold for titles, buttons, numbers; Quicksand Medium for text.
     static std::filesystem::path TitleFont() { return Engine::Font::BoldPath(); }
@@ -58,14 +80,34 @@ struct UiStyle {
     static constexpr int CounterSize = 44;
     static constexpr int BodySize = 40;
     static constexpr int CaptionSize = 32;
+    // Small counters: a map node's progress and price, a small button's label.
+    static constexpr int SmallCounterSize = 36;
     // Clue numbers: this share of a cell's edge, never below MinClueSize.
     static constexpr float ClueSizePerCell = 0.6f;
     static constexpr int MinClueSize = 24;
 
-    // Spacing scale and corner radii.
+    // The reference canvas.
+    static constexpr float CanvasWidth = 1080, CanvasHeight = 1920;
+
+    // Spacing scale, margins and corner radii.
     static constexpr float Space1 = 8, Space2 = 16, Space3 = 24, Space4 = 32, Space5 = 48, Space6 = 64, Space7 = 96;
-    static constexpr float ScreenMargin = 32;
+    static constexpr float ScreenMargin = 32;  // inside the safe area
+    static constexpr float HudGap = 24;        // between HUD items
+    static constexpr float PopupPadding = 48;  // inside a popup
     static constexpr float PanelRadius = 48, ButtonRadius = 40, ChipRadius = 48, ClueRadius = 14;
+
+    // Bars, buttons and popups.
+    static constexpr float TopBarHeight = 176, BottomBarHeight = 240;
+    static constexpr float IconButtonSize = 152, IconGlyphSize = 88;
+    static constexpr float ToolButtonWidth = 200, ToolButtonHeight = 176;
+    static constexpr float PopupButtonWidth = 600, PopupButtonHeight = 160;
+    static constexpr Engine::Vector2 PopupButton{PopupButtonWidth, PopupButtonHeight};
+    static constexpr float PopupWidth = 920;
+    // The counters' pills under the level's top bar.
+    static constexpr float CounterChipHeight = 88;
+    // The button sprite's face sits above its lip (4 units of air on top, 28 below): what is on a
+    // button is raised by this much to sit on the face's centre.
+    static constexpr float ButtonFaceLift = 12;
 
     // A button's states as the colour-tint transition multiplies them over its role colour.
     static Engine::ColorBlock ButtonStates() {

@@ -4,7 +4,7 @@
 
 #include "analytics/AmplitudeUserProperties.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/analytics/IUserPropertyManager.h"
 #include "persistence/prefs/IPlayerPrefs.h"
 #include "presentation/audio/AudioResources.h"

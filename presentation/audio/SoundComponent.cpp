@@ -1,6 +1,6 @@
 #include "presentation/audio/SoundComponent.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "presentation/audio/IAudioGameService.h"
 #include "startup/services/GameServices.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/anim/TimelineAsset.h"
 #include "engine/anim/TimelineDirector.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"

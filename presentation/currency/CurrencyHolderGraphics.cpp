@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "economy/ShopPopupGraphics.h"
+#include "economy/ShopPopupOpener.h"
 #include "economy/SoftCurrencyLib.h"
 #include "engine/anim/Tweens.h"
 #include "engine/ui/Button.h"
@@ -44,7 +44,7 @@ void CurrencyHolderGraphics::UpdateCurrencyValue() {
 }
 
 void CurrencyHolderGraphics::OpenShop() {
-    Economy::ShopPopupGraphics::OpenPopup("ShopButtonClicked");
+    Economy::ShopPopupOpener::OpenPopup("ShopButtonClicked");
     if (shopRewardAdCTA) shopRewardAdCTA->SetEnabled(false);
 }
 

@@ -1,6 +1,6 @@
 #include "presentation/currency/CurrencyToTarget.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Prefabs.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/timeline/CurrencyToTargetExtensionClip.h"

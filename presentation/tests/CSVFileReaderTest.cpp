@@ -8,8 +8,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/testsupport/LogCapture.h"
-#include "presentation/localization/CSVFileReader.h"
-#include "presentation/localization/LocalizationMigration.h"
+#include "presentation/ostrellocalization/CSVFileReader.h"
+#include "presentation/ostrellocalization/LocalizationMigration.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
 using OstrelLocalization::CSVFileReader;

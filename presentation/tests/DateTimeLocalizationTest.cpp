@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testsupport/LogCapture.h"
-#include "presentation/localization/DateTimeLocalization.h"
+#include "presentation/dailylevel/DateTimeLocalization.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
 using OstrelLocalization::UI::Localization;

@@ -13,7 +13,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/testsupport/LogCapture.h"
 #include "framework/util/TextFormat.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
 using Engine::LogType;
@@ -302,8 +302,8 @@ std::set<std::string> KeysLookedUpByScreens() {
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder :
-         {"screens/popups",   "screens/paged",    "screens/shop",     "screens/map",     "screens/levelselect",
-          "screens/buypack",  "screens/seasonal", "screens/daily",    "screens/menubar", "screens/notifications",
+         {"screens/popups",   "screens/tutorial",    "screens/shop",     "screens/map",     "screens/levelselect",
+          "screens/buypack",  "screens/special", "screens/daily",    "screens/menubar", "screens/notifications",
           "screens/surprise", "screens/settings", "screens/cloud",    "screens/support", "puzzle/hud",
           "puzzle/lives",     "puzzle/powerups",  "puzzle/endscreen", "tutorial/first",  "tutorial/levels",
           "screens/erase",    "screens/vip",      "puzzle/skiplevel", "screens/survey",  "screens/rating",

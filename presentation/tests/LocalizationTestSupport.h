@@ -8,7 +8,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 
 namespace PresentationTest {
 

@@ -11,8 +11,8 @@
 #include "engine/testsupport/LogCapture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/ImageLocalize.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/ImageLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "presentation/tests/LocalizationTestSupport.h"
 
 using OstrelLocalization::UI::ImageLocalize;

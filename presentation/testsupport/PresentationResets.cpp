@@ -4,7 +4,7 @@
 #include "presentation/ads/NonogramBannerLayout.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/audio/AudioResources.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 
 // Named on the link line of every program that links presentation_testsupport, so the linker
 // keeps this file although no code refers to it.

@@ -1,7 +1,7 @@
 #include "presentation/timeline/TweenSequenceTrack.h"
 
 #include "engine/anim/Tweens.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/RectLayout.h"
 
 namespace Quintara::Timeline {

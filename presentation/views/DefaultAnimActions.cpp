@@ -1,7 +1,7 @@
 #include "presentation/views/DefaultAnimActions.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "framework/time/KVTimer.h"

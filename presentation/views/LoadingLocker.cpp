@@ -1,6 +1,6 @@
 #include "presentation/views/LoadingLocker.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"

@@ -10,8 +10,8 @@
 #include "framework/util/TextFormat.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "puzzle/analytics/PackFinished.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "puzzle/powerups/PowerupConfig.h"
 #include "puzzle/save/NonogramBoardPersistence.h"
 

@@ -8,7 +8,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "puzzle/analytics/PackFinished.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace Quintara::Analytics::QuintaraAmplitudeAnalytics {
 

@@ -10,10 +10,10 @@
 #include "content/config/PackageConfig.h"
 #include "framework/util/TextFormat.h"
 #include "puzzle/analytics/LevelOrderProperties.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "puzzle/save/NonogramBoardPersistence.h"
-#include "puzzle/signals/SkippedTutorialSignal.h"
+#include "nonogram/signals/SkippedTutorialSignal.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Subscription.h"
 #include "puzzle/analytics/GameLevelAnalytics.h"
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/levels/NonogramGameMode.h"
 
 namespace Quintara::Campaign {
 class ICampaignProgression;

@@ -4,7 +4,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "presentation/art/UiStyle.h"
 #include "puzzle/endscreen/EndGameRules.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "screens/levelselect/LevelPictures.h"
 
 namespace Quintara::Nonogram {

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 
 namespace Quintara::Campaign {
 class ICampaignProgression;

@@ -7,10 +7,14 @@
 #include "engine/anim/TimelineDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/RectAnchors.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/audio/SoundComponent.h"
@@ -18,38 +22,50 @@
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/CurrencySoundNames.h"
 #include "presentation/currency/CurrencyToTarget.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "presentation/timeline/DirectorTrack.h"
 #include "presentation/timeline/FillSliderExtensionTrack.h"
 #include "presentation/timeline/RevealImageExtensionTrack.h"
 #include "presentation/timeline/TextTrack.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/endscreen/EndGameCueTrack.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
 #include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
 #include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
-#include "puzzle/hud/HudStyle.h"
-#include "puzzle/hud/HudWidgets.h"
 #include "screens/share/ScreenShareButtonGraphics.h"
 
 namespace Quintara::Nonogram {
 
-using namespace HudWidgets;
+using namespace UI;
 using Art::UiSpriteNames;
 using Art::UiStyle;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 namespace {
 
-constexpr float kCardWidth = 1016.0f;
 constexpr float kPicture = 480.0f;
 // The director's names of the reveal clip's references.
 constexpr const char* kRevealHolder = "EndGame.RevealHolder";
 constexpr const char* kRevealMask = "EndGame.RevealMask";
 constexpr const char* kRevealColoured = "EndGame.RevealColoured";
 
+// The panel's parts down from its top, each a gap under the one above: the package's card, the
+// level's card, the reward chip and the unlocked package's card. They keep their places while the
+// reward or the unlocked package is hidden.
+constexpr float kTopHudHeight = 240, kResultsHeight = 880, kRewardHeight = 100, kUnlockHeight = 240;
+constexpr float kTopHudTop = UiStyle::ScreenMargin;
+constexpr float kResultsTop = kTopHudTop + kTopHudHeight + UiStyle::ScreenMargin;
+constexpr float kRewardTop = kResultsTop + kResultsHeight + UiStyle::Space1;
+constexpr float kUnlockTop = kRewardTop + kRewardHeight + UiStyle::Space1;
+
+// A card across the panel less the screen margins, `top` below the panel's top.
 Engine::GameObject& Card(Engine::GameObject& parent, const std::string& name, float top, float height) {
-    auto& card = Element(parent, name, {0.5f, 1}, {0, -top - height / 2}, {kCardWidth, height});
-    SpriteFill(card, UiSpriteNames::Panel, HudStyle::Panel);
+    auto& card = Element(parent, name, {}, {});
+    RectAnchors::FillWidth(card.rectTransform, TextAnchor::UpperCenter, height,
+                           {.left = UiStyle::ScreenMargin, .right = UiStyle::ScreenMargin, .top = top});
+    SpriteImage(card, UiSpriteNames::Panel, UiStyle::Board);
     return card;
 }
 
@@ -57,12 +73,12 @@ Engine::GameObject& Card(Engine::GameObject& parent, const std::string& name, fl
 Engine::Text& CounterChip(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position, float width,
                           std::string_view sprite, const std::string& fallback, Engine::Color fallbackColor,
                           Engine::GameObject** iconOut = nullptr) {
-    auto& chip = Element(parent, name, {0.5f, 0.5f}, position, {width, HudStyle::ChipHeight});
-    SpriteFill(chip, UiSpriteNames::Chip, UiStyle::Background);
+    auto& chip = Element(parent, name, position, {width, UiStyle::CounterChipHeight});
+    SpriteImage(chip, UiSpriteNames::Chip, UiStyle::Background);
     auto& icon = Glyph(chip, "Icon", sprite, fallback, {-width / 2 + 44, 2}, 64, Engine::Color::white());
     if (!Art::UiSprites::Get(sprite)) SetGlyphColor(icon, fallbackColor);
     if (iconOut) *iconOut = &icon;
-    return Label(chip, "Text", {30, 2}, {width - 100, 64}, UiStyle::CounterSize, HudStyle::Ink, Face::Bold);
+    return Label(chip, "Text", {30, 2}, {width - 100, 64}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold);
 }
 
 std::shared_ptr<EndGameCueClip> Cue(Engine::TimelineAsset& timeline, const std::string& name, double at,
@@ -74,7 +90,7 @@ std::shared_ptr<EndGameCueClip> Cue(Engine::TimelineAsset& timeline, const std::
 }
 
 Engine::TimelineDirector& Director(Engine::GameObject& parent, const std::string& name, double duration) {
-    auto& object = Element(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& object = Element(parent, name, {}, {});
     auto* director = object.AddComponent<Engine::TimelineDirector>();
     director->playableAsset = std::make_shared<Engine::TimelineAsset>();
     director->playableAsset->name = name;
@@ -84,23 +100,29 @@ Engine::TimelineDirector& Director(Engine::GameObject& parent, const std::string
 }
 
 void BuildTopHud(Engine::GameObject& panel, NonogramEndGame& screen) {
-    auto& card = Card(panel, "TopHudInfo", 32, 240);
+    auto& card = Card(panel, "TopHudInfo", kTopHudTop, kTopHudHeight);
     auto* top = card.AddComponent<EndGameTopHudInfoGraphics>();
-    top->classicStarTextColor = HudStyle::Ink;  // the counters' ink: gold on the pale chip does not read
+    top->classicStarTextColor = UiStyle::Ink;  // the counters' ink: gold on the pale chip does not read
     screen.topHudInfoGraphics = top;
 
-    auto& name =
-        LocalizedLabel(card, "PackageName", "", {0, 66}, {520, 64}, UiStyle::HeadingSize, HudStyle::Ink, Face::Bold);
+    // Along the card's top: the stars at the left end, the package's name in the middle, the coins
+    // at the right end. The ends are pinned: the stars hide on some levels, the rest stays put.
+    auto& row = Element(card, "TopRow", {}, {});
+    constexpr float side = UiStyle::PopupPadding;
+    RectAnchors::FillWidth(row.rectTransform, TextAnchor::UpperCenter, UiStyle::CounterChipHeight,
+                           {.left = side, .right = side, .top = 10});
+    auto& name = LocalizedLabel(row, "PackageName", "", {}, {520, 64}, UiStyle::HeadingSize, UiStyle::Ink, Face::Bold);
     top->packageName = name.gameObject()->GetComponent<OstrelLocalization::UI::TextLocalize>();
 
-    auto& stars = Element(card, "StarHolder", {0, 0.5f}, {48 + 110, 66}, {220, HudStyle::ChipHeight});
+    auto& stars = Element(row, "StarHolder", {}, {220, UiStyle::CounterChipHeight});
+    PinAt(stars, TextAnchor::MiddleLeft);
     top->starHolder = &stars;
     screen.starHolder = &stars;
     Engine::GameObject* starIcon = nullptr;
     top->starCounter =
         &CounterChip(stars, "Stars", {0, 0}, 220, UiSpriteNames::Star, "\u2605", UiStyle::Gold, &starIcon);
     if (starIcon) top->starIcon = starIcon->GetComponent<Engine::Image>();
-    auto& burst = Element(*starIcon, "StarEffect", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& burst = Element(*starIcon, "StarEffect", {0, 0}, {0, 0});
     auto* emitter = burst.AddComponent<Engine::ParticleEmitter>();
     emitter->sprite = Art::UiSprites::Get(UiSpriteNames::Sparkle);
     emitter->startSize = 56;
@@ -112,7 +134,8 @@ void BuildTopHud(Engine::GameObject& panel, NonogramEndGame& screen) {
     screen.starParticleRenderer = emitter;
 
     // The coins counter: the target of this screen's coin flight.
-    auto& coins = Element(card, "CoinCounter", {1, 0.5f}, {-(48 + 110), 66}, {220, HudStyle::ChipHeight});
+    auto& coins = Element(row, "CoinCounter", {}, {220, UiStyle::CounterChipHeight});
+    PinAt(coins, TextAnchor::MiddleRight);
     Engine::GameObject* coinIcon = nullptr;
     auto& coinText = CounterChip(coins, "Coins", {0, 0}, 220, UiSpriteNames::Coin, "\u25CF", UiStyle::Gold, &coinIcon);
     auto* sound = coins.AddComponent<Audio::SoundComponent>();
@@ -124,11 +147,15 @@ void BuildTopHud(Engine::GameObject& panel, NonogramEndGame& screen) {
     holder->currencyImageSoundComponent = Engine::Ref<Audio::SoundComponent>(sound);
     screen.currencyHolder = holder;
 
-    // The package's progress: the crown, the bar and "completed / total".
-    auto& bar = Element(card, "ProgressBar", {0.5f, 0.5f}, {0, -52}, {920, 72});
+    // Along its bottom the package's progress, side by side: the crown, the bar taking the room
+    // left, and "completed / total".
+    auto& bar = Element(card, "ProgressBar", {}, {});
+    RectAnchors::FillWidth(bar.rectTransform, TextAnchor::LowerCenter, 72, {.left = side, .right = side, .bottom = 32});
+    Stacked<Engine::HorizontalLayoutGroup>(bar, UiStyle::Space3, TextAnchor::MiddleLeft).childControlWidth = true;
     top->barProgressContainer = &bar;
     screen.progressBar = &bar;
-    auto& crownSlot = Element(bar, "Crown", {0, 0.5f}, {36, 0}, {72, 72});
+    auto& crownSlot = Element(bar, "Crown", {}, {72, 72});
+    RowWidth(crownSlot, 72);
     Glyph(crownSlot, "Empty", UiSpriteNames::CrownEmpty, "\u265B", {0, 0}, 72, Engine::Color::white());
     if (!Art::UiSprites::Get(UiSpriteNames::CrownEmpty))
         SetGlyphColor(*crownSlot.FindChild("Empty"), UiStyle::Disabled);
@@ -136,33 +163,37 @@ void BuildTopHud(Engine::GameObject& panel, NonogramEndGame& screen) {
     if (!Art::UiSprites::Get(UiSpriteNames::Crown)) SetGlyphColor(crown, UiStyle::Gold);
     crown.SetActive(false);
     top->crownFull = &crown;
-    auto& track = Element(bar, "Track", {0, 0.5f}, {96 + 300, 0}, {600, 36});
-    SpriteFill(track, UiSpriteNames::Chip, UiStyle::GridLine);
+    auto& track = Element(bar, "Track", {}, {600, 36});
+    RowWidth(track, 600, true);
+    SpriteImage(track, UiSpriteNames::Chip, UiStyle::GridLine);
     auto& fillArea = Stretched(track, "FillArea");
     auto& fill = Stretched(fillArea, "Fill");
-    SpriteFill(fill, UiSpriteNames::Chip, UiStyle::Success);
+    SpriteImage(fill, UiSpriteNames::Chip, UiStyle::Success);
     auto* slider = track.AddComponent<Engine::Slider>();
     slider->interactable = false;
     slider->fillRect = &fill;
     top->progressBarSlider = slider;
-    auto& counter = Element(bar, "Counter", {1, 0.5f}, {-100, 0}, {200, 64});
+    auto& counter = Element(bar, "Counter", {}, {200, 64});
+    RowWidth(counter, 200);
     top->levelCounter =
-        &Label(counter, "Completed", {-40, 0}, {100, 64}, UiStyle::CounterSize, HudStyle::Ink, Face::Bold);
+        &Label(counter, "Completed", {-40, 0}, {100, 64}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold);
     top->levelCounter->alignment = Engine::TextAnchor::MiddleRight;
-    Label(counter, "Slash", {20, 0}, {24, 64}, UiStyle::CounterSize, HudStyle::InkSoft, Face::Bold).text = "/";
-    top->totalLevels = &Label(counter, "Total", {66, 0}, {70, 64}, UiStyle::CounterSize, HudStyle::InkSoft, Face::Bold);
+    Label(counter, "Slash", {20, 0}, {24, 64}, UiStyle::CounterSize, UiStyle::InkSoft, Face::Bold).text = "/";
+    top->totalLevels = &Label(counter, "Total", {66, 0}, {70, 64}, UiStyle::CounterSize, UiStyle::InkSoft, Face::Bold);
     top->totalLevels->alignment = Engine::TextAnchor::MiddleLeft;
 }
 
 // The share button at the picture card's top right, its prize under it; it shows itself only
 // when sharing pays a prize.
 void BuildShare(Engine::GameObject& card) {
-    auto& holder = Element(card, "ScreenShare", {1, 1}, {-110, -130}, {180, 240});
+    auto& holder = Element(card, "ScreenShare", {}, {180, 240});
+    PinAt(holder, TextAnchor::UpperRight, {-20, -10});
+    Stacked<Engine::VerticalLayoutGroup>(holder, UiStyle::Space2, TextAnchor::UpperCenter);
     auto* share = holder.AddComponent<Share::ScreenShareButtonGraphics>();
-    auto& button = IconButton(holder, "ShareButton", {0.5f, 1}, {0, -70}, {140, 140}, UiStyle::Accent,
-                              UiSpriteNames::IconShare, "\u21AA", 72, UiStyle::OnColour);
+    auto& button = IconButton(holder, "ShareButton", {}, UiSpriteNames::IconShare, UiStyle::Accent, UiStyle::OnColour,
+                              {.size = {140, 140}, .glyph = 72, .fallback = "\u21AA"});
     share->shareButton = &button;
-    auto& prize = Element(holder, "PrizeInfo", {0.5f, 0}, {0, 40}, {180, HudStyle::ChipHeight});
+    auto& prize = Element(holder, "PrizeInfo", {}, {180, UiStyle::CounterChipHeight});
     share->prizeInfoContainer = &prize;
     Engine::GameObject* icon = nullptr;
     share->prizeLabel = &CounterChip(prize, "Prize", {0, 0}, 180, UiSpriteNames::Coin, "\u25CF", UiStyle::Gold, &icon);
@@ -170,38 +201,35 @@ void BuildShare(Engine::GameObject& card) {
 }
 
 void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::TimelineDirector& master) {
-    auto& card = Card(panel, "LevelResultsInfo", 304, 880);
+    auto& card = Card(panel, "LevelResultsInfo", kResultsTop, kResultsHeight);
     auto* results = card.AddComponent<EndGameLevelResultsInfoGraphics>();
     screen.resultsInfoGraphics = results;
-    auto& name =
-        LocalizedLabel(card, "LevelName", "", {0, 360}, {900, 80}, UiStyle::TitleSize, HudStyle::Ink, Face::Bold);
+    // From the top: the expert levels' header, the level's name, the picture; the times at the foot.
+    auto& name = LocalizedLabel(card, "LevelName", "", {}, {900, 80}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold);
+    PinAt(*name.gameObject(), TextAnchor::UpperCenter, {0, -40});
     results->levelNameText = &name;
     results->levelNameTextLocalize = name.gameObject()->GetComponent<OstrelLocalization::UI::TextLocalize>();
-    auto& header = Element(card, "ExpertHeader", {0.5f, 0.5f}, {0, 420}, {400, 40});
+    auto& header = Element(card, "ExpertHeader", {}, {400, 40});
+    PinAt(header, TextAnchor::UpperCenter);
     header.SetActive(false);
     results->endImageHeaderExpert = &header;
 
     // The picture: its silhouette, and over it a mask growing from the bottom over the colours.
-    auto& box = Element(card, "ImageBox", {0.5f, 0.5f}, {0, 60}, {kPicture + 32, kPicture + 32});
-    results->endImageBox = &SpriteFill(box, UiSpriteNames::Chip, UiStyle::Background);
-    auto& frame = Element(box, "Picture", {0.5f, 0.5f}, {0, 0}, {kPicture, kPicture});
+    auto& box = Element(card, "ImageBox", {0, 60}, {kPicture + 32, kPicture + 32});
+    results->endImageBox = &SpriteImage(box, UiSpriteNames::Chip, UiStyle::Background);
+    auto& frame = Element(box, "Picture", {0, 0}, {kPicture, kPicture});
     auto& silhouette = Stretched(frame, "Static");
     auto& still = Fill(silhouette, Engine::Color::white());
     still.preserveAspect = true;
     results->staticSolutionImage = &still;
-    auto bottom = [](Engine::GameObject& o, Engine::Vector2 size) {
-        o.rectTransform.anchorMin = o.rectTransform.anchorMax = {0.5f, 0};
-        o.rectTransform.pivot = {0.5f, 0};
-        o.rectTransform.anchoredPosition = {0, 0};
-        o.rectTransform.sizeDelta = size;
-    };
-    auto& holder = Element(frame, "RevealHolder", {0.5f, 0}, {0, 0}, {kPicture, kPicture});
-    bottom(holder, {kPicture, kPicture});
-    auto& mask = Element(holder, "RevealMask", {0.5f, 0}, {0, 0}, {kPicture, 0});
-    bottom(mask, {kPicture, 0});
+    // Each stands on the bottom edge of the one it is in, so the mask grows upwards.
+    auto& holder = Element(frame, "RevealHolder", {}, {kPicture, kPicture});
+    PinAt(holder, TextAnchor::LowerCenter);
+    auto& mask = Element(holder, "RevealMask", {}, {kPicture, 0});
+    PinAt(mask, TextAnchor::LowerCenter);
     mask.AddComponent<Engine::RectMask>();
-    auto& coloured = Element(mask, "Animated", {0.5f, 0}, {0, 0}, {kPicture, kPicture});
-    bottom(coloured, {kPicture, kPicture});
+    auto& coloured = Element(mask, "Animated", {}, {kPicture, kPicture});
+    PinAt(coloured, TextAnchor::LowerCenter);
     auto& picture = Fill(coloured, Engine::Color::white());
     picture.preserveAspect = true;
     results->animatedSolutionImage = &picture;
@@ -217,17 +245,18 @@ void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::Ti
         .AddClip(reveal, EndGameScreen::RevealStart, EndGameScreen::RevealEnd - EndGameScreen::RevealStart, "Reveal");
 
     // The times, shown once the picture is there.
-    auto& times = Element(card, "Times", {0.5f, 0}, {0, 120}, {900, 180});
+    auto& times = Element(card, "Times", {}, {900, 180});
+    PinAt(times, TextAnchor::LowerCenter, {0, 30});
     times.SetActive(false);
-    LocalizedLabel(times, "Label", "EndGameTimeLocaleKey", {0, 62}, {400, 44}, UiStyle::CaptionSize, HudStyle::InkSoft);
-    results->timerText = &Label(times, "Time", {0, 10}, {400, 64}, UiStyle::TitleSize, HudStyle::Ink, Face::Bold);
+    LocalizedLabel(times, "Label", "EndGameTimeLocaleKey", {0, 62}, {400, 44}, UiStyle::CaptionSize, UiStyle::InkSoft);
+    results->timerText = &Label(times, "Time", {0, 10}, {400, 64}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold);
     auto& record = LocalizedLabel(times, "Best", EndGameLevelResultsInfoGraphics::RecordTextLocaleKey, {0, -52},
-                                  {600, 48}, UiStyle::BodySize, HudStyle::InkSoft);
+                                  {600, 48}, UiStyle::BodySize, UiStyle::InkSoft);
     results->timerRecordText = record.gameObject()->GetComponent<OstrelLocalization::UI::TextLocalize>();
-    auto& badge = Element(times, "NewBest", {0.5f, 0.5f}, {300, 10}, {280, 64});
-    SpriteFill(badge, UiSpriteNames::Chip, UiStyle::Success);
+    auto& badge = Element(times, "NewBest", {300, 10}, {280, 64});
+    SpriteImage(badge, UiSpriteNames::Chip, UiStyle::Success);
     LocalizedLabel(badge, "Label", "EndGameNewBestLocaleKey", {0, 2}, {260, 48}, UiStyle::CaptionSize,
-                   HudStyle::OnColour, Face::Bold);
+                   UiStyle::OnColour, Face::Bold);
     badge.SetActive(false);
     results->newRecordBadge = &badge;
     Engine::Ref<Engine::GameObject> shownTimes(&times);
@@ -238,20 +267,21 @@ void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::Ti
 }
 
 void BuildReward(Engine::GameObject& panel, NonogramEndGame& screen) {
-    auto& area = Element(panel, "RewardArea", {0.5f, 1}, {0, -1242}, {400, 100});
+    auto& area = Element(panel, "RewardArea", {}, {400, kRewardHeight});
+    PinAt(area, TextAnchor::UpperCenter, {0, -kRewardTop});
     screen.rewardArea = &area;
-    auto& coins = Element(area, "SoftCurrency", {0.5f, 0.5f}, {0, 0}, {300, 100});
+    auto& coins = Element(area, "SoftCurrency", {0, 0}, {300, 100});
     screen.scRewardParent = &coins;
     Engine::GameObject* icon = nullptr;
     screen.rewardValueText =
         &CounterChip(coins, "Reward", {0, 0}, 260, UiSpriteNames::Coin, "\u25CF", UiStyle::Gold, &icon);
     screen.coinsFrom = icon;
-    auto& brain = Element(area, "BrainPoints", {0.5f, 0.5f}, {0, 0}, {300, 100});
+    auto& brain = Element(area, "BrainPoints", {0, 0}, {300, 100});
     screen.brainPointsReward =
         &CounterChip(brain, "Points", {0, 0}, 260, UiSpriteNames::Star, "\u2605", UiStyle::Accent);
     brain.SetActive(false);
     screen.brainPointsRewardParent = &brain;
-    auto& erase = Element(area, "ErasePoints", {0.5f, 0.5f}, {0, 0}, {300, 100});
+    auto& erase = Element(area, "ErasePoints", {0, 0}, {300, 100});
     screen.eraseModePointsRewardText =
         &CounterChip(erase, "Points", {0, 0}, 260, UiSpriteNames::Star, "\u2605", UiStyle::Accent);
     erase.SetActive(false);
@@ -259,24 +289,29 @@ void BuildReward(Engine::GameObject& panel, NonogramEndGame& screen) {
 }
 
 void BuildUnlock(Engine::GameObject& panel, NonogramEndGame& screen, Engine::TimelineDirector& unlock) {
-    auto& card = Card(panel, "PackUnlock", 1300, 240);
+    auto& card = Card(panel, "PackUnlock", kUnlockTop, kUnlockHeight);
     card.SetActive(false);
     auto* part = card.AddComponent<EndGamePackUnlockGraphics>();
     screen.packUnlockGraphics = part;
     part->classicStarSprite = Art::UiSprites::Get(UiSpriteNames::Star);
     part->expertStarSprite = part->classicStarSprite;
-    auto& holder = Element(card, "ClassicUnlockedPack", {0.5f, 0.5f}, {0, 0}, {kCardWidth, 240});
+    auto& holder = Stretched(card, "ClassicUnlockedPack");
     part->classicUnlockedPackHolder = &holder;
-    auto& iconBox = Element(holder, "Icon", {0, 0.5f}, {48 + 80, 0}, {160, 160});
+    // The package's icon at the left; beside it, one under the other, the title, the name and its stars.
+    auto& iconBox = Element(holder, "Icon", {}, {160, 160});
+    PinAt(iconBox, TextAnchor::MiddleLeft, {UiStyle::PopupPadding, 0});
     part->classicIconImage = &Fill(iconBox, Engine::Color::white());
-    LocalizedLabel(holder, "Title", "EndGamePackUnlockedLocaleKey", {70, 60}, {720, 48}, UiStyle::CaptionSize,
-                   HudStyle::InkSoft);
-    auto& name =
-        LocalizedLabel(holder, "PackName", "", {70, 0}, {720, 64}, UiStyle::HeadingSize, HudStyle::Ink, Face::Bold);
+    auto& details = Element(holder, "Details", {70, -4}, {720, 176});
+    Stacked<Engine::VerticalLayoutGroup>(details, 4, TextAnchor::UpperCenter);
+    LocalizedLabel(details, "Title", "EndGamePackUnlockedLocaleKey", {}, {720, 48}, UiStyle::CaptionSize,
+                   UiStyle::InkSoft);
+    auto& name = LocalizedLabel(details, "PackName", "", {}, {720, 64}, UiStyle::HeadingSize, UiStyle::Ink, Face::Bold);
     part->packNameText = name.gameObject()->GetComponent<OstrelLocalization::UI::TextLocalize>();
+    auto& stars = Element(details, "Stars", {}, {720, 56});
+    Stacked<Engine::HorizontalLayoutGroup>(stars, UiStyle::Space1, TextAnchor::MiddleCenter);
     for (int i = 0; i < 3; ++i) {
-        auto& star = Glyph(holder, "Star" + std::to_string(i), UiSpriteNames::Star, "\u2605",
-                           {70 + (i - 1) * 64.0f, -64}, 56, Engine::Color::white());
+        auto& star =
+            Glyph(stars, "Star" + std::to_string(i), UiSpriteNames::Star, "\u2605", {}, 56, Engine::Color::white());
         if (auto* image = star.GetComponent<Engine::Image>()) part->starsImageList.emplace_back(image);
     }
 
@@ -335,27 +370,32 @@ NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
             self->topHudInfoGraphics->crownFull->SetActive(true);
     });
 
-    // The buttons, side by side at the bottom.
-    auto& buttons = Element(panel, "Buttons", {0.5f, 0}, {0, 32 + 80}, {kCardWidth, 160});
-    screen->levelSelectButton = &GlyphTextButton(
-        buttons, "LevelSelectButton", {0.5f, 0.5f}, {-300, 0}, {416, 160}, HudStyle::Secondary,
-        UiSpriteNames::IconLevels, "EndGameLevelSelectButtonLocaleKey", UiStyle::ButtonSize, HudStyle::Ink);
-    const Engine::Vector2 next{208, 0}, size{580, 160};
-    screen->nextSceneButton = &GlyphTextButton(buttons, "NextButton", {0.5f, 0.5f}, next, size, HudStyle::Primary,
-                                               UiSpriteNames::IconArrowRight, "EndGameNextButtonLocaleKey",
-                                               UiStyle::ButtonSize, HudStyle::OnColour);
-    screen->calendarButton = &GlyphTextButton(buttons, "CalendarButton", {0.5f, 0.5f}, next, size, HudStyle::Primary,
-                                              UiSpriteNames::IconArrowRight, "EndGameNextButtonLocaleKey",
-                                              UiStyle::ButtonSize, HudStyle::OnColour);
-    screen->surpriseLevelNextButton = &GlyphTextButton(
-        buttons, "SurpriseNextButton", {0.5f, 0.5f}, next, size, HudStyle::Primary, UiSpriteNames::IconArrowRight,
-        "EndGameNextButtonLocaleKey", UiStyle::ButtonSize, HudStyle::OnColour);
+    // The buttons side by side along the bottom, from the left: the level selection, then the one
+    // way on that the campaign shows (the next level, the calendar or the surprise level's next).
+    auto& buttons = Element(panel, "Buttons", {}, {});
+    RectAnchors::FillWidth(
+        buttons.rectTransform, TextAnchor::LowerCenter, 160,
+        {.left = UiStyle::ScreenMargin, .right = UiStyle::ScreenMargin, .bottom = UiStyle::ScreenMargin});
+    Stacked<Engine::HorizontalLayoutGroup>(buttons, 10, TextAnchor::MiddleLeft);
+    screen->levelSelectButton =
+        &GlyphTextButton(buttons, "LevelSelectButton", {}, {416, 160}, UiStyle::Secondary, UiSpriteNames::IconLevels,
+                         "EndGameLevelSelectButtonLocaleKey", UiStyle::ButtonSize, UiStyle::Ink);
+    const Engine::Vector2 size{580, 160};
+    screen->nextSceneButton =
+        &GlyphTextButton(buttons, "NextButton", {}, size, UiStyle::Primary, UiSpriteNames::IconArrowRight,
+                         "EndGameNextButtonLocaleKey", UiStyle::ButtonSize, UiStyle::OnColour);
+    screen->calendarButton =
+        &GlyphTextButton(buttons, "CalendarButton", {}, size, UiStyle::Primary, UiSpriteNames::IconArrowRight,
+                         "EndGameNextButtonLocaleKey", UiStyle::ButtonSize, UiStyle::OnColour);
+    screen->surpriseLevelNextButton =
+        &GlyphTextButton(buttons, "SurpriseNextButton", {}, size, UiStyle::Primary, UiSpriteNames::IconArrowRight,
+                         "EndGameNextButtonLocaleKey", UiStyle::ButtonSize, UiStyle::OnColour);
     for (auto* hidden : {screen->calendarButton.Get(), screen->surpriseLevelNextButton.Get()})
         hidden->gameObject()->SetActive(false);
 
     // The coin flight, on a layer over the rest of the panel, dormant with it until it plays.
     auto& coinLayer = Stretched(panel, "CoinLayer");
-    auto& flightObject = Element(panel, "CoinFlight", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& flightObject = Element(panel, "CoinFlight", {0, 0}, {0, 0});
     Currency::CurrencyAnimation::BuildFlight(flightObject);
     if (!Engine::Prefabs::Has(Currency::CurrencyAnimation::CoinTemplateName))
         Engine::Prefabs::Register(Currency::CurrencyAnimation::CoinTemplateName,

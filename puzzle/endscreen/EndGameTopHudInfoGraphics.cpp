@@ -5,7 +5,7 @@
 #include "campaigns/IMapCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/PackageConfig.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace Quintara::Nonogram {
 

@@ -7,7 +7,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "presentation/audio/IBgmController.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
@@ -18,12 +18,12 @@
 #include "presentation/timeline/TextTrack.h"
 #include "presentation/timeline/TimelineTrackFinderLib.h"
 #include "puzzle/analytics/PackFinished.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
 #include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
 #include "puzzle/endscreen/EndGameScreen.h"
 #include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
 
@@ -91,7 +91,7 @@ EndGameRules::Completion NonogramEndGame::CompletionFacts() const {
     facts.packageCompleted = packageResourcesProvider && packageResourcesProvider->IsCompleted();
     auto map = std::dynamic_pointer_cast<Campaign::IMapCampaignProgression>(campaignProgression);
     facts.isMapCampaign = map != nullptr;
-    auto vip = GameServices::GetService<Vip::IVipService>();
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     facts.isVip = vip && vip->IsVip();
     if (map && packageResourcesProvider) {
         if (auto next = map->GetNextPackageResourcesProvider(packageResourcesProvider)) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "campaigns/PackageResourcesProvider.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace Quintara::Nonogram {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/board/NonogramToolButtons.h"
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/board/NonogramToolButtons.h"
+#include "nonogram/levels/NonogramGameMode.h"
 
 namespace Quintara::Campaign {
 class PackageResourcesProvider;

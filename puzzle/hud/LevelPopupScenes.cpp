@@ -3,12 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectAnchors.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "persistence/dao/PowerupType.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "puzzle/hud/HudStyle.h"
-#include "puzzle/hud/HudWidgets.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/lives/PopupDefeatedGraphics.h"
 #include "puzzle/powerups/PopupPowerupOffer.h"
@@ -22,115 +25,138 @@ namespace Quintara::Nonogram {
 
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
-using namespace HudWidgets;
+using namespace UI;
 
 namespace {
 
 using Art::UiSpriteNames;
 using Art::UiStyle;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
-constexpr Engine::Vector2 kCentre{0.5f, 0.5f};
-constexpr Engine::Vector2 kPopupButton{HudStyle::PopupButtonWidth, HudStyle::PopupButtonHeight};
+// The card's answers one under the other, the lowest `foot` above the card's bottom edge; hidden
+// answers take no room.
+void AnswersFromFoot(Engine::GameObject& panel, float foot) {
+    auto* column = panel.AddComponent<Engine::VerticalLayoutGroup>();
+    column->padding.bottom = static_cast<int>(foot);
+    column->spacing = UiStyle::Space2;
+    column->childAlignment = TextAnchor::LowerCenter;
+    column->childForceExpandWidth = column->childForceExpandHeight = false;
+}
 
-Engine::Button& Primary(Engine::GameObject& panel, const std::string& name, float y, std::string_view glyph,
+// Takes a title, a text or a picture out of the answers' column and hangs it from the card's top
+// edge, its own top `top` below it.
+void HangFromTop(Engine::GameObject& object, float top) {
+    object.AddComponent<Engine::LayoutElement>()->ignoreLayout = true;
+    auto& place = object.rectTransform;
+    RectAnchors::Pin(place, TextAnchor::UpperCenter, place.sizeDelta, {0, -top});
+}
+void HangFromTop(Engine::Text& text, float top) { HangFromTop(*text.gameObject(), top); }
+
+Engine::Button& Primary(Engine::GameObject& panel, const std::string& name, std::string_view glyph,
                         const std::string& key) {
-    return GlyphTextButton(panel, name, kCentre, {0, y}, kPopupButton, HudStyle::Primary, glyph, key,
-                           UiStyle::ButtonSize, HudStyle::OnColour);
+    return GlyphTextButton(panel, name, {}, UiStyle::PopupButton, UiStyle::Primary, glyph, key, UiStyle::ButtonSize,
+                           UiStyle::OnColour);
 }
 
-Engine::Button& Secondary(Engine::GameObject& panel, const std::string& name, float y, std::string_view glyph,
-                          const std::string& key, Engine::Color textColor = HudStyle::Ink) {
-    return GlyphTextButton(panel, name, kCentre, {0, y}, kPopupButton, HudStyle::Secondary, glyph, key,
-                           UiStyle::ButtonSize, textColor);
-}
-
-// The popup base's frame in the game's look: the dim over the level and a white card.
-Engine::GameObject& Frame(Engine::GameObject& root, Popups::PopupBaseGraphics& popup, const std::string& bundle,
-                          const std::string& scene, float height) {
-    auto& panel = Popups::PopupScenes::BuildFrame(root, popup, bundle, scene);
-    panel.rectTransform.sizeDelta = {HudStyle::PopupWidth, height};
-    if (auto* backdrop = root.FindChild("Backdrop")) {
-        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = HudStyle::Backdrop;
-    }
-    if (auto* image = panel.GetComponent<Engine::Image>()) {
-        image->color = HudStyle::Panel;
-        image->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
-        if (image->sprite) image->type = Engine::Image::Type::Sliced;
-    }
-    return panel;
+Engine::Button& Secondary(Engine::GameObject& panel, const std::string& name, std::string_view glyph,
+                          const std::string& key, Engine::Color textColor = UiStyle::Ink) {
+    return GlyphTextButton(panel, name, {}, UiStyle::PopupButton, UiStyle::Secondary, glyph, key, UiStyle::ButtonSize,
+                           textColor);
 }
 
 void BuildPause(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupPause);
     auto* popup = root->AddComponent<PauseGraphics>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPause, SceneNames::PopupPause, 1110);
-    popup->titleText =
-        Engine::Ref<Engine::Text>(&LocalizedLabel(panel, "Title", PauseGraphics::TitleLocaleKey, {0, 463}, {760, 90},
-                                                  UiStyle::TitleSize, HudStyle::Ink, Face::Bold));
+    auto& panel =
+        Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupPause, SceneNames::PopupPause, 1110);
+    // The title at the top, the five answers stacked up from the foot.
+    AnswersFromFoot(panel, 82);
+    auto& title = LocalizedLabel(panel, "Title", PauseGraphics::TitleLocaleKey, {}, {760, 90}, UiStyle::TitleSize,
+                                 UiStyle::Ink, Face::Bold);
+    HangFromTop(title, 47);
+    popup->titleText = Engine::Ref<Engine::Text>(&title);
     popup->resumeButton = Engine::Ref<Engine::Button>(
-        &Primary(panel, "ResumeButton", 311, UiSpriteNames::IconPlay, "PopupPauseResumeButtonLocaleKey"));
+        &Primary(panel, "ResumeButton", UiSpriteNames::IconPlay, "PopupPauseResumeButtonLocaleKey"));
     popup->restartButton = Engine::Ref<Engine::Button>(
-        &Secondary(panel, "RestartButton", 135, UiSpriteNames::IconRestart, "PopupPauseRestartButtonLocaleKey"));
+        &Secondary(panel, "RestartButton", UiSpriteNames::IconRestart, "PopupPauseRestartButtonLocaleKey"));
     popup->tutorialButton = Engine::Ref<Engine::Button>(
-        &Secondary(panel, "TutorialButton", -41, UiSpriteNames::IconHelp, "PopupPauseTutorialButtonLocaleKey"));
+        &Secondary(panel, "TutorialButton", UiSpriteNames::IconHelp, "PopupPauseTutorialButtonLocaleKey"));
     popup->exitButton = Engine::Ref<Engine::Button>(
-        &Secondary(panel, "ExitButton", -217, UiSpriteNames::IconLevels, "PopupPauseExitButtonLocaleKey"));
+        &Secondary(panel, "ExitButton", UiSpriteNames::IconLevels, "PopupPauseExitButtonLocaleKey"));
     popup->homeButton = Engine::Ref<Engine::Button>(
-        &Secondary(panel, "HomeButton", -393, UiSpriteNames::IconHome, "PopupPauseHomeButtonLocaleKey"));
+        &Secondary(panel, "HomeButton", UiSpriteNames::IconHome, "PopupPauseHomeButtonLocaleKey"));
 }
 
 void BuildDefeat(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupDefeated);
     auto* popup = root->AddComponent<PopupDefeatedGraphics>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupDefeated, SceneNames::PopupDefeated, 1020);
-    auto& hearts = Element(panel, "Hearts", kCentre, {0, 410}, {330, 96});
+    auto& panel =
+        Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupDefeated, SceneNames::PopupDefeated, 1020);
+    // From the top the lost hearts side by side, the title and the message; the answers stacked up
+    // from the foot, paying to go on (or the video in its place) first.
+    AnswersFromFoot(panel, 80);
+    auto& hearts = Element(panel, "Hearts", {}, {330, 96});
+    HangFromTop(hearts, 52);
+    auto* row = hearts.AddComponent<Engine::HorizontalLayoutGroup>();
+    row->spacing = UiStyle::Space2;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
     for (int i = 0; i < 3; ++i) {
-        auto& heart = Glyph(hearts, "Heart", UiSpriteNames::LifeEmpty, "\u2665", {(i - 1) * 112.0f, 0}, 96,
-                            Engine::Color::white());
+        auto& heart = Glyph(hearts, "Heart", UiSpriteNames::LifeEmpty, "\u2665", {}, 96, Engine::Color::white());
         SetGlyphColor(heart,
-                      Art::UiSprites::Get(UiSpriteNames::LifeEmpty) ? Engine::Color::white() : HudStyle::BarEdge);
+                      Art::UiSprites::Get(UiSpriteNames::LifeEmpty) ? Engine::Color::white() : UiStyle::GridLine);
     }
-    LocalizedLabel(panel, "Title", "PopupDefeatTitleLocaleKey", {0, 298}, {800, 80}, UiStyle::TitleSize, HudStyle::Ink,
-                   Face::Bold);
-    auto& message = LocalizedLabel(panel, "Message", "PopupDefeatDescriptionLocaleKey", {0, 182}, {760, 120},
-                                   UiStyle::BodySize, HudStyle::InkSoft);
+    HangFromTop(LocalizedLabel(panel, "Title", "PopupDefeatTitleLocaleKey", {}, {800, 80}, UiStyle::TitleSize,
+                               UiStyle::Ink, Face::Bold),
+                172);
+    auto& message = LocalizedLabel(panel, "Message", "PopupDefeatDescriptionLocaleKey", {}, {760, 120},
+                                   UiStyle::BodySize, UiStyle::InkSoft);
+    HangFromTop(message, 268);
     message.fontSizeMin = 28;
 
-    auto& buy = TextButton(panel, "BuyButton", kCentre, {0, 2}, kPopupButton, HudStyle::Primary, "",
-                           UiStyle::ButtonSize, HudStyle::OnColour);
-    LocalizedLabel(*buy.gameObject(), "Label", "PopupDefeatContinueButtonLocaleKey", {-80, 12}, {320, 100},
-                   UiStyle::ButtonSize, HudStyle::OnColour, Face::Bold);
-    auto& coin = Glyph(*buy.gameObject(), "Coin", UiSpriteNames::Coin, "\u25CF", {140, 12}, 64, Engine::Color::white());
-    if (!Art::UiSprites::Get(UiSpriteNames::Coin)) SetGlyphColor(coin, HudStyle::Coin);
-    popup->buttonBuyValueText = Engine::Ref<Engine::Text>(
-        &Label(*buy.gameObject(), "Price", {232, 12}, {110, 80}, UiStyle::CounterSize, HudStyle::OnColour, Face::Bold));
+    auto& buy = TextButton(panel, "BuyButton", {}, UiStyle::PopupButton, UiStyle::Primary, "", UiStyle::ButtonSize,
+                           UiStyle::OnColour);
+    LocalizedLabel(*buy.gameObject(), "Label", "PopupDefeatContinueButtonLocaleKey", {-80, UiStyle::ButtonFaceLift},
+                   {320, 100}, UiStyle::ButtonSize, UiStyle::OnColour, Face::Bold);
+    auto& coin = Glyph(*buy.gameObject(), "Coin", UiSpriteNames::Coin, "\u25CF", {140, UiStyle::ButtonFaceLift}, 64,
+                       Engine::Color::white());
+    if (!Art::UiSprites::Get(UiSpriteNames::Coin)) SetGlyphColor(coin, UiStyle::Gold);
+    popup->buttonBuyValueText =
+        Engine::Ref<Engine::Text>(&Label(*buy.gameObject(), "Price", {232, UiStyle::ButtonFaceLift}, {110, 80},
+                                         UiStyle::CounterSize, UiStyle::OnColour, Face::Bold));
     popup->buttonBuyValueText->alignment = Engine::TextAnchor::MiddleLeft;
     popup->buttonBuy = Engine::Ref<Engine::Button>(&buy);
 
     popup->buttonWatchAd = Engine::Ref<Engine::Button>(
-        &Primary(panel, "WatchAdButton", 2, UiSpriteNames::IconVideo, "PopupDefeatWatchAdButtonLocaleKey"));
+        &Primary(panel, "WatchAdButton", UiSpriteNames::IconVideo, "PopupDefeatWatchAdButtonLocaleKey"));
     popup->buttonRestart = Engine::Ref<Engine::Button>(
-        &Secondary(panel, "RestartButton", -174, UiSpriteNames::IconRestart, "PopupDefeatRestartButtonLocaleKey"));
-    popup->buttonLeave = Engine::Ref<Engine::Button>(&Secondary(panel, "LeaveButton", -350, UiSpriteNames::IconHome,
-                                                                "PopupDefeatLeaveButtonLocaleKey", HudStyle::Danger));
+        &Secondary(panel, "RestartButton", UiSpriteNames::IconRestart, "PopupDefeatRestartButtonLocaleKey"));
+    popup->buttonLeave = Engine::Ref<Engine::Button>(
+        &Secondary(panel, "LeaveButton", UiSpriteNames::IconHome, "PopupDefeatLeaveButtonLocaleKey", UiStyle::Danger));
 }
 
 void BuildPowerupOffer(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupPowerupOffer);
     auto* popup = root->AddComponent<PopupPowerupOffer>();
-    auto& panel = Frame(*root, *popup, AssetBundleNames::PopupPowerupOffer, SceneNames::PopupPowerupOffer, 900);
-    LocalizedLabel(panel, "Title", "PopupPowerupOfferTitleLocaleKey", {0, 182}, {800, 80}, UiStyle::TitleSize,
-                   HudStyle::Ink, Face::Bold);
-    LocalizedLabel(panel, "Message", "PopupPowerupOfferDescriptionLocaleKey", {0, 66}, {720, 120}, UiStyle::BodySize,
-                   HudStyle::InkSoft);
-    Glyph(panel, "Powerup", UiSpriteNames::PowerupRandomLine, "", {0, 318}, 160, Engine::Color::white());
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupPowerupOffer,
+                                                 SceneNames::PopupPowerupOffer, 900);
+    // From the top the powerup, the title and the message; the two answers stacked up from the foot.
+    AnswersFromFoot(panel, 96);
+    HangFromTop(LocalizedLabel(panel, "Title", "PopupPowerupOfferTitleLocaleKey", {}, {800, 80}, UiStyle::TitleSize,
+                               UiStyle::Ink, Face::Bold),
+                228);
+    HangFromTop(LocalizedLabel(panel, "Message", "PopupPowerupOfferDescriptionLocaleKey", {}, {720, 120},
+                               UiStyle::BodySize, UiStyle::InkSoft),
+                324);
+    HangFromTop(Glyph(panel, "Powerup", UiSpriteNames::PowerupRandomLine, "", {}, 160, Engine::Color::white()), 52);
     auto offered = std::make_shared<PowerupConfig>(PowerupType::RandomLine);
     offered->NameLocaleKey = "PowerupRandomLineNameLocaleKey";
     popup->PowerupToActivate = offered;
     popup->ActivateButton = Engine::Ref<Engine::Button>(
-        &Primary(panel, "ActivateButton", -98, UiSpriteNames::IconCheck, "PopupPowerupOfferActivateButtonLocaleKey"));
+        &Primary(panel, "ActivateButton", UiSpriteNames::IconCheck, "PopupPowerupOfferActivateButtonLocaleKey"));
     popup->CloseButton = Engine::Ref<Engine::Button>(
-        &Secondary(panel, "CloseButton", -274, UiSpriteNames::IconCross, "PopupPowerupOfferCloseButtonLocaleKey"));
+        &Secondary(panel, "CloseButton", UiSpriteNames::IconCross, "PopupPowerupOfferCloseButtonLocaleKey"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "puzzle/hud/NonogramAudio.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 
 namespace Quintara::Nonogram {
 

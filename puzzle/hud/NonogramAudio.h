@@ -2,7 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "presentation/audio/SoundComponent.h"
-#include "puzzle/board/NonogramCellState.h"
+#include "nonogram/board/NonogramCellState.h"
 
 namespace Quintara::Nonogram {
 

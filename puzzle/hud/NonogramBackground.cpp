@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "puzzle/signals/NonogramFinishedSignal.h"
-#include "puzzle/signals/ToolChangedSignal.h"
+#include "nonogram/signals/NonogramFinishedSignal.h"
+#include "nonogram/signals/ToolChangedSignal.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
-#include "puzzle/board/NonogramToolButtons.h"
+#include "nonogram/board/NonogramToolButtons.h"
 
 namespace Quintara::Nonogram {
 

@@ -1,30 +1,29 @@
 #include "puzzle/hud/NonogramBottomHud.h"
 
+#include "nonogram/signals/ToolChangedSignal.h"
+#include "nonogram/signals/ZoomChangedSignal.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/hud/HudRules.h"
-#include "puzzle/hud/HudStyle.h"
-#include "puzzle/hud/HudWidgets.h"
 #include "puzzle/play/INonogramInteractor.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
-#include "puzzle/signals/ToolChangedSignal.h"
-#include "puzzle/signals/ZoomChangedSignal.h"
 #include "puzzle/skiplevel/UISkipLevelButton.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 
 namespace Quintara::Nonogram {
 
+using Art::UiStyle;
 using ServiceLocator::GameServices;
 
 namespace {
 void ShowSelected(const Engine::Ref<Engine::Button>& button, bool selected) {
     if (!button) return;
     if (auto* image = button->GetComponent<Engine::Image>())
-        image->color = selected ? HudStyle::Accent : HudStyle::Secondary;
-    if (auto* glyph = HudWidgets::ButtonGlyph(*button))
-        HudWidgets::SetGlyphColor(*glyph, selected ? HudStyle::OnColour : HudStyle::Ink);
+        image->color = selected ? UiStyle::Accent : UiStyle::Secondary;
+    if (auto* glyph = UI::ButtonGlyph(*button)) UI::SetGlyphColor(*glyph, selected ? UiStyle::OnColour : UiStyle::Ink);
 }
 }  // namespace
 
@@ -61,7 +60,7 @@ void NonogramBottomHud::SetupGameMode(NonogramGameMode mode) {
     SetUndoButtonActive(bar.undoVisible);
     SetZoomButtonActive(true);
     if (toolsHolderImage) {
-        Engine::Color backing = HudStyle::ToolWell;
+        Engine::Color backing = UiStyle::ToolWell;
         backing.a = bar.backingVisible ? backing.a : 0.0f;
         toolsHolderImage->color = backing;
     }
@@ -91,8 +90,8 @@ void NonogramBottomHud::RefreshUndoAvailability(bool canUndo) {
     if (!undoButton) return;
     undoButton->interactable = canUndo;
     // The backing fades by the button's states; the glyph on it greys with it.
-    if (auto* glyph = HudWidgets::ButtonGlyph(*undoButton))
-        HudWidgets::SetGlyphColor(*glyph, canUndo ? HudStyle::Ink : Art::UiStyle::DisabledInk);
+    if (auto* glyph = UI::ButtonGlyph(*undoButton))
+        UI::SetGlyphColor(*glyph, canUndo ? UiStyle::Ink : UiStyle::DisabledInk);
 }
 
 void NonogramBottomHud::OnUndoButtonPressed() {
@@ -105,7 +104,7 @@ void NonogramBottomHud::SetZoom(float scale) {
     zoomScale_ = scale;
     if (zoom_ && screenObject_) zoom_->SetZoomScale(scale);
     if (zoomButton) {
-        if (auto* glyph = HudWidgets::ButtonGlyph(*zoomButton)) {
+        if (auto* glyph = UI::ButtonGlyph(*zoomButton)) {
             const bool zoomedIn = scale > 1.0f;
             if (auto* image = glyph->GetComponent<Engine::Image>()) {
                 if (auto sprite = Art::UiSprites::Get(zoomedIn ? Art::UiSpriteNames::IconZoomOut

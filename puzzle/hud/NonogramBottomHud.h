@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "puzzle/board/NonogramToolButtons.h"
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/board/NonogramToolButtons.h"
+#include "nonogram/levels/NonogramGameMode.h"
 #include "puzzle/screen/NonogramBottomHudGraphics.h"
 #include "startup/signals/SignalListenerToken.h"
 

@@ -3,7 +3,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "puzzle/hud/HudRules.h"
 #include "puzzle/hud/PauseSceneArguments.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"

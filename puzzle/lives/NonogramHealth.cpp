@@ -1,6 +1,6 @@
 #include "puzzle/lives/NonogramHealth.h"
 
-#include "puzzle/signals/PlayerHealthChanged.h"
+#include "nonogram/signals/PlayerHealthChanged.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "puzzle/levels/RemoteRecordText.h"
+#include "nonogram/levels/RemoteRecordText.h"
 
 using Quintara::Nonogram::NonogramHealthConfig;
 namespace Text = Quintara::Nonogram::RemoteRecordText;

@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/screen/INonogramScreen.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
-#include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
-#include "puzzle/signals/PlayerHealthChanged.h"
+#include "nonogram/signals/NonogramCellChangeAttemptSignal.h"
+#include "nonogram/signals/PlayerHealthChanged.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"

@@ -1,10 +1,10 @@
 #include "puzzle/lives/PopupDefeatedGraphics.h"
 
 #include "economy/CreditsReasons.h"
-#include "economy/ShopPopupGraphics.h"
+#include "economy/ShopPopupOpener.h"
 #include "economy/SoftCurrencyLib.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "puzzle/analytics/NonogramAnalytics.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -56,7 +56,7 @@ void PopupDefeatedGraphics::BuyWithSC() {
     // The coins' flight to the button has no animation yet; the continue follows at once.
     Economy::SoftCurrencyLib::TryConsumeSoftCurrencyAndAct(
         price, Economy::CreditsReasons::HealthPurchase, [this] { ResolveWithContinue(); },
-        [] { Economy::ShopPopupGraphics::OpenPopup(Economy::ShopPopupGraphics::NotEnoughSC); });
+        [] { Economy::ShopPopupOpener::OpenPopup(Economy::ShopPopupOpener::NotEnoughSC); });
 }
 
 void PopupDefeatedGraphics::WatchAd() {

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "puzzle/hud/HudRules.h"
 #include "puzzle/lives/NonogramHealth.h"
-#include "puzzle/signals/PlayerHealthChanged.h"
+#include "nonogram/signals/PlayerHealthChanged.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "puzzle/signals/UndoPerformedSignal.h"
+#include "nonogram/signals/UndoPerformedSignal.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "puzzle/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/play/INonogramInteractor.h"
 
 namespace Quintara::GameSignals {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "puzzle/board/NonogramCell.h"
+#include "nonogram/board/NonogramCell.h"
 
 namespace Quintara::Nonogram {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramChange.h"
-#include "puzzle/clues/LineType.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramChange.h"
+#include "nonogram/clues/LineType.h"
 
 namespace Quintara::Nonogram {
 

@@ -1,7 +1,7 @@
 #include "puzzle/powerups/ChooseLineGraphics.h"
 
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramCellChange.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramCellChange.h"
 #include "puzzle/powerups/ChooseLineInput.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
 #include "puzzle/screen/BoardGraphics.h"

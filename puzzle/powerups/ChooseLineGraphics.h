@@ -1,5 +1,5 @@
 #pragma once
-#include "puzzle/clues/Line.h"
+#include "nonogram/clues/Line.h"
 #include "puzzle/powerups/ChooseLine.h"
 #include "puzzle/powerups/PowerupGraphics.h"
 

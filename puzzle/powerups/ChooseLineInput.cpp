@@ -1,13 +1,13 @@
 #include "puzzle/powerups/ChooseLineInput.h"
 
-#include "puzzle/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/powerups/BoardAnimatorLib.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
 #include "puzzle/screen/BoardGraphics.h"
 #include "puzzle/screen/CluesGraphics.h"
-#include "puzzle/signals/ClueHolderPressedSignal.h"
-#include "puzzle/signals/ClueHolderReleasedInSignal.h"
-#include "puzzle/signals/ClueHolderReleasedOutSignal.h"
+#include "nonogram/signals/ClueHolderPressedSignal.h"
+#include "nonogram/signals/ClueHolderReleasedInSignal.h"
+#include "nonogram/signals/ClueHolderReleasedOutSignal.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 

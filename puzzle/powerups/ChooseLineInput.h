@@ -4,7 +4,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Subscription.h"
-#include "puzzle/clues/Line.h"
+#include "nonogram/clues/Line.h"
 
 namespace Quintara::Nonogram {
 

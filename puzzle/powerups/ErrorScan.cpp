@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "puzzle/board/ClueMarkedChange.h"
+#include "nonogram/board/ClueMarkedChange.h"
 
 namespace Quintara::Nonogram {
 

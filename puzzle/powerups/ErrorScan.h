@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramChange.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramChange.h"
 
 namespace Quintara::Nonogram {
 

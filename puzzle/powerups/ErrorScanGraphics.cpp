@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "puzzle/board/ClueMarkedChange.h"
+#include "nonogram/board/ClueMarkedChange.h"
 #include "puzzle/powerups/BoardAnimatorLib.h"
 #include "puzzle/powerups/ErrorScan.h"
 #include "puzzle/powerups/PowerupSoundNames.h"

@@ -5,7 +5,7 @@
 #include "analytics/AnalyticsEvent.h"
 #include "analytics/KVAnalytics.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/powerups/PowerupTypeInfo.h"
 
 namespace Quintara::Nonogram {

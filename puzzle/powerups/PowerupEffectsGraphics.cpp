@@ -7,7 +7,7 @@
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "presentation/currency/ICurrencyAnimation.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Nonogram {

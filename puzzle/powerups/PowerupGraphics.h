@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
-#include "puzzle/board/NonogramChange.h"
+#include "nonogram/board/NonogramChange.h"
 
 namespace Quintara::Nonogram {
 

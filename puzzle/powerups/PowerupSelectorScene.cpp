@@ -13,10 +13,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectAnchors.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/audio/SoundComponent.h"
-#include "puzzle/hud/HudStyle.h"
-#include "puzzle/hud/HudWidgets.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/powerups/PowerupConfig.h"
 #include "puzzle/powerups/PowerupSelectorView.h"
@@ -27,15 +27,19 @@
 
 namespace Quintara::Nonogram {
 
-using namespace HudWidgets;
+using namespace UI;
 using Art::UiSpriteNames;
+using Art::UiStyle;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 namespace {
 
 constexpr int kSelectorSortingOrder = 40;  // over the level, under the powerup effects and popups
-constexpr float kCardWidth = 1016, kCardHeight = 640;
-constexpr float kAccessY = LevelHud::BottomBarHeight + 24 + HudStyle::IconButton / 2;
-constexpr float kCardY = kAccessY + HudStyle::IconButton / 2 + 24 + kCardHeight / 2;
+// The access button's centre over the screen's bottom edge; the card over it, across the screen.
+constexpr float kAccessY = LevelHud::BottomBarHeight + UiStyle::HudGap + UiStyle::IconButtonSize / 2;
+constexpr float kCardHeight = 640;
+constexpr float kCardBottom = kAccessY + UiStyle::IconButtonSize / 2 + UiStyle::HudGap;
 constexpr float kRise = 96;  // how far the card rises while it opens
 constexpr float kTransitionSeconds = 0.25f;
 constexpr float kRotationSeconds = 0.22f;
@@ -47,7 +51,10 @@ struct SlotPose {
 };
 constexpr std::array<SlotPose, PowerupSelectorView::SlotCount> kSlots = {
     {{-440, 0.55f, 0.0f}, {-258, 0.85f, 0.8f}, {0, 1.45f, 1.0f}, {258, 0.85f, 0.8f}, {440, 0.55f, 0.0f}}};
-constexpr float kIconsY = 150;
+// Bands across the card from its top: the icons (the arrows at its ends) and the names under them.
+constexpr float kIconsTop = 40, kIconsHeight = 260, kLabelsTop = 248, kLabelsHeight = 160;
+// The icons' middle over the card's middle.
+constexpr float kIconsY = kCardHeight / 2 - kIconsTop - kIconsHeight / 2;
 
 void Pose(Engine::GameObject& slot, const SlotPose& pose) {
     slot.rectTransform.anchoredPosition = {pose.x, 0};
@@ -178,7 +185,8 @@ public:
             const float t = frame.duration > 0 ? static_cast<float>(frame.time / frame.duration) : 1.0f;
             const float k = Engine::Easing::Evaluate(Engine::Ease::OutQuad, opening ? t : 1 - t);
             if (auto* group = root->GetComponent<Engine::CanvasGroup>()) group->alpha = k;
-            if (auto* card = root->FindChild("Card")) card->rectTransform.anchoredPosition.y = kCardY - kRise * (1 - k);
+            if (auto* card = root->FindChild("Card"))
+                card->rectTransform.anchoredPosition.y = kCardBottom - kRise * (1 - k);
         }
         bool opening;
     };
@@ -198,7 +206,7 @@ std::shared_ptr<Engine::TimelineAsset> Transition(const char* name, bool opening
 }
 
 Engine::Image& SlotImage(Engine::GameObject& row, const std::string& name, int index) {
-    auto& slot = Element(row, name, {0.5f, 0.5f}, {kSlots[index].x, 0}, {160, 160});
+    auto& slot = Element(row, name, {kSlots[index].x, 0}, {160, 160});
     auto& image = Fill(slot, Engine::Color::white());
     image.preserveAspect = true;
     Pose(slot, kSlots[index]);
@@ -207,36 +215,37 @@ Engine::Image& SlotImage(Engine::GameObject& row, const std::string& name, int i
 
 void BuildActivateArea(Engine::GameObject& card, PowerupSelectorView& view) {
     constexpr float y = -190;
-    auto& activate = TextButton(card, "ActivateButton", {0.5f, 0.5f}, {0, y}, {600, 160}, HudStyle::Primary, "", 48,
-                                HudStyle::OnColour);
+    auto& activate = TextButton(card, "ActivateButton", {0, y}, UiStyle::PopupButton, UiStyle::Primary, "",
+                                UiStyle::ButtonSize, UiStyle::OnColour);
     view.activateButton = Engine::Ref<Engine::Button>(&activate);
-    auto& face = Element(*activate.gameObject(), "Face", {0.5f, 0.5f}, {0, 12}, {540, 112});
+    auto& face = Element(*activate.gameObject(), "Face", {0, UiStyle::ButtonFaceLift}, {540, 112});
     face.AddComponent<Engine::CanvasGroup>();
-    auto& use = LocalizedLabel(face, "Label", "PowerupSelectorUseLocaleKey", {-100, 0}, {300, 90},
-                               Art::UiStyle::ButtonSize, HudStyle::OnColour, Face::Bold);
+    auto& use = LocalizedLabel(face, "Label", "PowerupSelectorUseLocaleKey", {-100, 0}, {300, 90}, UiStyle::ButtonSize,
+                               UiStyle::OnColour, Face::Bold);
     use.wrap = false;
     Glyph(face, "Coin", UiSpriteNames::Coin, "\u25CF", {92, 0}, 72, Engine::Color::white());
-    auto& price = Label(face, "Price", {186, 0}, {130, 80}, Art::UiStyle::ButtonSize, HudStyle::OnColour, Face::Bold);
+    auto& price = Label(face, "Price", {186, 0}, {130, 80}, UiStyle::ButtonSize, UiStyle::OnColour, Face::Bold);
     view.priceText = Engine::Ref<Engine::Text>(&price);
-    auto& stroke = Element(face, "DiscountStroke", {0.5f, 0.5f}, {186, 0}, {120, 8});
-    Fill(stroke, HudStyle::OnColour);
+    auto& stroke = Element(face, "DiscountStroke", {186, 0}, {120, 8});
+    Fill(stroke, UiStyle::OnColour);
     view.discountStroke = Engine::Ref<Engine::GameObject>(&stroke);
-    // The free tag sits on the button's top right corner.
-    auto& tag = Element(*activate.gameObject(), "FreeTag", {0.5f, 0.5f}, {232, 92}, {200, 80});
-    SpriteFill(tag, UiSpriteNames::Chip, Art::UiStyle::Success);
-    LocalizedLabel(tag, "Label", "PowerupSelectorFreeLocaleKey", {0, 4}, {170, 56}, Art::UiStyle::CaptionSize,
-                   HudStyle::OnColour, Face::Bold)
+    // The free tag sits on the button's top right corner, over its edges.
+    auto& tag = Element(*activate.gameObject(), "FreeTag", {}, {});
+    RectAnchors::Pin(tag.rectTransform, TextAnchor::UpperRight, {200, 80}, {32, 52});
+    SpriteImage(tag, UiSpriteNames::Chip, UiStyle::Success);
+    LocalizedLabel(tag, "Label", "PowerupSelectorFreeLocaleKey", {0, 4}, {170, 56}, UiStyle::CaptionSize,
+                   UiStyle::OnColour, Face::Bold)
         .wrap = false;
     view.freeTag = Engine::Ref<Engine::GameObject>(&tag);
 
     // In its place while locked: the stars that unlock it.
-    auto& unlock = Element(card, "UnlockInfo", {0.5f, 0.5f}, {0, y}, {600, 128});
-    SpriteFill(unlock, UiSpriteNames::Chip, Art::UiStyle::Locked);
-    Glyph(unlock, "Lock", UiSpriteNames::IconLock, "\u25A0", {-236, 4}, 64, Art::UiStyle::LockedInk);
+    auto& unlock = Element(card, "UnlockInfo", {0, y}, {600, 128});
+    SpriteImage(unlock, UiSpriteNames::Chip, UiStyle::Locked);
+    Glyph(unlock, "Lock", UiSpriteNames::IconLock, "\u25A0", {-236, 4}, 64, UiStyle::LockedInk);
     auto& caption = LocalizedLabel(unlock, "Caption", "PowerupSelectorUnlockLocaleKey", {-34, 4}, {330, 64},
-                                   Art::UiStyle::BodySize, HudStyle::Ink);
+                                   UiStyle::BodySize, UiStyle::Ink);
     caption.wrap = false;
-    auto& stars = Label(unlock, "Stars", {172, 4}, {90, 64}, Art::UiStyle::CounterSize, HudStyle::Ink, Face::Bold);
+    auto& stars = Label(unlock, "Stars", {172, 4}, {90, 64}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold);
     Glyph(unlock, "Star", UiSpriteNames::Star, "\u2605", {240, 6}, 64, Engine::Color::white());
     auto* info = unlock.AddComponent<UnlockInfoGraphics>();
     info->starsToUnlock = Engine::Ref<Engine::Text>(&stars);
@@ -245,10 +254,14 @@ void BuildActivateArea(Engine::GameObject& card, PowerupSelectorView& view) {
 }
 
 void BuildCard(Engine::GameObject& selector, PowerupSelectorView& view) {
-    auto& card = Element(selector, "Card", {0.5f, 0}, {0, kCardY}, {kCardWidth, kCardHeight});
-    SpriteFill(card, UiSpriteNames::Panel, HudStyle::Panel, true);  // touches on the card stay on it
+    auto& card = Element(selector, "Card", {}, {});
+    RectAnchors::FillWidth(card.rectTransform, TextAnchor::LowerCenter, kCardHeight,
+                           {.left = UiStyle::ScreenMargin, .right = UiStyle::ScreenMargin, .bottom = kCardBottom});
+    SpriteImage(card, UiSpriteNames::Panel, UiStyle::Board, true);  // touches on the card stay on it
 
-    auto& row = Element(card, "Icons", {0.5f, 0.5f}, {0, kIconsY}, {kCardWidth, 260});
+    // The icons turn about the band's middle; their places are the carousel's poses.
+    auto& row = Element(card, "Icons", {}, {});
+    RectAnchors::FillWidth(row.rectTransform, TextAnchor::UpperCenter, kIconsHeight, {.top = kIconsTop});
     view.preloadedPreviousPowerupIcon = Engine::Ref<Engine::Image>(&SlotImage(row, "PreloadedPrevious", 0));
     view.previousPowerupIcon = Engine::Ref<Engine::Image>(&SlotImage(row, "Previous", 1));
     view.currentPowerupIcon = Engine::Ref<Engine::Image>(&SlotImage(row, "Current", 2));
@@ -260,47 +273,55 @@ void BuildCard(Engine::GameObject& selector, PowerupSelectorView& view) {
     row.AddComponent<PowerupSelectorButtonsGraphics>()->powerupSelectorGraphics =
         Engine::Ref<PowerupSelectorView>(&view);
 
-    auto& labels = Element(card, "Labels", {0.5f, 0.5f}, {0, -8}, {kCardWidth, 160});
+    auto& labels = Element(card, "Labels", {}, {});
+    RectAnchors::FillWidth(labels.rectTransform, TextAnchor::UpperCenter, kLabelsHeight, {.top = kLabelsTop});
     labels.AddComponent<Engine::CanvasGroup>();
     view.previousPowerupLabel = Engine::Ref<Engine::Text>(
-        &Label(labels, "Previous", {kSlots[1].x, 64}, {220, 56}, Art::UiStyle::CaptionSize, HudStyle::InkSoft));
+        &Label(labels, "Previous", {kSlots[1].x, 64}, {220, 56}, UiStyle::CaptionSize, UiStyle::InkSoft));
     view.currentPowerupLabel = Engine::Ref<Engine::Text>(
-        &Label(labels, "Current", {0, -12}, {520, 72}, Art::UiStyle::HeadingSize, HudStyle::Ink, Face::Bold));
+        &Label(labels, "Current", {0, -12}, {520, 72}, UiStyle::HeadingSize, UiStyle::Ink, Face::Bold));
     view.nextPowerupLabel = Engine::Ref<Engine::Text>(
-        &Label(labels, "Next", {kSlots[3].x, 64}, {220, 56}, Art::UiStyle::CaptionSize, HudStyle::InkSoft));
+        &Label(labels, "Next", {kSlots[3].x, 64}, {220, 56}, UiStyle::CaptionSize, UiStyle::InkSoft));
     auto* labelAnimator = labels.AddComponent<Engine::Animator>();
     labelAnimator->SetController(LabelController());
     view.labelAnimator = Engine::Ref<Engine::Animator>(labelAnimator);
 
-    auto& navigation = Element(card, "Navigation", {0.5f, 0.5f}, {0, kIconsY}, {kCardWidth, 160});
+    // The arrows at the ends of the icons' band.
+    auto& navigation = Element(card, "Navigation", {}, {});
+    constexpr float arrowInset = 16;
+    RectAnchors::FillWidth(navigation.rectTransform, TextAnchor::UpperCenter, kIconsHeight,
+                           {.left = arrowInset, .right = arrowInset, .top = kIconsTop});
     const Engine::Vector2 arrow{128, 128};
-    view.previousButton = Engine::Ref<Engine::Button>(
-        &IconButton(navigation, "PreviousButton", {0.5f, 0.5f}, {-428, 0}, arrow, HudStyle::Secondary,
-                    UiSpriteNames::IconArrowLeft, "\u2190", 72, HudStyle::Ink));
-    view.nextButton = Engine::Ref<Engine::Button>(&IconButton(navigation, "NextButton", {0.5f, 0.5f}, {428, 0}, arrow,
-                                                              HudStyle::Secondary, UiSpriteNames::IconArrowRight,
-                                                              "\u2192", 72, HudStyle::Ink));
+    auto& previous = IconButton(navigation, "PreviousButton", {}, UiSpriteNames::IconArrowLeft, UiStyle::Secondary,
+                                UiStyle::Ink, {.size = arrow, .glyph = 72, .fallback = "\u2190"});
+    RectAnchors::Pin(previous.gameObject()->rectTransform, TextAnchor::MiddleLeft, arrow);
+    view.previousButton = Engine::Ref<Engine::Button>(&previous);
+    auto& next = IconButton(navigation, "NextButton", {}, UiSpriteNames::IconArrowRight, UiStyle::Secondary,
+                            UiStyle::Ink, {.size = arrow, .glyph = 72, .fallback = "\u2192"});
+    RectAnchors::Pin(next.gameObject()->rectTransform, TextAnchor::MiddleRight, arrow);
+    view.nextButton = Engine::Ref<Engine::Button>(&next);
     view.navigationsButtons = Engine::Ref<Engine::GameObject>(&navigation);
 
     view.powerupInfoButton = Engine::Ref<Engine::Button>(
-        &IconButton(card, "InfoButton", {0.5f, 0.5f}, {132, kIconsY + 100}, {104, 104}, HudStyle::Accent,
-                    UiSpriteNames::IconInfo, "i", 56, HudStyle::OnColour));
+        &IconButton(card, "InfoButton", {132, kIconsY + 100}, UiSpriteNames::IconInfo, UiStyle::Accent,
+                    UiStyle::OnColour, {.size = {104, 104}, .glyph = 56, .fallback = "i"}));
 
     BuildActivateArea(card, view);
 
     // The video offer: present, never entered in this edition.
-    auto& ad = TextButton(card, "AdOfferButton", {0.5f, 0.5f}, {0, kCardHeight / 2 + 70}, {300, 110}, HudStyle::Accent,
-                          "", 40, HudStyle::OnColour);
+    auto& ad = TextButton(card, "AdOfferButton", {0, kCardHeight / 2 + 70}, {300, 110}, UiStyle::Accent, "",
+                          UiStyle::BodySize, UiStyle::OnColour);
     view.adOfferButton = Engine::Ref<Engine::Button>(&ad);
-    view.adOfferText = Engine::Ref<Engine::Text>(
-        &Label(*ad.gameObject(), "Text", {0, 12}, {240, 64}, Art::UiStyle::BodySize, HudStyle::OnColour, Face::Bold));
+    view.adOfferText = Engine::Ref<Engine::Text>(&Label(*ad.gameObject(), "Text", {0, UiStyle::ButtonFaceLift},
+                                                        {240, 64}, UiStyle::BodySize, UiStyle::OnColour, Face::Bold));
     ad.gameObject()->SetActive(false);
 }
 
 void BuildAccessButton(Engine::GameObject& root, PowerupSelectorView& view) {
-    auto& button = IconButton(root, "AccessButton", {1, 0}, {-(HudStyle::Margin + HudStyle::IconButton / 2), kAccessY},
-                              {HudStyle::IconButton, HudStyle::IconButton}, HudStyle::Accent,
-                              UiSpriteNames::IconPowerup, "\u2726", HudStyle::IconGlyph, HudStyle::OnColour);
+    // At the bottom right corner over the bar; placed by its centre, which it swells about.
+    auto& button = IconButton(root, "AccessButton", {-(UiStyle::ScreenMargin + UiStyle::IconButtonSize / 2), kAccessY},
+                              UiSpriteNames::IconPowerup, UiStyle::Accent, UiStyle::OnColour,
+                              {.fallback = "\u2726", .anchor = {1, 0}});
     auto& object = *button.gameObject();
     auto* animator = object.AddComponent<Engine::Animator>();
     animator->SetController(AccessButtonController());
@@ -310,9 +331,9 @@ void BuildAccessButton(Engine::GameObject& root, PowerupSelectorView& view) {
     access->selectorGraphics = Engine::Ref<PowerupSelectorView>(&view);
     access->animator = Engine::Ref<Engine::Animator>(animator);
     // The alert badge: a powerup newly unlocked and not read about yet.
-    auto& badge = Element(object, "Alert", {0.5f, 0.5f}, {58, 62}, {56, 56});
-    Label(badge, "Dot", {0, 0}, {72, 72}, 64, HudStyle::Danger, Face::Bold).text = "\u25CF";
-    Label(badge, "Mark", {0, 2}, {40, 44}, 32, HudStyle::OnColour, Face::Bold).text = "!";
+    auto& badge = Element(object, "Alert", {58, 62}, {56, 56});
+    Label(badge, "Dot", {0, 0}, {72, 72}, 64, UiStyle::Danger, Face::Bold).text = "\u25CF";
+    Label(badge, "Mark", {0, 2}, {40, 44}, UiStyle::CaptionSize, UiStyle::OnColour, Face::Bold).text = "!";
     access->alertIcon = Engine::Ref<Engine::GameObject>(&badge);
     badge.SetActive(false);
     view.powerupAccessButton = Engine::Ref<Engine::Button>(&button);
@@ -346,7 +367,7 @@ PowerupSelectorView& PowerupSelectorScene::Build(Engine::GameObject& canvasRoot,
     auto& selector = Stretched(root, "Selector");
     selector.AddComponent<Engine::CanvasGroup>()->alpha = 0;
     auto& background = Stretched(selector, "Background");
-    Engine::Color dim = HudStyle::Backdrop;
+    Engine::Color dim = UiStyle::Overlay;
     dim.a = 0.45f;
     Fill(background, dim, true);
     view->powerupBgButton = Engine::Ref<Engine::Button>(background.AddComponent<Engine::Button>());

@@ -1,6 +1,6 @@
 #include "puzzle/powerups/RandomLine.h"
 
-#include "puzzle/board/NonogramCellChange.h"
+#include "nonogram/board/NonogramCellChange.h"
 
 namespace Quintara::Nonogram {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
-#include "puzzle/board/NonogramCellChange.h"
+#include "nonogram/board/NonogramCellChange.h"
 #include "puzzle/powerups/BoardAnimatorLib.h"
 #include "puzzle/powerups/PowerupSceneEffects.h"
 #include "puzzle/powerups/PowerupSoundNames.h"

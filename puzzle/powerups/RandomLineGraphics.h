@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "engine/core/Ref.h"
-#include "puzzle/clues/Line.h"
+#include "nonogram/clues/Line.h"
 #include "puzzle/powerups/PowerupGraphics.h"
 
 namespace Quintara::Nonogram {

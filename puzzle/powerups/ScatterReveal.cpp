@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "puzzle/board/NonogramCellChange.h"
+#include "nonogram/board/NonogramCellChange.h"
 
 namespace Quintara::Nonogram {
 

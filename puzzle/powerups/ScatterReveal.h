@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramChange.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramChange.h"
 
 namespace Quintara::Nonogram {
 

@@ -1,6 +1,6 @@
 #include "puzzle/powerups/ScatterRevealGraphics.h"
 
-#include "puzzle/board/NonogramCellChange.h"
+#include "nonogram/board/NonogramCellChange.h"
 #include "puzzle/powerups/PowerupSoundNames.h"
 #include "puzzle/powerups/ScatterReveal.h"
 #include "puzzle/screen/BoardGraphics.h"

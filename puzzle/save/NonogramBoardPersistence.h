@@ -5,9 +5,9 @@
 
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramBoardPreTypedFactory.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoardPreTypedFactory.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/signals/SignalListenerToken.h"
 
 namespace Quintara::Nonogram {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "puzzle/clues/LineClue.h"
-#include "puzzle/scene/ClassicClueHolderView.h"
+#include "nonogram/clues/LineClue.h"
+#include "puzzle/scene/ClassicNonogramClueHolderGraphics.h"
 
 namespace Quintara::Nonogram {
 
@@ -18,12 +18,12 @@ void CluesView::CheckLineType(LineType lineType) {
         throw std::invalid_argument("The line type must be Column or Row");
 }
 
-ClassicClueHolderView& CluesView::Holder(LineType lineType, int lineIndex) const {
+ClassicNonogramClueHolderGraphics& CluesView::Holder(LineType lineType, int lineIndex) const {
     const auto& holders = lineType == LineType::Column ? ColumnHolders : RowHolders;
     return *holders.at(static_cast<std::size_t>(lineIndex));
 }
 
-ClueHolderGraphics& CluesView::GetClueHolder(LineType lineType, int lineIndex) { return Holder(lineType, lineIndex); }
+NonogramClueHolderGraphics& CluesView::GetClueHolder(LineType lineType, int lineIndex) { return Holder(lineType, lineIndex); }
 
 void CluesView::UpdateColumnClueColor(int x) {
     Holder(LineType::Column, x).UpdateClueColor(*columnClues_.at(static_cast<std::size_t>(x)));

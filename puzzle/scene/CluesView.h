@@ -6,7 +6,7 @@
 
 namespace Quintara::Nonogram {
 
-class ClassicClueHolderView;
+class ClassicNonogramClueHolderGraphics;
 class LineClue;
 
 // The clue holders of every column and row, each list indexed by line, recoloured when the
@@ -16,11 +16,11 @@ public:
     void Init(const std::vector<std::shared_ptr<LineClue>>& columnClues,
               const std::vector<std::shared_ptr<LineClue>>& rowClues);
 
-    std::vector<ClassicClueHolderView*> ColumnHolders;
-    std::vector<ClassicClueHolderView*> RowHolders;
+    std::vector<ClassicNonogramClueHolderGraphics*> ColumnHolders;
+    std::vector<ClassicNonogramClueHolderGraphics*> RowHolders;
 
-    ClassicClueHolderView& Holder(LineType lineType, int lineIndex) const;
-    ClueHolderGraphics& GetClueHolder(LineType lineType, int lineIndex) override;
+    ClassicNonogramClueHolderGraphics& Holder(LineType lineType, int lineIndex) const;
+    NonogramClueHolderGraphics& GetClueHolder(LineType lineType, int lineIndex) override;
     void UpdateColumnClueColor(int x);
     void UpdateRowClueColor(int y);
     void HighlightClue(LineType lineType, int index) override;

@@ -1,6 +1,6 @@
 #include "puzzle/scene/NonogramGridTouchArea.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "puzzle/play/INonogramInteractor.h"
 
 namespace Quintara::Nonogram {

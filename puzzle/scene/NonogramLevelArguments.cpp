@@ -4,8 +4,8 @@
 
 #include "campaigns/NonogramSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "engine/core/Log.h"
-#include "puzzle/levels/LevelConfigReader.h"
+#include "engine/core/Debug.h"
+#include "nonogram/levels/LevelConfigReader.h"
 
 namespace Quintara::Nonogram {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "campaigns/NonogramSceneArguments.h"
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/levels/NonogramGameMode.h"
 
 namespace Quintara::Nonogram {
 

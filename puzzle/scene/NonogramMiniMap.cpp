@@ -5,13 +5,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramCell.h"
-#include "puzzle/scene/ScenePalette.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramCell.h"
+#include "presentation/art/UiStyle.h"
 
 namespace Quintara::Nonogram {
 
-namespace P = ScenePalette;
+using Art::UiStyle;
 
 namespace {
 Engine::GameObject* Centered(const char* name, Engine::GameObject* parent) {
@@ -25,7 +25,7 @@ void NonogramMiniMap::Initialize(const NonogramBoard& board) {
     if (!image_) {
         outline_ = Centered("Outline", gameObject());
         auto* frame = outline_->AddComponent<Engine::Image>();
-        frame->color = P::MiniMapOutline;
+        frame->color = UiStyle::GridDivider;
         frame->raycastTarget = false;
         auto* picture = Centered("Image", gameObject());
         image_ = picture->AddComponent<Engine::RawImage>();
@@ -33,7 +33,7 @@ void NonogramMiniMap::Initialize(const NonogramBoard& board) {
         if (!GetComponent<Engine::CanvasGroup>()) gameObject()->AddComponent<Engine::CanvasGroup>();
     }
     height_ = board.Height();
-    texture_ = std::make_shared<Engine::Texture>(board.Width(), board.Height(), P::MiniMapPaper);
+    texture_ = std::make_shared<Engine::Texture>(board.Width(), board.Height(), UiStyle::Board);
     texture_->filterMode = Engine::FilterMode::Point;
     for (int x = 0; x < board.Width(); ++x)
         for (int y = 0; y < board.Height(); ++y) SetPixel(x, y, board.Cell(x, y).State());
@@ -44,7 +44,7 @@ void NonogramMiniMap::Initialize(const NonogramBoard& board) {
 void NonogramMiniMap::SetPixel(int x, int y, NonogramCellState state) {
     const bool painted = state == NonogramCellState::Painted || state == NonogramCellState::PaintedByPowerup;
     // The texture's rows go up; the board's row 0 is its top row.
-    texture_->SetPixel(x, height_ - 1 - y, painted ? P::CellPainted : P::MiniMapPaper);
+    texture_->SetPixel(x, height_ - 1 - y, painted ? UiStyle::PaintedCell : UiStyle::Board);
 }
 
 void NonogramMiniMap::UpdateCellChange(const NonogramCellChange& cellChange) {

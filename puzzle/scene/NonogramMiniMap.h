@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "puzzle/board/NonogramCellChange.h"
+#include "nonogram/board/NonogramCellChange.h"
 
 namespace Engine {
 class RawImage;

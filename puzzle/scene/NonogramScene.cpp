@@ -1,8 +1,8 @@
 #include "puzzle/scene/NonogramScene.h"
 
 #include "campaigns/NonogramSceneArguments.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -11,13 +11,14 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/ui/KVSafeArea.h"
+#include "presentation/art/UiStyle.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/endscreen/EndGameScreen.h"
 #include "puzzle/endscreen/NonogramEndGame.h"
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/hud/NonogramAudio.h"
-#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramZoomScrollView.h"
-#include "puzzle/scene/ScenePalette.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -26,22 +27,9 @@
 
 namespace Quintara::Nonogram {
 
+using Art::UiStyle;
 using Campaign::NonogramSceneArguments;
-
-namespace {
-
-Engine::GameObject* Stretch(const char* name, Engine::GameObject* parent, float bottom = 0.0f, float top = 0.0f) {
-    auto* o = Engine::GameObject::Create(name, parent);
-    auto& rt = o->rectTransform;
-    rt.anchorMin = {0.0f, 0.0f};
-    rt.anchorMax = {1.0f, 1.0f};
-    rt.pivot = {0.5f, 0.5f};
-    rt.sizeDelta = {0.0f, -(bottom + top)};
-    rt.anchoredPosition = {0.0f, (bottom - top) / 2.0f};
-    return o;
-}
-
-}  // namespace
+using UI::Stretched;
 
 void NonogramScene::Register() {
     Engine::SceneManager::RegisterScene(Constants::AssetBundleNames::Nonogram, Constants::SceneNames::Nonogram,
@@ -51,17 +39,18 @@ void NonogramScene::Register() {
 void NonogramScene::Build(Engine::Scene& scene) {
     auto* root = scene.CreateRoot("NonogramCanvas");
     root->AddComponent<Engine::Canvas>();
-    auto* background = Stretch("Background", root);
-    background->AddComponent<Engine::Image>()->color = ScenePalette::Background;
-    auto* safe = Stretch("SafeArea", root);
+    auto& background = Stretched(*root, "Background");
+    background.AddComponent<Engine::Image>()->color = UiStyle::Background;
+    auto* safe = &Stretched(*root, "SafeArea");
     safe->AddComponent<KVKit::KVSafeArea>();
 
     // The board area: a masked viewport that scrolls its content while zoomed in.
-    auto* area = Stretch("LevelPuzzleArea", safe, LevelHud::BottomBarHeight, LevelHud::TopBarHeight);
+    auto* area =
+        &Stretched(*safe, "LevelPuzzleArea", {.top = LevelHud::TopBarHeight, .bottom = LevelHud::BottomBarHeight});
     area->AddComponent<Engine::RectMask>();
     auto* catcher = area->AddComponent<Engine::Image>();
     catcher->color = Engine::Color::clear();  // takes the drags that scroll the zoomed board
-    auto* content = Stretch("BoardContent", area);
+    auto* content = &Stretched(*area, "BoardContent");
     auto* boardGroup = content->AddComponent<Engine::CanvasGroup>();
     auto* scroll = area->AddComponent<Engine::ScrollRect>();
     scroll->content = content;
@@ -69,7 +58,7 @@ void NonogramScene::Build(Engine::Scene& scene) {
 
     auto* boardObject = Engine::GameObject::Create("NonogramBoard", content);
     boardObject->rectTransform.anchorMin = boardObject->rectTransform.anchorMax = {0.5f, 0.5f};
-    auto* board = boardObject->AddComponent<NonogramBoardView>();
+    auto* board = boardObject->AddComponent<NonogramGridBuilder>();
     board->levelPuzzleArea = area;
     board->scroll = scroll;
 
@@ -101,7 +90,7 @@ NonogramScene::Parts NonogramScene::Find() {
         parts.canvasRoot = root;
         parts.safeArea = root->FindChild("SafeArea");
         parts.screen = root->GetComponent<NonogramGraphics>();
-        parts.board = root->GetComponentInChildren<NonogramBoardView>();
+        parts.board = root->GetComponentInChildren<NonogramGridBuilder>();
         parts.zoom = root->GetComponentInChildren<NonogramZoomScrollView>();
         break;
     }

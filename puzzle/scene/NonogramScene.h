@@ -7,7 +7,7 @@ class Scene;
 
 namespace Quintara::Nonogram {
 
-class NonogramBoardView;
+class NonogramGridBuilder;
 class NonogramGraphics;
 class NonogramZoomScrollView;
 
@@ -30,7 +30,7 @@ public:
         Engine::GameObject* canvasRoot = nullptr;
         Engine::GameObject* safeArea = nullptr;
         NonogramGraphics* screen = nullptr;
-        NonogramBoardView* board = nullptr;
+        NonogramGridBuilder* board = nullptr;
         NonogramZoomScrollView* zoom = nullptr;
     };
     // The parts of the open puzzle scene; all null when none is open.

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Routine.h"
-#include "puzzle/board/NonogramCellState.h"
-#include "puzzle/clues/LineType.h"
+#include "nonogram/board/NonogramCellState.h"
+#include "nonogram/clues/LineType.h"
 #include "puzzle/screen/HighlightType.h"
 
 namespace Quintara::Nonogram {

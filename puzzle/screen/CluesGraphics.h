@@ -1,7 +1,7 @@
 #pragma once
-#include "puzzle/board/ClueMarkedChange.h"
-#include "puzzle/clues/LineType.h"
-#include "puzzle/screen/ClueHolderGraphics.h"
+#include "nonogram/board/ClueMarkedChange.h"
+#include "nonogram/clues/LineType.h"
+#include "puzzle/screen/NonogramClueHolderGraphics.h"
 
 namespace Quintara::Nonogram {
 
@@ -10,7 +10,7 @@ namespace Quintara::Nonogram {
 class CluesGraphics {
 public:
     virtual ~CluesGraphics() = default;
-    virtual ClueHolderGraphics& GetClueHolder(LineType lineType, int lineIndex) = 0;
+    virtual NonogramClueHolderGraphics& GetClueHolder(LineType lineType, int lineIndex) = 0;
     virtual void HighlightClue(LineType lineType, int index) = 0;
     virtual void UnhighlightClue(LineType lineType, int index) = 0;
     virtual void DisplayClueAsWrong(const ClueMarkedChange& markedClue) = 0;

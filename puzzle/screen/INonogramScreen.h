@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/levels/NonogramGameMode.h"
 
 namespace Engine {
 class Behaviour;

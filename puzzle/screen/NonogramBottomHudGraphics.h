@@ -1,5 +1,5 @@
 #pragma once
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/levels/NonogramGameMode.h"
 
 namespace Quintara::Nonogram {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/levels/NonogramGameMode.h"
 
 namespace Quintara::Campaign {
 class ICampaignProgression;

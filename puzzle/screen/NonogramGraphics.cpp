@@ -8,7 +8,7 @@
 #include "economy/SoftCurrencyLib.h"
 #include "economy/SoftCurrencyRecords.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/KVApp.h"
 #include "framework/pool/IInstanceManager.h"
 #include "persistence/dao/PowerupDao.h"
@@ -26,10 +26,10 @@
 #include "puzzle/screen/NonogramEndGameGraphics.h"
 #include "puzzle/screen/NonogramTopHudGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
-#include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
-#include "puzzle/signals/NonogramFinishedSignal.h"
-#include "puzzle/signals/NonogramLevelReloadedSignal.h"
-#include "puzzle/signals/ToolChangedSignal.h"
+#include "nonogram/signals/NonogramCellChangeAttemptSignal.h"
+#include "nonogram/signals/NonogramFinishedSignal.h"
+#include "nonogram/signals/NonogramLevelReloadedSignal.h"
+#include "nonogram/signals/ToolChangedSignal.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ILoadingIndicator.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -336,9 +336,9 @@ void NonogramGraphics::RunTutorial() {
     if (!board_ || !board_->LevelConfig() || board_->LevelConfig()->Tutorial.empty()) return;
     Engine::GameObject* object =
         KVKit::KVApp::InstanceManager().Instantiate(board_->LevelConfig()->Tutorial, gameObject(), false);
-    auto* tutorial = object ? object->GetComponent<TutorialGraphics>() : nullptr;
+    auto* tutorial = object ? object->GetComponent<ITutorialGraphics>() : nullptr;
     if (!tutorial) return;
-    tutorialGraphics_ = Engine::Ref<TutorialGraphics>(tutorial);
+    tutorialGraphics_ = Engine::Ref<ITutorialGraphics>(tutorial);
     tutorial->Run();
 }
 
@@ -364,7 +364,7 @@ void NonogramGraphics::RunPowerup(std::shared_ptr<PowerupConfig> config) {
     if (free || Economy::SoftCurrencyLib::HasEnoughSoftCurrency(config->Price())) {
         StartRoutine(powerupSystem->Run(*board_, config, powerupSelector, free));
     } else {
-        Economy::ShopPopupGraphics::OpenPopup(Economy::ShopPopupGraphics::NotEnoughSC);
+        Economy::ShopPopupOpener::OpenPopup(Economy::ShopPopupOpener::NotEnoughSC);
     }
 }
 

@@ -8,11 +8,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "framework/ui/KVBackKeyManager.h"
-#include "puzzle/board/NonogramToolButtons.h"
-#include "puzzle/levels/NonogramGameMode.h"
+#include "nonogram/board/NonogramToolButtons.h"
+#include "nonogram/levels/NonogramGameMode.h"
 #include "puzzle/screen/ApplicationHooks.h"
 #include "puzzle/screen/INonogramScreen.h"
-#include "puzzle/screen/TutorialGraphics.h"
+#include "puzzle/screen/ITutorialGraphics.h"
 
 namespace Quintara::Analytics {
 class NonogramAnalytics;
@@ -153,7 +153,7 @@ private:
     std::shared_ptr<Analytics::NonogramStatisticsLogger> statisticsLogger_;
     std::shared_ptr<INonogramInteractor> interactor_;
     std::shared_ptr<Analytics::NonogramAnalytics> analytics_;
-    Engine::Ref<TutorialGraphics> tutorialGraphics_;
+    Engine::Ref<ITutorialGraphics> tutorialGraphics_;
     NonogramToolButtons selectedTool_ = NonogramToolButtons::Pencil;
     bool disposed_ = false;
     bool focusLossPending_ = false;

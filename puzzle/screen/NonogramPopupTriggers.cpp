@@ -1,6 +1,6 @@
 #include "puzzle/screen/NonogramPopupTriggers.h"
 
-#include "puzzle/signals/NonogramFinishedSignal.h"
+#include "nonogram/signals/NonogramFinishedSignal.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 #include "startup/triggers/IGameTriggersService.h"

@@ -17,15 +17,15 @@
 #include "economy/shop/QuintaraShop.h"
 #include "economy/store/IShop.h"
 #include "economy/store/KVProduct.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "presentation/views/LoadingLocker.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Nonogram {

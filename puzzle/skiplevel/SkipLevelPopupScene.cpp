@@ -4,11 +4,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectAnchors.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "puzzle/hud/HudStyle.h"
-#include "puzzle/hud/HudWidgets.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/skiplevel/SkipLevelController.h"
 #include "puzzle/skiplevel/UISkipLevelPopup.h"
 #include "screens/popups/PopupScenes.h"
@@ -21,46 +21,46 @@ using Art::UiSpriteNames;
 using Art::UiStyle;
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
-using namespace HudWidgets;
+using namespace UI;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 namespace {
 
-constexpr Engine::Vector2 kCentre{0.5f, 0.5f};
 constexpr float kHeight = 1000;
 
 void BuildSkipLevel(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupSkipLevel);
     auto* popup = root->AddComponent<UISkipLevelPopup>();
-    auto& panel =
-        Popups::PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupSkipLevel, SceneNames::PopupSkipLevel);
-    panel.rectTransform.sizeDelta = {HudStyle::PopupWidth, kHeight};
-    if (auto* backdrop = root->FindChild("Backdrop"))
-        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = HudStyle::Backdrop;
-    if (auto* image = panel.GetComponent<Engine::Image>()) {
-        image->color = HudStyle::Panel;
-        image->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
-        if (image->sprite) image->type = Engine::Image::Type::Sliced;
-    }
-    const float top = kHeight / 2;
-    popup->CloseButton = Engine::Ref<Engine::Button>(
-        &IconButton(panel, "CloseButton", kCentre, {HudStyle::PopupWidth / 2 - 104, top - 96}, {152, 152},
-                    HudStyle::Secondary, UiSpriteNames::IconCross, "\u2715", HudStyle::IconGlyph, HudStyle::Ink));
-    auto& badge = Element(panel, "Badge", kCentre, {0, top - 250}, {220, 220});
-    SpriteFill(badge, UiSpriteNames::Chip, HudStyle::Accent);
-    Glyph(badge, "Glyph", UiSpriteNames::IconSkip, "\u23ED", {0, 0}, 130, HudStyle::OnColour);
-    LocalizedLabel(panel, "Title", UISkipLevelPopup::TitleLocaleKey, {0, top - 440}, {780, 90}, UiStyle::TitleSize,
-                   HudStyle::Ink, Face::Bold);
-    LocalizedLabel(panel, "Description", UISkipLevelPopup::DescriptionLocaleKey, {0, top - 570}, {760, 150},
-                   UiStyle::BodySize, HudStyle::InkSoft);
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupSkipLevel,
+                                                 SceneNames::PopupSkipLevel, kHeight);
+    // The close button in the top right corner; down the middle from the top the skip badge, the
+    // title and the description; the buy button at the foot.
+    auto& close = IconButton(panel, "CloseButton", {}, UiSpriteNames::IconCross, UiStyle::Secondary, UiStyle::Ink,
+                             {.fallback = "\u2715"});
+    auto& closePlace = close.gameObject()->rectTransform;
+    RectAnchors::Pin(closePlace, TextAnchor::UpperRight, closePlace.sizeDelta, {-28, -20});
+    popup->CloseButton = Engine::Ref<Engine::Button>(&close);
+    auto& badge = Element(panel, "Badge", {}, {});
+    RectAnchors::Pin(badge.rectTransform, TextAnchor::UpperCenter, {220, 220}, {0, -140});
+    SpriteImage(badge, UiSpriteNames::Chip, UiStyle::Accent);
+    Glyph(badge, "Glyph", UiSpriteNames::IconSkip, "\u23ED", {0, 0}, 130, UiStyle::OnColour);
+    auto& title = LocalizedLabel(panel, "Title", UISkipLevelPopup::TitleLocaleKey, {}, {}, UiStyle::TitleSize,
+                                 UiStyle::Ink, Face::Bold);
+    RectAnchors::Pin(title.gameObject()->rectTransform, TextAnchor::UpperCenter, {780, 90}, {0, -395});
+    auto& description = LocalizedLabel(panel, "Description", UISkipLevelPopup::DescriptionLocaleKey, {}, {},
+                                       UiStyle::BodySize, UiStyle::InkSoft);
+    RectAnchors::Pin(description.gameObject()->rectTransform, TextAnchor::UpperCenter, {760, 150}, {0, -495});
 
-    auto& buy = TextButton(panel, "BuyButton", kCentre, {0, -top + 150}, {HudStyle::PopupButtonWidth, 160},
-                           HudStyle::Primary, UISkipLevelPopup::BuyLocaleKey, UiStyle::CaptionSize, HudStyle::OnColour);
+    auto& buy = TextButton(panel, "BuyButton", {}, UiStyle::PopupButton, UiStyle::Primary,
+                           UISkipLevelPopup::BuyLocaleKey, UiStyle::CaptionSize, UiStyle::OnColour);
+    RectAnchors::Pin(buy.gameObject()->rectTransform, TextAnchor::LowerCenter, UiStyle::PopupButton, {0, 70});
     if (auto* label = ButtonLabel(buy)) {
         label->gameObject()->rectTransform.anchoredPosition = {0, 44};
         label->gameObject()->rectTransform.sizeDelta = {520, 50};
     }
     auto& price =
-        Label(*buy.gameObject(), "Price", {0, -6}, {520, 80}, UiStyle::ButtonSize, HudStyle::OnColour, Face::Bold);
+        Label(*buy.gameObject(), "Price", {0, -6}, {520, 80}, UiStyle::ButtonSize, UiStyle::OnColour, Face::Bold);
     popup->buySkipLevelButton = Engine::Ref<Engine::Button>(&buy);
     popup->buySkipLevelPrice = Engine::Ref<Engine::Text>(&price);
 }

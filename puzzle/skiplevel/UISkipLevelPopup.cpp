@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "puzzle/skiplevel/SkipLevelController.h"
 #include "puzzle/skiplevel/SkipLevelSceneArgs.h"
 #include "startup/constants/AssetBundleNames.h"

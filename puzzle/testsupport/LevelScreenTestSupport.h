@@ -29,7 +29,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "presentation/art/UiSprites.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/play/NonogramToggleCrossMove.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"

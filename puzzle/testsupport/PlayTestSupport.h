@@ -19,8 +19,8 @@
 #include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/SQLDatabase.h"
 #include "presentation/audio/IAudioGameService.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/testsupport/PuzzleTestSupport.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/testsupport/PuzzleTestSupport.h"
 #include "puzzle/play/INonogramInteractor.h"
 #include "puzzle/powerups/PowerupSceneEffects.h"
 #include "puzzle/screen/BoardGraphics.h"
@@ -124,7 +124,7 @@ public:
 // so the screen's weak handles can follow it.
 class RecordingBoardView : public Engine::Object, public BoardGraphics, public CluesGraphics {
 public:
-    struct Holder : ClueHolderGraphics {
+    struct Holder : NonogramClueHolderGraphics {
         Holder(RecordingBoardView& view, const char* holderName) : owner(view), name(holderName) {}
         void HighlightDown(int i) override { owner.Note(std::string("HighlightDown ") + name + std::to_string(i)); }
         void HighlightUp(int i) override { owner.Note(std::string("HighlightUp ") + name + std::to_string(i)); }
@@ -167,7 +167,7 @@ public:
     int GetLineAmount(LineType type) const override { return type == LineType::Column ? width : height; }
     CluesGraphics& Clues() override { return *this; }
 
-    ClueHolderGraphics& GetClueHolder(LineType type, int) override { return type == LineType::Column ? column : row; }
+    NonogramClueHolderGraphics& GetClueHolder(LineType type, int) override { return type == LineType::Column ? column : row; }
     void HighlightClue(LineType type, int i) override {
         Note(std::string("HighlightClue ") + Name(type) + std::to_string(i));
     }

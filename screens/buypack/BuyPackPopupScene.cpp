@@ -2,8 +2,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiStyle.h"
+#include "presentation/views/ScreenKit.h"
 #include "screens/buypack/UIBuyPackPopup.h"
-#include "screens/levelselect/SceneParts.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "startup/constants/AssetBundleNames.h"
@@ -15,49 +17,37 @@ using Art::UiSpriteNames;
 using Art::UiStyle;
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
-using namespace ScreenParts;
+using namespace UI;
 
 namespace {
 
-constexpr float kPopupWidth = 920;
 constexpr float kPopupHeight = 1120;
 
 void BuildBuyPack(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupBuyPack);
     auto* popup = root->AddComponent<UIBuyPackPopup>();
-    auto& panel =
-        Popups::PopupScenes::BuildFrame(*root, *popup, AssetBundleNames::PopupBuyPack, SceneNames::PopupBuyPack);
-    panel.rectTransform.sizeDelta = {kPopupWidth, kPopupHeight};
-    if (auto* backdrop = root->FindChild("Backdrop"))
-        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = UiStyle::Overlay;
-    if (auto* image = panel.GetComponent<Engine::Image>()) {
-        image->color = UiStyle::Board;
-        image->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
-        if (image->sprite) image->type = Engine::Image::Type::Sliced;
-    }
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupBuyPack,
+                                                 SceneNames::PopupBuyPack, kPopupHeight);
     const float top = kPopupHeight / 2;
 
-    auto& close = IconButton(panel, "CloseButton", {kPopupWidth / 2 - 112, top - 104}, UiSpriteNames::IconCross,
-                             UiStyle::Secondary, UiStyle::Ink);
-    popup->closeButton = Engine::Ref<Engine::Button>(&close);
-    auto& name = Label(panel, "PackName", {0, top - 200}, {640, 100}, UiStyle::TitleSize, UiStyle::Ink, true);
+    popup->closeButton = Engine::Ref<Engine::Button>(&CloseButton(panel));
+    auto& name = Label(panel, "PackName", {0, top - 200}, {640, 100}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold);
     popup->packNameTextLocalize = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(name, ""));
     auto& icon = Element(panel, "PackIcon", {0, 90}, {320, 320});
     auto& iconImage = SpriteImage(icon, UiSpriteNames::IconLock, UiStyle::LockedInk);
     iconImage.preserveAspect = true;
     popup->packIcon = Engine::Ref<Engine::Image>(&iconImage);
-    auto& description =
-        Label(panel, "PackDescription", {0, -166}, {780, 140}, UiStyle::BodySize, UiStyle::InkSoft, false);
+    auto& description = Label(panel, "PackDescription", {0, -166}, {780, 140}, UiStyle::BodySize, UiStyle::InkSoft);
     popup->packDescTextLocalize = Engine::Ref<OstrelLocalization::UI::TextLocalize>(
         &Localized(description, UIBuyPackPopup::DescriptionLocaleKey));
 
     // The buy button: the price beside a coin.
-    auto& buy = SpriteButton(panel, "BuyButton", {0, -top + 150}, {600, 160}, UiStyle::Primary);
+    auto& buy = SpriteButton(panel, "BuyButton", {0, -top + 150}, UiStyle::PopupButton, UiStyle::Primary);
     popup->buyButton = Engine::Ref<Engine::Button>(&buy);
-    auto& coin = Element(*buy.gameObject(), "Coin", {-90, kFaceLift}, {88, 88});
+    auto& coin = Element(*buy.gameObject(), "Coin", {-90, UiStyle::ButtonFaceLift}, {88, 88});
     SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white());
-    auto& price =
-        Label(*buy.gameObject(), "Price", {50, kFaceLift}, {200, 100}, UiStyle::ButtonSize, UiStyle::OnColour, true);
+    auto& price = Label(*buy.gameObject(), "Price", {50, UiStyle::ButtonFaceLift}, {200, 100}, UiStyle::ButtonSize,
+                        UiStyle::OnColour, Face::Bold);
     price.alignment = Engine::TextAnchor::MiddleLeft;
     popup->priceText = Engine::Ref<Engine::Text>(&price);
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/SpriteAsset.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
 

@@ -8,11 +8,16 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectAnchors.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
+#include "presentation/views/ScreenKit.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
 #include "screens/cloud/WantCloudDesyncGraphics.h"
 #include "screens/cloud/WantCloudSyncGraphics.h"
-#include "screens/levelselect/SceneParts.h"
 #include "screens/popups/PopupScenes.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -24,66 +29,65 @@ using Art::UiSpriteNames;
 using Art::UiStyle;
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
-using namespace ScreenParts;
+using namespace UI;
 
 namespace {
 
-constexpr float kWidth = 920;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
-Engine::GameObject& CardOf(Engine::GameObject& root, Popups::PopupBaseGraphics& popup, const std::string& bundle,
-                           const std::string& scene, float height) {
-    auto& panel = Popups::PopupKit::Card(root, popup, bundle, scene);
-    panel.rectTransform.sizeDelta = {kWidth, height};
-    return panel;
+// The answers' labels keep a wider rim than the kit's.
+constexpr Engine::Vector2 kAnswerLabelInset{48, 50};
+constexpr Engine::Vector2 kAnswer{360, 150};
+constexpr float kAnswerGap = 40;
+
+// A row across the card's foot, `bottom` above its lower edge, that lays its children out side by
+// side, `spacing` apart, centred.
+Engine::GameObject& FootRow(Engine::GameObject& panel, const std::string& name, float height, float bottom,
+                            float spacing) {
+    auto& row = Element(panel, name, {}, {});
+    RectAnchors::FillWidth(row.rectTransform, TextAnchor::LowerCenter, height, {.bottom = bottom});
+    auto* layout = row.AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    return row;
 }
 
-Engine::Text& LocalizedLabel(Engine::GameObject& parent, const std::string& name, const std::string& key,
-                             Engine::Vector2 position, Engine::Vector2 size, int fontSize, Engine::Color color,
-                             bool bold) {
-    auto& label = Label(parent, name, position, size, fontSize, color, bold);
-    Localized(label, key);
-    return label;
-}
-
-Engine::Button& LabelledButton(Engine::GameObject& parent, const std::string& name, const std::string& key,
-                               Engine::Vector2 position, Engine::Vector2 size, Engine::Color backing,
-                               Engine::Color ink) {
-    auto& button = SpriteButton(parent, name, position, size, backing);
-    LocalizedLabel(*button.gameObject(), "Label", key, {0, kFaceLift}, {size.x - 48, size.y - 50}, UiStyle::ButtonSize,
-                   ink, true);
-    return button;
-}
-
-void CloseButton(Engine::GameObject& panel, Popups::PopupBaseGraphics& popup, float top) {
-    auto& close = IconButton(panel, "CloseButton", {kWidth / 2 - 112, top - 104}, UiSpriteNames::IconCross,
-                             UiStyle::Secondary, UiStyle::Ink);
-    const Engine::Ref<Popups::PopupBaseGraphics> ref(&popup);
-    close.onClick.AddPermanentListener([ref] {
-        if (ref) ref->ClosePopup();
-    });
+// The card's title and message, down from its top.
+void TitleAndMessage(Engine::GameObject& panel, const std::string& keyPrefix, float titleWidth, float titleTop,
+                     float messageHeight, float messageTop) {
+    auto& title = LocalizedLabel(panel, "Title", keyPrefix + "TitleLocaleKey", {}, {}, UiStyle::TitleSize, UiStyle::Ink,
+                                 Face::Bold);
+    FromTop(*title.gameObject(), {titleWidth, 110}, titleTop);
+    auto& message = LocalizedLabel(panel, "Message", keyPrefix + "DescriptionLocaleKey", {}, {}, UiStyle::BodySize,
+                                   UiStyle::InkSoft);
+    FromTop(*message.gameObject(), {800, messageHeight}, messageTop);
 }
 
 void BuildConnect(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupWantCloudSync);
     auto* popup = root->AddComponent<WantCloudSyncGraphics>();
     constexpr float height = 1000;
-    auto& panel = CardOf(*root, *popup, AssetBundleNames::PopupWantCloudSync, SceneNames::PopupWantCloudSync, height);
-    CloseButton(panel, *popup, height / 2);
-    LocalizedLabel(panel, "Title", "CloudConnectTitleLocaleKey", {0, 340}, {640, 110}, UiStyle::TitleSize, UiStyle::Ink,
-                   true);
-    LocalizedLabel(panel, "Message", "CloudConnectDescriptionLocaleKey", {0, 150}, {800, 240}, UiStyle::BodySize,
-                   UiStyle::InkSoft, false);
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupWantCloudSync,
+                                                 SceneNames::PopupWantCloudSync, height);
+    const Engine::Ref<Popups::PopupBaseGraphics> ref(popup);
+    CloseButton(panel).onClick.AddPermanentListener([ref] {
+        if (ref) ref->ClosePopup();
+    });
+    TitleAndMessage(panel, "CloudConnect", 640, 105, 240, 230);
     // The login buttons centred in their room, whether Sign in with Apple shows or not.
-    auto& buttons = Element(panel, "LoginButtons", {0, -220}, {700, 380});
+    auto& buttons = FromTop(Element(panel, "LoginButtons", {}, {}), {700, 380}, 530);
     auto* column = buttons.AddComponent<Engine::VerticalLayoutGroup>();
     column->spacing = 32;
-    column->childAlignment = Engine::TextAnchor::MiddleCenter;
+    column->childAlignment = TextAnchor::MiddleCenter;
     column->childForceExpandHeight = false;
     column->childForceExpandWidth = false;
-    auto& facebook = LabelledButton(buttons, "FacebookLoginButton", "CloudConnectSocialLocaleKey", {0, 0}, {700, 160},
-                                    UiStyle::Accent, UiStyle::OnColour);
-    auto& apple = LabelledButton(buttons, "AppleLoginButton", "CloudConnectAppleLocaleKey", {0, 0}, {700, 160},
-                                 UiStyle::Ink, UiStyle::OnColour);
+    auto& facebook =
+        TextButton(buttons, "FacebookLoginButton", {}, {700, 160}, UiStyle::Accent, "CloudConnectSocialLocaleKey",
+                   UiStyle::ButtonSize, UiStyle::OnColour, kAnswerLabelInset);
+    auto& apple = TextButton(buttons, "AppleLoginButton", {}, {700, 160}, UiStyle::Ink, "CloudConnectAppleLocaleKey",
+                             UiStyle::ButtonSize, UiStyle::OnColour, kAnswerLabelInset);
     popup->FacebookLoginButton = Engine::Ref<Engine::Button>(&facebook);
     popup->AppleLoginButton = Engine::Ref<Engine::Button>(&apple);
 }
@@ -92,16 +96,15 @@ void BuildDisconnect(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupWantCloudDesync);
     auto* popup = root->AddComponent<WantCloudDesyncGraphics>();
     constexpr float height = 820;
-    auto& panel =
-        CardOf(*root, *popup, AssetBundleNames::PopupWantCloudDesync, SceneNames::PopupWantCloudDesync, height);
-    LocalizedLabel(panel, "Title", "CloudDisconnectTitleLocaleKey", {0, 270}, {760, 110}, UiStyle::TitleSize,
-                   UiStyle::Ink, true);
-    LocalizedLabel(panel, "Message", "CloudDisconnectDescriptionLocaleKey", {0, 60}, {800, 260}, UiStyle::BodySize,
-                   UiStyle::InkSoft, false);
-    auto& cancel = LabelledButton(panel, "CancelButton", "CloudDisconnectCancelLocaleKey", {-200, -270}, {360, 150},
-                                  UiStyle::Secondary, UiStyle::Ink);
-    auto& disconnect = LabelledButton(panel, "DisconnectButton", "CloudDisconnectConfirmLocaleKey", {200, -270},
-                                      {360, 150}, UiStyle::Danger, UiStyle::OnColour);
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupWantCloudDesync,
+                                                 SceneNames::PopupWantCloudDesync, height);
+    TitleAndMessage(panel, "CloudDisconnect", 760, 85, 260, 220);
+    auto& answers = FootRow(panel, "Answers", kAnswer.y, 65, kAnswerGap);
+    auto& cancel = TextButton(answers, "CancelButton", {}, kAnswer, UiStyle::Secondary,
+                              "CloudDisconnectCancelLocaleKey", UiStyle::ButtonSize, UiStyle::Ink, kAnswerLabelInset);
+    auto& disconnect =
+        TextButton(answers, "DisconnectButton", {}, kAnswer, UiStyle::Danger, "CloudDisconnectConfirmLocaleKey",
+                   UiStyle::ButtonSize, UiStyle::OnColour, kAnswerLabelInset);
     const Engine::Ref<WantCloudDesyncGraphics> ref(popup);
     cancel.onClick.AddPermanentListener([ref] {
         if (ref) ref->ClosePopup();
@@ -143,28 +146,44 @@ struct SideViews {
     Engine::Animator* animator;
 };
 
-SideViews Side(Engine::GameObject& panel, const std::string& name, const std::string& titleKey, float x) {
-    constexpr Engine::Vector2 size{400, 620};
-    auto& side = Element(panel, name, {x, -30}, size);
-    auto& frame = Element(side, "Selection", {0, 0}, {size.x + 24, size.y + 24});
+constexpr Engine::Vector2 kSide{400, 620};
+
+// One side of the conflict, down its face: its name, the levels cleared, the packages crowned (the
+// crown beside the count) and when it was last played. The frame around the face shows it picked.
+SideViews Side(Engine::GameObject& sides, const std::string& name, const std::string& titleKey) {
+    auto& side = Element(sides, name, {}, kSide);
+    auto& frame = Element(side, "Selection", {}, {});
+    RectAnchors::Fill(frame.rectTransform, {.left = -12, .right = -12, .top = -12, .bottom = -12});
     auto& frameImage = SpriteImage(frame, UiSpriteNames::Panel, UiStyle::Accent);
     frameImage.color.a = 0;
-    auto& face = Element(side, "Face", {0, 0}, size);
+    auto& face = Element(side, "Face", {}, {});
+    RectAnchors::Fill(face.rectTransform);
     auto& faceImage = SpriteImage(face, UiSpriteNames::Panel, UiStyle::Background, true);
     auto* button = side.AddComponent<Engine::Button>();
     button->targetGraphic = Engine::Ref<Engine::Graphic>(&faceImage);
     button->colors = UiStyle::ButtonStates();
-    LocalizedLabel(face, "Title", titleKey, {0, 240}, {360, 80}, UiStyle::HeadingSize, UiStyle::Ink, true);
-    LocalizedLabel(face, "LevelsCaption", "CloudConflictLevelsLocaleKey", {0, 150}, {360, 60}, UiStyle::CaptionSize,
-                   UiStyle::InkSoft, false);
-    auto& levels = Label(face, "Levels", {0, 85}, {360, 80}, UiStyle::TitleSize, UiStyle::Ink, true);
-    LocalizedLabel(face, "PackagesCaption", "CloudConflictPackagesLocaleKey", {0, 0}, {360, 60}, UiStyle::CaptionSize,
-                   UiStyle::InkSoft, false);
-    SpriteImage(Element(face, "Crown", {-50, -70}, {72, 72}), UiSpriteNames::Crown, Engine::Color::white());
-    auto& packages = Label(face, "Packages", {30, -68}, {120, 80}, UiStyle::TitleSize, UiStyle::Ink, true);
-    LocalizedLabel(face, "LastPlayedCaption", "CloudConflictLastPlayedLocaleKey", {0, -150}, {360, 60},
-                   UiStyle::CaptionSize, UiStyle::InkSoft, false);
-    auto& lastPlayed = Label(face, "LastPlayed", {0, -230}, {330, 110}, UiStyle::BodySize, UiStyle::Ink, false);
+    auto line = [](Engine::Text& text, Engine::Vector2 size, float top, float x = 0) -> Engine::Text& {
+        FromTop(*text.gameObject(), size, top, x);
+        return text;
+    };
+    constexpr float inner = kSide.x - 40;
+    line(LocalizedLabel(face, "Title", titleKey, {}, {}, UiStyle::HeadingSize, UiStyle::Ink, Face::Bold), {inner, 80},
+         30);
+    line(LocalizedLabel(face, "LevelsCaption", "CloudConflictLevelsLocaleKey", {}, {}, UiStyle::CaptionSize,
+                        UiStyle::InkSoft),
+         {inner, 60}, 130);
+    auto& levels = line(Label(face, "Levels", {}, {}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold), {inner, 80}, 185);
+    line(LocalizedLabel(face, "PackagesCaption", "CloudConflictPackagesLocaleKey", {}, {}, UiStyle::CaptionSize,
+                        UiStyle::InkSoft),
+         {inner, 60}, 280);
+    SpriteImage(FromTop(Element(face, "Crown", {}, {}), {72, 72}, 344, -50), UiSpriteNames::Crown,
+                Engine::Color::white());
+    auto& packages =
+        line(Label(face, "Packages", {}, {}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold), {120, 80}, 338, 30);
+    line(LocalizedLabel(face, "LastPlayedCaption", "CloudConflictLastPlayedLocaleKey", {}, {}, UiStyle::CaptionSize,
+                        UiStyle::InkSoft),
+         {inner, 60}, 430);
+    auto& lastPlayed = line(Label(face, "LastPlayed", {}, {}, UiStyle::BodySize, UiStyle::Ink), {330, 110}, 485);
     // A date may be longer than the card is wide: it shrinks to fit rather than being cut.
     lastPlayed.autoSize = true;
     lastPlayed.fontSizeMin = UiStyle::CaptionSize;
@@ -178,15 +197,18 @@ void BuildConflict(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupSolveCloudSaveConflict);
     auto* popup = root->AddComponent<SolveSaveConflictGraphics>();
     constexpr float height = 1320;
-    constexpr float top = height / 2;
-    auto& panel = CardOf(*root, *popup, AssetBundleNames::PopupSolveCloudSaveConflict,
-                         SceneNames::PopupSolveCloudSaveConflict, height);
-    LocalizedLabel(panel, "Title", "CloudConflictTitleLocaleKey", {0, top - 130}, {800, 110}, UiStyle::TitleSize,
-                   UiStyle::Ink, true);
-    LocalizedLabel(panel, "Message", "CloudConflictDescriptionLocaleKey", {0, top - 280}, {800, 180}, UiStyle::BodySize,
-                   UiStyle::InkSoft, false);
-    const auto local = Side(panel, "LocalSave", "CloudConflictLocalLocaleKey", -212);
-    const auto cloud = Side(panel, "CloudSave", "CloudConflictCloudLocaleKey", 212);
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupSolveCloudSaveConflict,
+                                                 SceneNames::PopupSolveCloudSaveConflict, height);
+    TitleAndMessage(panel, "CloudConflict", 800, 75, 180, 190);
+    // The two sides side by side under the message.
+    auto& sides = Element(panel, "Sides", {}, {});
+    RectAnchors::FillWidth(sides.rectTransform, TextAnchor::UpperCenter, kSide.y, {.top = 380});
+    auto* row = sides.AddComponent<Engine::HorizontalLayoutGroup>();
+    row->spacing = 24;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    const auto local = Side(sides, "LocalSave", "CloudConflictLocalLocaleKey");
+    const auto cloud = Side(sides, "CloudSave", "CloudConflictCloudLocaleKey");
     popup->clearedLevelsLocal = Engine::Ref<Engine::Text>(local.levels);
     popup->totalCrownsLocal = Engine::Ref<Engine::Text>(local.packages);
     popup->lastPlayedTextLocal = Engine::Ref<Engine::Text>(local.lastPlayed);
@@ -202,10 +224,11 @@ void BuildConflict(Engine::Scene&) {
     cloud.button->onClick.AddPermanentListener([ref] {
         if (ref) ref->PickCloud();
     });
-    auto& cancel = LabelledButton(panel, "CancelButton", "CloudConflictCancelLocaleKey", {-200, -top + 130}, {360, 150},
-                                  UiStyle::Secondary, UiStyle::Ink);
-    auto& confirm = LabelledButton(panel, "ConfirmButton", "CloudConflictConfirmLocaleKey", {200, -top + 130},
-                                   {360, 150}, UiStyle::Primary, UiStyle::OnColour);
+    auto& answers = FootRow(panel, "Answers", kAnswer.y, 55, kAnswerGap);
+    auto& cancel = TextButton(answers, "CancelButton", {}, kAnswer, UiStyle::Secondary, "CloudConflictCancelLocaleKey",
+                              UiStyle::ButtonSize, UiStyle::Ink, kAnswerLabelInset);
+    auto& confirm = TextButton(answers, "ConfirmButton", {}, kAnswer, UiStyle::Primary, "CloudConflictConfirmLocaleKey",
+                               UiStyle::ButtonSize, UiStyle::OnColour, kAnswerLabelInset);
     cancel.onClick.AddPermanentListener([ref] {
         if (ref) ref->CancelSync();
     });

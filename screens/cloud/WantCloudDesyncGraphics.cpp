@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "accounts/gamelogin/ISocialLoginProvider.h"
-#include "engine/core/Log.h"
+#include "accounts/login/ISocialLoginProvider.h"
+#include "engine/core/Debug.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/GenericConfirmationSceneArguments.h"
 #include "startup/constants/AssetBundleNames.h"

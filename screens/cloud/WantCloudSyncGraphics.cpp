@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "accounts/ICloudSaveClient.h"
-#include "accounts/gamelogin/ISocialLoginProvider.h"
+#include "accounts/login/ISocialLoginProvider.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Button.h"
 #include "framework/app/InfoSetter.h"
 #include "screens/popups/FailedActionGraphics.h"

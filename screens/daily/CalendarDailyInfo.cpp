@@ -14,16 +14,16 @@
 #include "economy/credits/ICredits.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
-#include "presentation/localization/DateTimeLocalization.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "presentation/dailylevel/DateTimeLocalization.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "screens/daily/CalendarGraphics.h"
 #include "screens/daily/CalendarRules.h"
 #include "screens/shop/PopShopDailySceneArguments.h"
@@ -62,7 +62,7 @@ std::shared_ptr<Campaign::IDailyCampaignProgression> DailyCampaign() {
 
 void CalendarDailyInfo::Init(CalendarGraphics& calendar,
                              std::shared_ptr<Economy::Ads::IRewardedAdController> videoAdController) {
-    vipService_ = GameServices::GetService<Vip::IVipService>();
+    vipService_ = GameServices::GetService<Economy::Vip::IVipService>();
     calendarGraphics_ = Engine::Ref<CalendarGraphics>(&calendar);
     Engine::Ref<CalendarDailyInfo> self(this);
     selectorMoved_ = calendar.OnMoveDaySelector.Subscribe(
@@ -103,7 +103,7 @@ void CalendarDailyInfo::InitializeRewardAd(std::shared_ptr<Economy::Ads::IReward
     if (remoteConfigService_)
         dailyRewardedAdRemoteConfig_ = remoteConfigService_->GetValue<DailyRewardedAdRemoteConfig>(
             Constants::RemoteConfigKeys::DailyRewardedAdRemoteConfig);
-    vipService_ = GameServices::GetService<Vip::IVipService>();
+    vipService_ = GameServices::GetService<Economy::Vip::IVipService>();
     if (!videoAdController_) return;
     Engine::Ref<CalendarDailyInfo> self(this);
     adWatched_ = videoAdController_->OnAdSuccessfullyWatched.SubscribeScoped([self] {

@@ -37,7 +37,7 @@ namespace Quintara::Economy::Ads {
 class IRewardedAdController;
 }
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 class IVipService;
 }
 
@@ -121,7 +121,7 @@ private:
     bool levelWasInitialized_ = false;
     bool selectLevelBought_ = false;
     int selectSCCost_ = 0;
-    std::shared_ptr<Vip::IVipService> vipService_;
+    std::shared_ptr<Economy::Vip::IVipService> vipService_;
     std::optional<DailyRewardedAdRemoteConfig> dailyRewardedAdRemoteConfig_;
     std::shared_ptr<Economy::Ads::IRewardedAdController> videoAdController_;
     std::optional<StateButton> shownButton_;

@@ -10,12 +10,12 @@
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "content/config/PackageConfig.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Sprite.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/sql/IDatabase.h"
 #include "presentation/art/UiStyle.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "screens/daily/CalendarDailyInfo.h"
 #include "screens/daily/CalendarDayGraphics.h"
 #include "screens/daily/CalendarRules.h"
@@ -261,7 +261,7 @@ bool CalendarGraphics::IsDayUnlocked(int dayInMonth) const {
         Engine::Debug::LogError(std::string("Daily for ") + text + " is unavailable, but shown as locked.");
         return false;
     }
-    auto vip = GameServices::GetService<Vip::IVipService>();
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     const auto progress = MonthPackageProvider->GetLevelProgress(level->Id);
     return CalendarRules::IsDayUnlocked(true, vip && vip->IsVip(), progress && progress->Bought,
                                         IsSameDay(date, Now()));

@@ -4,7 +4,7 @@
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/DateTimeLocalization.h"
+#include "presentation/dailylevel/DateTimeLocalization.h"
 #include "screens/daily/CalendarRules.h"
 #include "screens/daily/MonthChangedSignal.h"
 #include "startup/constants/AssetBundleNames.h"

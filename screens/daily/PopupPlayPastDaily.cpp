@@ -4,10 +4,10 @@
 
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "economy/SoftCurrencyLib.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/DateTimeLocalization.h"
+#include "presentation/dailylevel/DateTimeLocalization.h"
 #include "screens/daily/CalendarRules.h"
 #include "screens/daily/PopupPlayPastDailySceneArguments.h"
 #include "startup/constants/AssetBundleNames.h"

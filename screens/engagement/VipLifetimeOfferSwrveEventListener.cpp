@@ -5,7 +5,7 @@
 #include "analytics/senders/SwrveListeners.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/shop/ShopProductIds.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefabs.h"
 #include "presentation/views/LoadingLocker.h"
@@ -62,7 +62,7 @@ void VipLifetimeOfferSwrveEventListener::OnCustomAction(const std::string& custo
     const auto action = CustomActionParserLib::ParseCustomAction(customAction);
     if (action.actionType != CustomActionType::Iap || action.actionValue != Economy::ShopProductIds::VipLifetimeOffer)
         return;
-    const auto vip = GameServices::GetService<Vip::IVipService>();
+    const auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     if (!vip) {
         // Nobody could be told of the purchase: it is not sold.
         Engine::Debug::LogWarning("[VipLifetimeOffer] No VIP service: the offer is not bought.");
@@ -86,7 +86,7 @@ void VipLifetimeOfferSwrveEventListener::OnPurchaseProcessed(bool succeeded, con
         Popups::FailedActionGraphics::OpenPopup(Popups::FailedActionType::Purchase, nullptr);
         return;
     }
-    if (const auto vip = GameServices::GetService<Vip::IVipService>()) vip->OnLifetimeProductBought();
+    if (const auto vip = GameServices::GetService<Economy::Vip::IVipService>()) vip->OnLifetimeProductBought();
     Popups::PopupPurchaseSuccessGraphics::OpenPopup(Popups::PurchaseFeedbackMessageEnum::VIPLifetime, nullptr);
 }
 

@@ -2,7 +2,7 @@
 
 #include "framework/util/TextFormat.h"
 
-namespace Quintara::EventMap {
+namespace Quintara::Erase {
 
 std::string EventCountdownText(Campaign::SeasonClock::Duration left, const std::string& timerFormat) {
     const long long total = left.count() > 0 ? left.count() / Campaign::SeasonClock::TicksPerSecond : 0;
@@ -12,4 +12,4 @@ std::string EventCountdownText(Campaign::SeasonClock::Duration left, const std::
     return KVKit::TextFormat::Format(timerFormat, total / day, total % day / 3600, minutes, seconds);
 }
 
-}  // namespace Quintara::EventMap
+}  // namespace Quintara::Erase

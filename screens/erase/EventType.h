@@ -1,8 +1,8 @@
 #pragma once
 
-namespace Quintara::EventMap {
+namespace Quintara::Erase {
 
 // The kinds of event a map button stands for.
 enum class EventType { ErasedMinigame = 0 };
 
-}  // namespace Quintara::EventMap
+}  // namespace Quintara::Erase

@@ -12,7 +12,7 @@
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 
-namespace Quintara::EventMap {
+namespace Quintara::Erase {
 
 using ServiceLocator::GameServices;
 
@@ -56,4 +56,4 @@ Engine::Routine PopupErasedReward::CloseAfterFlight() {
     ClosePopup();
 }
 
-}  // namespace Quintara::EventMap
+}  // namespace Quintara::Erase

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "screens/popups/PopupBaseGraphics.h"
 
-namespace Quintara::EventMap {
+namespace Quintara::Erase {
 
 // The erase-mode event's reward: shows the amount the claim paid; its button flies the coins to
 // the counter and closes it a second later. The claim is paid before the popup opens, so the back
@@ -29,4 +29,4 @@ private:
     Engine::Subscription requestClick_;
 };
 
-}  // namespace Quintara::EventMap
+}  // namespace Quintara::Erase

@@ -3,7 +3,7 @@
 
 #include "startup/scenes/SceneArguments.h"
 
-namespace Quintara::EventMap {
+namespace Quintara::Erase {
 
 // What the erase-mode reward popup is opened with.
 class PopupErasedRewardSceneArguments : public SceneManagement::SceneArguments {
@@ -14,4 +14,4 @@ public:
     int rewardAmount = 0;
 };
 
-}  // namespace Quintara::EventMap
+}  // namespace Quintara::Erase

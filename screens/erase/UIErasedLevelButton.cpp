@@ -13,12 +13,12 @@
 #include "economy/ads/RewardedAdController.h"
 #include "economy/credits/ICredits.h"
 #include "economy/softcurrency/CreditsNames.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "platform/ads/IRewardedAdapter.h"
 #include "screens/erase/EventCountdown.h"
 #include "screens/erase/PopupErasedRewardSceneArguments.h"
-#include "screens/paged/UIErasedLevelTutorialPopup.h"
+#include "screens/tutorial/UIErasedLevelTutorialPopup.h"
 #include "startup/constants/AdLocations.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -26,7 +26,7 @@
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
 
-namespace Quintara::EventMap {
+namespace Quintara::Erase {
 
 using Persistence::KVPlayerPrefs;
 using ServiceLocator::GameServices;
@@ -48,7 +48,7 @@ void SendClicks(int count) {
 }  // namespace
 
 void UIErasedLevelButton::SetService() {
-    vipService = GameServices::GetService<Vip::IVipService>();
+    vipService = GameServices::GetService<Economy::Vip::IVipService>();
     if (eventCampaignProgression) return;
     if (type != EventType::ErasedMinigame) throw std::out_of_range("UIErasedLevelButton: unknown event type");
     eventCampaignProgression = GameServices::GetService<Campaign::IErasedLevelCampaignProgression>();
@@ -285,4 +285,4 @@ void UIErasedLevelButton::QACompleCurrentScore(bool complete) {
     if (eventCampaignProgression) eventCampaignProgression->Persistence().SetCurrentScore(complete ? Target() : 0);
 }
 
-}  // namespace Quintara::EventMap
+}  // namespace Quintara::Erase

@@ -21,11 +21,11 @@ class IErasedLevelCampaignProgression;
 namespace Quintara::Economy::Ads {
 class IRewardedAdController;
 }
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 class IVipService;
 }
 
-namespace Quintara::EventMap {
+namespace Quintara::Erase {
 
 // The erase-mode event on the event map: open or locked (greyed, with the stars it needs), the
 // score against its target, the count-down to the week's reset and one action button: play,
@@ -95,7 +95,7 @@ private:
 
     Engine::RoutineHandle timerRoutine;
     std::shared_ptr<Campaign::IErasedLevelCampaignProgression> eventCampaignProgression;
-    std::shared_ptr<Vip::IVipService> vipService;
+    std::shared_ptr<Economy::Vip::IVipService> vipService;
     std::shared_ptr<Economy::Ads::IRewardedAdController> videoAdController;
     std::string score;
     std::vector<Engine::Subscription> clickListeners_;
@@ -103,4 +103,4 @@ private:
     std::vector<Engine::Subscription> adListeners_;
 };
 
-}  // namespace Quintara::EventMap
+}  // namespace Quintara::Erase

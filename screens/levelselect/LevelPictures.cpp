@@ -5,10 +5,10 @@
 #include "content/config/PackageConfig.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SpriteAsset.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace Quintara::LevelSelect {
 

@@ -5,14 +5,14 @@
 
 #include "campaigns/PackageResourcesProvider.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/TextLocalize.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "screens/levelselect/LevelSelection.h"
 
 namespace Quintara::LevelSelect {

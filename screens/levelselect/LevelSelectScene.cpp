@@ -6,13 +6,19 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectAnchors.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
+#include "presentation/views/HideLoadingWhenReady.h"
+#include "presentation/views/ScreenKit.h"
 #include "screens/levelselect/LevelSelectButtonGraphics.h"
 #include "screens/levelselect/LevelSelectGraphics.h"
 #include "screens/levelselect/LevelSelectorGroup.h"
-#include "screens/levelselect/SceneParts.h"
-#include "screens/paged/PagedTutorialAccessButtonAction.h"
+#include "screens/tutorial/PagedTutorialAccessButtonAction.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ILoadingIndicator.h"
@@ -22,11 +28,12 @@ namespace Quintara::LevelSelect {
 
 using Art::UiSpriteNames;
 using Art::UiStyle;
-using namespace ScreenParts;
+using namespace UI;
 
 namespace {
 
-using ScreenParts::HideLoadingWhenReady;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 constexpr Engine::Vector2 kTile{300, 310};
 constexpr float kGap = 32;
@@ -55,32 +62,41 @@ void BuildTile(Engine::GameObject& root) {
     tile->textOnBoxCompleted = UiStyle::Ink;
     tile->textOnBoxLocked = UiStyle::LockedInk;
 
-    const float top = kTile.y / 2;
-    tile->levelNumberText = Engine::Ref<Engine::Text>(
-        &Label(root, "LevelNumber", {-70, top - 52}, {130, 64}, UiStyle::CounterSize, UiStyle::OnColour, true));
-    tile->boardSizeText = Engine::Ref<Engine::Text>(
-        &Label(root, "BoardSize", {78, top - 52}, {120, 56}, UiStyle::CaptionSize, UiStyle::OnColour, false));
-    auto& picture = Element(root, "Solution", {0, 14 + kFaceLift}, {120, 120});
+    // The number at the top left, the board's size at the top right, the picture in the middle and
+    // under it the title and the record time.
+    auto& number = Label(root, "LevelNumber", {}, {}, UiStyle::CounterSize, UiStyle::OnColour, Face::Bold);
+    RectAnchors::Pin(number.gameObject()->rectTransform, TextAnchor::UpperLeft, {130, 64}, {15, -20});
+    tile->levelNumberText = Engine::Ref<Engine::Text>(&number);
+    auto& size = Label(root, "BoardSize", {}, {}, UiStyle::CaptionSize, UiStyle::OnColour);
+    RectAnchors::Pin(size.gameObject()->rectTransform, TextAnchor::UpperRight, {120, 56}, {-12, -24});
+    tile->boardSizeText = Engine::Ref<Engine::Text>(&size);
+    auto& picture = Element(root, "Solution", {0, 14 + UiStyle::ButtonFaceLift}, {120, 120});
     tile->solutionImage = Engine::Ref<Engine::Image>(&SpriteImage(picture, UiSpriteNames::IconPlay, UiStyle::OnColour));
-    auto& title = Label(root, "Title", {0, -70}, {270, 48}, UiStyle::CaptionSize, UiStyle::Ink, false);
+    auto& title = Label(root, "Title", {}, {}, UiStyle::CaptionSize, UiStyle::Ink);
+    RectAnchors::Pin(title.gameObject()->rectTransform, TextAnchor::LowerCenter, {270, 48}, {0, 61});
     title.text.clear();
     auto& titleLocalize = Localized(title, "");
     tile->titleText = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&titleLocalize);
-    tile->timerText = Engine::Ref<Engine::Text>(
-        &Label(root, "Timer", {0, -112}, {220, 52}, UiStyle::CaptionSize, UiStyle::OnColour, true));
+    auto& timer = Label(root, "Timer", {}, {}, UiStyle::CaptionSize, UiStyle::OnColour, Face::Bold);
+    RectAnchors::Pin(timer.gameObject()->rectTransform, TextAnchor::LowerCenter, {220, 52}, {0, 17});
+    tile->timerText = Engine::Ref<Engine::Text>(&timer);
 
-    // The paused badge: a small blue chip with the pause glyph on the top right corner.
-    auto& paused = Element(root, "Paused", {kTile.x / 2 - 36, top - 20}, {80, 80});
+    // The paused badge: a small blue chip with the pause glyph over the top right corner.
+    constexpr Engine::Vector2 badge{80, 80};
+    auto& paused = Element(root, "Paused", {}, {});
+    RectAnchors::Pin(paused.rectTransform, TextAnchor::UpperRight, badge, {4, 20});
     SpriteImage(paused, UiSpriteNames::Chip, UiStyle::Accent);
     SpriteImage(Element(paused, "Icon", {0, 2}, {48, 48}), UiSpriteNames::IconPause, UiStyle::OnColour);
     paused.SetActive(false);
     tile->pausedObject = Engine::Ref<Engine::GameObject>(&paused);
-    // The ad tags of an ad-locked tile.
-    auto& adAvailable = Element(root, "VideoAdAvailable", {-kTile.x / 2 + 36, top - 20}, {80, 80});
+    // The ad tags of an ad-locked tile, over the top left corner.
+    auto& adAvailable = Element(root, "VideoAdAvailable", {}, {});
+    RectAnchors::Pin(adAvailable.rectTransform, TextAnchor::UpperLeft, badge, {-4, 20});
     SpriteImage(adAvailable, UiSpriteNames::IconVideo, UiStyle::Primary);
     adAvailable.SetActive(false);
     tile->availableVideoAdTag = Engine::Ref<Engine::GameObject>(&adAvailable);
-    auto& adUnavailable = Element(root, "VideoAdUnavailable", {-kTile.x / 2 + 36, top - 20}, {80, 80});
+    auto& adUnavailable = Element(root, "VideoAdUnavailable", {}, {});
+    RectAnchors::Pin(adUnavailable.rectTransform, TextAnchor::UpperLeft, badge, {-4, 20});
     SpriteImage(adUnavailable, UiSpriteNames::IconVideo, UiStyle::Disabled);
     adUnavailable.SetActive(false);
     tile->unavailableVideoAdTag = Engine::Ref<Engine::GameObject>(&adUnavailable);
@@ -92,7 +108,7 @@ void BuildRow(Engine::GameObject& root) {
     root.rectTransform.sizeDelta = {LevelSelectScene::SlotsPerRow * (kTile.x + kGap), kTile.y};
     auto* layout = root.AddComponent<Engine::HorizontalLayoutGroup>();
     layout->spacing = kGap;
-    layout->childAlignment = Engine::TextAnchor::MiddleCenter;
+    layout->childAlignment = TextAnchor::MiddleCenter;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = false;
     auto* row = root.AddComponent<LevelSelectorGroup>();
@@ -101,27 +117,37 @@ void BuildRow(Engine::GameObject& root) {
     row->numberOfSlots = LevelSelectScene::SlotsPerRow;
 }
 
-// Anchored to the top centre of its parent, `y` below the top.
-Engine::GameObject& TopElement(Engine::GameObject& parent, const std::string& name, float y, Engine::Vector2 size) {
-    auto& object = Element(parent, name, {0, -y}, size);
-    object.rectTransform.anchorMin = {0.5f, 1};
-    object.rectTransform.anchorMax = {0.5f, 1};
-    object.rectTransform.pivot = {0.5f, 1};
-    return object;
+// A box of the given size that keeps a row's place for `child`, which may hide.
+Engine::GameObject& Slot(Engine::GameObject& row, const std::string& name, Engine::Vector2 size) {
+    return Element(row, name, {}, size);
 }
 
+// The header across the top: the back button, the package's name and the help button along its top;
+// the crown, the progress bar and the completed star along its bottom.
 void BuildHeader(Engine::GameObject& root, LevelSelectGraphics& screen) {
-    auto& header = TopElement(root, "Header", UiStyle::ScreenMargin, {1080 - 2 * UiStyle::ScreenMargin, kHeaderHeight});
+    const float margin = UiStyle::ScreenMargin;
+    auto& header = Element(root, "Header", {}, {});
+    RectAnchors::FillWidth(header.rectTransform, TextAnchor::UpperCenter, kHeaderHeight,
+                           {.left = margin, .right = margin, .top = margin});
     SpriteImage(header, UiSpriteNames::Panel, UiStyle::Board);
-    const float half = kHeaderHeight / 2;
-    auto& back = IconButton(header, "BackButton", {-364, half - 120}, UiSpriteNames::IconArrowLeft, UiStyle::Secondary,
-                            UiStyle::Ink);
+
+    constexpr float button = UiStyle::IconButtonSize, titleGap = 28;
+    auto& titleRow = Element(header, "TitleRow", {}, {});
+    RectAnchors::FillWidth(titleRow.rectTransform, TextAnchor::UpperCenter, button, {.top = 44});
+    auto& titles = Row(titleRow, titleGap);
+    titles.padding.left = titles.padding.right = 68;
+    titles.childControlWidth = true;  // the name takes what the buttons leave
+    auto& back = IconButton(titleRow, "BackButton", {}, UiSpriteNames::IconArrowLeft, UiStyle::Secondary, UiStyle::Ink);
+    RowWidth(*back.gameObject(), button);
     Engine::Ref<LevelSelectGraphics> ref(&screen);
     back.onClick.AddPermanentListener([ref] {
         if (ref) ref->OnBackButtonClicked();
     });
-    auto& help = IconButton(header, "HelpButton", {364, half - 120}, UiSpriteNames::IconHelp, UiStyle::Accent,
-                            UiStyle::OnColour);
+    auto& name = Label(titleRow, "PackageName", {}, {520, 96}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold);
+    RowWidth(*name.gameObject(), 520, true);
+    screen.packageNameText = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(name, ""));
+    auto& help = IconButton(titleRow, "HelpButton", {}, UiSpriteNames::IconHelp, UiStyle::Accent, UiStyle::OnColour);
+    RowWidth(*help.gameObject(), button);
     auto* helpAction = help.gameObject()->AddComponent<Tutorial::PagedTutorial::PagedTutorialAccessButtonAction>();
     Engine::Ref<Tutorial::PagedTutorial::PagedTutorialAccessButtonAction> helpRef(helpAction);
     help.onClick.AddPermanentListener([helpRef] {
@@ -129,49 +155,60 @@ void BuildHeader(Engine::GameObject& root, LevelSelectGraphics& screen) {
     });
     screen.pagedTutorialAccessButton = helpRef;
 
-    auto& name = Label(header, "PackageName", {0, half - 120}, {520, 96}, UiStyle::TitleSize, UiStyle::Ink, true);
-    screen.packageNameText = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(name, ""));
-
-    // The crown of the package, grey until it is complete, and the completed package's star.
-    auto& crown = Element(header, "Crown", {-340, -half + 110}, {120, 120});
+    // The crown of the package, grey until it is complete, and the completed package's star; each
+    // keeps its place in the row while hidden.
+    constexpr Engine::Vector2 medal{120, 120};
+    auto& progressRow = Element(header, "ProgressRow", {}, {});
+    RectAnchors::FillWidth(progressRow.rectTransform, TextAnchor::LowerCenter, medal.y, {.bottom = 50});
+    Row(progressRow, 40);
+    auto& crown = Element(Slot(progressRow, "CrownSlot", medal), "Crown", {}, medal);
     screen.crownImage = Engine::Ref<Engine::Image>(&SpriteImage(crown, UiSpriteNames::Crown, Engine::Color::white()));
     screen.crownCompletedSprite = Art::UiSprites::Get(UiSpriteNames::Crown);
     screen.crownNotCompletedSprite = Art::UiSprites::Get(UiSpriteNames::CrownEmpty);
-    auto& star = Element(header, "CompletedStar", {340, -half + 110}, {112, 112});
+
+    // The progress bar: a grey track, a green fill, the count on top.
+    auto& track = Element(progressRow, "Progress", {}, {480, 56});
+    SpriteImage(track, UiSpriteNames::Chip, UiStyle::GridLine);
+    auto* slider = track.AddComponent<Engine::Slider>();
+    slider->interactable = false;
+    slider->wholeNumbers = true;
+    auto& fillArea = Element(track, "FillArea", {}, {});
+    RectAnchors::Fill(fillArea.rectTransform);
+    auto& fill = Element(fillArea, "Fill", {}, {});
+    SpriteImage(fill, UiSpriteNames::Chip, UiStyle::Success);
+    slider->fillRect = Engine::Ref<Engine::GameObject>(&fill);
+    screen.progressSlider = Engine::Ref<Engine::Slider>(slider);
+    screen.packageProgressText = Engine::Ref<Engine::Text>(
+        &Label(track, "Count", {0, 2}, {400, 52}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold));
+
+    auto& star = Element(Slot(progressRow, "StarSlot", medal), "CompletedStar", {}, {112, 112});
     screen.completedPackStarImage =
         Engine::Ref<Engine::Image>(&SpriteImage(star, UiSpriteNames::Star, Engine::Color::white()));
     screen.classicPackStarSprite = Art::UiSprites::Get(UiSpriteNames::Star);
     screen.expertPackStarSprite = Art::UiSprites::Get(UiSpriteNames::Star);
     star.SetActive(false);
-
-    // The progress bar: a grey track, a green fill, the count on top.
-    auto& track = Element(header, "Progress", {0, -half + 110}, {480, 56});
-    SpriteImage(track, UiSpriteNames::Chip, UiStyle::GridLine);
-    auto* slider = track.AddComponent<Engine::Slider>();
-    slider->interactable = false;
-    slider->wholeNumbers = true;
-    auto& fillArea = Element(track, "FillArea", {0, 0}, {0, 0});
-    Stretch(fillArea);
-    auto& fill = Element(fillArea, "Fill", {0, 0}, {0, 0});
-    SpriteImage(fill, UiSpriteNames::Chip, UiStyle::Success);
-    slider->fillRect = Engine::Ref<Engine::GameObject>(&fill);
-    screen.progressSlider = Engine::Ref<Engine::Slider>(slider);
-    screen.packageProgressText =
-        Engine::Ref<Engine::Text>(&Label(track, "Count", {0, 2}, {400, 52}, UiStyle::CounterSize, UiStyle::Ink, true));
 }
 
 // A panel in place of the tiles: a title, a message and a button back to the map; hidden.
 Engine::Ref<Engine::GameObject> MessagePanel(Engine::GameObject& root, LevelSelectGraphics& screen,
                                              const std::string& name, const std::string& titleKey,
                                              const std::string& messageKey) {
-    auto& panel = Element(root, name, {0, -80}, {920, 760});
+    auto& panel = Element(root, name, {0, -80}, {UiStyle::PopupWidth, 760});
     SpriteImage(panel, UiSpriteNames::Panel, UiStyle::Board);
-    Localized(Label(panel, "Title", {0, 220}, {800, 110}, UiStyle::TitleSize, UiStyle::Ink, true), titleKey);
-    Localized(Label(panel, "Message", {0, 20}, {780, 240}, UiStyle::BodySize, UiStyle::InkSoft, false), messageKey);
-    auto& back = SpriteButton(panel, "BackButton", {0, -236}, {600, 160}, UiStyle::Primary);
-    Localized(
-        Label(*back.gameObject(), "Label", {0, kFaceLift}, {536, 112}, UiStyle::ButtonSize, UiStyle::OnColour, true),
-        "LevelSelectNoInternetBackLocaleKey");
+    // The title and the message down from the top, the button at the foot.
+    auto* texts = panel.AddComponent<Engine::VerticalLayoutGroup>();
+    texts->padding.top = 105;
+    texts->spacing = 25;
+    texts->childAlignment = TextAnchor::UpperCenter;
+    texts->childForceExpandWidth = texts->childForceExpandHeight = false;
+    Localized(Label(panel, "Title", {}, {800, 110}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold), titleKey);
+    Localized(Label(panel, "Message", {}, {780, 240}, UiStyle::BodySize, UiStyle::InkSoft), messageKey);
+    auto& back = SpriteButton(panel, "BackButton", {}, {}, UiStyle::Primary);
+    back.gameObject()->AddComponent<Engine::LayoutElement>()->ignoreLayout = true;
+    RectAnchors::Pin(back.gameObject()->rectTransform, TextAnchor::LowerCenter, UiStyle::PopupButton, {0, 64});
+    Localized(Label(*back.gameObject(), "Label", {0, UiStyle::ButtonFaceLift}, {536, 112}, UiStyle::ButtonSize,
+                    UiStyle::OnColour, Face::Bold),
+              "LevelSelectNoInternetBackLocaleKey");
     Engine::Ref<LevelSelectGraphics> ref(&screen);
     back.onClick.AddPermanentListener([ref] {
         if (ref) ref->OnBackButtonClicked();
@@ -192,33 +229,36 @@ void BuildLevelSelect(Engine::Scene& scene) {
     auto* root = scene.CreateRoot(Constants::SceneNames::LevelSelect);
     root->AddComponent<Engine::Canvas>();
     root->AddComponent<HideLoadingWhenReady>();
-    auto& backdrop = Element(*root, "Background", {0, 0}, {0, 0});
-    Stretch(backdrop);
+    auto& backdrop = Element(*root, "Background", {}, {});
+    RectAnchors::Fill(backdrop.rectTransform);
     auto* background = backdrop.AddComponent<Engine::Image>();
     background->color = UiStyle::Background;
     background->raycastTarget = false;
 
     // The screen's behaviour wakes once its references are set.
-    auto& content = Element(*root, "LevelSelect", {0, 0}, {0, 0});
-    Stretch(content);
+    auto& content = Element(*root, "LevelSelect", {}, {});
+    RectAnchors::Fill(content.rectTransform);
     content.SetActive(false);
     auto* screen = content.AddComponent<LevelSelectGraphics>();
     screen->background = Engine::Ref<Engine::Image>(background);
     screen->levelSelectorGroupTemplate = LevelSelectScene::RowTemplate;
     BuildHeader(content, *screen);
 
-    const float gridTop = UiStyle::ScreenMargin + kHeaderHeight + UiStyle::Space5;
-    auto& grid = TopElement(content, "Levels", gridTop, {1080, 1920 - gridTop - UiStyle::ScreenMargin});
+    // The rows of tiles under the header, down to the screen's foot.
+    auto& grid = Element(content, "Levels", {}, {});
+    RectAnchors::Fill(grid.rectTransform, {.top = UiStyle::ScreenMargin + kHeaderHeight + UiStyle::Space5,
+                                           .bottom = UiStyle::ScreenMargin});
     auto* layout = grid.AddComponent<Engine::VerticalLayoutGroup>();
     layout->spacing = kGap;
-    layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    layout->childAlignment = TextAnchor::UpperCenter;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = false;
     screen->levelSelectorParent = Engine::Ref<Engine::GameObject>(&grid);
 
     auto& loading = Element(content, "Loading", {0, -80}, {800, 120});
-    Localized(Label(loading, "Label", {0, 0}, {800, 120}, UiStyle::HeadingSize, UiStyle::InkSoft, true),
-              "LevelSelectLoadingLocaleKey");
+    auto& loadingLabel = Label(loading, "Label", {}, {}, UiStyle::HeadingSize, UiStyle::InkSoft, Face::Bold);
+    RectAnchors::Fill(loadingLabel.gameObject()->rectTransform);
+    Localized(loadingLabel, "LevelSelectLoadingLocaleKey");
     loading.SetActive(false);
     screen->loadingIndicatorParent = Engine::Ref<Engine::GameObject>(&loading);
     BuildNoInternet(content, *screen);

@@ -5,8 +5,8 @@
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/IMapCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
-#include "engine/core/Log.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "engine/core/Debug.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace Quintara::LevelSelect {
 
@@ -14,7 +14,7 @@ LevelSelection::LevelSelection(std::shared_ptr<Campaign::PackageResourcesProvide
                                std::shared_ptr<Campaign::IMapCampaignProgression> campaignProgression)
     : package_(std::move(packageResourcesProvider)),
       campaign_(std::move(campaignProgression)),
-      adLockConfig_(ProgressionAdLockConfig::Load()) {}
+      adLockConfig_(Economy::Ads::ProgressionAdLockConfig::Load()) {}
 
 LevelSelection::LevelAvailability LevelSelection::GetLevelAvailability(int levelIndex) const {
     if (!package_) return LevelAvailability::Locked;

@@ -4,7 +4,7 @@
 
 #include "framework/async/Task.h"
 #include "screens/levelselect/LevelSelectRules.h"
-#include "screens/levelselect/ProgressionAdLockConfig.h"
+#include "economy/ads/AdvertisementRemoteConfig.h"
 
 namespace Quintara::Campaign {
 class IMapCampaignProgression;
@@ -23,7 +23,7 @@ public:
                    std::shared_ptr<Campaign::IMapCampaignProgression> campaignProgression);
 
     const std::shared_ptr<Campaign::PackageResourcesProvider>& PackageResourcesProvider() const { return package_; }
-    const ProgressionAdLockConfig& AdLockConfig() const { return adLockConfig_; }
+    const Economy::Ads::ProgressionAdLockConfig& AdLockConfig() const { return adLockConfig_; }
     const std::shared_ptr<Campaign::IMapCampaignProgression>& CampaignProgression() const { return campaign_; }
 
     // Of the level at that position of the package's loaded levels (Locked outside them).
@@ -40,7 +40,7 @@ public:
 private:
     std::shared_ptr<Campaign::PackageResourcesProvider> package_;
     std::shared_ptr<Campaign::IMapCampaignProgression> campaign_;
-    ProgressionAdLockConfig adLockConfig_;
+    Economy::Ads::ProgressionAdLockConfig adLockConfig_;
 };
 
 }  // namespace Quintara::LevelSelect

@@ -6,11 +6,11 @@
 #include "campaigns/IMapCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/PackageConfig.h"
-#include "economy/ShopPopupGraphics.h"
+#include "economy/ShopPopupOpener.h"
 #include "economy/SoftCurrencyLib.h"
 #include "engine/assets/SpriteAsset.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -125,7 +125,7 @@ void ActivePackageMapButtonGraphics::OnClick() {
     const bool bought = packageResourcesProvider && packageResourcesProvider->PackProgressDao().Bought;
     if (!bought && CostsApply()) {
         if (!Economy::SoftCurrencyLib::HasEnoughSoftCurrency(packageSCCost)) {
-            Economy::ShopPopupGraphics::OpenPopup("NotEnoughSC");
+            Economy::ShopPopupOpener::OpenPopup("NotEnoughSC");
             return;
         }
         if (Opener()) {

@@ -14,7 +14,7 @@
 #include "content/config/CampaignTypeInfo.h"
 #include "content/config/PackageConfig.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/async/ConditionalAwaiter.h"
 
 namespace Quintara::Map {

@@ -13,8 +13,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectAnchors.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -23,8 +25,9 @@
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/TextLocalize.h"
-#include "screens/levelselect/SceneParts.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
+#include "presentation/views/HideLoadingWhenReady.h"
+#include "presentation/views/ScreenKit.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
 #include "screens/map/ClassicMapGraphics.h"
 #include "screens/map/CompletedPackageMapButtonGraphics.h"
@@ -37,10 +40,9 @@
 #include "screens/mapwidgets/CampaignTransition.h"
 #include "screens/mapwidgets/VipDailyRewardGraphics.h"
 #include "screens/menubar/MainMenuBar.h"
-#include "screens/paged/PagedTutorialAccessButtonAction.h"
-#include "screens/popups/PopupKit.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
+#include "screens/tutorial/PagedTutorialAccessButtonAction.h"
 #include "screens/vip/UIPackVipOfferButton.h"
 #include "screens/vip/VipScenes.h"
 #include "startup/constants/AssetBundleNames.h"
@@ -52,14 +54,12 @@ namespace Quintara::Map {
 
 using Art::UiSpriteNames;
 using Art::UiStyle;
-using Popups::PopupKit::Element;
-using Popups::PopupKit::Label;
-using Popups::PopupKit::Localized;
+using namespace UI;
 
 namespace {
 
-using ScreenParts::HideLoadingWhenReady;
-using ScreenParts::Stretch;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 // The crown of a completed package; the star stands in where the crown sprite is not packed.
 constexpr std::string_view kCrownSprite = "crown";
@@ -89,49 +89,26 @@ std::shared_ptr<Engine::Sprite> CrownSprite() {
     return crown ? crown : Sprite(UiSpriteNames::Star);
 }
 
-Engine::Image& Picture(Engine::GameObject& object, std::shared_ptr<Engine::Sprite> sprite, Engine::Color color) {
-    auto* image = object.AddComponent<Engine::Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = false;
-    if (image->sprite) {
-        const auto& b = image->sprite->border();
-        if (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)
-            image->type = Engine::Image::Type::Sliced;
-        else
-            image->preserveAspect = true;
-    }
-    return *image;
-}
-
 // The name over a button: Ink on a white chip.
 void NameTag(Engine::GameObject& root, PackageMapButtonGraphics& button) {
     auto& chip = Element(root, "NameChip", {0, 170}, {290, 76});
-    Picture(chip, Sprite(UiSpriteNames::Chip), UiStyle::Board);
-    auto& name = Label(chip, "PackageName", {0, 4}, {260, 60}, 40, UiStyle::Ink, true);
+    SpriteImage(chip, Sprite(UiSpriteNames::Chip), UiStyle::Board);
+    auto& name = Label(chip, "PackageName", {0, 4}, {260, 60}, UiStyle::BodySize, UiStyle::Ink, Face::Bold);
     button.packageNameTextLocalize = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(name, ""));
 }
 
 // A progress bar under a button: the backing and its fill, as a Slider.
 Engine::GameObject& ProgressBar(Engine::GameObject& root, Engine::Color fill) {
     auto& bar = Element(root, "Progress", {0, -150}, {220, 28});
-    Picture(bar, Sprite(UiSpriteNames::MapPath), UiStyle::Board);
-    auto& area = Element(bar, "FillArea", {0, 0}, {0, 0});
-    Stretch(area);
-    auto& fillObject = Element(area, "Fill", {0, 0}, {0, 0});
-    Picture(fillObject, Sprite(UiSpriteNames::Chip), fill);
+    SpriteImage(bar, Sprite(UiSpriteNames::MapPath), UiStyle::Board);
+    auto& area = Element(bar, "FillArea", {}, {});
+    RectAnchors::Fill(area.rectTransform);
+    auto& fillObject = Element(area, "Fill", {}, {});
+    SpriteImage(fillObject, Sprite(UiSpriteNames::Chip), fill);
     auto* slider = bar.AddComponent<Engine::Slider>();
     slider->interactable = false;
     slider->fillRect = Engine::Ref<Engine::GameObject>(&fillObject);
     return bar;
-}
-
-Engine::Button& Tappable(Engine::GameObject& root, Engine::Image& target) {
-    target.raycastTarget = true;
-    auto* button = root.AddComponent<Engine::Button>();
-    button->targetGraphic = Engine::Ref<Engine::Graphic>(&target);
-    button->colors = UiStyle::ButtonStates();
-    return *button;
 }
 
 // A clip that swells its object and settles back (the unlock and the crown's rest pulse).
@@ -147,31 +124,32 @@ void BuildActive(Engine::GameObject& root, bool extra) {
     root.rectTransform.sizeDelta = kButtonBox;
     auto* button = root.AddComponent<ActivePackageMapButtonGraphics>();
     auto& disc = Element(root, "Holder", {0, 0}, {kButton, kButton});
-    auto& holder = Picture(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Primary);
+    auto& holder = SpriteImage(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Primary);
     button->holderImage = Engine::Ref<Engine::Image>(&holder);
     button->packButton = Engine::Ref<Engine::Button>(&Tappable(root, holder));
     button->nonVipActiveHolderSprite = {Sprite(UiSpriteNames::MapNode), UiStyle::Primary};
     button->vipActiveHolderSprite = {Sprite(UiSpriteNames::MapNode), UiStyle::Accent};
     button->notBoughtHolderSprite = {Sprite(UiSpriteNames::MapNode), UiStyle::Disabled};
     auto& icon = Element(disc, "Icon", {0, 10}, {150, 150});
-    button->packageIcon = Engine::Ref<Engine::Image>(&Picture(icon, nullptr, Engine::Color::white()));
-    auto& active = Element(root, "ActiveGroup", {0, 0}, {kButtonBox.x, kButtonBox.y});
+    button->packageIcon = Engine::Ref<Engine::Image>(&Fill(icon, Engine::Color::white()));
+    auto& active = Element(root, "ActiveGroup", {}, {});
+    RectAnchors::Fill(active.rectTransform);
     button->activeGroup = Engine::Ref<Engine::GameObject>(&active);
     auto& bar = ProgressBar(active, UiStyle::Success);
     button->progressionSlider = Engine::Ref<Engine::GameObject>(&bar);
-    button->progressionText =
-        Engine::Ref<Engine::Text>(&Label(active, "ProgressText", {0, -110}, {220, 48}, 36, UiStyle::Ink, true));
+    button->progressionText = Engine::Ref<Engine::Text>(
+        &Label(active, "ProgressText", {0, -110}, {220, 48}, UiStyle::SmallCounterSize, UiStyle::Ink, Face::Bold));
     auto& notBought = Element(root, "NotBoughtGroup", {0, -130}, {200, 64});
     notBought.SetActive(false);
     button->notBoughtGroup = Engine::Ref<Engine::GameObject>(&notBought);
-    Picture(notBought, Sprite(UiSpriteNames::Chip), UiStyle::Board);
+    SpriteImage(notBought, Sprite(UiSpriteNames::Chip), UiStyle::Board);
     auto& coin = Element(notBought, "Coin", {-56, 2}, {52, 52});
-    Picture(coin, Sprite(UiSpriteNames::Coin), Engine::Color::white());
-    button->costsText.push_back(
-        Engine::Ref<Engine::Text>(&Label(notBought, "Cost", {24, 2}, {110, 52}, 36, UiStyle::Ink, true)));
+    SpriteImage(coin, Sprite(UiSpriteNames::Coin), Engine::Color::white());
+    button->costsText.push_back(Engine::Ref<Engine::Text>(
+        &Label(notBought, "Cost", {24, 2}, {110, 52}, UiStyle::SmallCounterSize, UiStyle::Ink, Face::Bold)));
     auto& alert = Element(root, "NewAlert", {92, 92}, {64, 64});
-    Picture(alert, Sprite(UiSpriteNames::DotFill), UiStyle::Danger);
-    Label(alert, "Mark", {0, 2}, {64, 64}, 44, UiStyle::OnColour, true).text = "!";
+    SpriteImage(alert, Sprite(UiSpriteNames::DotFill), UiStyle::Danger);
+    Label(alert, "Mark", {0, 2}, {64, 64}, UiStyle::CounterSize, UiStyle::OnColour, Face::Bold).text = "!";
     alert.SetActive(false);
     button->newlyUnlockedAlert = Engine::Ref<Engine::GameObject>(&alert);
     auto* unlock = disc.AddComponent<MapClip>();
@@ -184,12 +162,12 @@ void BuildCompleted(Engine::GameObject& root) {
     root.rectTransform.sizeDelta = kButtonBox;
     auto* button = root.AddComponent<CompletedPackageMapButtonGraphics>();
     auto& disc = Element(root, "Holder", {0, 0}, {kButton, kButton});
-    auto& holder = Picture(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Success);
+    auto& holder = SpriteImage(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Success);
     button->packButton = Engine::Ref<Engine::Button>(&Tappable(root, holder));
     auto& icon = Element(disc, "Icon", {0, 10}, {150, 150});
-    button->packageIcon = Engine::Ref<Engine::Image>(&Picture(icon, nullptr, Engine::Color::white()));
+    button->packageIcon = Engine::Ref<Engine::Image>(&Fill(icon, Engine::Color::white()));
     auto& crown = Element(root, "Crown", {0, -118}, {96, 96});
-    Picture(crown, CrownSprite(), Engine::Color::white());
+    SpriteImage(crown, CrownSprite(), Engine::Color::white());
     button->CrownIconLocation = Engine::Ref<Engine::GameObject>(&crown);
     auto* clip = crown.AddComponent<MapClip>();
     Pulse(*clip, 0.5f, 0.4f);
@@ -201,10 +179,10 @@ void BuildLocked(Engine::GameObject& root) {
     root.rectTransform.sizeDelta = kButtonBox;
     auto* button = root.AddComponent<LockedPackageMapButtonGraphics>();
     auto& disc = Element(root, "Holder", {0, 0}, {kButton, kButton});
-    auto& holder = Picture(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Locked);
+    auto& holder = SpriteImage(disc, Sprite(UiSpriteNames::MapNode), UiStyle::Locked);
     button->packButton = Engine::Ref<Engine::Button>(&Tappable(root, holder));
     auto& lock = Element(disc, "Lock", {0, 10}, {110, 110});
-    Picture(lock, Sprite(UiSpriteNames::IconLock), UiStyle::LockedInk);
+    SpriteImage(lock, Sprite(UiSpriteNames::IconLock), UiStyle::LockedInk);
     button->progressionSlider = Engine::Ref<Engine::GameObject>(&ProgressBar(root, UiStyle::LockedInk));
     NameTag(root, *button);
 }
@@ -215,13 +193,13 @@ enum class Shape { FullLeft, FullRight, PathLeft, PathRight, Start };
 Engine::GameObject& Bar(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
                         Engine::Vector2 size) {
     auto& bar = Element(parent, name, position, size);
-    Picture(bar, Sprite(UiSpriteNames::MapPath), UiStyle::Locked);
+    SpriteImage(bar, Sprite(UiSpriteNames::MapPath), UiStyle::Locked);
     return bar;
 }
 
 void BuildBlock(Engine::GameObject& root, Shape shape) {
     const float h = MapScenes::BlockHeight, half = MapScenes::PathWidth / 2, quarter = MapScenes::PathWidth / 4;
-    root.rectTransform.sizeDelta = {1080, h};
+    root.rectTransform.sizeDelta = {UiStyle::CanvasWidth, h};
     root.AddComponent<Engine::LayoutElement>()->preferredHeight = h;
     auto* block = root.AddComponent<MapBlockGraphics>();
     const MapBlockGraphics::PathLook reached{Sprite(UiSpriteNames::MapPath), UiStyle::Primary};
@@ -270,12 +248,19 @@ void BuildBlock(Engine::GameObject& root, Shape shape) {
 }
 
 void BuildComingSoon(Engine::GameObject& root) {
-    root.rectTransform.sizeDelta = {1080, 440};
+    root.rectTransform.sizeDelta = {UiStyle::CanvasWidth, 440};
     root.AddComponent<Engine::LayoutElement>()->preferredHeight = 440;
     auto& cloud = Element(root, "Cloud", {0, 20}, {720, 360});
-    Picture(cloud, Sprite(UiSpriteNames::MapCloud), Engine::Color::white());
-    Localized(Label(cloud, "Title", {0, 10}, {520, 80}, 48, UiStyle::Ink, true), "MapComingSoonTitle");
-    Localized(Label(cloud, "Body", {0, -64}, {520, 60}, 32, UiStyle::InkSoft, false), "MapComingSoonBody");
+    SpriteImage(cloud, Sprite(UiSpriteNames::MapCloud), Engine::Color::white());
+    // The title and the line under it, from the cloud's belly down.
+    auto* lines = cloud.AddComponent<Engine::VerticalLayoutGroup>();
+    lines->padding.top = 130;
+    lines->spacing = 4;
+    lines->childAlignment = TextAnchor::UpperCenter;
+    lines->childForceExpandWidth = lines->childForceExpandHeight = false;
+    Localized(Label(cloud, "Title", {}, {520, 80}, UiStyle::HeadingSize, UiStyle::Ink, Face::Bold),
+              "MapComingSoonTitle");
+    Localized(Label(cloud, "Body", {}, {520, 60}, UiStyle::CaptionSize, UiStyle::InkSoft), "MapComingSoonBody");
 }
 
 // The daily reward button's lid: open while a reward waits, closed (dimmed) until the next one; a
@@ -316,13 +301,14 @@ std::shared_ptr<const Engine::AnimatorController> DailyRewardAnimator() {
 // The daily VIP reward in the top bar (every player is VIP here): a gold button with the crown,
 // its countdown on a chip over the button's foot while no reward waits.
 void DailyRewardButton(Engine::GameObject& bar) {
-    auto& button = Element(bar, "VipDailyReward", {118, 0}, {152, 152});
+    auto& button = Element(bar, "VipDailyReward", {}, {UiStyle::IconButtonSize, UiStyle::IconButtonSize});
     button.SetActive(false);  // wakes once wired
-    auto& face = Picture(button, Sprite(UiSpriteNames::Button), UiStyle::Gold);
-    Picture(Element(button, "Glyph", {0, 12}, {96, 96}), CrownSprite(), Engine::Color::white());
-    auto& timer = Element(button, "Timer", {0, -58}, {150, 52});
-    Picture(timer, Sprite(UiSpriteNames::Chip), UiStyle::Board);
-    auto& label = Label(timer, "Time", {0, 2}, {136, 44}, 32, UiStyle::Ink, true);
+    auto& face = SpriteImage(button, Sprite(UiSpriteNames::Button), UiStyle::Gold);
+    SpriteImage(Element(button, "Glyph", {0, 12}, {96, 96}), CrownSprite(), Engine::Color::white());
+    auto& timer = Element(button, "Timer", {}, {});
+    RectAnchors::Pin(timer.rectTransform, TextAnchor::LowerCenter, {150, 52}, {0, -8});
+    SpriteImage(timer, Sprite(UiSpriteNames::Chip), UiStyle::Board);
+    auto& label = Label(timer, "Time", {0, 2}, {136, 44}, UiStyle::CaptionSize, UiStyle::Ink, Face::Bold);
     timer.SetActive(false);
     auto* animator = button.AddComponent<Engine::Animator>();
     animator->SetController(DailyRewardAnimator());
@@ -334,31 +320,133 @@ void DailyRewardButton(Engine::GameObject& bar) {
     button.SetActive(true);
 }
 
+// A count chip of the top bar: its icon and its count side by side, raised a little on the chip.
+Engine::GameObject& CountChip(Engine::GameObject& bar, const std::string& name, float width, float gap) {
+    auto& chip = Element(bar, name, {}, {width, 112});
+    SpriteImage(chip, Sprite(UiSpriteNames::Chip), UiStyle::Background);
+    Row(chip, gap, TextAnchor::MiddleLeft).padding = {10, 0, 0, 8};
+    return chip;
+}
+
+// The top bar, left to right: crowns, stars, the daily VIP reward, the shop, how to play; evenly
+// spread over a wider screen. Returns the crown the completed package's crown flies to.
+Engine::Image& TopBar(Engine::GameObject& root, Campaign::CampaignType type, MapTopHudGraphics*& hud) {
+    constexpr float gap = 14;  // between the items and at the bar's ends
+    auto& bar = Element(root, "TopBar", {}, {});
+    RectAnchors::FillWidth(bar.rectTransform, TextAnchor::UpperCenter, MapScenes::TopBarHeight);
+    Fill(bar, UiStyle::Board);
+    auto& items = Row(bar, gap, TextAnchor::MiddleCenter);
+    items.padding.left = items.padding.right = static_cast<int>(gap);
+    items.childForceExpandWidth = true;
+    hud = bar.AddComponent<MapTopHudGraphics>();
+
+    // The crowns won of all: "current / total", the slash tucked between the numbers.
+    auto& crowns = CountChip(bar, "Crowns", 300, 10);
+    auto& crownIcon = Element(crowns, "CrownIcon", {}, {80, 80});
+    auto& holderCrown = SpriteImage(crownIcon, CrownSprite(), Engine::Color::white());
+    auto* crownHolder = crowns.AddComponent<CrownHolderGraphics>();
+    auto& count = Element(crowns, "Count", {}, {0, 64});
+    Row(count, -2, TextAnchor::MiddleLeft);
+    count.AddComponent<Engine::ContentSizeFitter>()->horizontalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
+    crownHolder->currentCrownsText = Engine::Ref<Engine::Text>(
+        &Label(count, "Current", {}, {80, 64}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold));
+    Label(count, "Slash", {}, {24, 64}, UiStyle::CounterSize, UiStyle::InkSoft, Face::Bold).text = "/";
+    crownHolder->totalCrownsText = Engine::Ref<Engine::Text>(
+        &Label(count, "Total", {}, {80, 64}, UiStyle::CounterSize, UiStyle::InkSoft, Face::Bold));
+
+    auto& stars = CountChip(bar, "Stars", 240, 0);
+    SpriteImage(Element(stars, "StarIcon", {}, {80, 80}), Sprite(UiSpriteNames::Star), Engine::Color::white());
+    auto* starHolder = stars.AddComponent<StarHolderGraphics>();
+    starHolder->type = type;
+    starHolder->currentStarsText = Engine::Ref<Engine::Text>(
+        &Label(stars, "Current", {}, {120, 64}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold));
+
+    DailyRewardButton(bar);
+    auto& shop = Element(bar, "Shop", {}, {UiStyle::IconButtonSize, UiStyle::IconButtonSize});
+    auto& shopFace = SpriteImage(shop, Sprite(UiSpriteNames::Button), UiStyle::Primary);
+    SpriteImage(Element(shop, "Glyph", {0, 8}, {UiStyle::IconGlyphSize, UiStyle::IconGlyphSize}),
+                Sprite(UiSpriteNames::Coin), Engine::Color::white());
+    Tappable(shop, shopFace).onClick.AddPermanentListener([hud] { hud->OpenShop(); });
+    auto& help = Element(bar, "HowToPlay", {}, {UiStyle::IconButtonSize, UiStyle::IconButtonSize});
+    auto& helpFace = SpriteImage(help, Sprite(UiSpriteNames::Button), UiStyle::Accent);
+    SpriteImage(Element(help, "Glyph", {0, 8}, {UiStyle::IconGlyphSize, UiStyle::IconGlyphSize}),
+                Sprite(UiSpriteNames::IconHelp), UiStyle::OnColour);
+    auto* helpAction = help.AddComponent<Tutorial::PagedTutorial::PagedTutorialAccessButtonAction>();
+    helpAction->CampaignType = type;
+    Tappable(help, helpFace).onClick.AddPermanentListener([helpAction] { helpAction->OpenPagedTutorial(); });
+    return holderCrown;
+}
+
+// Under the bar's ends (the bar itself is full): the VIP button a player who is not VIP sees at the
+// left, the settings at the right, and under the VIP button the running pack-VIP offer.
+void UnderBarButtons(Engine::GameObject& root, MapTopHudGraphics& hud, Campaign::CampaignType type) {
+    const float below = MapScenes::TopBarHeight + UiStyle::Space3;
+    auto& vip = Element(root, "Vip", {}, {});
+    RectAnchors::Pin(vip.rectTransform, TextAnchor::UpperLeft, {UiStyle::IconButtonSize, UiStyle::IconButtonSize},
+                     {UiStyle::Space3, -below});
+    auto& vipFace = SpriteImage(vip, Sprite(UiSpriteNames::Button), UiStyle::Gold);
+    Label(vip, "Label", {0, 8}, {130, 80}, UiStyle::CounterSize, UiStyle::OnColour, Face::Bold).text = "VIP";
+    Tappable(vip, vipFace).onClick.AddPermanentListener([h = &hud] { h->OpenVip(); });
+    hud.vipButton = Engine::Ref<Engine::GameObject>(&vip);
+    auto& settings = Element(root, "Settings", {}, {});
+    RectAnchors::Pin(settings.rectTransform, TextAnchor::UpperRight, {UiStyle::IconButtonSize, UiStyle::IconButtonSize},
+                     {-UiStyle::Space3, -below});
+    auto& settingsFace = SpriteImage(settings, Sprite(UiSpriteNames::Button), UiStyle::Secondary);
+    SpriteImage(Element(settings, "Glyph", {0, 8}, {UiStyle::IconGlyphSize, UiStyle::IconGlyphSize}),
+                Sprite(UiSpriteNames::IconSettings), UiStyle::Ink);
+    Tappable(settings, settingsFace).onClick.AddPermanentListener([h = &hud] { h->OpenSettings(); });
+    // Hidden while no offer runs; it keeps its place when the VIP button hides.
+    if (type == Campaign::CampaignType::Classic) {
+        auto& offer = Vip::VipScenes::BuildPackVipOfferButton(root).gameObject()->rectTransform;
+        RectAnchors::Pin(offer, TextAnchor::UpperLeft, offer.sizeDelta,
+                         {10, -(below + UiStyle::IconButtonSize + UiStyle::Space3)});
+    }
+}
+
+// The classic map's corner buttons over the menu bar: the switch to the expert campaign at the
+// right (hidden while there is none) and the surprise level at the left.
+void BottomButtons(Engine::GameObject& root) {
+    auto* bottom = root.AddComponent<ClassicMapBottomButtons>();
+    auto& expert = Element(root, "ExpertCampaign", {}, {});
+    RectAnchors::Pin(expert.rectTransform, TextAnchor::LowerRight, {200, 176}, {-40, 52});
+    auto& expertFace = SpriteImage(expert, Sprite(UiSpriteNames::Button), UiStyle::PaintedCell);
+    Tappable(expert, expertFace);
+    auto& lock = Element(expert, "Lock", {-40, 12}, {72, 72});
+    SpriteImage(lock, Sprite(UiSpriteNames::IconLock), UiStyle::OnColour);
+    auto& star = Element(expert, "Star", {-40, 12}, {72, 72});
+    SpriteImage(star, Sprite(UiSpriteNames::Star), Engine::Color::white());
+    bottom->requiredStarsText = Engine::Ref<Engine::Text>(
+        &Label(expert, "Stars", {36, 12}, {90, 60}, UiStyle::BodySize, UiStyle::OnColour, Face::Bold));
+    bottom->expertCampaignButton = Engine::Ref<Engine::GameObject>(&expert);
+    bottom->lockImage = Engine::Ref<Engine::GameObject>(&lock);
+    bottom->starImage = Engine::Ref<Engine::GameObject>(&star);
+    auto& surprise = Surprise::SurpriseLevelScenes::BuildMapButton(root, {});
+    auto& place = surprise.gameObject()->rectTransform;
+    RectAnchors::Pin(place, TextAnchor::LowerLeft, place.sizeDelta, {40, MenuBar::MainMenuBar::Height + 40});
+    bottom->SurpriseLevelMapButton = Engine::Ref<Surprise::UISurpriseLevelButton>(&surprise);
+}
+
 template <class Screen>
 void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType type) {
     MapScenes::RegisterTemplates();
     auto* root = scene.CreateRoot(rootName);
     root->AddComponent<Engine::Canvas>();
-    auto& background = Element(*root, "Background", {0, 0}, {0, 0});
-    Stretch(background);
-    Picture(background, nullptr, UiStyle::Background);
+    auto& background = Element(*root, "Background", {}, {});
+    RectAnchors::Fill(background.rectTransform);
+    Fill(background, UiStyle::Background);
 
-    // The scroll view under the top bar; its content grows upwards from the bottom.
-    auto& scroll = Element(*root, "Scroll", {0, 0}, {0, 0});
-    Stretch(scroll);
-    scroll.rectTransform.sizeDelta = {0, -MapScenes::TopBarHeight};
-    scroll.rectTransform.anchoredPosition = {0, -MapScenes::TopBarHeight / 2};
-    Picture(scroll, nullptr, Engine::Color(1, 1, 1, 0)).raycastTarget = true;
+    // The scroll view under the top bar; its content, the blocks' column, grows upwards from the bottom.
+    auto& scroll = Element(*root, "Scroll", {}, {});
+    RectAnchors::Fill(scroll.rectTransform, {.top = MapScenes::TopBarHeight});
+    Fill(scroll, Engine::Color(1, 1, 1, 0)).raycastTarget = true;
     scroll.AddComponent<Engine::RectMask>();
-    auto& blocks = Element(scroll, "MapBlocks", {0, 0}, {0, 0});
-    blocks.rectTransform.anchorMin = {0, 0};
-    blocks.rectTransform.anchorMax = {1, 0};
-    blocks.rectTransform.pivot = {0.5f, 0};
+    auto& blocks = Element(scroll, "MapBlocks", {}, {});
+    RectAnchors::FillWidth(blocks.rectTransform, TextAnchor::LowerCenter, 0);
     auto* column = blocks.AddComponent<Engine::VerticalLayoutGroup>();
     column->childControlHeight = false;
     column->childForceExpandHeight = false;
     column->childForceExpandWidth = false;
-    column->childAlignment = Engine::TextAnchor::UpperCenter;
+    column->childAlignment = TextAnchor::UpperCenter;
     column->padding.bottom =
         120 + static_cast<int>(MenuBar::MainMenuBar::Height);  // the first package over the menu bar
     blocks.AddComponent<Engine::ContentSizeFitter>()->verticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
@@ -367,90 +455,17 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     scrollRect->horizontal = false;
     scrollRect->movementType = Engine::ScrollRect::MovementType::Clamped;
 
-    // The top bar, left to right: crowns, stars, the daily VIP reward, the shop, how to play.
-    auto& bar = Element(*root, "TopBar", {0, -MapScenes::TopBarHeight / 2}, {0, MapScenes::TopBarHeight});
-    bar.rectTransform.anchorMin = {0, 1};
-    bar.rectTransform.anchorMax = {1, 1};
-    Picture(bar, nullptr, UiStyle::Board);
-    auto& crowns = Element(bar, "Crowns", {-376, 0}, {300, 112});
-    crowns.rectTransform.anchorMin = crowns.rectTransform.anchorMax = {0.5f, 0.5f};
-    Picture(crowns, Sprite(UiSpriteNames::Chip), UiStyle::Background);
-    auto& crownIcon = Element(crowns, "CrownIcon", {-100, 4}, {80, 80});
-    auto& holderCrown = Picture(crownIcon, CrownSprite(), Engine::Color::white());
-    auto* crownHolder = crowns.AddComponent<CrownHolderGraphics>();
-    crownHolder->currentCrownsText =
-        Engine::Ref<Engine::Text>(&Label(crowns, "Current", {-10, 4}, {80, 64}, 44, UiStyle::Ink, true));
-    Label(crowns, "Slash", {40, 4}, {24, 64}, 44, UiStyle::InkSoft, true).text = "/";
-    crownHolder->totalCrownsText =
-        Engine::Ref<Engine::Text>(&Label(crowns, "Total", {90, 4}, {80, 64}, 44, UiStyle::InkSoft, true));
-    auto& stars = Element(bar, "Stars", {-92, 0}, {240, 112});
-    Picture(stars, Sprite(UiSpriteNames::Chip), UiStyle::Background);
-    Picture(Element(stars, "StarIcon", {-70, 4}, {80, 80}), Sprite(UiSpriteNames::Star), Engine::Color::white());
-    auto* starHolder = stars.AddComponent<StarHolderGraphics>();
-    starHolder->type = type;
-    starHolder->currentStarsText =
-        Engine::Ref<Engine::Text>(&Label(stars, "Current", {30, 4}, {120, 64}, 44, UiStyle::Ink, true));
-    auto& help = Element(bar, "HowToPlay", {450, 0}, {152, 152});
-    auto& helpFace = Picture(help, Sprite(UiSpriteNames::Button), UiStyle::Accent);
-    Picture(Element(help, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::IconHelp), UiStyle::OnColour);
-    auto* helpAction = help.AddComponent<Tutorial::PagedTutorial::PagedTutorialAccessButtonAction>();
-    helpAction->CampaignType = type;
-    Tappable(help, helpFace).onClick.AddPermanentListener([helpAction] { helpAction->OpenPagedTutorial(); });
-
-    // The shop, and the VIP button a player who is not VIP sees.
-    auto* hud = bar.AddComponent<MapTopHudGraphics>();
-    auto& shop = Element(bar, "Shop", {284, 0}, {152, 152});
-    auto& shopFace = Picture(shop, Sprite(UiSpriteNames::Button), UiStyle::Primary);
-    Picture(Element(shop, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::Coin), Engine::Color::white());
-    Tappable(shop, shopFace).onClick.AddPermanentListener([hud] { hud->OpenShop(); });
-    auto& vip = Element(*root, "Vip", {-440, -MapScenes::TopBarHeight - 100}, {152, 152});
-    vip.rectTransform.anchorMin = vip.rectTransform.anchorMax = {0.5f, 1.0f};
-    auto& vipFace = Picture(vip, Sprite(UiSpriteNames::Button), UiStyle::Gold);
-    Label(vip, "Label", {0, 8}, {130, 80}, 44, UiStyle::OnColour, true).text = "VIP";
-    Tappable(vip, vipFace).onClick.AddPermanentListener([hud] { hud->OpenVip(); });
-    hud->vipButton = Engine::Ref<Engine::GameObject>(&vip);
-    // The settings, under the bar's right end (the bar itself is full).
-    auto& settings = Element(*root, "Settings", {440, -MapScenes::TopBarHeight - 100}, {152, 152});
-    settings.rectTransform.anchorMin = settings.rectTransform.anchorMax = {0.5f, 1.0f};
-    auto& settingsFace = Picture(settings, Sprite(UiSpriteNames::Button), UiStyle::Secondary);
-    Picture(Element(settings, "Glyph", {0, 8}, {88, 88}), Sprite(UiSpriteNames::IconSettings), UiStyle::Ink);
-    Tappable(settings, settingsFace).onClick.AddPermanentListener([hud] { hud->OpenSettings(); });
-    DailyRewardButton(bar);
-    // The running pack-VIP offer with its countdown, under the VIP button; hidden while none runs.
-    if (type == Campaign::CampaignType::Classic) {
-        auto& offer = Vip::VipScenes::BuildPackVipOfferButton(*root);
-        offer.gameObject()->rectTransform.anchorMin = offer.gameObject()->rectTransform.anchorMax = {0.5f, 1.0f};
-        offer.gameObject()->rectTransform.anchoredPosition = {-380, -MapScenes::TopBarHeight - 300};
-    }
-
-    // The switch to the expert campaign, bottom right; hidden while there is none.
-    if (type == Campaign::CampaignType::Classic) {
-        auto* bottom = root->AddComponent<ClassicMapBottomButtons>();
-        auto& expert = Element(*root, "ExpertCampaign", {400, 140}, {200, 176});
-        expert.rectTransform.anchorMin = expert.rectTransform.anchorMax = {0.5f, 0.0f};
-        auto& expertFace = Picture(expert, Sprite(UiSpriteNames::Button), UiStyle::PaintedCell);
-        Tappable(expert, expertFace);
-        auto& lock = Element(expert, "Lock", {-40, 12}, {72, 72});
-        Picture(lock, Sprite(UiSpriteNames::IconLock), UiStyle::OnColour);
-        auto& star = Element(expert, "Star", {-40, 12}, {72, 72});
-        Picture(star, Sprite(UiSpriteNames::Star), Engine::Color::white());
-        bottom->requiredStarsText =
-            Engine::Ref<Engine::Text>(&Label(expert, "Stars", {36, 12}, {90, 60}, 40, UiStyle::OnColour, true));
-        bottom->expertCampaignButton = Engine::Ref<Engine::GameObject>(&expert);
-        bottom->lockImage = Engine::Ref<Engine::GameObject>(&lock);
-        bottom->starImage = Engine::Ref<Engine::GameObject>(&star);
-        // The surprise level, bottom left above the menu bar.
-        auto& surprise = Surprise::SurpriseLevelScenes::BuildMapButton(*root, {-400, 380});
-        surprise.gameObject()->rectTransform.anchorMin = surprise.gameObject()->rectTransform.anchorMax = {0.5f, 0.0f};
-        bottom->SurpriseLevelMapButton = Engine::Ref<Surprise::UISurpriseLevelButton>(&surprise);
-    }
+    MapTopHudGraphics* hud = nullptr;
+    auto& holderCrown = TopBar(*root, type, hud);
+    UnderBarButtons(*root, *hud, type);
+    if (type == Campaign::CampaignType::Classic) BottomButtons(*root);
 
     // The crown's layer over everything: the flying crown, hidden while idle.
-    auto& layer = Element(*root, "CrownLayer", {0, 0}, {0, 0});
-    Stretch(layer);
+    auto& layer = Element(*root, "CrownLayer", {}, {});
+    RectAnchors::Fill(layer.rectTransform);
     layer.AddComponent<Engine::Canvas>()->sortingOrder = 50;
     auto& flying = Element(layer, "FlyingCrown", {0, 0}, {96, 96});
-    auto& flyingImage = Picture(flying, CrownSprite(), Engine::Color::white());
+    auto& flyingImage = SpriteImage(flying, CrownSprite(), Engine::Color::white());
     flying.SetActive(false);
     auto* rest = flying.AddComponent<MapClip>();
     Pulse(*rest, 1.0f, 0.18f);

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "presentation/art/UiStyle.h"
+
 namespace Engine {
 class GameObject;
 class Scene;
@@ -26,7 +28,7 @@ public:
 
     static constexpr float BlockHeight = 500;
     static constexpr float PathWidth = 720;  // between the left and the right border of a block
-    static constexpr float TopBarHeight = 176;
+    static constexpr float TopBarHeight = Art::UiStyle::TopBarHeight;
 };
 
 }  // namespace Quintara::Map

@@ -5,9 +5,9 @@
 #include "campaigns/IExpertCampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/NewLevelCompleted.h"
-#include "economy/ShopPopupGraphics.h"
+#include "economy/ShopPopupOpener.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
@@ -35,7 +35,7 @@ void OpenAdditive(const std::string& bundle, const std::string& scene) {
 }  // namespace
 
 void MapTopHudGraphics::Awake() {
-    auto vip = GameServices::GetService<Vip::IVipService>();
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     if (!vip) return;
     SetVipButtonVisibility(!vip->IsVip());
     if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
@@ -49,7 +49,7 @@ void MapTopHudGraphics::OpenSettings() {
     OpenAdditive(Constants::AssetBundleNames::Settings, Constants::SceneNames::Settings);
 }
 
-void MapTopHudGraphics::OpenShop() { Economy::ShopPopupGraphics::OpenPopup("ShopButtonClicked"); }
+void MapTopHudGraphics::OpenShop() { Economy::ShopPopupOpener::OpenPopup("ShopButtonClicked"); }
 
 void MapTopHudGraphics::OpenVip() { Vip::VipPopupGraphics::OpenPopup(); }
 

@@ -4,7 +4,7 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "content/config/PackageConfig.h"
 #include "engine/ui/Button.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 
 namespace Quintara::Map {
 

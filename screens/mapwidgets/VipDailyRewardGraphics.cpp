@@ -5,7 +5,7 @@
 #include "analytics/KVAnalytics.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Text.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "screens/popups/PopupVipDailyRewardGraphics.h"
@@ -44,7 +44,7 @@ std::string VipDailyRewardGraphics::FormatRemaining(std::chrono::seconds remaini
 }
 
 void VipDailyRewardGraphics::Awake() {
-    vipService_ = GameServices::GetService<Vip::IVipService>();
+    vipService_ = GameServices::GetService<Economy::Vip::IVipService>();
     if (!vipService_) {
         // Without the VIP service there is nothing to count down to.
         Engine::Debug::LogWarning("[VipDailyRewardGraphics] No VIP service: the daily reward button stays idle");
@@ -74,7 +74,7 @@ Engine::Routine VipDailyRewardGraphics::Countdown() {
 }
 
 void VipDailyRewardGraphics::TryToGiveDailyReward() {
-    auto vip = vipService_ ? vipService_ : GameServices::GetService<Vip::IVipService>();
+    auto vip = vipService_ ? vipService_ : GameServices::GetService<Economy::Vip::IVipService>();
     if (!vip) return;
     if (vip->IsVip() && vip->IsDailyRewardAvailable()) {
         vip->AwardDailyReward();

@@ -13,7 +13,7 @@ class GameObject;
 class Text;
 }  // namespace Engine
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 class IVipService;
 }
 
@@ -55,7 +55,7 @@ private:
     Engine::Routine Countdown();
     void Tick();
 
-    std::shared_ptr<Vip::IVipService> vipService_;
+    std::shared_ptr<Economy::Vip::IVipService> vipService_;
     Engine::RoutineHandle countdown_;
 };
 

@@ -7,14 +7,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectAnchors.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "screens/levelselect/SceneParts.h"
+#include "presentation/views/ScreenKit.h"
 #include "screens/menubar/UIEventMainMenuButton.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
-#include "screens/popups/PopupKit.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
 #include "startup/constants/SceneNames.h"
@@ -24,27 +24,36 @@ namespace Quintara::MenuBar {
 using Art::UiSpriteNames;
 using Art::UiStyle;
 using Campaign::CampaignType;
-using Popups::PopupKit::Element;
-using Popups::PopupKit::Label;
-using Popups::PopupKit::Localized;
-using Popups::PopupKit::SpriteImage;
+using namespace UI;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 namespace {
-
-using ScreenParts::Stretch;
 
 // Four campaign buttons side by side fit the bar's row (1080 less the margins).
 constexpr Engine::Vector2 kButton{246, 208};
 constexpr Engine::Vector2 kFace{230, 184};
 // A margin each side keeps a long name ("Überraschung") off the button's edges.
 constexpr float kLabelWidth = kFace.x - 40;
+// On the face: the glyph this far below its top, the name this far above its foot.
+constexpr float kGlyphTop = 18, kNameBottom = 16;
 
-// A plain colour over the whole object.
-Engine::Image& Fill(Engine::GameObject& object, Engine::Color color, bool raycast) {
-    auto* image = object.AddComponent<Engine::Image>();
-    image->color = color;
-    image->raycastTarget = raycast;
-    return *image;
+struct GlyphAndName {
+    Engine::Image* glyph;
+    Engine::Text* name;
+};
+
+// The campaign's glyph at the top of a face and its name at the foot; each keeps its place while
+// the other hides.
+GlyphAndName GlyphOverName(Engine::GameObject& face, std::string_view glyph, Engine::Color glyphInk,
+                           const std::string& key, Engine::Color nameInk) {
+    auto& icon = Element(face, "Icon", {}, {});
+    RectAnchors::Pin(icon.rectTransform, TextAnchor::UpperCenter, {UiStyle::IconGlyphSize, UiStyle::IconGlyphSize},
+                     {0, -kGlyphTop});
+    auto& image = SpriteImage(icon, glyph, glyphInk);
+    auto& name = LocalizedLabel(face, "Name", key, {}, {}, UiStyle::CaptionSize, nameInk, Face::Bold);
+    RectAnchors::Pin(name.gameObject()->rectTransform, TextAnchor::LowerCenter, {kLabelWidth, 48}, {0, kNameBottom});
+    return {&image, &name};
 }
 
 // One campaign button: a soft backing with the campaign's glyph and name; selected, an Accent
@@ -52,12 +61,12 @@ Engine::Image& Fill(Engine::GameObject& object, Engine::Color color, bool raycas
 template <class Button>
 Button& CampaignButton(Engine::GameObject& row, const std::string& name, CampaignType type, std::string_view glyph,
                        const std::string& key) {
-    auto& root = Element(row, name, {0, 0}, kButton);
+    auto& root = Element(row, name, {}, kButton);
     auto* button = root.AddComponent<Button>();
     button->campaign = type;
     button->enableBG = {Art::UiSprites::Get(UiSpriteNames::Button), UiStyle::Background};
     button->disabledBG = {Art::UiSprites::Get(UiSpriteNames::Button), UiStyle::Locked};
-    auto& face = Element(root, "Background", {0, 0}, kFace);
+    auto& face = Element(root, "Background", {}, kFace);
     auto& background = SpriteImage(face, UiSpriteNames::Button, UiStyle::Background, true);
     button->buttonBG = Engine::Ref<Engine::Image>(&background);
     auto* control = root.AddComponent<Engine::Button>();
@@ -65,35 +74,35 @@ Button& CampaignButton(Engine::GameObject& row, const std::string& name, Campaig
     control->colors = UiStyle::ButtonStates();
     button->button = Engine::Ref<Engine::Button>(control);
 
-    auto& unselected = Element(root, "UnSelected", {0, 0}, kFace);
-    auto& icon = Element(unselected, "Icon", {0, 30}, {88, 88});
-    button->unSelectedIcon = Engine::Ref<Engine::Image>(&SpriteImage(icon, glyph, UiStyle::Ink));
-    Localized(Label(unselected, "Name", {0, -52}, {kLabelWidth, 48}, 32, UiStyle::InkSoft, true), key);
+    auto& unselected = Element(root, "UnSelected", {}, kFace);
+    button->unSelectedIcon =
+        Engine::Ref<Engine::Image>(GlyphOverName(unselected, glyph, UiStyle::Ink, key, UiStyle::InkSoft).glyph);
     button->unSelectedGroup = Engine::Ref<Engine::GameObject>(&unselected);
 
-    auto& selected = Element(root, "Selected", {0, 0}, kFace);
+    auto& selected = Element(root, "Selected", {}, kFace);
     SpriteImage(selected, UiSpriteNames::Button, UiStyle::Accent);
-    auto& selectedIcon = Element(selected, "Icon", {0, 30}, {88, 88});
-    button->selectedIcon = Engine::Ref<Engine::Image>(&SpriteImage(selectedIcon, glyph, UiStyle::OnColour));
-    auto& title = Label(selected, "Name", {0, -52}, {kLabelWidth, 48}, 32, UiStyle::OnColour, true);
-    Localized(title, key);
-    button->selectedText = Engine::Ref<Engine::Text>(&title);
+    const auto onSelected = GlyphOverName(selected, glyph, UiStyle::OnColour, key, UiStyle::OnColour);
+    button->selectedIcon = Engine::Ref<Engine::Image>(onSelected.glyph);
+    button->selectedText = Engine::Ref<Engine::Text>(onSelected.name);
     button->selectedGroup = Engine::Ref<Engine::GameObject>(&selected);
     selected.SetActive(false);
 
     // Locked: the lock, a star and the stars needed, where the glyph was.
-    auto& locked = Element(root, "Locked", {0, 30}, {kLabelWidth, 88});
+    auto& locked = Element(root, "Locked", {}, {});
+    RectAnchors::Pin(locked.rectTransform, TextAnchor::UpperCenter, {kLabelWidth, 88},
+                     {0, -((kButton.y - kFace.y) / 2 + kGlyphTop)});
     SpriteImage(Element(locked, "Lock", {-62, 0}, {72, 72}), UiSpriteNames::IconLock, UiStyle::LockedInk);
     SpriteImage(Element(locked, "Star", {6, 0}, {56, 56}), UiSpriteNames::Star, Engine::Color::white());
-    button->starLockAmount =
-        Engine::Ref<Engine::Text>(&Label(locked, "Stars", {70, 2}, {80, 56}, 40, UiStyle::Ink, true));
+    button->starLockAmount = Engine::Ref<Engine::Text>(
+        &Label(locked, "Stars", {70, 2}, {80, 56}, UiStyle::BodySize, UiStyle::Ink, Face::Bold));
     button->lockedGroup = Engine::Ref<Engine::GameObject>(&locked);
     locked.SetActive(false);
 
-    // The offer badge, top right.
-    auto& badge = Element(root, "Cta", {kFace.x / 2 - 24, 76}, {56, 56});
+    // The offer badge over the face's top right corner, its corner a little inside the button's.
+    auto& badge = Element(root, "Cta", {}, {});
+    RectAnchors::Pin(badge.rectTransform, TextAnchor::UpperRight, {56, 56}, {-4, 0});
     SpriteImage(badge, UiSpriteNames::DotFill, UiStyle::Danger);
-    Label(badge, "Mark", {0, 2}, {56, 56}, 40, UiStyle::OnColour, true).text = "!";
+    Label(badge, "Mark", {0, 2}, {56, 56}, UiStyle::BodySize, UiStyle::OnColour, Face::Bold).text = "!";
     button->cta = Engine::Ref<Engine::GameObject>(&badge);
     badge.SetActive(false);
     return *button;
@@ -109,22 +118,19 @@ UIMainMenu& MainMenuBar::Instantiate() {
     root->AddComponent<Engine::Canvas>()->sortingOrder = SortingOrder;
     auto* menu = root->AddComponent<UIMainMenu>();
 
-    auto& bar = Element(*root, "Bar", {0, Height / 2}, {0, Height});
-    bar.rectTransform.anchorMin = {0, 0};
-    bar.rectTransform.anchorMax = {1, 0};
+    auto& bar = Element(*root, "Bar", {}, {});
+    RectAnchors::FillWidth(bar.rectTransform, TextAnchor::LowerCenter, Height);
     // The bar takes the touches on it: nothing under it is tapped through.
     Fill(bar, UiStyle::Board, true);
-    auto& rule = Element(bar, "Rule", {0, Height / 2 - 2}, {0, 4});
-    rule.rectTransform.anchorMin = {0, 0.5f};
-    rule.rectTransform.anchorMax = {1, 0.5f};
-    Fill(rule, UiStyle::GridLine, false);
+    // A thin rule along its top edge.
+    auto& rule = Element(bar, "Rule", {}, {});
+    RectAnchors::FillWidth(rule.rectTransform, TextAnchor::UpperCenter, 4);
+    Fill(rule, UiStyle::GridLine);
     menu->buttonsGroup = Engine::Ref<Engine::GameObject>(&bar);
 
-    auto& row = Element(bar, "Buttons", {0, 0}, {0, 0});
-    Stretch(row);
-    row.rectTransform.sizeDelta = {-64, 0};
+    auto& row = Stretched(bar, "Buttons", {.left = UiStyle::ScreenMargin, .right = UiStyle::ScreenMargin});
     auto* layout = row.AddComponent<Engine::HorizontalLayoutGroup>();
-    layout->childAlignment = Engine::TextAnchor::MiddleCenter;
+    layout->childAlignment = TextAnchor::MiddleCenter;
     layout->childForceExpandWidth = true;
     layout->childForceExpandHeight = false;
 

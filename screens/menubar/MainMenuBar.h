@@ -1,4 +1,5 @@
 #pragma once
+#include "presentation/art/UiStyle.h"
 
 namespace Quintara::MenuBar {
 
@@ -9,7 +10,7 @@ class UIMainMenu;
 // map), special, the surprise level and the event.
 class MainMenuBar {
 public:
-    static constexpr float Height = 240;
+    static constexpr float Height = Art::UiStyle::BottomBarHeight;
     static constexpr int SortingOrder = 60;  // over a screen, under its popups (100)
 
     // Builds a bar in the scene being built (or the active one) unless one exists; it keeps

@@ -5,7 +5,7 @@
 #include "campaigns/IExpertCampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
-#include "campaigns/seasonal/ISpecialCampaignProgression.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::MenuBar {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "campaigns/seasonal/ISpecialCampaignProgression.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::MenuBar {

@@ -5,7 +5,7 @@
 #include "content/config/ContentParseError.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SpriteAsset.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "screens/levelselect/LevelPictures.h"
 
 namespace Quintara::News {

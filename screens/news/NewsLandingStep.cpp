@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "screens/news/NewsArgs.h"
 #include "screens/news/NewsStatus.h"
 #include "startup/constants/AssetBundleNames.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Prefabs.h"
 #include "screens/news/NewsArgs.h"
 #include "screens/news/NewsClosedSignal.h"

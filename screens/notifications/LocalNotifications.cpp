@@ -5,7 +5,7 @@
 
 #include "framework/notifications/KVNotificationSystem.h"
 #include "framework/util/TextFormat.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 
 namespace Quintara::LocalNotifications {
 

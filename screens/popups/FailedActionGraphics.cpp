@@ -1,8 +1,8 @@
 #include "screens/popups/FailedActionGraphics.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/popups/FailedActionSceneArguments.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "presentation/audio/IAudioGameService.h"
 #include "startup/constants/GenericSounds.h"
 #include "startup/scenes/IBackKeyLocker.h"

@@ -1,9 +1,9 @@
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"

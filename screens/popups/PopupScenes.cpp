@@ -9,83 +9,85 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectAnchors.h"
 #include "engine/ui/Text.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
+#include "presentation/views/ScreenKit.h"
 #include "screens/popups/ExitGameConfirmationPopup.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/FeedbackPopupScenes.h"
 #include "screens/popups/PopupActionConfirmationGraphics.h"
-#include "screens/popups/PopupKit.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 
 namespace Quintara::Popups {
 
+using Art::UiStyle;
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
+using namespace UI;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 namespace {
 
 constexpr int POPUP_SORTING_ORDER = 100;
 
-void Stretch(Engine::GameObject& object) {
-    object.rectTransform.anchorMin = {0, 0};
-    object.rectTransform.anchorMax = {1, 1};
-    object.rectTransform.sizeDelta = {0, 0};
-}
-
 void FadeRoot(Engine::GameObject& object, float alpha) {
     if (auto* group = object.GetComponent<Engine::CanvasGroup>()) group->alpha = alpha;
 }
 
-using Art::UiStyle;
-
-// A text of the card: the title in the bold font and ink, the rest in the body font.
-Engine::Text& AddText(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                      Engine::Vector2 size, int fontSize, bool title = false, Engine::Color color = UiStyle::Ink) {
-    return PopupKit::Label(parent, name, position, size, fontSize, title ? UiStyle::Ink : color, title);
-}
-
-// A text bound to a text key.
-void AddLocalizedText(Engine::GameObject& parent, const std::string& name, const std::string& key,
-                      Engine::Vector2 position, Engine::Vector2 size, int fontSize, bool title = false,
-                      Engine::Color color = UiStyle::InkSoft) {
-    PopupKit::Localized(AddText(parent, name, position, size, fontSize, title, color), key);
-}
-
 constexpr Engine::Vector2 kAnswer{360, 150};
+constexpr Engine::Vector2 kAnswerLabel{kAnswer.x - 40, kAnswer.y - 40};
+// The answers' room from the card's lower edge and, for the two of a question, from its sides.
+constexpr float kAnswerBottom = 45, kAnswerSide = 75;
 
-// An answer button on the button sprite; its label's colour reads on the button's.
-Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
+// An answer button with its corner `point` on the same corner of the card, `offset` in; its
+// label's colour reads on the button's.
+Engine::Button& AddAnswer(Engine::GameObject& panel, const std::string& name, TextAnchor point, Engine::Vector2 offset,
                           Engine::Color color) {
-    return PopupKit::SpriteButton(parent, name, position, kAnswer, color);
+    auto& button = SpriteButton(panel, name, {}, {}, color);
+    RectAnchors::Pin(button.gameObject()->rectTransform, point, kAnswer, offset);
+    return button;
 }
 
-Engine::Vector2 LabelSize() { return {kAnswer.x - 40, kAnswer.y - 40}; }
-constexpr Engine::Vector2 kOnFace{0, PopupKit::kFaceLift};
+// The title and the message down from the card's top.
+void TitleAndMessage(Engine::Text& title, Engine::Text& message) {
+    RectAnchors::Pin(title.gameObject()->rectTransform, TextAnchor::UpperCenter, {800, 110}, {0, -65});
+    RectAnchors::Pin(message.gameObject()->rectTransform, TextAnchor::UpperCenter, {780, 240}, {0, -190});
+}
 
-// Title, message and two answers; the confirm answer is wired by the caller.
+// Title, message and the two answers in the foot's corners, cancel at the left; the confirm
+// answer is wired by the caller.
 Engine::Button& BuildQuestion(Engine::GameObject& panel, PopupBaseGraphics& popup, const std::string& keyPrefix) {
-    AddLocalizedText(panel, "Title", keyPrefix + "TitleLocaleKey", {0, 230}, {800, 110}, 60, true);
-    AddLocalizedText(panel, "Message", keyPrefix + "DescriptionLocaleKey", {0, 40}, {780, 240}, 42);
-    auto& cancel = AddButton(panel, "CancelButton", {-195, -230}, UiStyle::Background);
-    AddLocalizedText(*cancel.gameObject(), "Label", keyPrefix + "CancelButtonLocaleKey", kOnFace, LabelSize(), 44,
-                     false, UiStyle::Ink);
+    auto& title = LocalizedLabel(panel, "Title", keyPrefix + "TitleLocaleKey", {}, {}, PopupScenes::QuestionSize,
+                                 UiStyle::Ink, Face::Bold);
+    auto& message = LocalizedLabel(panel, "Message", keyPrefix + "DescriptionLocaleKey", {}, {},
+                                   PopupScenes::ExplanationSize, UiStyle::InkSoft);
+    TitleAndMessage(title, message);
+    auto& cancel =
+        AddAnswer(panel, "CancelButton", TextAnchor::LowerLeft, {kAnswerSide, kAnswerBottom}, UiStyle::Background);
+    FaceLabel(cancel, keyPrefix + "CancelButtonLocaleKey", kAnswerLabel, PopupScenes::AnswerSize, UiStyle::Ink,
+              Face::Body);
     Engine::Ref<PopupBaseGraphics> ref(&popup);
     cancel.onClick.AddPermanentListener([ref] {
         if (ref) ref->ClosePopup();
     });
-    auto& confirm = AddButton(panel, "ConfirmButton", {195, -230}, UiStyle::Primary);
-    AddLocalizedText(*confirm.gameObject(), "Label", keyPrefix + "ConfirmButtonLocaleKey", kOnFace, LabelSize(), 44,
-                     false, UiStyle::OnColour);
+    auto& confirm =
+        AddAnswer(panel, "ConfirmButton", TextAnchor::LowerRight, {-kAnswerSide, kAnswerBottom}, UiStyle::Primary);
+    FaceLabel(confirm, keyPrefix + "ConfirmButtonLocaleKey", kAnswerLabel, PopupScenes::AnswerSize, UiStyle::OnColour,
+              Face::Body);
     return confirm;
 }
 
 void BuildSkipTutorial(Engine::Scene&) {
     auto* root = Engine::GameObject::Create("PopupSkipTutorial");
     auto* popup = root->AddComponent<PopupActionConfirmationGraphics>();
-    auto& panel = PopupKit::Card(*root, *popup, AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial);
+    auto& panel =
+        PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupSkipTutorial, SceneNames::PopupSkipTutorial);
     auto& confirm = BuildQuestion(panel, *popup, "SkipTutorial");
     Engine::Ref<PopupActionConfirmationGraphics> ref(popup);
     confirm.onClick.AddPermanentListener([ref] {
@@ -96,8 +98,8 @@ void BuildSkipTutorial(Engine::Scene&) {
 void BuildExitGame(Engine::Scene&) {
     auto* root = Engine::GameObject::Create("PopupExitGameConfirmation");
     auto* popup = root->AddComponent<ExitGameConfirmationPopup>();
-    auto& panel = PopupKit::Card(*root, *popup, AssetBundleNames::PopupExitGameConfirmation,
-                                 SceneNames::PopupExitGameConfirmation);
+    auto& panel = PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupExitGameConfirmation,
+                                         SceneNames::PopupExitGameConfirmation);
     auto& confirm = BuildQuestion(panel, *popup, "ExitGame");
     Engine::Ref<ExitGameConfirmationPopup> ref(popup);
     confirm.onClick.AddPermanentListener([ref] {
@@ -108,13 +110,16 @@ void BuildExitGame(Engine::Scene&) {
 void BuildActionFail(Engine::Scene&) {
     auto* root = Engine::GameObject::Create("PopupActionFail");
     auto* popup = root->AddComponent<FailedActionGraphics>();
-    auto& panel = PopupKit::Card(*root, *popup, AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail);
-    popup->titleText = Engine::Ref<Engine::Text>(&AddText(panel, "Title", {0, 230}, {800, 110}, 60, true));
-    popup->messageText =
-        Engine::Ref<Engine::Text>(&AddText(panel, "Message", {0, 40}, {780, 240}, 42, false, UiStyle::InkSoft));
-    auto& button = AddButton(panel, "Button", {0, -230}, UiStyle::Primary);
+    auto& panel = PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupActionFail, SceneNames::PopupActionFail);
+    auto& title = Label(panel, "Title", {}, {}, PopupScenes::QuestionSize, UiStyle::Ink, Face::Bold);
+    auto& message = Label(panel, "Message", {}, {}, PopupScenes::ExplanationSize, UiStyle::InkSoft);
+    TitleAndMessage(title, message);
+    popup->titleText = Engine::Ref<Engine::Text>(&title);
+    popup->messageText = Engine::Ref<Engine::Text>(&message);
+    // The one answer in the middle of the foot.
+    auto& button = AddAnswer(panel, "Button", TextAnchor::LowerCenter, {0, kAnswerBottom}, UiStyle::Primary);
     popup->buttonText = Engine::Ref<Engine::Text>(
-        &AddText(*button.gameObject(), "Label", kOnFace, LabelSize(), 44, false, UiStyle::OnColour));
+        &FaceLabel(button, "", kAnswerLabel, PopupScenes::AnswerSize, UiStyle::OnColour, Face::Body));
     Engine::Ref<FailedActionGraphics> ref(popup);
     button.onClick.AddPermanentListener([ref] {
         if (ref) ref->ClosePopup();
@@ -212,19 +217,39 @@ Engine::GameObject& PopupScenes::BuildFrame(Engine::GameObject& root, PopupBaseG
                                             const std::string& bundleName, const std::string& sceneName) {
     popup.assetBundleName = bundleName;
     popup.sceneName = sceneName;
-    Stretch(root);
+    UI::Stretch(root);
     root.AddComponent<Engine::Canvas>()->sortingOrder = POPUP_SORTING_ORDER;
     root.AddComponent<Engine::CanvasGroup>()->alpha = 0.0f;
     root.AddComponent<Engine::Animator>()->SetController(PopupAnimator());
 
-    auto* backdrop = Engine::GameObject::Create("Backdrop", &root);
-    Stretch(*backdrop);
-    backdrop->AddComponent<Engine::Image>()->color = Engine::Color{0, 0, 0, 0.6f};
+    Stretched(root, "Backdrop").AddComponent<Engine::Image>()->color = Engine::Color{0, 0, 0, 0.6f};
 
     auto* panel = Engine::GameObject::Create("Panel", &root);
     panel->rectTransform.sizeDelta = {900, 700};
     panel->AddComponent<Engine::Image>()->color = Engine::Color{0.97f, 0.96f, 0.93f, 1.0f};
     return *panel;
+}
+
+Engine::GameObject& PopupScenes::BuildCard(Engine::GameObject& root, PopupBaseGraphics& popup,
+                                           const std::string& bundleName, const std::string& sceneName) {
+    auto& panel = BuildFrame(root, popup, bundleName, sceneName);
+    if (auto* backdrop = root.FindChild("Backdrop"))
+        if (auto* image = backdrop->GetComponent<Engine::Image>()) image->color = UiStyle::Overlay;
+    if (auto* image = panel.GetComponent<Engine::Image>()) {
+        image->color = UiStyle::Board;
+        image->sprite = Art::UiSprites::Get(Art::UiSpriteNames::Panel);
+        if (image->sprite) image->type = Engine::Image::Type::Sliced;
+    }
+    return panel;
+}
+
+Engine::GameObject& PopupScenes::BuildCard(Engine::GameObject& root, PopupBaseGraphics& popup,
+                                           const std::string& bundleName, const std::string& sceneName, float height,
+                                           Engine::Color face) {
+    auto& panel = BuildCard(root, popup, bundleName, sceneName);
+    panel.rectTransform.sizeDelta = {UiStyle::PopupWidth, height};
+    if (auto* image = panel.GetComponent<Engine::Image>()) image->color = face;
+    return panel;
 }
 
 }  // namespace Quintara::Popups

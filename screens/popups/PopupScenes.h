@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "presentation/art/UiStyle.h"
+
 namespace Engine {
 class AnimatorController;
 class GameObject;
@@ -36,10 +38,21 @@ public:
     static constexpr float OPEN_SECONDS = 0.25f;
     static constexpr float CLOSE_SECONDS = 0.2f;
 
+    // The type of the popups that ask a question (the confirmations, the rating), a step off the
+    // scale: the question, its explanation and the answers.
+    static constexpr int QuestionSize = 60, ExplanationSize = 42, AnswerSize = 44;
+
     // The common frame of a popup scene under `root`: a top canvas, canvas group and animator, a
     // dimmed backdrop and a centred panel, which it returns. Sets the popup's own names.
     static Engine::GameObject& BuildFrame(Engine::GameObject& root, PopupBaseGraphics& popup,
                                           const std::string& bundleName, const std::string& sceneName);
+    // The frame in the game's look: the dim and a card on the panel sprite, tinted `face`. With a
+    // height the card is the popup width wide and that high; without, its builder sizes it.
+    static Engine::GameObject& BuildCard(Engine::GameObject& root, PopupBaseGraphics& popup,
+                                         const std::string& bundleName, const std::string& sceneName);
+    static Engine::GameObject& BuildCard(Engine::GameObject& root, PopupBaseGraphics& popup,
+                                         const std::string& bundleName, const std::string& sceneName, float height,
+                                         Engine::Color face = Art::UiStyle::Board);
 };
 
 }  // namespace Quintara::Popups

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "presentation/localization/TextLocalize.h"
+#include "engine/core/Debug.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -30,7 +30,7 @@ void PopupVipDailyRewardGraphics::OnAwake() { StartRoutine(ShowAmount()); }
 
 Engine::Routine PopupVipDailyRewardGraphics::ShowAmount() {
     co_await Engine::EndOfFrame();
-    auto vip = GameServices::GetService<Vip::IVipService>();
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     if (!vip) {
         Engine::Debug::LogWarning("PopupVipDailyRewardGraphics: no VIP service to tell the amount");
         co_return;

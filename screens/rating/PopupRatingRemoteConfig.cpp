@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "puzzle/levels/RemoteRecordText.h"
+#include "nonogram/levels/RemoteRecordText.h"
 
 using Quintara::Rating::PopupRatingRemoteConfig;
 

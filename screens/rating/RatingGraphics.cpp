@@ -3,7 +3,7 @@
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/KVApp.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "framework/remoteconfig/IRemoteConfig.h"

@@ -6,11 +6,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectAnchors.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "screens/popups/PopupKit.h"
+#include "presentation/views/ScreenKit.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/rating/RatingGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
@@ -20,15 +22,26 @@ namespace Quintara::Rating {
 namespace {
 
 using Art::UiStyle;
-namespace Kit = Popups::PopupKit;
+using Popups::PopupScenes;
+using namespace UI;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 constexpr int POPUP_SORTING_ORDER = 100;
 constexpr Engine::Vector2 kAnswer{396, 150};
+constexpr Engine::Vector2 kAnswerLabel{kAnswer.x - 64, kAnswer.y - 40};
 
-void Stretch(Engine::GameObject& object) {
-    object.rectTransform.anchorMin = {0, 0};
-    object.rectTransform.anchorMax = {1, 1};
-    object.rectTransform.sizeDelta = {0, 0};
+// A row across the card along `edge` (RectAnchors::FillWidth), `height` high, that lays its
+// children out side by side, `spacing` apart, centred.
+Engine::GameObject& Row(Engine::GameObject& card, const std::string& name, TextAnchor edge, float height,
+                        const Engine::Insets& inset, float spacing) {
+    auto& row = Element(card, name, {}, {});
+    RectAnchors::FillWidth(row.rectTransform, edge, height, inset);
+    auto* layout = row.AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    return row;
 }
 
 struct Page {
@@ -47,36 +60,35 @@ struct PageTexts {
 
 // One page: its own dim and card, hidden until its animator opens it.
 Page BuildPage(Engine::GameObject& parent, const std::string& name, const PageTexts& texts, int stars) {
-    auto* page = Engine::GameObject::Create(name, &parent);
-    Stretch(*page);
-    page->AddComponent<Engine::CanvasGroup>()->alpha = 0.0f;
-    page->AddComponent<Engine::Animator>()->SetController(Popups::PopupScenes::PopupAnimator());
+    auto& page = Stretched(parent, name);
+    page.AddComponent<Engine::CanvasGroup>()->alpha = 0.0f;
+    page.AddComponent<Engine::Animator>()->SetController(PopupScenes::PopupAnimator());
 
-    auto* dim = Engine::GameObject::Create("Backdrop", page);
-    Stretch(*dim);
-    dim->AddComponent<Engine::Image>()->color = UiStyle::Overlay;
+    Stretched(page, "Backdrop").AddComponent<Engine::Image>()->color = UiStyle::Overlay;
 
-    auto& card = Kit::Element(*page, "Panel", {0, 0}, {Kit::kPopupWidth, 760});
-    Kit::SpriteImage(card, Art::UiSpriteNames::Panel, UiStyle::Board, true);
+    auto& card = Element(page, "Panel", {}, {UiStyle::PopupWidth, 760});
+    SpriteImage(card, Art::UiSpriteNames::Panel, UiStyle::Board, true);
 
-    // The stars the player is asked for, in a row above the question.
-    for (int i = 0; i < stars; ++i) {
-        auto& star =
-            Kit::Element(card, "Star" + std::to_string(i), {(i - (stars - 1) / 2.0f) * 130.0f, 250}, {110, 110});
-        Kit::SpriteImage(star, Art::UiSpriteNames::Star, UiStyle::Gold);
-    }
-    Kit::Localized(Kit::Label(card, "Title", {0, 120}, {820, 100}, 60, UiStyle::Ink, true), texts.title);
-    Kit::Localized(Kit::Label(card, "Message", {0, -30}, {800, 180}, 42, UiStyle::InkSoft, false), texts.message);
+    // From the top: the stars the player is asked for in a row, the question and its explanation;
+    // the answers side by side at the foot.
+    constexpr float star = 110;
+    auto& starRow = Row(card, "Stars", TextAnchor::UpperCenter, star, {.top = 75}, 20);
+    for (int i = 0; i < stars; ++i)
+        SpriteImage(Element(starRow, "Star" + std::to_string(i), {}, {star, star}), Art::UiSpriteNames::Star,
+                    UiStyle::Gold);
+    auto& title =
+        LocalizedLabel(card, "Title", texts.title, {}, {}, PopupScenes::QuestionSize, UiStyle::Ink, Face::Bold);
+    RectAnchors::Pin(title.gameObject()->rectTransform, TextAnchor::UpperCenter, {820, 100}, {0, -210});
+    auto& message =
+        LocalizedLabel(card, "Message", texts.message, {}, {}, PopupScenes::ExplanationSize, UiStyle::InkSoft);
+    RectAnchors::Pin(message.gameObject()->rectTransform, TextAnchor::UpperCenter, {800, 180}, {0, -320});
 
-    auto& later = Kit::SpriteButton(card, "LaterButton", {-214, -260}, kAnswer, UiStyle::Background);
-    Kit::Localized(Kit::Label(*later.gameObject(), "Label", {0, Kit::kFaceLift}, {kAnswer.x - 64, kAnswer.y - 40}, 44,
-                              UiStyle::Ink, false),
-                   texts.later);
-    auto& sure = Kit::SpriteButton(card, "SureButton", {214, -260}, kAnswer, UiStyle::Primary);
-    Kit::Localized(Kit::Label(*sure.gameObject(), "Label", {0, Kit::kFaceLift}, {kAnswer.x - 64, kAnswer.y - 40}, 44,
-                              UiStyle::OnColour, true),
-                   texts.sure);
-    return {page, &later, &sure};
+    auto& answers = Row(card, "Answers", TextAnchor::LowerCenter, kAnswer.y, {.bottom = 45}, 32);
+    auto& later = SpriteButton(answers, "LaterButton", {}, kAnswer, UiStyle::Background);
+    FaceLabel(later, texts.later, kAnswerLabel, PopupScenes::AnswerSize, UiStyle::Ink, Face::Body);
+    auto& sure = SpriteButton(answers, "SureButton", {}, kAnswer, UiStyle::Primary);
+    FaceLabel(sure, texts.sure, kAnswerLabel, PopupScenes::AnswerSize, UiStyle::OnColour, Face::Bold);
+    return {&page, &later, &sure};
 }
 
 void BuildRating(Engine::Scene&) {

@@ -11,7 +11,7 @@
 #include "economy/shop/ShopProductIds.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -20,7 +20,7 @@
 #include "framework/notifications/KVNotificationSystem.h"
 #include "framework/privacy/IPrivacyPolicy.h"
 #include "framework/util/TextFormat.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/cloud/WantCloudDesyncGraphics.h"
 #include "screens/cloud/WantCloudSyncGraphics.h"
 #include "screens/popups/FailedActionGraphics.h"
@@ -88,7 +88,7 @@ void SettingsGraphics::Start() {
     languageSelectorIndex =
         languagesList.empty() ? 0 : (current == languagesList.end() ? -1 : int(current - languagesList.begin()));
 
-    if (auto vip = GameServices::GetService<Vip::IVipService>())
+    if (auto vip = GameServices::GetService<Economy::Vip::IVipService>())
         if (auto* label = VipStatus.Get())
             label->text = vip->HasActiveSubscription() ? VIP_SUBSCRIPTION_TEXT
                           : vip->IsLifetimeVip()       ? VIP_LIFETIME_TEXT

@@ -4,10 +4,15 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectAnchors.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "presentation/art/UiSpriteNames.h"
+#include "presentation/art/UiSprites.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/audio/AudioSettingsGraphics.h"
-#include "screens/levelselect/SceneParts.h"
+#include "presentation/views/ScreenKit.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/settings/PopupPrivacyPolicyGDPRGraphics.h"
 #include "screens/settings/SettingsGraphics.h"
@@ -21,38 +26,25 @@ using Art::UiSpriteNames;
 using Art::UiStyle;
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
-using namespace ScreenParts;
+using namespace UI;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 namespace {
 
-constexpr float kWidth = 920;
-constexpr float kRowWidth = kWidth - 2 * 48;
-
-Engine::GameObject& CardOf(Engine::GameObject& root, Popups::PopupBaseGraphics& popup, const std::string& bundle,
-                           const std::string& scene, float height) {
-    auto& panel = Popups::PopupKit::Card(root, popup, bundle, scene);
-    panel.rectTransform.sizeDelta = {kWidth, height};
-    return panel;
-}
-
-Engine::Text& LocalizedLabel(Engine::GameObject& parent, const std::string& name, const std::string& key,
-                             Engine::Vector2 position, Engine::Vector2 size, int fontSize, Engine::Color color,
-                             bool bold) {
-    auto& label = Label(parent, name, position, size, fontSize, color, bold);
-    Localized(label, key);
-    return label;
-}
+constexpr float kRowWidth = UiStyle::PopupWidth - 2 * UiStyle::PopupPadding;
 
 // One row of the settings' column: the layout group places it, its height is its own.
 Engine::GameObject& Row(Engine::GameObject& rows, const std::string& name, float height) {
-    return Element(rows, name, {0, 0}, {kRowWidth, height});
+    return Element(rows, name, {}, {kRowWidth, height});
 }
 
 // A switch: a pill that shows the check on green while on.
-Engine::Toggle& Switch(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position) {
-    auto& object = Element(parent, name, position, {200, 112});
+Engine::Toggle& Switch(Engine::GameObject& parent, const std::string& name) {
+    auto& object = Element(parent, name, {}, {200, 112});
     SpriteImage(object, UiSpriteNames::Chip, UiStyle::Disabled, true);
-    auto& on = Element(object, "On", {0, 0}, {200, 112});
+    auto& on = Element(object, "On", {}, {});
+    RectAnchors::Fill(on.rectTransform);
     SpriteImage(on, UiSpriteNames::Chip, UiStyle::Success);
     SpriteImage(Element(on, "Check", {0, 4}, {72, 72}), UiSpriteNames::IconCheck, UiStyle::OnColour);
     auto* toggle = object.AddComponent<Engine::Toggle>();
@@ -64,17 +56,20 @@ Engine::Toggle& Switch(Engine::GameObject& parent, const std::string& name, Engi
 // A row with a label at the left and a switch at the right.
 Engine::Toggle& SwitchRow(Engine::GameObject& rows, const std::string& name, const std::string& key) {
     auto& row = Row(rows, name, 120);
-    auto& label =
-        LocalizedLabel(row, "Label", key, {-120, 0}, {kRowWidth - 240, 100}, UiStyle::BodySize, UiStyle::Ink, false);
-    label.alignment = Engine::TextAnchor::MiddleLeft;
-    return Switch(row, "Switch", {kRowWidth / 2 - 100, 0});
+    auto& label = LocalizedLabel(row, "Label", key, {}, {}, UiStyle::BodySize, UiStyle::Ink);
+    RectAnchors::Pin(label.gameObject()->rectTransform, TextAnchor::MiddleLeft, {kRowWidth - 240, 100});
+    label.alignment = TextAnchor::MiddleLeft;
+    auto& toggle = Switch(row, "Switch");
+    auto& place = toggle.gameObject()->rectTransform;
+    RectAnchors::Pin(place, TextAnchor::MiddleRight, place.sizeDelta);
+    return toggle;
 }
 
 // A text link in the accent colour.
 Engine::Button& Link(Engine::GameObject& parent, const std::string& name, const std::string& key, float height = 88) {
-    auto& object = Element(parent, name, {0, 0}, {kRowWidth, height});
-    auto& label =
-        LocalizedLabel(object, "Label", key, {0, 0}, {kRowWidth, height}, UiStyle::BodySize, UiStyle::Accent, true);
+    auto& object = Element(parent, name, {}, {kRowWidth, height});
+    auto& label = LocalizedLabel(object, "Label", key, {}, {}, UiStyle::BodySize, UiStyle::Accent, Face::Bold);
+    RectAnchors::Fill(label.gameObject()->rectTransform);
     label.raycastTarget = true;
     auto* button = object.AddComponent<Engine::Button>();
     button->targetGraphic = Engine::Ref<Engine::Graphic>(&label);
@@ -85,49 +80,56 @@ Engine::Button& Link(Engine::GameObject& parent, const std::string& name, const 
 // A wide button with a label on its face.
 Engine::Button& WideButton(Engine::GameObject& parent, const std::string& name, const std::string& key,
                            Engine::Color backing, Engine::Color ink) {
-    auto& button = SpriteButton(parent, name, {0, 0}, {600, 144}, backing);
-    LocalizedLabel(*button.gameObject(), "Label", key, {0, kFaceLift}, {540, 100}, UiStyle::ButtonSize, ink, true);
-    return button;
+    return TextButton(parent, name, {}, {UiStyle::PopupButtonWidth, 144}, backing, key, UiStyle::ButtonSize, ink,
+                      {60, 44});
 }
 
 void BuildSettings(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::Settings);
     auto* popup = root->AddComponent<SettingsGraphics>();
     constexpr float height = 1340;
-    auto& panel = CardOf(*root, *popup, AssetBundleNames::Settings, SceneNames::Settings, height);
-    const float top = height / 2;
-    LocalizedLabel(panel, "Title", "SettingsTitleLocaleKey", {0, top - 110}, {640, 110}, UiStyle::TitleSize,
-                   UiStyle::Ink, true);
-    auto& close = IconButton(panel, "CloseButton", {kWidth / 2 - 112, top - 104}, UiSpriteNames::IconCross,
-                             UiStyle::Secondary, UiStyle::Ink);
+    auto& panel =
+        Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::Settings, SceneNames::Settings, height);
+    auto& title =
+        LocalizedLabel(panel, "Title", "SettingsTitleLocaleKey", {}, {}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold);
+    RectAnchors::Pin(title.gameObject()->rectTransform, TextAnchor::UpperCenter, {640, 110}, {0, -55});
+    auto& close = CloseButton(panel);
     const Engine::Ref<SettingsGraphics> ref(popup);
     close.onClick.AddPermanentListener([ref] {
         if (ref) ref->ClosePopup();
     });
 
     // The column below the title; hidden rows take no room.
-    auto& rows = Element(panel, "Rows", {0, top - 200 - (height - 260) / 2}, {kRowWidth, height - 260});
+    auto& rows = Element(panel, "Rows", {}, {});
+    RectAnchors::Fill(rows.rectTransform,
+                      {.left = UiStyle::PopupPadding, .right = UiStyle::PopupPadding, .top = 200, .bottom = 60});
     auto* column = rows.AddComponent<Engine::VerticalLayoutGroup>();
-    column->spacing = 16;
-    column->childAlignment = Engine::TextAnchor::UpperCenter;
+    column->spacing = UiStyle::Space2;
+    column->childAlignment = TextAnchor::UpperCenter;
     column->childForceExpandHeight = false;
     column->childForceExpandWidth = false;
 
-    // The language: previous, its name, next.
+    // The language: its caption along the top, and under it previous, its name, next side by side.
     auto& language = Row(rows, "LanguageRow", 240);
-    LocalizedLabel(language, "Label", "SettingsLanguageLocaleKey", {0, 80}, {kRowWidth, 70}, UiStyle::BodySize,
-                   UiStyle::InkSoft, false);
-    auto& previous = IconButton(language, "PreviousLanguage", {-kRowWidth / 2 + 90, -40}, UiSpriteNames::IconArrowLeft,
-                                UiStyle::Accent, UiStyle::OnColour);
+    auto& caption =
+        LocalizedLabel(language, "Label", "SettingsLanguageLocaleKey", {}, {}, UiStyle::BodySize, UiStyle::InkSoft);
+    RectAnchors::FillWidth(caption.gameObject()->rectTransform, TextAnchor::UpperCenter, 70, {.top = 5});
+    auto& selector = Element(language, "Selector", {}, {});
+    RectAnchors::FillWidth(selector.rectTransform, TextAnchor::LowerCenter, UiStyle::IconButtonSize, {.bottom = 4});
+    UI::Row(selector, UiStyle::Space3);
+    auto& previous =
+        IconButton(selector, "PreviousLanguage", {}, UiSpriteNames::IconArrowLeft, UiStyle::Accent, UiStyle::OnColour);
     previous.onClick.AddPermanentListener([ref] {
         if (ref) ref->SelectPreviousLanguage();
     });
-    auto& chip = Element(language, "Selected", {0, -36}, {kRowWidth - 380, 112});
+    // The name's chip sits level with the arrows' faces, which stand on their lip.
+    auto& slot = Element(selector, "SelectedSlot", {}, {kRowWidth - 380, UiStyle::IconButtonSize});
+    auto& chip = Element(slot, "Selected", {0, 4}, {kRowWidth - 380, 112});
     SpriteImage(chip, UiSpriteNames::Chip, UiStyle::Background);
     LocalizedLabel(chip, "Name", "SettingsLanguageNameLocaleKey", {0, 4}, {kRowWidth - 420, 90}, UiStyle::HeadingSize,
-                   UiStyle::Ink, true);
-    auto& next = IconButton(language, "NextLanguage", {kRowWidth / 2 - 90, -40}, UiSpriteNames::IconArrowRight,
-                            UiStyle::Accent, UiStyle::OnColour);
+                   UiStyle::Ink, Face::Bold);
+    auto& next =
+        IconButton(selector, "NextLanguage", {}, UiSpriteNames::IconArrowRight, UiStyle::Accent, UiStyle::OnColour);
     next.onClick.AddPermanentListener([ref] {
         if (ref) ref->SelectNextLanguage();
     });
@@ -181,7 +183,7 @@ void BuildSettings(Engine::Scene&) {
     });
 
     auto fact = [&](const std::string& name, int fontSize, Engine::Color color) -> Engine::Text& {
-        return Label(rows, name, {0, 0}, {kRowWidth, float(fontSize + 24)}, fontSize, color, false);
+        return Label(rows, name, {}, {kRowWidth, float(fontSize + 24)}, fontSize, color);
     };
     popup->VipStatus = Engine::Ref<Engine::Text>(&fact("VipStatus", UiStyle::BodySize, UiStyle::Gold));
     popup->VersionText = Engine::Ref<Engine::Text>(&fact("Version", UiStyle::CaptionSize, UiStyle::InkSoft));
@@ -192,32 +194,37 @@ void BuildConsent(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupPrivacyPolicyGDPR);
     auto* popup = root->AddComponent<PopupPrivacyPolicyGDPRGraphics>();
     // The tap beside the card: the backdrop as a button.
-    auto& panel =
-        CardOf(*root, *popup, AssetBundleNames::PopupPrivacyPolicyGDPR, SceneNames::PopupPrivacyPolicyGDPR, 960);
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupPrivacyPolicyGDPR,
+                                                 SceneNames::PopupPrivacyPolicyGDPR, 960);
     if (auto* backdrop = root->FindChild("Backdrop")) {
         backdrop->GetComponent<Engine::Image>()->raycastTarget = true;
         auto* background = backdrop->AddComponent<Engine::Button>();
         background->transition = Engine::Selectable::Transition::None;
         popup->BackgroundButton = Engine::Ref<Engine::Button>(background);
     }
-    const float top = 480;
-    LocalizedLabel(panel, "Title", "PrivacyConsentTitleLocaleKey", {0, top - 110}, {800, 110}, UiStyle::TitleSize,
-                   UiStyle::Ink, true);
-    LocalizedLabel(panel, "Message", "PrivacyConsentDescriptionLocaleKey", {0, 200}, {800, 200}, UiStyle::BodySize,
-                   UiStyle::InkSoft, false);
+    // From the top the title and the message, the two links in the middle, the choice at the foot.
+    auto& title = LocalizedLabel(panel, "Title", "PrivacyConsentTitleLocaleKey", {}, {}, UiStyle::TitleSize,
+                                 UiStyle::Ink, Face::Bold);
+    RectAnchors::Pin(title.gameObject()->rectTransform, TextAnchor::UpperCenter, {800, 110}, {0, -55});
+    auto& message = LocalizedLabel(panel, "Message", "PrivacyConsentDescriptionLocaleKey", {}, {}, UiStyle::BodySize,
+                                   UiStyle::InkSoft);
+    RectAnchors::Pin(message.gameObject()->rectTransform, TextAnchor::UpperCenter, {800, 200}, {0, -180});
     auto& links = Element(panel, "Links", {0, -40}, {kRowWidth, 200});
+    auto* stack = links.AddComponent<Engine::VerticalLayoutGroup>();
+    stack->spacing = 12;
+    stack->childAlignment = TextAnchor::MiddleCenter;
+    stack->childForceExpandWidth = stack->childForceExpandHeight = false;
     auto& privacy = Link(links, "PrivacyPolicyButton", "SettingsPrivacyPolicyLocaleKey");
-    privacy.gameObject()->rectTransform.anchoredPosition = {0, 50};
     auto& terms = Link(links, "TermsOfServiceButton", "SettingsTermsOfServiceLocaleKey");
-    terms.gameObject()->rectTransform.anchoredPosition = {0, -50};
     popup->PrivacyPolicyButton = Engine::Ref<Engine::Button>(&privacy);
     popup->TermsOfServiceButton = Engine::Ref<Engine::Button>(&terms);
-    auto& deny = SpriteButton(panel, "DenyButton", {-200, -top + 130}, {360, 150}, UiStyle::Secondary);
-    LocalizedLabel(*deny.gameObject(), "Label", "PrivacyConsentDenyLocaleKey", {0, kFaceLift}, {320, 100},
-                   UiStyle::ButtonSize, UiStyle::Ink, true);
-    auto& accept = SpriteButton(panel, "AcceptButton", {200, -top + 130}, {360, 150}, UiStyle::Primary);
-    LocalizedLabel(*accept.gameObject(), "Label", "PrivacyConsentAcceptLocaleKey", {0, kFaceLift}, {320, 100},
-                   UiStyle::ButtonSize, UiStyle::OnColour, true);
+    auto& choice = Element(panel, "Choice", {}, {});
+    RectAnchors::FillWidth(choice.rectTransform, TextAnchor::LowerCenter, 150, {.bottom = 55});
+    UI::Row(choice, 40);
+    auto& deny = TextButton(choice, "DenyButton", {}, {360, 150}, UiStyle::Secondary, "PrivacyConsentDenyLocaleKey",
+                            UiStyle::ButtonSize, UiStyle::Ink, {40, 50});
+    auto& accept = TextButton(choice, "AcceptButton", {}, {360, 150}, UiStyle::Primary, "PrivacyConsentAcceptLocaleKey",
+                              UiStyle::ButtonSize, UiStyle::OnColour, {40, 50});
     popup->DenyButton = Engine::Ref<Engine::Button>(&deny);
     popup->AcceptButton = Engine::Ref<Engine::Button>(&accept);
 }

@@ -1,13 +1,13 @@
 #include "screens/shop/ShopPopupGraphics.h"
 
 #include "analytics/QuintaraAmplitudeAnalytics.h"
-#include "economy/ShopPopupGraphics.h"
+#include "economy/ShopPopupOpener.h"
 #include "economy/ads/InterstitialAdController.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/shop/ShopProductIds.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "presentation/currency/ICurrencyAnimation.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "presentation/views/LoadingLocker.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
@@ -49,11 +49,11 @@ void LogNotFound(const std::string& productId) { Engine::Debug::LogError("Produc
 }  // namespace
 
 void ShopPopupGraphics::OpenPopup(const std::string& shopOpenReason) {
-    Economy::ShopPopupGraphics::OpenPopup(shopOpenReason);
+    Economy::ShopPopupOpener::OpenPopup(shopOpenReason);
 }
 
 bool ShopPopupGraphics::isVip() {
-    auto vip = GameServices::GetService<Vip::IVipService>();
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     return vip && vip->IsVip();
 }
 

@@ -63,7 +63,8 @@ public:
     float animationDelay = 0.4f;
     // Shown while no pack, no no-ads cell and no VIP entry is.
     Engine::Ref<Engine::GameObject> emptyState;
-    // Lays the shown parts out again after they changed; set by the scene.
+    // Deals the shown packs into their rows again after the shown parts changed (the card's column
+    // lays out the rest); set by the scene.
     std::function<void(ShopPopupGraphics&)> arrange;
 
     const Economy::ShopRemoteConfig& RemoteConfig() const { return shopRemoteConfig; }

@@ -8,7 +8,7 @@
 #include "economy/ads/RewardedAdController.h"
 #include "economy/credits/ICredits.h"
 #include "economy/softcurrency/CreditsNames.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "screens/popups/FailedActionGraphics.h"
@@ -36,7 +36,7 @@ bool UIShopRewardedAd::IsAvailable() {
 }
 
 void UIShopRewardedAd::Start() {
-    vipService = GameServices::GetService<Vip::IVipService>();
+    vipService = GameServices::GetService<Economy::Vip::IVipService>();
     if (!configLoaded_) LoadConfig();
     UpdateUI();
     Engine::Ref<UIShopRewardedAd> self(this);

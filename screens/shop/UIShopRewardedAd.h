@@ -14,7 +14,7 @@
 namespace Quintara::Economy::Ads {
 class IRewardedAdController;
 }
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 class IVipService;
 }
 
@@ -66,7 +66,7 @@ private:
     void DisposeController();
 
     std::shared_ptr<Economy::Ads::IRewardedAdController> videoAdController;
-    std::shared_ptr<Vip::IVipService> vipService;
+    std::shared_ptr<Economy::Vip::IVipService> vipService;
     Engine::Subscription click_, watched_, failed_, invalid_, valid_;
 
     static inline std::optional<Economy::ShopRewardAdRemoteConfig> creditRewardConfig;

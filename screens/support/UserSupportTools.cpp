@@ -74,7 +74,7 @@ UserSupportTools::UserInformation UserSupportTools::GenerateUserInfo() {
     info.DeviceModel = Engine::Application::PlatformName() + " " + Uname(false);
     auto login = KVKit::KVApp::ModuleAs<Accounts::IKVLogin>(KVKit::KVApp::Login);
     info.LoggedToFacebook = login && login->IsLoggedIntoSocial() ? "Yes" : "No";
-    auto vip = GameServices::GetService<Vip::IVipService>();
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     info.VipStatus = vip && vip->IsLifetimeVip()           ? "Lifetime"
                      : vip && vip->HasActiveSubscription() ? "Subscribed"
                                                            : "Not subscribed";

@@ -6,21 +6,23 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectAnchors.h"
 #include "engine/ui/Text.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "screens/levelselect/SceneParts.h"
-#include "screens/paged/UISurpriseLevelTutorialPopup.h"
-#include "screens/popups/PopupKit.h"
+#include "presentation/views/HideLoadingWhenReady.h"
+#include "presentation/views/ScreenKit.h"
+#include "screens/popups/PopupScenes.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
 #include "screens/surprise/UISurpriseLevelEndSeasonPopup.h"
 #include "screens/surprise/UISurpriseLevelPopup.h"
+#include "screens/tutorial/UISurpriseLevelTutorialPopup.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
-#include "startup/scenes/ILoadingIndicator.h"
-#include "startup/services/GameServices.h"
 
 namespace Quintara::Surprise {
 
@@ -28,62 +30,71 @@ using Art::UiSpriteNames;
 using Art::UiStyle;
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
-using Popups::PopupKit::Element;
-using Popups::PopupKit::kFaceLift;
-using Popups::PopupKit::kPopupButton;
-using Popups::PopupKit::kPopupWidth;
-using Popups::PopupKit::Label;
-using Popups::PopupKit::Localized;
-using Popups::PopupKit::SpriteButton;
-using Popups::PopupKit::SpriteImage;
+using namespace UI;
+using Engine::RectAnchors;
+using Engine::TextAnchor;
 
 namespace {
 
-using ScreenParts::HideLoadingWhenReady;
-using ScreenParts::Plain;
-using ScreenParts::Stretch;
-
-constexpr float kCardWidth = 920;
+constexpr float kCardWidth = UiStyle::PopupWidth;
 constexpr float kCardHeight = 1240;
 
-// The event's picture: a small board whose painted cells draw a question mark.
-void MysteryBoard(Engine::GameObject& parent, Engine::Vector2 position) {
+// The event's picture: a small board whose painted cells draw a question mark, on a chip with a
+// margin around it.
+Engine::GameObject& MysteryBoard(Engine::GameObject& parent) {
     static const std::vector<std::string> rows = {".###.", "#...#", "....#", "..##.", "..#..", ".....", "..#.."};
-    constexpr float cell = 32, gap = 4;
-    const float width = 5 * cell + 4 * gap, height = 7 * cell + 6 * gap;
-    auto& backing = Element(parent, "Picture", position, {width + 96, height + 96});
+    constexpr float cell = 32, gap = 4, margin = 48;
+    const int columns = static_cast<int>(rows[0].size()), lines = static_cast<int>(rows.size());
+    const float width = columns * cell + (columns - 1) * gap, height = lines * cell + (lines - 1) * gap;
+    auto& backing = Element(parent, "Picture", {}, {width + 2 * margin, height + 2 * margin});
     SpriteImage(backing, UiSpriteNames::Chip, UiStyle::Background);
+    auto* grid = backing.AddComponent<Engine::GridLayoutGroup>();
+    grid->cellSize = {cell, cell};
+    grid->spacing = {gap, gap};
+    grid->constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = columns;
+    grid->childAlignment = TextAnchor::MiddleCenter;
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c) {
-            const Engine::Vector2 at{-width / 2 + cell / 2 + c * (cell + gap),
-                                     height / 2 - cell / 2 - r * (cell + gap)};
-            auto& square = Element(backing, "Cell" + std::to_string(r) + "_" + std::to_string(c), at, {cell, cell});
-            Plain(square, rows[r][c] == '#' ? UiStyle::PaintedCell : UiStyle::GridLine);
+            auto& square = Element(backing, "Cell" + std::to_string(r) + "_" + std::to_string(c), {}, {cell, cell});
+            Fill(square, rows[r][c] == '#' ? UiStyle::PaintedCell : UiStyle::GridLine);
         }
+    return backing;
+}
+
+// The current and the best score side by side, `top` below the card's top.
+Engine::GameObject& ScoreRow(Engine::GameObject& card, float top) {
+    auto& row = FromTop(Element(card, "Scores", {}, {}), {800, 180}, top);
+    Row(row, 40);
+    return row;
 }
 
 // A score box: its caption, its icon and its number, which the screen writes.
-Engine::Text& ScoreBox(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                       const std::string& captionKey, std::string_view icon) {
-    auto& box = Element(parent, name, position, {380, 180});
+Engine::Text& ScoreBox(Engine::GameObject& row, const std::string& name, const std::string& captionKey,
+                       std::string_view icon) {
+    auto& box = Element(row, name, {}, {380, 180});
     SpriteImage(box, UiSpriteNames::Chip, UiStyle::Background);
-    Localized(Label(box, "Caption", {0, 44}, {340, 52}, UiStyle::CaptionSize, UiStyle::InkSoft, false), captionKey);
+    auto& caption = LocalizedLabel(box, "Caption", captionKey, {}, {}, UiStyle::CaptionSize, UiStyle::InkSoft);
+    RectAnchors::FillWidth(caption.gameObject()->rectTransform, TextAnchor::UpperCenter, 52,
+                           {.left = 20, .right = 20, .top = 20});
     SpriteImage(Element(box, "Icon", {-70, -30}, {72, 72}), icon, Engine::Color::white());
-    return Label(box, "Value", {40, -28}, {200, 80}, UiStyle::TitleSize, UiStyle::Ink, true);
+    return Label(box, "Value", {40, -28}, {200, 80}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold);
 }
 
-// The play button: the play glyph and its label, and the ad's glyph where an ad gates it.
-Engine::Button& PlayButton(Engine::GameObject& card, const std::string& name, Engine::Color color, float y,
+// The play button at the card's foot: the play glyph and its label, and the ad's glyph where an ad
+// gates it.
+Engine::Button& PlayButton(Engine::GameObject& card, const std::string& name, Engine::Color color,
                            Engine::Image** adIcon) {
-    auto& button = SpriteButton(card, name, {0, y}, kPopupButton, color);
+    auto& button = SpriteButton(card, name, {}, {}, color);
+    RectAnchors::Pin(button.gameObject()->rectTransform, TextAnchor::LowerCenter, UiStyle::PopupButton, {0, 80});
     auto& face = *button.gameObject();
     const Engine::Color ink = color == UiStyle::Disabled ? UiStyle::DisabledInk : UiStyle::OnColour;
-    Localized(Label(face, "Label", {20, kFaceLift}, {380, 80}, UiStyle::ButtonSize, ink, true),
-              "SurpriseLevelPlayButtonLocaleKey");
-    auto& glyph = Element(face, "Glyph", {-200, kFaceLift}, {80, 80});
+    LocalizedLabel(face, "Label", "SurpriseLevelPlayButtonLocaleKey", {20, UiStyle::ButtonFaceLift}, {380, 80},
+                   UiStyle::ButtonSize, ink, Face::Bold);
+    auto& glyph = Element(face, "Glyph", {-200, UiStyle::ButtonFaceLift}, {80, 80});
     SpriteImage(glyph, UiSpriteNames::IconPlay, ink);
     if (adIcon) {
-        auto& ad = Element(face, "AdIcon", {210, kFaceLift}, {72, 72});
+        auto& ad = Element(face, "AdIcon", {210, UiStyle::ButtonFaceLift}, {72, 72});
         *adIcon = &SpriteImage(ad, UiSpriteNames::IconVideo, ink);
     }
     return button;
@@ -94,55 +105,55 @@ Engine::Button& PlayButton(Engine::GameObject& card, const std::string& name, En
 void SurpriseLevelScenes::BuildScreen(Engine::Scene& scene) {
     auto* root = scene.CreateRoot(SceneNames::MapSurpriseLevel);
     root->AddComponent<Engine::Canvas>();
-    auto& background = Element(*root, "Background", {0, 0}, {0, 0});
-    Stretch(background);
-    Plain(background, UiStyle::Background);
+    auto& background = Stretched(*root, "Background");
+    Fill(background, UiStyle::Background);
 
     auto* screen = root->AddComponent<UISurpriseLevelPopup>();
     screen->FirstSeasonDescLocaleKey = "SurpriseLevelFirstSeasonDescLocaleKey";
     screen->DefaultDescLocaleKey = "SurpriseLevelDescLocaleKey";
 
     // The bar: the event's name and its how-to.
-    auto& bar = Element(*root, "TopBar", {0, -TopBarHeight / 2}, {0, TopBarHeight});
-    bar.rectTransform.anchorMin = {0, 1};
-    bar.rectTransform.anchorMax = {1, 1};
-    Plain(bar, UiStyle::Board);
-    Localized(Label(bar, "Title", {0, 0}, {640, 90}, UiStyle::TitleSize, UiStyle::Ink, true),
-              "SurpriseLevelTitleLocaleKey");
-    auto& help = SpriteButton(bar, "HelpButton", {-(32 + 76), 0}, {152, 152}, UiStyle::Accent);
-    help.gameObject()->rectTransform.anchorMin = help.gameObject()->rectTransform.anchorMax = {1.0f, 0.5f};
-    SpriteImage(Element(*help.gameObject(), "Glyph", {0, kFaceLift}, {88, 88}), UiSpriteNames::IconHelp,
-                UiStyle::OnColour);
+    auto& bar = TopBand(*root, "TopBar", TopBarHeight);
+    Fill(bar, UiStyle::Board);
+    LocalizedLabel(bar, "Title", "SurpriseLevelTitleLocaleKey", {}, {640, 90}, UiStyle::TitleSize, UiStyle::Ink,
+                   Face::Bold);
+    auto& help = IconButton(bar, "HelpButton", {}, UiSpriteNames::IconHelp, UiStyle::Accent, UiStyle::OnColour);
+    auto& helpPlace = help.gameObject()->rectTransform;
+    RectAnchors::Pin(helpPlace, TextAnchor::MiddleRight, helpPlace.sizeDelta, {-UiStyle::ScreenMargin, 0});
     screen->HelpButton = Engine::Ref<Engine::Button>(&help);
 
-    // The card between the bar and the menu bar.
-    const float middle = (BottomClearance - TopBarHeight) / 2;
-    auto& card = Element(*root, "Card", {0, middle}, {kCardWidth, kCardHeight});
+    // The card in the middle of the room between the bar and the menu bar. Down from its top: the
+    // picture, the description, the season's timer, the scores; the play button at its foot.
+    auto& body = Stretched(*root, "Body", {.top = TopBarHeight, .bottom = BottomClearance});
+    auto& card = Element(body, "Card", {}, {kCardWidth, kCardHeight});
     SpriteImage(card, UiSpriteNames::Panel, UiStyle::Board);
-    MysteryBoard(card, {0, 410});
+    auto& picture = MysteryBoard(card);
+    FromTop(picture, picture.rectTransform.sizeDelta, 38);
 
-    auto& desc = Label(card, "Description", {0, 104}, {kCardWidth - 120, 150}, UiStyle::BodySize, UiStyle::InkSoft,
-                       false, {3, 4});
+    auto& desc = Label(card, "Description", {}, {}, UiStyle::BodySize, UiStyle::InkSoft, Face::Body, {3, 4});
+    FromTop(*desc.gameObject(), {kCardWidth - 120, 150}, 441);
     desc.wrap = true;
     screen->DescLocalize =
         Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(desc, screen->FirstSeasonDescLocaleKey));
 
-    auto& timer = Element(card, "Timer", {0, -50}, {680, 100});
+    auto& timer = FromTop(Element(card, "Timer", {}, {}), {680, 100}, 620);
     SpriteImage(timer, UiSpriteNames::Chip, UiStyle::Background);
-    auto& timerText = Label(timer, "Text", {0, 4}, {620, 64}, UiStyle::CounterSize, UiStyle::Ink, true);
+    auto& timerText = Label(timer, "Text", {0, 4}, {620, 64}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold);
     screen->TimerLocalize =
         Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(timerText, "SurpriseLevelTimerLocaleKey"));
 
+    auto& scores = ScoreRow(card, 766);
     screen->CurrentScore = Engine::Ref<Engine::Text>(
-        &ScoreBox(card, "CurrentScore", {-210, -236}, "SurpriseLevelScoreLocaleKey", UiSpriteNames::Star));
+        &ScoreBox(scores, "CurrentScore", "SurpriseLevelScoreLocaleKey", UiSpriteNames::Star));
     screen->BestScore = Engine::Ref<Engine::Text>(
-        &ScoreBox(card, "BestScore", {210, -236}, "SurpriseLevelBestScoreLocaleKey", UiSpriteNames::Crown));
+        &ScoreBox(scores, "BestScore", "SurpriseLevelBestScoreLocaleKey", UiSpriteNames::Crown));
 
+    // The play button, or in its place the greyed one.
     Engine::Image* adIcon = nullptr;
-    auto& play = PlayButton(card, "SurpriseHardButton", UiStyle::Primary, -460, &adIcon);
+    auto& play = PlayButton(card, "SurpriseHardButton", UiStyle::Primary, &adIcon);
     screen->SurpriseHardButton = Engine::Ref<Engine::Button>(&play);
     screen->AdIcon = Engine::Ref<Engine::Image>(adIcon);
-    auto& disabled = PlayButton(card, "SurpriseHardDisabledButton", UiStyle::Disabled, -460, nullptr);
+    auto& disabled = PlayButton(card, "SurpriseHardDisabledButton", UiStyle::Disabled, nullptr);
     disabled.gameObject()->SetActive(false);
     screen->SurpriseHardDisabledButton = Engine::Ref<Engine::Button>(&disabled);
     root->AddComponent<HideLoadingWhenReady>();
@@ -155,33 +166,37 @@ void SurpriseLevelScenes::BuildEndSeasonPopup(Engine::Scene&) {
     popup->NotBestScoreDescLocaleKey = "SurpriseLevelEndSeasonDescLocaleKey";
     popup->BestScoreCloseButtonLocaleKey = "SurpriseLevelEndSeasonBestCloseLocaleKey";
     popup->NotBestScoreCloseButtonLocaleKey = "SurpriseLevelEndSeasonCloseLocaleKey";
-    auto& panel = Popups::PopupKit::Card(*root, *popup, AssetBundleNames::PopupSurpriseLevelEndSeason,
-                                         SceneNames::PopupSurpriseLevelEndSeason);
-    panel.rectTransform.sizeDelta = {kPopupWidth, 1120};
-    Localized(Label(panel, "Title", {0, 448}, {kPopupWidth - 96, 100}, UiStyle::TitleSize, UiStyle::Ink, true),
-              "SurpriseLevelEndSeasonTitleLocaleKey");
-    auto& desc = Label(panel, "Description", {0, 300}, {kPopupWidth - 140, 150}, UiStyle::BodySize, UiStyle::InkSoft,
-                       false, {3, 4});
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupSurpriseLevelEndSeason,
+                                                 SceneNames::PopupSurpriseLevelEndSeason, 1120);
+    // Down from the top: the title, the description, the scores, the coins won; the button at the foot.
+    auto& title = LocalizedLabel(panel, "Title", "SurpriseLevelEndSeasonTitleLocaleKey", {}, {}, UiStyle::TitleSize,
+                                 UiStyle::Ink, Face::Bold);
+    FromTop(*title.gameObject(), {UiStyle::PopupWidth - 2 * UiStyle::PopupPadding, 100}, 62);
+    auto& desc = Label(panel, "Description", {}, {}, UiStyle::BodySize, UiStyle::InkSoft, Face::Body, {3, 4});
+    FromTop(*desc.gameObject(), {UiStyle::PopupWidth - 140, 150}, 185);
     desc.wrap = true;
     popup->DescLocalize =
         Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(desc, popup->NotBestScoreDescLocaleKey));
 
+    auto& scores = ScoreRow(panel, 380);
     popup->CurrentScore = Engine::Ref<Engine::Text>(
-        &ScoreBox(panel, "CurrentScore", {-210, 90}, "SurpriseLevelScoreLocaleKey", UiSpriteNames::Star));
+        &ScoreBox(scores, "CurrentScore", "SurpriseLevelScoreLocaleKey", UiSpriteNames::Star));
     popup->BestScore = Engine::Ref<Engine::Text>(
-        &ScoreBox(panel, "BestScore", {210, 90}, "SurpriseLevelBestScoreLocaleKey", UiSpriteNames::Crown));
+        &ScoreBox(scores, "BestScore", "SurpriseLevelBestScoreLocaleKey", UiSpriteNames::Crown));
 
-    auto& reward = Element(panel, "SCRewardGroup", {0, -140}, {420, 130});
+    auto& reward = FromTop(Element(panel, "SCRewardGroup", {}, {}), {420, 130}, 635);
     SpriteImage(reward, UiSpriteNames::Chip, UiStyle::Background);
     auto& coin = Element(reward, "Coin", {-110, 4}, {88, 88});
     popup->SCRewardIcon = Engine::Ref<Engine::Image>(&SpriteImage(coin, UiSpriteNames::Coin, Engine::Color::white()));
-    popup->SCRewardValue =
-        Engine::Ref<Engine::Text>(&Label(reward, "Value", {40, 4}, {240, 80}, UiStyle::TitleSize, UiStyle::Ink, true));
+    popup->SCRewardValue = Engine::Ref<Engine::Text>(
+        &Label(reward, "Value", {40, 4}, {240, 80}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold));
     popup->SCRewardGroup = Engine::Ref<Engine::GameObject>(&reward);
 
-    auto& close = SpriteButton(panel, "CloseButton", {0, -410}, kPopupButton, UiStyle::Primary);
-    auto& closeLabel = Label(*close.gameObject(), "Label", {0, kFaceLift}, {kPopupButton.x - 64, kPopupButton.y - 48},
-                             UiStyle::ButtonSize, UiStyle::OnColour, true);
+    auto& close = SpriteButton(panel, "CloseButton", {}, {}, UiStyle::Primary);
+    RectAnchors::Pin(close.gameObject()->rectTransform, TextAnchor::LowerCenter, UiStyle::PopupButton, {0, 70});
+    auto& closeLabel = Label(*close.gameObject(), "Label", {0, UiStyle::ButtonFaceLift},
+                             {UiStyle::PopupButton.x - ButtonLabelInset.x, UiStyle::PopupButton.y - ButtonLabelInset.y},
+                             UiStyle::ButtonSize, UiStyle::OnColour, Face::Bold);
     popup->CloseButtonTextLocalize = Engine::Ref<OstrelLocalization::UI::TextLocalize>(
         &Localized(closeLabel, popup->NotBestScoreCloseButtonLocaleKey));
     popup->CloseButton = Engine::Ref<Engine::Button>(&close);
@@ -190,11 +205,11 @@ void SurpriseLevelScenes::BuildEndSeasonPopup(Engine::Scene&) {
 void SurpriseLevelScenes::BuildHowToPopup(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupTutorialSurpriseLevel);
     auto* popup = root->AddComponent<Tutorial::UISurpriseLevelTutorialPopup>();
-    auto& panel = Popups::PopupKit::Card(*root, *popup, AssetBundleNames::PopupTutorialSurpriseLevel,
-                                         SceneNames::PopupTutorialSurpriseLevel);
-    panel.rectTransform.sizeDelta = {kPopupWidth, 1180};
-    Localized(Label(panel, "Title", {0, 480}, {kPopupWidth - 96, 100}, UiStyle::TitleSize, UiStyle::Ink, true),
-              "SurpriseLevelHowToTitleLocaleKey");
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupTutorialSurpriseLevel,
+                                                 SceneNames::PopupTutorialSurpriseLevel, 1180);
+    auto& title = LocalizedLabel(panel, "Title", "SurpriseLevelHowToTitleLocaleKey", {}, {}, UiStyle::TitleSize,
+                                 UiStyle::Ink, Face::Bold);
+    FromTop(*title.gameObject(), {UiStyle::PopupWidth - 2 * UiStyle::PopupPadding, 100}, 60);
     struct Page {
         std::string_view picture;
         Engine::Color tint;
@@ -209,47 +224,55 @@ void SurpriseLevelScenes::BuildHowToPopup(Engine::Scene&) {
         {UiSpriteNames::Coin, Engine::Color::white(), "SurpriseLevelHowToSeasonTitleLocaleKey",
          "SurpriseLevelHowToSeasonTextLocaleKey"},
     };
+    // A page over the whole card, under the title: its picture, its heading and its text.
     for (size_t i = 0; i < pages.size(); ++i) {
-        auto& page = Element(panel, "Page" + std::to_string(i + 1), {0, 0}, {kPopupWidth, 1180});
-        auto& backing = Element(page, "Picture", {0, 200}, {360, 360});
+        auto& page = Stretched(panel, "Page" + std::to_string(i + 1));
+        auto& backing = FromTop(Element(page, "Picture", {}, {}), {360, 360}, 210);
         SpriteImage(backing, UiSpriteNames::Chip, UiStyle::Background);
-        SpriteImage(Element(backing, "Glyph", {0, 0}, {240, 240}), pages[i].picture, pages[i].tint);
-        Localized(Label(page, "Heading", {0, -60}, {kPopupWidth - 96, 72}, UiStyle::HeadingSize, UiStyle::Ink, true),
-                  pages[i].headingKey);
-        auto& text = Label(page, "Text", {0, -200}, {kPopupWidth - 140, 190}, UiStyle::BodySize, UiStyle::InkSoft,
-                           false, {3, 4});
+        SpriteImage(Element(backing, "Glyph", {}, {240, 240}), pages[i].picture, pages[i].tint);
+        auto& heading = LocalizedLabel(page, "Heading", pages[i].headingKey, {}, {}, UiStyle::HeadingSize, UiStyle::Ink,
+                                       Face::Bold);
+        FromTop(*heading.gameObject(), {UiStyle::PopupWidth - 2 * UiStyle::PopupPadding, 72}, 614);
+        auto& text = Label(page, "Text", {}, {}, UiStyle::BodySize, UiStyle::InkSoft, Face::Body, {3, 4});
+        FromTop(*text.gameObject(), {UiStyle::PopupWidth - 140, 190}, 695);
         text.wrap = true;
         Localized(text, pages[i].textKey);
         page.SetActive(false);
         popup->contents.emplace_back(&page);
     }
-    auto arrow = [&](const std::string& name, float x, std::string_view glyph) {
-        auto& button = SpriteButton(panel, name, {x, -420}, {152, 152}, UiStyle::Background);
-        SpriteImage(Element(*button.gameObject(), "Glyph", {0, kFaceLift}, {88, 88}), glyph, UiStyle::Ink);
-        return Engine::Ref<Engine::Button>(&button);
+    // Previous, close and next side by side over the card's foot; each keeps its slot while the
+    // page hides it.
+    constexpr Engine::Vector2 closeSize{440, 160};
+    auto& controls = Element(panel, "Controls", {}, {});
+    RectAnchors::FillWidth(controls.rectTransform, TextAnchor::LowerCenter, closeSize.y, {.bottom = 90});
+    Row(controls, 44);
+    auto slot = [&controls](const std::string& name, Engine::Vector2 size) -> Engine::GameObject& {
+        return Element(controls, name + "Slot", {}, size);
     };
-    popup->prevButton = arrow("PrevButton", -340, UiSpriteNames::IconArrowLeft);
-    popup->nextButton = arrow("NextButton", 340, UiSpriteNames::IconArrowRight);
-    auto& close = SpriteButton(panel, "CloseButton", {0, -420}, {440, 160}, UiStyle::Primary);
-    Localized(
-        Label(*close.gameObject(), "Label", {0, kFaceLift}, {380, 100}, UiStyle::ButtonSize, UiStyle::OnColour, true),
-        "SurpriseLevelHowToCloseLocaleKey");
+    auto arrow = [&](const std::string& name, std::string_view glyph) {
+        auto& place = slot(name, {UiStyle::IconButtonSize, UiStyle::IconButtonSize});
+        return Engine::Ref<Engine::Button>(&IconButton(place, name, {}, glyph, UiStyle::Background, UiStyle::Ink));
+    };
+    popup->prevButton = arrow("PrevButton", UiSpriteNames::IconArrowLeft);
+    auto& close = TextButton(slot("CloseButton", closeSize), "CloseButton", {}, closeSize, UiStyle::Primary,
+                             "SurpriseLevelHowToCloseLocaleKey", UiStyle::ButtonSize, UiStyle::OnColour, {60, 60});
     popup->closeButton = Engine::Ref<Engine::Button>(&close);
+    popup->nextButton = arrow("NextButton", UiSpriteNames::IconArrowRight);
 }
 
 void SurpriseLevelScenes::AddButtonMarks(UISurpriseLevelButton& button) {
     auto& root = *button.gameObject();
     auto& tag = Element(root, "NewTag", {-92, 82}, {120, 52});
     SpriteImage(tag, UiSpriteNames::Chip, UiStyle::Success);
-    Localized(Label(tag, "Text", {0, 2}, {108, 44}, UiStyle::CaptionSize - 6, UiStyle::OnColour, true),
-              "SurpriseLevelNewTagLocaleKey");
+    LocalizedLabel(tag, "Text", "SurpriseLevelNewTagLocaleKey", {0, 2}, {108, 44}, UiStyle::CaptionSize - 6,
+                   UiStyle::OnColour, Face::Bold);
     tag.SetActive(false);
     button.newTag = Engine::Ref<Engine::GameObject>(&tag);
 
     auto& timer = Element(root, "TimerBox", {0, 96}, {200, 56});
     SpriteImage(timer, UiSpriteNames::Chip, UiStyle::Primary);
     button.timerText = Engine::Ref<Engine::Text>(
-        &Label(timer, "Text", {0, 2}, {180, 46}, UiStyle::CaptionSize, UiStyle::OnColour, true));
+        &Label(timer, "Text", {0, 2}, {180, 46}, UiStyle::CaptionSize, UiStyle::OnColour, Face::Bold));
     timer.SetActive(false);
     button.timerBox = Engine::Ref<Engine::GameObject>(&timer);
 }
@@ -267,27 +290,32 @@ UISurpriseLevelButton& SurpriseLevelScenes::BuildMapButton(Engine::GameObject& p
     control->colors = UiStyle::ButtonStates();
     button->button = Engine::Ref<Engine::Button>(control);
 
-    auto& icon = Element(root, "Icon", {0, 34}, {88, 88});
+    auto& icon = Element(root, "Icon", {0, 34}, {UiStyle::IconGlyphSize, UiStyle::IconGlyphSize});
     button->unSelectedIcon =
         Engine::Ref<Engine::Image>(&SpriteImage(icon, UiSpriteNames::IconSurprise, UiStyle::OnColour));
-    Localized(Label(root, "Name", {0, -44}, {180, 48}, UiStyle::CaptionSize - 4, UiStyle::OnColour, true),
-              "MainMenuSurpriseLocaleKey");
+    LocalizedLabel(root, "Name", "MainMenuSurpriseLocaleKey", {0, -44}, {180, 48}, UiStyle::CaptionSize - 4,
+                   UiStyle::OnColour, Face::Bold);
 
     auto& locked = Element(root, "Locked", {0, 34}, {180, 88});
     SpriteImage(Element(locked, "Lock", {-44, 0}, {64, 64}), UiSpriteNames::IconLock, UiStyle::LockedInk);
-    button->starLockAmount =
-        Engine::Ref<Engine::Text>(&Label(locked, "Stars", {30, 2}, {90, 56}, 40, UiStyle::OnColour, true));
+    button->starLockAmount = Engine::Ref<Engine::Text>(
+        &Label(locked, "Stars", {30, 2}, {90, 56}, UiStyle::BodySize, UiStyle::OnColour, Face::Bold));
     button->lockedGroup = Engine::Ref<Engine::GameObject>(&locked);
     locked.SetActive(false);
 
-    auto& badge = Element(root, "Cta", {76, 76}, {56, 56});
+    // The call to action over the top right corner.
+    auto& badge = Element(root, "Cta", {}, {});
+    RectAnchors::Pin(badge.rectTransform, TextAnchor::UpperRight, {56, 56}, {4, 4});
     SpriteImage(badge, UiSpriteNames::DotFill, UiStyle::Danger);
-    Label(badge, "Mark", {0, 2}, {56, 56}, 40, UiStyle::OnColour, true).text = "!";
+    Label(badge, "Mark", {0, 2}, {56, 56}, UiStyle::BodySize, UiStyle::OnColour, Face::Bold).text = "!";
     button->cta = Engine::Ref<Engine::GameObject>(&badge);
     badge.SetActive(false);
+    // Over this button's top: the countdown across it, the new tag at its top left corner.
     AddButtonMarks(*button);
-    if (auto* timer = button->timerBox.Get()) timer->rectTransform.anchoredPosition = {0, 120};
-    if (auto* tag = button->newTag.Get()) tag->rectTransform.anchoredPosition = {-56, 96};
+    if (auto* timer = button->timerBox.Get())
+        RectAnchors::Pin(timer->rectTransform, TextAnchor::UpperCenter, timer->rectTransform.sizeDelta, {0, 48});
+    if (auto* tag = button->newTag.Get())
+        RectAnchors::Pin(tag->rectTransform, TextAnchor::UpperLeft, tag->rectTransform.sizeDelta, {-16, 22});
     root.SetActive(false);
     return *button;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "presentation/art/UiStyle.h"
 
 namespace Quintara::Surprise {
 
@@ -26,8 +27,8 @@ public:
     static UISurpriseLevelButton& BuildMapButton(Engine::GameObject& parent, Engine::Vector2 position);
 
     // The screen's card and the bottom it keeps clear of (the menu bar).
-    static constexpr float TopBarHeight = 176;
-    static constexpr float BottomClearance = 240;
+    static constexpr float TopBarHeight = Art::UiStyle::TopBarHeight;
+    static constexpr float BottomClearance = Art::UiStyle::BottomBarHeight;
 };
 
 }  // namespace Quintara::Surprise

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "screens/popups/PopupBaseGraphics.h"
 #include "screens/surprise/SurpriseLevelEndSeasonSceneArgs.h"
 

@@ -14,7 +14,7 @@
 #include "economy/softcurrency/CreditsNames.h"
 #include "engine/core/GameObject.h"
 #include "framework/util/TextFormat.h"
-#include "screens/paged/UISurpriseLevelTutorialPopup.h"
+#include "screens/tutorial/UISurpriseLevelTutorialPopup.h"
 #include "screens/surprise/SurpriseSeasonReward.h"
 #include "screens/surprise/UISurpriseLevelEndSeasonPopup.h"
 #include "startup/constants/AdLocations.h"
@@ -55,7 +55,7 @@ void UISurpriseLevelPopup::Start() {
             if (self) self->OnClickHelp();
         });
     surpriseCampaignProgression = GameServices::GetService<Campaign::ISurpriseCampaignProgression>();
-    vipService = GameServices::GetService<Vip::IVipService>();
+    vipService = GameServices::GetService<Economy::Vip::IVipService>();
     UpdateUI();
     if (surpriseCampaignProgression && surpriseCampaignProgression->Persistence().FirstTime()) {
         Tutorial::UISurpriseLevelTutorialPopup::Open();

@@ -9,12 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 
 namespace Quintara::Campaign {
 class ISurpriseCampaignProgression;
 }
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 class IVipService;
 }
 namespace Quintara::Economy::Ads {
@@ -68,7 +68,7 @@ private:
     void ShowTimeLeft();
 
     std::shared_ptr<Campaign::ISurpriseCampaignProgression> surpriseCampaignProgression;
-    std::shared_ptr<Vip::IVipService> vipService;
+    std::shared_ptr<Economy::Vip::IVipService> vipService;
     std::shared_ptr<Economy::Ads::IRewardedAdController> videoAdController;
     Engine::RoutineHandle timerRoutine;
     Engine::Subscription playClick_, disabledClick_, helpClick_;

@@ -5,10 +5,10 @@
 
 #include "accounts/IAuthProvider.h"
 #include "analytics/KVAnalytics.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Prefabs.h"
 #include "framework/app/KVApp.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "screens/survey/ISurveyCompletionCheck.h"
 #include "screens/survey/ISurveyController.h"
 #include "screens/survey/SurveySceneArguments.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "campaigns/IClassicCampaignProgression.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/dao/CompletedSurveyDao.h"
 #include "screens/survey/SurveySceneArguments.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "puzzle/levels/RemoteRecordText.h"
+#include "nonogram/levels/RemoteRecordText.h"
 
 namespace Text = Quintara::Nonogram::RemoteRecordText;
 

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiStyle.h"
-#include "screens/levelselect/SceneParts.h"
-#include "screens/popups/PopupKit.h"
+#include "presentation/views/ScreenKit.h"
+#include "screens/popups/PopupScenes.h"
 #include "screens/survey/PopupSurveyGraphics.h"
 #include "screens/survey/SurveyRewardsGraphics.h"
 #include "screens/webview/WebViewWrapper.h"
@@ -22,28 +22,17 @@ using Art::UiSpriteNames;
 using Art::UiStyle;
 using Constants::AssetBundleNames;
 using Constants::SceneNames;
-using Popups::PopupKit::Element;
-using Popups::PopupKit::kFaceLift;
-using Popups::PopupKit::kPopupButton;
-using Popups::PopupKit::Label;
-using Popups::PopupKit::Localized;
-using Popups::PopupKit::SpriteButton;
-using Popups::PopupKit::SpriteImage;
+using namespace UI;
 
 namespace {
 
-constexpr float kWidth = 920;
 constexpr float kSurveyHeight = 1180;
 constexpr float kRewardHeight = 820;
 // The web view panel sits above every screen and popup.
 constexpr int kPanelSortingOrder = 900;
 
-Engine::Button& LabelledButton(Engine::GameObject& panel, const std::string& name, Engine::Vector2 position,
-                               Engine::Color colour, Engine::Color ink, const char* key) {
-    auto& button = SpriteButton(panel, name, position, kPopupButton, colour);
-    Localized(Label(*button.gameObject(), "Label", {0, kFaceLift}, {540, 90}, UiStyle::ButtonSize, ink, true), key);
-    return button;
-}
+// The answers' labels keep a wider rim than the kit's.
+constexpr Engine::Vector2 kAnswerLabelInset{60, 70};
 
 // The coin badge at the top of the survey popups.
 void CoinBadge(Engine::GameObject& panel, float y) {
@@ -56,23 +45,21 @@ void CoinBadge(Engine::GameObject& panel, float y) {
 void BuildSurvey(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupSurvey);
     auto* popup = root->AddComponent<PopupSurveyGraphics>();
-    auto& panel = Popups::PopupKit::Card(*root, *popup, AssetBundleNames::PopupSurvey, SceneNames::PopupSurvey);
-    panel.rectTransform.sizeDelta = {kWidth, kSurveyHeight};
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupSurvey, SceneNames::PopupSurvey,
+                                                 kSurveyHeight);
     const float top = kSurveyHeight / 2;
-    auto& close = ScreenParts::IconButton(panel, "CloseButton", {kWidth / 2 - 104, top - 96}, UiSpriteNames::IconCross,
-                                          UiStyle::Secondary, UiStyle::Ink);
-    popup->closeButton = &close;
+    popup->closeButton = &CloseButton(panel, {104, 96});
     CoinBadge(panel, top - 250);
-    Localized(Label(panel, "Title", {0, top - 450}, {780, 90}, UiStyle::TitleSize, UiStyle::Ink, true),
-              SurveyScenes::TitleLocaleKey);
-    auto& description =
-        Label(panel, "Description", {0, top - 620}, {780, 200}, UiStyle::BodySize, UiStyle::InkSoft, false);
+    LocalizedLabel(panel, "Title", SurveyScenes::TitleLocaleKey, {0, top - 450}, {780, 90}, UiStyle::TitleSize,
+                   UiStyle::Ink, Face::Bold);
+    auto& description = Label(panel, "Description", {0, top - 620}, {780, 200}, UiStyle::BodySize, UiStyle::InkSoft);
     description.wrap = true;
     popup->descriptionText = &Localized(description, SurveyScenes::DescriptionLocaleKey);
-    popup->acceptButton = &LabelledButton(panel, "AcceptButton", {0, -top + 300}, UiStyle::Primary, UiStyle::OnColour,
-                                          SurveyScenes::AcceptLocaleKey);
-    auto& decline = LabelledButton(panel, "DeclineButton", {0, -top + 128}, UiStyle::Secondary, UiStyle::Ink,
-                                   SurveyScenes::DeclineLocaleKey);
+    popup->acceptButton =
+        &TextButton(panel, "AcceptButton", {0, -top + 300}, UiStyle::PopupButton, UiStyle::Primary,
+                    SurveyScenes::AcceptLocaleKey, UiStyle::ButtonSize, UiStyle::OnColour, kAnswerLabelInset);
+    auto& decline = TextButton(panel, "DeclineButton", {0, -top + 128}, UiStyle::PopupButton, UiStyle::Secondary,
+                               SurveyScenes::DeclineLocaleKey, UiStyle::ButtonSize, UiStyle::Ink, kAnswerLabelInset);
     Engine::Ref<PopupSurveyGraphics> owner(popup);
     decline.onClick.AddPermanentListener([owner] {
         if (auto* survey = owner.Get()) survey->ClosePopup();
@@ -82,18 +69,18 @@ void BuildSurvey(Engine::Scene&) {
 void BuildReward(Engine::Scene&) {
     auto* root = Engine::GameObject::Create(SceneNames::PopupSurveyReward);
     auto* popup = root->AddComponent<SurveyRewardsGraphics>();
-    auto& panel =
-        Popups::PopupKit::Card(*root, *popup, AssetBundleNames::PopupSurveyReward, SceneNames::PopupSurveyReward);
-    panel.rectTransform.sizeDelta = {kWidth, kRewardHeight};
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupSurveyReward,
+                                                 SceneNames::PopupSurveyReward, kRewardHeight);
     const float top = kRewardHeight / 2;
     CoinBadge(panel, top - 190);
-    Localized(Label(panel, "Title", {0, top - 390}, {780, 90}, UiStyle::TitleSize, UiStyle::Ink, true),
-              SurveyScenes::RewardTitleLocaleKey);
-    auto& reward = Label(panel, "Reward", {0, top - 500}, {780, 100}, UiStyle::BodySize, UiStyle::InkSoft, false);
+    LocalizedLabel(panel, "Title", SurveyScenes::RewardTitleLocaleKey, {0, top - 390}, {780, 90}, UiStyle::TitleSize,
+                   UiStyle::Ink, Face::Bold);
+    auto& reward = Label(panel, "Reward", {0, top - 500}, {780, 100}, UiStyle::BodySize, UiStyle::InkSoft);
     Localized(reward, SurveyScenes::RewardLocaleKey);
     popup->rewardText = &reward;
-    popup->closeButton = &LabelledButton(panel, "CloseButton", {0, -top + 140}, UiStyle::Primary, UiStyle::OnColour,
-                                         SurveyScenes::RewardButtonLocaleKey);
+    popup->closeButton =
+        &TextButton(panel, "CloseButton", {0, -top + 140}, UiStyle::PopupButton, UiStyle::Primary,
+                    SurveyScenes::RewardButtonLocaleKey, UiStyle::ButtonSize, UiStyle::OnColour, kAnswerLabelInset);
 }
 
 }  // namespace
@@ -101,24 +88,14 @@ void BuildReward(Engine::Scene&) {
 void SurveyScenes::BuildWebViewPanel(Engine::GameObject& root) {
     root.AddComponent<Engine::Canvas>()->sortingOrder = kPanelSortingOrder;
     auto* panel = root.AddComponent<WebView::HostedWebView::WebViewWrapper>();
-    auto& page = Element(root, "Page", {0, 0}, {0, 0});
-    ScreenParts::Stretch(page);
-    auto* pageImage = page.AddComponent<Engine::Image>();
-    pageImage->color = UiStyle::Board;
-    pageImage->raycastTarget = true;  // the page takes the taps, not what lies under it
-    constexpr float headerHeight = 176;
-    auto& header = Element(root, "Header", {0, -headerHeight / 2}, {0, headerHeight});
-    header.rectTransform.anchorMin = {0, 1};
-    header.rectTransform.anchorMax = {1, 1};
-    auto* headerImage = header.AddComponent<Engine::Image>();
-    headerImage->color = UiStyle::Background;
-    Localized(Label(header, "Title", {0, 0}, {640, 90}, UiStyle::HeadingSize, UiStyle::Ink, true),
-              WebViewTitleLocaleKey);
-    auto& close = ScreenParts::IconButton(header, "CloseButton", {0, 0}, UiSpriteNames::IconCross, UiStyle::Secondary,
-                                          UiStyle::Ink);
-    close.gameObject()->rectTransform.anchorMin = close.gameObject()->rectTransform.anchorMax = {1, 0.5f};
-    close.gameObject()->rectTransform.anchoredPosition = {-32 - 76, 0};
-    panel->closeButton = &close;
+    // The page takes the taps, not what lies under it.
+    Fill(Stretched(root, "Page"), UiStyle::Board, true);
+    auto& header = TopBand(root, "Header", UiStyle::TopBarHeight);
+    Fill(header, UiStyle::Background, true);
+    LocalizedLabel(header, "Title", WebViewTitleLocaleKey, {0, 0}, {640, 90}, UiStyle::HeadingSize, UiStyle::Ink,
+                   Face::Bold);
+    panel->closeButton = &IconButton(header, "CloseButton", {-(UiStyle::ScreenMargin + UiStyle::IconButtonSize / 2), 0},
+                                     UiSpriteNames::IconCross, UiStyle::Secondary, UiStyle::Ink, {.anchor = {1, 0.5f}});
     panel->webViewHeader = &header;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/popups/PopupScenes.h"
@@ -95,10 +95,10 @@ TEST_F(FeedbackPopupScreenshotTest, PurchaseSuccessPopupDrawsInEnglishAndGerman)
 
 // The VIP coins popup with the day's amount.
 TEST_F(FeedbackPopupScreenshotTest, VipCoinsPopupDrawsTheDaysAmount) {
-    auto vip = std::make_shared<Quintara::Vip::Testing::StandInVipService>();
+    auto vip = std::make_shared<Quintara::Economy::Vip::Testing::StandInVipService>();
     vip->dailyRewardAvailable = true;
     vip->amount = 100;
-    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(vip);
     Localization::SetCurrentLanguage("en");
     Quintara::Popups::PopupVipDailyRewardGraphics::OpenPopup();
     std::string title;

@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/Localization.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessSceneArguments.h"
 #include "screens/popups/PopupVipDailyRewardGraphics.h"
@@ -114,10 +114,10 @@ TEST_F(FeedbackPopupsTest, ThePurchaseSuccessPopupClosesOnTheBackKeyAndRunsItsAc
 }
 
 TEST_F(FeedbackPopupsTest, TheVipCoinsPopupShowsTheDaysAmountInTheCurrentLanguage) {
-    auto vip = std::make_shared<Quintara::Vip::Testing::StandInVipService>();
+    auto vip = std::make_shared<Quintara::Economy::Vip::Testing::StandInVipService>();
     vip->dailyRewardAvailable = true;
     vip->amount = 120;
-    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(vip);
     PopupVipDailyRewardGraphics::OpenPopup();
     PopupVipDailyRewardGraphics* popup = nullptr;
     ASSERT_TRUE(

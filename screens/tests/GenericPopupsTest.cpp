@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/popups/ExitGameConfirmationPopup.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/FailedActionSceneArguments.h"

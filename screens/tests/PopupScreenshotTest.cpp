@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/popups/PopupActionConfirmationGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "startup/constants/AssetBundleNames.h"

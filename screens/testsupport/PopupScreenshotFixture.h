@@ -21,7 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "presentation/art/UiSprites.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "startup/scenes/SceneLoader.h"
 #include "startup/services/GameServices.h"
 

@@ -9,8 +9,8 @@
 #include "screens/rating/RatingGraphics.h"
 #include "screens/share/ScreenShareButtonGraphics.h"
 #include "screens/shop/UIShopRewardedAd.h"
-#include "screens/seasonal/MapSpecialLoaderGraphics.h"
-#include "screens/seasonal/SpecialPackageOfferLandingFlow.h"
+#include "screens/special/MapSpecialLoaderGraphics.h"
+#include "screens/special/SpecialPackageOfferLandingFlow.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
 #include "screens/survey/PopupSurveyGraphics.h"
 #include "screens/survey/SurveyLandingStep.h"
@@ -25,8 +25,8 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::News::NewsProvider::ResetForTesting();
     Quintara::News::NewsLandingStep::ResetForTesting();
     Quintara::Surprise::UISurpriseLevelButton::clicks = 0;
-    Quintara::SpecialMap::MapSpecialLoaderGraphics::EverySpecialPackageCountsAsBought = true;
-    Quintara::SpecialMap::SpecialPackageOfferLandingFlow::ResetForTesting();
+    Quintara::Special::MapSpecialLoaderGraphics::EverySpecialPackageCountsAsBought = true;
+    Quintara::Special::SpecialPackageOfferLandingFlow::ResetForTesting();
     Quintara::Shop::UIShopRewardedAd::ResetForTesting();
     Quintara::Survey::SurveyLandingStep::ResetForTesting();
     Quintara::Survey::PopupSurveyGraphics::FinalUrl = Quintara::Survey::PopupSurveyGraphics::DefaultFinalUrl;

@@ -34,7 +34,7 @@
 #include "engine/ui/UiSystem.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/currency/ICurrencyAnimation.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/shop/ShopPopupGraphics.h"
 #include "screens/shop/ShopPopupScenes.h"
@@ -50,7 +50,7 @@ namespace ShopTesting {
 
 using Engine::Testing::kFrame;
 
-using Quintara::Vip::Testing::StandInVipService;
+using Quintara::Economy::Vip::Testing::StandInVipService;
 
 // A shop library that sells the products the test names, each at the price text it gives, and
 // answers no purchase (the store stays silent). Installed as KVShop::Shop() and KVShop::IAP().
@@ -182,7 +182,7 @@ protected:
         GameServices::RegisterService<IBackKeyLocker>(backKey);
         GameServices::RegisterService<ISceneLoader>(loader);
         GameServices::RegisterService<KVKit::IRemoteConfig>(remote);
-        GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
+        GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(vip);
         GameServices::RegisterService<Quintara::Currency::ICurrencyAnimation>(coins);
         GameServices::RegisterService<Quintara::GameSignals::ISignalDispatcher>(dispatcher);
         credit->Install();

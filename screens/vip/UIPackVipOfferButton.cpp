@@ -22,12 +22,12 @@ std::string PackVipOfferTimer(std::int64_t remainingSeconds) {
 }
 
 void UIPackVipOfferButton::Start() {
-    packVipOfferService = ServiceLocator::GameServices::GetService<IPackVipOfferService>();
+    packVipOfferService = ServiceLocator::GameServices::GetService<Economy::Vip::IPackVipOfferService>();
     if (auto* visual = Visual.Get()) visual->SetActive(false);
     if (!packVipOfferService) return;
     Engine::Ref<UIPackVipOfferButton> self(this);
     offerChange_ =
-        packVipOfferService->OnOfferChange([self](std::shared_ptr<const PackVipOffer> offer,
+        packVipOfferService->OnOfferChange([self](std::shared_ptr<const Economy::Vip::PackVipOffer> offer,
                                                   const std::optional<Persistence::PackVipBundleOfferDao>& row) {
             if (self) self->LoadOffer(offer, row);
         });
@@ -43,11 +43,11 @@ void UIPackVipOfferButton::OnClickSeeOffer() {
     if (packVipOfferService) UIPackVipOfferPopup::Open(packVipOfferService, nullptr);
 }
 
-void UIPackVipOfferButton::LoadOffer(const std::shared_ptr<const PackVipOffer>&,
+void UIPackVipOfferButton::LoadOffer(const std::shared_ptr<const Economy::Vip::PackVipOffer>&,
                                      const std::optional<Persistence::PackVipBundleOfferDao>& offerDao) {
     const bool hasOffer = packVipOfferService && packVipOfferService->HasOffer() && offerDao;
     if (hasOffer) {
-        expireOfferDateTime = OfferTime::UnixSecondsOf(offerDao->ExpireDate);
+        expireOfferDateTime = Economy::Vip::OfferTime::UnixSecondsOf(offerDao->ExpireDate);
         if (!updateTimerRoutine) updateTimerRoutine = StartRoutine(UpdateTimer());
     } else {
         StopTimer();

@@ -16,10 +16,12 @@ class GameObject;
 class Text;
 }  // namespace Engine
 
-namespace Quintara::Vip {
-
+namespace Quintara::Economy::Vip {
 class IPackVipOfferService;
 class PackVipOffer;
+}  // namespace Quintara::Economy::Vip
+
+namespace Quintara::Vip {
 
 // "{days}d {hh}:{mm}:{ss}" of the remaining seconds (1 day 5 h 7 min 9 s reads 1d 05:07:09).
 std::string PackVipOfferTimer(std::int64_t remainingSeconds);
@@ -30,13 +32,13 @@ std::string PackVipOfferTimer(std::int64_t remainingSeconds);
 class UIPackVipOfferButton : public Engine::Behaviour {
 public:
     std::int64_t expireOfferDateTime = 0;  // Unix seconds
-    std::shared_ptr<IPackVipOfferService> packVipOfferService;
+    std::shared_ptr<Economy::Vip::IPackVipOfferService> packVipOfferService;
     Engine::Ref<Engine::Button> SeeOfferButton;
     Engine::Ref<Engine::Text> TimerText;
     Engine::Ref<Engine::GameObject> Visual;
 
     void OnClickSeeOffer();
-    void LoadOffer(const std::shared_ptr<const PackVipOffer>& offer,
+    void LoadOffer(const std::shared_ptr<const Economy::Vip::PackVipOffer>& offer,
                    const std::optional<Persistence::PackVipBundleOfferDao>& offerDao);
     bool IsCountingDown() const { return static_cast<bool>(updateTimerRoutine); }
 

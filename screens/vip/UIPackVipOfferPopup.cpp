@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "screens/buypack/PackIconSprite.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
@@ -49,11 +49,12 @@ void OpenClassicMap(std::shared_ptr<Campaign::MapSceneArguments> args) {
 }
 }  // namespace
 
-void UIPackVipOfferPopup::Open(std::shared_ptr<IPackVipOfferService> service, std::function<void()> onClose) {
+void UIPackVipOfferPopup::Open(std::shared_ptr<Economy::Vip::IPackVipOfferService> service,
+                               std::function<void()> onClose) {
     if (auto loader = GameServices::GetService<SceneManagement::ISceneLoader>())
-        loader->LoadScene(AssetBundleNames::PopupPackVipOffer, SceneNames::PopupPackVipOffer,
-                          Engine::LoadSceneMode::Additive,
-                          PackVipOfferPopupSceneArguments::Create(std::move(service), std::move(onClose)));
+        loader->LoadScene(
+            AssetBundleNames::PopupPackVipOffer, SceneNames::PopupPackVipOffer, Engine::LoadSceneMode::Additive,
+            Economy::Vip::PackVipOfferPopupSceneArguments::Create(std::move(service), std::move(onClose)));
 }
 
 void UIPackVipOfferPopup::Start() {
@@ -69,8 +70,8 @@ void UIPackVipOfferPopup::Start() {
     bind(BuyPackBundleButton, &UIPackVipOfferPopup::OnClickBuyPackBundle);
     bind(BecomeVipButton, &UIPackVipOfferPopup::OnClickBecomeVip);
     if (auto loader = GameServices::GetService<SceneManagement::ISceneLoader>())
-        sceneArgs = loader->GetSceneArguments<PackVipOfferPopupSceneArguments>(AssetBundleNames::PopupPackVipOffer,
-                                                                               SceneNames::PopupPackVipOffer);
+        sceneArgs = loader->GetSceneArguments<Economy::Vip::PackVipOfferPopupSceneArguments>(
+            AssetBundleNames::PopupPackVipOffer, SceneNames::PopupPackVipOffer);
     if (sceneArgs && sceneArgs->PackVipOfferService) {
         sceneArgs->PackVipOfferService->Update();
         if (sceneArgs->OnClose) OnPopupClosed.push_back(sceneArgs->OnClose);
@@ -149,7 +150,7 @@ void UIPackVipOfferPopup::OnClickBuyPackBundle() {
     if (!service->HasOffer()) ClosePopup();
     Engine::Ref<UIPackVipOfferPopup> self(this);
     service->BuyPackBundle(
-        [self](bool succeeded, std::shared_ptr<const PackVipBundle> bundle, Economy::IAPFailureReason) {
+        [self](bool succeeded, std::shared_ptr<const Economy::Vip::PackVipBundle> bundle, Economy::IAPFailureReason) {
             if (self) self->OnBuyPackBundle(succeeded, bundle);
         });
 }
@@ -172,7 +173,8 @@ void UIPackVipOfferPopup::OnBuyPack(bool succeeded, const std::shared_ptr<const 
         {std::to_string(packConfig->LevelIds.size())}));
 }
 
-void UIPackVipOfferPopup::OnBuyPackBundle(bool succeeded, const std::shared_ptr<const PackVipBundle>& bundle) {
+void UIPackVipOfferPopup::OnBuyPackBundle(bool succeeded,
+                                          const std::shared_ptr<const Economy::Vip::PackVipBundle>& bundle) {
     if (!succeeded || !bundle) {
         if (!succeeded) Popups::FailedActionGraphics::OpenPopup(Popups::FailedActionType::Purchase, nullptr);
         return;

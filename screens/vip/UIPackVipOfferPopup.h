@@ -22,11 +22,13 @@ namespace Quintara::Content {
 class PackageConfig;
 }
 
-namespace Quintara::Vip {
-
+namespace Quintara::Economy::Vip {
 class IPackVipOfferService;
 class PackVipOfferPopupSceneArguments;
 struct PackVipBundle;
+}  // namespace Quintara::Economy::Vip
+
+namespace Quintara::Vip {
 
 // The pack-VIP offer popup: the main package and the bundle with their levels, icons and store
 // prices, each with its buy button, and the way to VIP. A purchase opens the success popup and then
@@ -44,9 +46,9 @@ public:
     // The bundle's icons: copies of the template image under its parent, one per package.
     Engine::Ref<Engine::Image> BundleIconTemplate;
     Engine::Ref<Engine::Button> BecomeVipButton;
-    std::shared_ptr<PackVipOfferPopupSceneArguments> sceneArgs;
+    std::shared_ptr<Economy::Vip::PackVipOfferPopupSceneArguments> sceneArgs;
 
-    static void Open(std::shared_ptr<IPackVipOfferService> service, std::function<void()> onClose);
+    static void Open(std::shared_ptr<Economy::Vip::IPackVipOfferService> service, std::function<void()> onClose);
 
     void OnClickClose() { ClosePopup(); }
     void OnClickBuyMainPack();
@@ -60,7 +62,7 @@ protected:
 private:
     void UpdateUI();
     void OnBuyPack(bool succeeded, const std::shared_ptr<const Content::PackageConfig>& packConfig);
-    void OnBuyPackBundle(bool succeeded, const std::shared_ptr<const PackVipBundle>& bundle);
+    void OnBuyPackBundle(bool succeeded, const std::shared_ptr<const Economy::Vip::PackVipBundle>& bundle);
 
     std::vector<Engine::Ref<Engine::Image>> bundleIcons_;
     std::vector<Engine::Subscription> clicks_;

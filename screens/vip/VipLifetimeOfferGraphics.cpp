@@ -7,8 +7,8 @@
 #include "economy/vip/VipLifetimeOffer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/DateTimeLocalization.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/dailylevel/DateTimeLocalization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
@@ -43,7 +43,7 @@ void VipLifetimeOfferGraphics::OpenPopup(std::function<void()> onClose) {
 }
 
 void VipLifetimeOfferGraphics::Start() {
-    if (auto vip = GameServices::GetService<IVipService>()) {
+    if (auto vip = GameServices::GetService<Economy::Vip::IVipService>()) {
         vipLifetimeOfferModel = vip->VipLifetimeOffer();
         if (vipLifetimeOfferModel) {
             if (auto* label = DiscountText.Get()) label->text = OffText(vipLifetimeOfferModel->PriceDiscountPercent());
@@ -112,7 +112,8 @@ void VipLifetimeOfferGraphics::OnPurchaseAttempt(bool succeeded) {
 }
 
 void VipOfferLifetimeHudButton::Start() {
-    if (auto vip = GameServices::GetService<IVipService>()) vipLifetimeOfferModel = vip->VipLifetimeOffer();
+    if (auto vip = GameServices::GetService<Economy::Vip::IVipService>())
+        vipLifetimeOfferModel = vip->VipLifetimeOffer();
     StartRoutine(Countdown());
     Engine::Ref<VipOfferLifetimeHudButton> self(this);
     if (Button)

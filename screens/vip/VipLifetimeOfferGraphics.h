@@ -16,7 +16,9 @@ class Button;
 class Text;
 }  // namespace Engine
 
-namespace Quintara::Economy {
+namespace Quintara::Economy::Vip {}
+
+namespace Quintara::Economy::Vip {
 class VipLifetimeOffer;
 }
 
@@ -46,7 +48,7 @@ public:
     // The offer's (discounted) price and the regular lifetime price, struck through by the layout.
     Engine::Ref<Engine::Text> PriceText;
     Engine::Ref<Engine::Text> FullPriceText;
-    std::shared_ptr<const Economy::VipLifetimeOffer> vipLifetimeOfferModel;
+    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> vipLifetimeOfferModel;
 
     // "{percent}%", a line break, then " " and the localized "off".
     static std::string OffText(int percent);
@@ -68,7 +70,7 @@ class VipOfferLifetimeHudButton : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Button> Button;
     Engine::Ref<Engine::Text> TimerText;
-    std::shared_ptr<const Economy::VipLifetimeOffer> vipLifetimeOfferModel;
+    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> vipLifetimeOfferModel;
 
     void OnClick() { VipLifetimeOfferGraphics::OpenPopup(nullptr); }
 

@@ -2,8 +2,8 @@
 
 #include "economy/shop/QuintaraShop.h"
 #include "economy/store/ProductSubscription.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "presentation/views/LoadingLocker.h"
@@ -57,7 +57,7 @@ void VipOfferPopupGraphics::Start() {
         if (auto args = loader->GetSceneArguments<VipOfferPopupSceneArgs>(assetBundleName, sceneName))
             if (args->BackCallback) OnPopupClosed.push_back(args->BackCallback);
     StartRoutine(Typewriter(descriptionText, descriptionTextAnimationSpeed));
-    auto vip = GameServices::GetService<IVipService>();
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
     if (vip && vip->HasTrial()) {
         subscriptionProduct = vip->GetSubscriptionProduct();
         if (auto* row = bottomButtonsWithoutTrial.Get()) row->SetActive(false);
@@ -99,7 +99,8 @@ void VipOfferPopupGraphics::OnSubscriptionProductPurchased(bool success) {
         ShowFailurePopup();
         return;
     }
-    if (auto vip = GameServices::GetService<IVipService>()) vip->SubscriptionProductBought(subscriptionProduct->Name);
+    if (auto vip = GameServices::GetService<Economy::Vip::IVipService>())
+        vip->SubscriptionProductBought(subscriptionProduct->Name);
     UI::LoadingLocker::Hide();
     ShowSuccessPopup();
 }

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "presentation/views/LoadingLocker.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
@@ -45,7 +45,7 @@ void VipPopupGraphics::OpenPopup() {
 }
 
 void VipPopupGraphics::Awake() {
-    vipService = GameServices::GetService<IVipService>();
+    vipService = GameServices::GetService<Economy::Vip::IVipService>();
     StartRoutine(SetUpProducts());
     for (const auto& text : animatedTexts) StartRoutine(Typewriter(text, textAnimationSpeed));
     // This build runs on neither phone store: neither store's terms apply.

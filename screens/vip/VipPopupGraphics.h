@@ -24,9 +24,11 @@ namespace Quintara::Popups {
 class PopupPurchaseSuccessSceneArguments;
 }
 
-namespace Quintara::Vip {
-
+namespace Quintara::Economy::Vip {
 class IVipService;
+}
+
+namespace Quintara::Vip {
 
 // The VIP purchase popup, its own additive scene: the subscription the VIP service offers and the
 // lifetime product with their store prices, the privacy and terms links and typewriter texts. A
@@ -44,7 +46,7 @@ public:
     Engine::Ref<Engine::GameObject> iosTerms, androidTerms;
     std::shared_ptr<Popups::PopupPurchaseSuccessSceneArguments> lifetimePurchaseSuccessSceneArguments;
     std::shared_ptr<Popups::PopupPurchaseSuccessSceneArguments> subscriptionPurchaseSuccessSceneArguments;
-    std::shared_ptr<IVipService> vipService;
+    std::shared_ptr<Economy::Vip::IVipService> vipService;
     std::shared_ptr<const Economy::ProductSubscription> subscriptionProduct;
     std::shared_ptr<const Economy::KVProduct> lifetimeProduct;
 

@@ -17,7 +17,7 @@ struct VipScenes {
     // offer runs.
     static UIPackVipOfferButton& BuildPackVipOfferButton(Engine::GameObject& parent);
     // The pack-VIP offer service over the game database, the VIP service and the signal dispatcher
-    // of GameServices, registered as IPackVipOfferService. This build authors no pack-VIP bundles:
+    // of GameServices, registered as Economy::Vip::IPackVipOfferService. This build authors no pack-VIP bundles:
     // its configuration holds none.
     static Services::DisposableService RegisterPackVipOfferService();
 };

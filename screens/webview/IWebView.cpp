@@ -1,6 +1,6 @@
 #include "screens/webview/IWebView.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/async/MainLoopDispatcher.h"
 
 namespace WebView::HostedWebView {

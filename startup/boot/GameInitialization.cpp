@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "analytics/crash/CrashlyticsLogger.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/StartupTrace.h"
 #include "engine/core/Time.h"
 #include "framework/app/BuildConfig.h"

@@ -1,6 +1,6 @@
 #include "startup/scenes/BackKeyLocker.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/ui/KVBackKeyManager.h"
 
 namespace Quintara::SceneManagement {

@@ -6,7 +6,7 @@
 
 #include "analytics/KVAnalytics.h"
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "framework/errors/ExceptionText.h"
 #include "framework/errors/InvalidOperationException.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "startup/services/BraskSolveConflictFile.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/PackProgressDao.h"

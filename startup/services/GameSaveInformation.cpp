@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/errors/ExceptionText.h"
 #include "framework/errors/KVException.h"
 #include "persistence/dao/LevelProgressDao.h"

@@ -7,10 +7,11 @@
 namespace Quintara::Economy {
 class KVProduct;
 class ProductSubscription;
-class VipLifetimeOffer;
 }  // namespace Quintara::Economy
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
+
+class VipLifetimeOffer;
 
 // The player's VIP status and the daily VIP reward, registered in GameServices. Declared here so
 // that every screen can ask it; the economy implements it.
@@ -20,7 +21,7 @@ public:
 
     // The lifetime VIP store product and the lifetime offer; none where the store has no products.
     virtual std::shared_ptr<const Economy::KVProduct> VipLifetime() const = 0;
-    virtual std::shared_ptr<const Economy::VipLifetimeOffer> VipLifetimeOffer() const = 0;
+    virtual std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const = 0;
     // After a store purchase succeeded.
     virtual void SubscriptionProductBought(const std::string& productId) = 0;
     virtual void OnLifetimeProductBought() = 0;
@@ -37,4 +38,4 @@ public:
     virtual bool HasActiveSubscription() = 0;
 };
 
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

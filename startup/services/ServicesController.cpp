@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/app/KVApp.h"
 #include "framework/errors/ExceptionText.h"
 #include "persistence/savearchive/ISaveArchive.h"

@@ -6,7 +6,7 @@
 
 #include "startup/services/IVipService.h"
 
-namespace Quintara::Vip::Testing {
+namespace Quintara::Economy::Vip::Testing {
 
 // A VIP service without a store: VIP or not, its daily reward available or not and the day's
 // amount as the test sets them; nothing lifetime, remote, on trial or subscribed.
@@ -15,7 +15,7 @@ public:
     explicit StandInVipService(bool isVip = true) : vip(isVip) {}
 
     std::shared_ptr<const Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
     void SubscriptionProductBought(const std::string&) override {}
     void OnLifetimeProductBought() override {}
     bool IsVip() override { return vip; }
@@ -34,4 +34,4 @@ public:
     int amount = 0;
 };
 
-}  // namespace Quintara::Vip::Testing
+}  // namespace Quintara::Economy::Vip::Testing

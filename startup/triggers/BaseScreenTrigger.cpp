@@ -1,6 +1,6 @@
 #include "startup/triggers/BaseScreenTrigger.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 

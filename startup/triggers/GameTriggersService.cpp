@@ -1,7 +1,7 @@
 #include "startup/triggers/GameTriggersService.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
 #include "persistence/sql/IDatabase.h"
 #include "startup/services/GameServices.h"

@@ -9,7 +9,7 @@
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/BundleReader.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace Quintara::ContentBuild {
 
@@ -43,7 +43,7 @@ Json Localization(const std::vector<std::pair<std::string, const Texts*>>& keyed
 }
 
 std::string PicturePng(const LevelPicture& picture) {
-    return Image::OfPicture(picture, Image::ScaleToFit(picture, ContentBundles::kPictureSide)).EncodePng();
+    return RgbaImage::OfPicture(picture, RgbaImage::ScaleToFit(picture, ContentBundles::kPictureSide)).EncodePng();
 }
 
 PlannedBundle PackageBundle(const PackageSource& package) {
@@ -224,7 +224,7 @@ bool ContentBundles::Write(const fs::path& folder, const std::vector<PlannedBund
     return true;
 }
 
-Image ContentBundles::ContactSheet(const CampaignSource& campaign) {
+RgbaImage ContentBundles::ContactSheet(const CampaignSource& campaign) {
     constexpr int kTile = 96;  // a picture's longer side within its tile
     constexpr int kGap = 8;
     constexpr int kSwatch = 24;
@@ -236,7 +236,7 @@ Image ContentBundles::ContactSheet(const CampaignSource& campaign) {
     const int rows = std::max<int>(1, static_cast<int>(campaign.Packages.size()));
     const int width = kGap + kSwatch + kGap + static_cast<int>(std::max<std::size_t>(longest, 1)) * (kTile + kGap);
     const int height = kGap + rows * (kTile + kGap);
-    Image sheet(width, height);
+    RgbaImage sheet(width, height);
     sheet.Fill(0, 0, width, height, kSheet);
 
     int y = kGap;
@@ -245,7 +245,7 @@ Image ContentBundles::ContactSheet(const CampaignSource& campaign) {
         int x = kGap + kSwatch + kGap;
         for (const auto& level : package.Levels) {
             sheet.Fill(x, y, kTile, kTile, kTileBack);
-            const Image picture = Image::OfPicture(level.Picture, Image::ScaleToFit(level.Picture, kTile));
+            const RgbaImage picture = RgbaImage::OfPicture(level.Picture, RgbaImage::ScaleToFit(level.Picture, kTile));
             sheet.Draw(picture, x + (kTile - picture.Width()) / 2, y + (kTile - picture.Height()) / 2);
             x += kTile + kGap;
         }

@@ -5,7 +5,7 @@
 
 #include "engine/assets/BundleWriter.h"
 #include "tools/contentbuild/ContentSources.h"
-#include "tools/contentbuild/Image.h"
+#include "tools/contentbuild/RgbaImage.h"
 
 namespace Quintara::ContentBuild {
 
@@ -46,7 +46,7 @@ public:
 
     // Every package's pictures in a row of equal tiles, in campaign order, each row led by a
     // swatch of the package colour; for reviewing the content at a glance.
-    static Image ContactSheet(const CampaignSource& campaign);
+    static RgbaImage ContactSheet(const CampaignSource& campaign);
 };
 
 }  // namespace Quintara::ContentBuild

@@ -6,9 +6,9 @@
 
 #include "content/config/ContentNames.h"
 #include "engine/assets/BundleReader.h"
-#include "puzzle/levels/ClassicLevelConfig.h"
-#include "puzzle/levels/LevelContentCheck.h"
-#include "puzzle/levels/LevelSolver.h"
+#include "nonogram/levels/ClassicLevelConfig.h"
+#include "nonogram/levels/LevelContentCheck.h"
+#include "nonogram/levels/LevelSolver.h"
 
 namespace Quintara::ContentBuild {
 

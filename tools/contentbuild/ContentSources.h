@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/levels/Difficulty.h"
+#include "nonogram/levels/Difficulty.h"
 #include "tools/contentbuild/ContentFault.h"
 #include "tools/contentbuild/PictureSource.h"
 

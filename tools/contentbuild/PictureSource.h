@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "puzzle/board/BidimensionalBooleanMatrix.h"
+#include "nonogram/board/BidimensionalBooleanMatrix.h"
 
 namespace Quintara::ContentBuild {
 

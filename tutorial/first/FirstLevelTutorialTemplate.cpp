@@ -10,11 +10,10 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiStyle.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/hud/HudStyle.h"
-#include "puzzle/hud/HudWidgets.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/levelselect/LevelPictures.h"
@@ -27,8 +26,8 @@ namespace Quintara::Tutorial {
 
 namespace {
 
-using namespace Nonogram::HudWidgets;
-namespace HudStyle = Nonogram::HudStyle;
+using namespace UI;
+using Art::UiStyle;
 
 constexpr float kButtonsSeconds = 3.0f;
 
@@ -59,22 +58,22 @@ std::shared_ptr<const Engine::AnimatorController> ButtonsController() {
 
 void BuildButtonsAnimation(Engine::GameObject& root, FirstLevelTutorial& tutorial) {
     // Over the tool bar, where the tools are.
-    auto& layer = Element(root, "OnboardingButtons", {0.5f, 0}, {0, Nonogram::LevelHud::BottomBarHeight / 2},
-                          {1080, Nonogram::LevelHud::BottomBarHeight});
+    auto& layer = Element(root, "OnboardingButtons", {0, Nonogram::LevelHud::BottomBarHeight / 2},
+                          {UiStyle::CanvasWidth, Nonogram::LevelHud::BottomBarHeight}, {0.5f, 0});
     layer.rectTransform.anchorMin = {0, 0};
     layer.rectTransform.anchorMax = {1, 0};
     layer.rectTransform.sizeDelta = {0, Nonogram::LevelHud::BottomBarHeight};
     auto* group = layer.AddComponent<Engine::CanvasGroup>();
     group->blocksRaycasts = false;
-    auto& well = Element(layer, "Well", {0.5f, 0.5f}, {0, 0}, {2 * HudStyle::ToolButtonWidth + 40, 200});
-    SpriteFill(well, Art::UiSpriteNames::Chip, HudStyle::ToolWell);
-    const Engine::Vector2 size{HudStyle::ToolButtonWidth, HudStyle::ToolButtonHeight};
-    auto& pencil = Element(well, "Pencil", {0.5f, 0.5f}, {-104, 4}, size);
-    SpriteFill(pencil, Art::UiSpriteNames::Chip, HudStyle::Accent);
-    Glyph(pencil, "Glyph", Art::UiSpriteNames::IconPencil, "\u270E", {0, 0}, HudStyle::IconGlyph, HudStyle::OnColour);
-    auto& cross = Element(well, "Cross", {0.5f, 0.5f}, {104, 4}, size);
-    SpriteFill(cross, Art::UiSpriteNames::Chip, HudStyle::Secondary);
-    Glyph(cross, "Glyph", Art::UiSpriteNames::IconCross, "\u2715", {0, 0}, HudStyle::IconGlyph, HudStyle::Ink);
+    auto& well = Element(layer, "Well", {0, 0}, {2 * UiStyle::ToolButtonWidth + 40, 200});
+    SpriteImage(well, Art::UiSpriteNames::Chip, UiStyle::ToolWell);
+    const Engine::Vector2 size{UiStyle::ToolButtonWidth, UiStyle::ToolButtonHeight};
+    auto& pencil = Element(well, "Pencil", {-104, 4}, size);
+    SpriteImage(pencil, Art::UiSpriteNames::Chip, UiStyle::Accent);
+    Glyph(pencil, "Glyph", Art::UiSpriteNames::IconPencil, "\u270E", {0, 0}, UiStyle::IconGlyphSize, UiStyle::OnColour);
+    auto& cross = Element(well, "Cross", {104, 4}, size);
+    SpriteImage(cross, Art::UiSpriteNames::Chip, UiStyle::Secondary);
+    Glyph(cross, "Glyph", Art::UiSpriteNames::IconCross, "\u2715", {0, 0}, UiStyle::IconGlyphSize, UiStyle::Ink);
     auto* animator = layer.AddComponent<Engine::Animator>();
     animator->SetController(ButtonsController());
     tutorial.onboardingButtons = Engine::Ref<Engine::Animator>(animator);
@@ -92,7 +91,7 @@ void FirstLevelTutorial::BuildTemplate(Engine::GameObject& root) {
     auto* screen = Engine::FindObjectOfType<Nonogram::NonogramGraphics>(true);
     if (screen && screen->Board() && screen->Board()->LevelConfig())
         if (auto sprite = LevelSelect::LevelPictures::Finished(screen->Package().get(), *screen->Board()->LevelConfig(),
-                                                               Art::UiStyle::PaintedCell))
+                                                               UiStyle::PaintedCell))
             picture = sprite->GetTexture();
     tutorial->pixelArtDrawer = Engine::Ref<PixelArtRenderer>(&PixelArtRenderer::Create(root, picture));
 

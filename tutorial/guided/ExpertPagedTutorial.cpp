@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
-#include "screens/paged/TutorialPageSceneArguments.h"
+#include "screens/tutorial/TutorialPageSceneArguments.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 

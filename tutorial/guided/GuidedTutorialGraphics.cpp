@@ -5,27 +5,28 @@
 #include "analytics/KVAnalytics.h"
 #include "analytics/QuintaraAmplitudeAnalytics.h"
 #include "engine/anim/TimelineDirector.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
 #include "framework/app/KVApp.h"
 #include "framework/pool/IInstanceManager.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/signals/NonogramCellChangeAttemptSignal.h"
+#include "nonogram/signals/NonogramFinishedSignal.h"
+#include "nonogram/signals/SkippedTutorialSignal.h"
+#include "nonogram/signals/ToolChangedSignal.h"
 #include "puzzle/hud/NonogramBottomHud.h"
 #include "puzzle/hud/NonogramTopHud.h"
 #include "puzzle/powerups/PowerupSelectorView.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
-#include "puzzle/scene/ClassicClueHolderView.h"
+#include "puzzle/scene/ClassicNonogramClueHolderGraphics.h"
 #include "puzzle/scene/CluesView.h"
-#include "puzzle/scene/NonogramBoardView.h"
-#include "puzzle/scene/NonogramCellView.h"
+#include "puzzle/scene/NonogramCellGraphics.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramMiniMap.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "puzzle/signals/NonogramCellChangeAttemptSignal.h"
-#include "puzzle/signals/NonogramFinishedSignal.h"
-#include "puzzle/signals/ToolChangedSignal.h"
 #include "screens/popups/GenericConfirmationSceneArguments.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
@@ -33,7 +34,6 @@
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 #include "tutorial/guided/GuidedTutorialConfig.h"
-#include "tutorial/guided/SkippedTutorialSignal.h"
 #include "tutorial/visuals/FocusSpotlight.h"
 #include "tutorial/visuals/PaintingHand.h"
 #include "tutorial/visuals/SpeechBubbleGraphics.h"
@@ -63,7 +63,7 @@ std::shared_ptr<GameSignals::ISignalDispatcher> Dispatcher() {
 void GuidedTutorialGraphics::Awake() {
     TutorialGraphics::Awake();
     nonogramGraphics = Engine::FindObjectOfType<Nonogram::NonogramGraphics>(true);
-    boardGraphics = Engine::FindObjectOfType<Nonogram::NonogramBoardView>(true);
+    boardGraphics = Engine::FindObjectOfType<Nonogram::NonogramGridBuilder>(true);
     miniMap = Engine::FindObjectOfType<Nonogram::NonogramMiniMap>(true);
     bottomHud = Engine::FindObjectOfType<Nonogram::NonogramBottomHud>(true);
     powerupSystemGraphics = Engine::FindObjectOfType<Nonogram::PowerupSystemGraphics>(true);
@@ -170,6 +170,21 @@ Engine::Routine GuidedTutorialGraphics::Awaiter(std::function<bool()> doneCheck)
 Engine::Routine GuidedTutorialGraphics::AwaitFinishStep(std::shared_ptr<AwaiterMoveNextStep> awaiter) {
     auto done = [awaiter] { return awaiter->FinishedCurrentStep(); };
     co_await Wait(done, {.what = "a step"});
+}
+
+template <typename Signal>
+Engine::Routine GuidedTutorialGraphics::AwaitSignal(std::function<bool()> reached) {
+    auto awaiter = std::make_shared<AwaiterMoveNextStep>(cancellationToken);
+    if (auto dispatcher = Dispatcher()) {
+        auto id = std::make_shared<int>(0);
+        Engine::Ref<GuidedTutorialGraphics> self(this);
+        *id = AddListener(dispatcher->AddScopedListener<Signal>([self, awaiter, id, reached](const Signal*) {
+            if (!self || (reached && !reached())) return;
+            self->RemoveListener(*id);
+            awaiter->MoveNextStep();
+        }));
+    }
+    co_await AwaitFinishStep(awaiter);
 }
 
 // Step counting.
@@ -354,8 +369,8 @@ void GuidedTutorialGraphics::PaintLine(LineType lineType, int index, bool multiS
     PaintingHand(std::move(cells), &boardGraphics->CluesViews().Holder(lineType, index), multiSegmentAnimation, false);
 }
 
-void GuidedTutorialGraphics::PaintingHand(std::vector<Nonogram::NonogramCellView*> cells,
-                                          Nonogram::ClassicClueHolderView* clue, bool multiSegmentAnimation,
+void GuidedTutorialGraphics::PaintingHand(std::vector<Nonogram::NonogramCellGraphics*> cells,
+                                          Nonogram::ClassicNonogramClueHolderGraphics* clue, bool multiSegmentAnimation,
                                           bool preventClueColorize) {
     if (!paintingHand) return;
     Engine::Ref<FocusSpotlight> light = spotlight;
@@ -424,7 +439,6 @@ Engine::Routine GuidedTutorialGraphics::SpotlightOnObject(Engine::GameObject* ta
 
 Engine::Routine GuidedTutorialGraphics::TrackLines(LineType lineType, std::vector<int> indexes, bool explicity,
                                                    bool showArrow) {
-    auto awaiter = std::make_shared<AwaiterMoveNextStep>(cancellationToken);
     auto* board = Board();
     auto dispatcher = Dispatcher();
     if (!board || !dispatcher) {
@@ -442,32 +456,27 @@ Engine::Routine GuidedTutorialGraphics::TrackLines(LineType lineType, std::vecto
         for (const auto& cell : board->GetCellLine(lineType, index))
             if (!cell->IsExplicitlySolved()) cell->ForceNewState(false, cell->DontAllowMistakes(), cell->State());
     }
-    auto id = std::make_shared<int>(0);
-    Engine::Ref<GuidedTutorialGraphics> self(this);
     Engine::Ref<Nonogram::NonogramGraphics> screen = nonogramGraphics;
-    *id = AddListener(dispatcher->AddScopedListener<Nonogram::NonogramCellChangeAttemptSignal>(
-        [self, screen, awaiter, id, lineType, indexes, explicity](const Nonogram::NonogramCellChangeAttemptSignal*) {
-            auto* lines = screen ? screen->GetBoard() : nullptr;
-            if (!self || !lines) return;
-            for (int index : indexes) {
-                // A line whose test fails is not solved: the step waits for the player.
-                bool solved = false;
-                try {
-                    solved = lines->IsLineSolved(lineType, index, explicity);
-                } catch (const std::exception& e) {
-                    Engine::Debug::LogWarning(std::string("[Tutorial] A line test failed: ") + e.what());
-                }
-                if (!solved) return;
+    auto allSolved = [screen, lineType, indexes, explicity] {
+        auto* lines = screen ? screen->GetBoard() : nullptr;
+        if (!lines) return false;
+        for (int index : indexes) {
+            // A line whose test fails is not solved: the step waits for the player.
+            bool solved = false;
+            try {
+                solved = lines->IsLineSolved(lineType, index, explicity);
+            } catch (const std::exception& e) {
+                Engine::Debug::LogWarning(std::string("[Tutorial] A line test failed: ") + e.what());
             }
-            self->RemoveListener(*id);
-            awaiter->MoveNextStep();
-        }));
-    co_await AwaitFinishStep(awaiter);
+            if (!solved) return false;
+        }
+        return true;
+    };
+    co_await AwaitSignal<Nonogram::NonogramCellChangeAttemptSignal>(allSolved);
 }
 
 Engine::Routine GuidedTutorialGraphics::TrackCell(std::vector<std::pair<int, int>> positions,
                                                   Nonogram::NonogramCellState state, FocusArrow::Anchor arrowAnchor) {
-    auto awaiter = std::make_shared<AwaiterMoveNextStep>(cancellationToken);
     auto* board = Board();
     auto dispatcher = Dispatcher();
     if (!board || !dispatcher) {
@@ -480,50 +489,25 @@ Engine::Routine GuidedTutorialGraphics::TrackCell(std::vector<std::pair<int, int
         auto& cell = board->Cell(x, y);
         cell.ForceNewState(false, cell.DontAllowMistakes(), cell.State());
     }
-    auto id = std::make_shared<int>(0);
-    Engine::Ref<GuidedTutorialGraphics> self(this);
     Engine::Ref<Nonogram::NonogramGraphics> screen = nonogramGraphics;
-    *id = AddListener(dispatcher->AddScopedListener<Nonogram::NonogramCellChangeAttemptSignal>(
-        [self, screen, awaiter, id, positions, state](const Nonogram::NonogramCellChangeAttemptSignal*) {
-            auto* cells = screen ? screen->GetBoard() : nullptr;
-            if (!self || !cells) return;
-            for (const auto& [x, y] : positions)
-                if (cells->Cell(x, y).State() != state) return;
-            self->RemoveListener(*id);
-            awaiter->MoveNextStep();
-        }));
-    co_await AwaitFinishStep(awaiter);
+    auto allInState = [screen, positions, state] {
+        auto* cells = screen ? screen->GetBoard() : nullptr;
+        if (!cells) return false;
+        for (const auto& [x, y] : positions)
+            if (cells->Cell(x, y).State() != state) return false;
+        return true;
+    };
+    co_await AwaitSignal<Nonogram::NonogramCellChangeAttemptSignal>(allInState);
 }
 
 Engine::Routine GuidedTutorialGraphics::TrackToolSelected(Nonogram::NonogramToolButtons tool) {
-    auto awaiter = std::make_shared<AwaiterMoveNextStep>(cancellationToken);
-    if (auto dispatcher = Dispatcher()) {
-        auto id = std::make_shared<int>(0);
-        Engine::Ref<GuidedTutorialGraphics> self(this);
-        Engine::Ref<Nonogram::NonogramGraphics> screen = nonogramGraphics;
-        *id = AddListener(dispatcher->AddScopedListener<Nonogram::ToolChangedSignal>(
-            [self, screen, awaiter, id, tool](const Nonogram::ToolChangedSignal*) {
-                if (!self || !screen || screen->SelectedTool() != tool) return;
-                self->RemoveListener(*id);
-                awaiter->MoveNextStep();
-            }));
-    }
-    co_await AwaitFinishStep(awaiter);
+    Engine::Ref<Nonogram::NonogramGraphics> screen = nonogramGraphics;
+    auto selected = [screen, tool] { return screen && screen->SelectedTool() == tool; };
+    co_await AwaitSignal<Nonogram::ToolChangedSignal>(selected);
 }
 
 Engine::Routine GuidedTutorialGraphics::WaitForLevelFinished() {
-    auto awaiter = std::make_shared<AwaiterMoveNextStep>(cancellationToken);
-    if (auto dispatcher = Dispatcher()) {
-        auto id = std::make_shared<int>(0);
-        Engine::Ref<GuidedTutorialGraphics> self(this);
-        *id = AddListener(dispatcher->AddScopedListener<Nonogram::NonogramFinishedSignal>(
-            [self, awaiter, id](const Nonogram::NonogramFinishedSignal*) {
-                if (!self) return;
-                self->RemoveListener(*id);
-                awaiter->MoveNextStep();
-            }));
-    }
-    co_await AwaitFinishStep(awaiter);
+    co_await AwaitSignal<Nonogram::NonogramFinishedSignal>(nullptr);
 }
 
 // Animations.
@@ -604,7 +588,7 @@ void GuidedTutorialGraphics::OnSkipPopupGone() {
 void GuidedTutorialGraphics::ConfirmSkipTutorial() {
     if (TutorialEnded() || cancellationSource.IsCancellationRequested()) return;
     const int n = GuidedTutorialConfig::CalculateCurrentStepNumber(TutorialLevel(), currentStep);
-    if (auto dispatcher = Dispatcher()) dispatcher->Dispatch(SkippedTutorialSignal());
+    if (auto dispatcher = Dispatcher()) dispatcher->Dispatch(Nonogram::SkippedTutorialSignal());
     Analytics::KVAnalytics::Instance().SendEvent(GuidedTutorialConfig::SkipTutorialEvent,
                                                  {{"current_step_number", n * 100}});
     cancellationSource.Cancel();

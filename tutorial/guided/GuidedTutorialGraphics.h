@@ -12,9 +12,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Subscription.h"
 #include "framework/ui/KVBackKeyManager.h"
-#include "puzzle/board/NonogramCellState.h"
-#include "puzzle/board/NonogramToolButtons.h"
-#include "puzzle/clues/LineType.h"
+#include "nonogram/board/NonogramCellState.h"
+#include "nonogram/board/NonogramToolButtons.h"
+#include "nonogram/clues/LineType.h"
 #include "tutorial/guided/AwaiterMoveNextStep.h"
 #include "tutorial/guided/TutorialGraphics.h"
 #include "tutorial/visuals/FocusArrow.h"
@@ -24,11 +24,11 @@ class TimelineDirector;
 }
 
 namespace Quintara::Nonogram {
-class ClassicClueHolderView;
+class ClassicNonogramClueHolderGraphics;
 class NonogramBoard;
-class NonogramBoardView;
+class NonogramGridBuilder;
 class NonogramBottomHud;
-class NonogramCellView;
+class NonogramCellGraphics;
 class NonogramGraphics;
 class NonogramMiniMap;
 class NonogramTopHud;
@@ -88,8 +88,9 @@ public:
     // The hand's demonstration over the picture cells of a line.
     void PaintLine(Nonogram::LineType lineType, int index, bool multiSegmentAnimation);
     // The hand over the given cell views; when it finishes, the spotlight is dismissed.
-    void PaintingHand(std::vector<Nonogram::NonogramCellView*> cells, Nonogram::ClassicClueHolderView* clue,
-                      bool multiSegmentAnimation, bool preventClueColorize);
+    void PaintingHand(std::vector<Nonogram::NonogramCellGraphics*> cells,
+                      Nonogram::ClassicNonogramClueHolderGraphics* clue, bool multiSegmentAnimation,
+                      bool preventClueColorize);
     void DismissHand();
     // Spotlights a line with its clue; ends when the spotlight is dismissed (the back key does).
     Engine::Routine SpotlightOnLine(Nonogram::LineType lineType, int index, std::function<void()> onClose);
@@ -156,7 +157,7 @@ protected:
 
     // The puzzle screen's views, found when the object wakes.
     Engine::Ref<Nonogram::NonogramGraphics> nonogramGraphics;
-    Engine::Ref<Nonogram::NonogramBoardView> boardGraphics;
+    Engine::Ref<Nonogram::NonogramGridBuilder> boardGraphics;
     Engine::Ref<Nonogram::NonogramMiniMap> miniMap;
     Engine::Ref<Nonogram::NonogramBottomHud> bottomHud;
     Engine::Ref<Nonogram::PowerupSystemGraphics> powerupSystemGraphics;
@@ -168,6 +169,12 @@ protected:
     Engine::Ref<Engine::TimelineDirector> currentDirector;
 
 private:
+    // Ends at the first signal of this type after which `reached` holds (null: at the first
+    // signal); its listener ends there too. Without a signal dispatcher it ends only with the
+    // tutorial (a confirmed skip).
+    template <typename Signal>
+    Engine::Routine AwaitSignal(std::function<bool()> reached);
+
     void OnSkipPopupGone();
     // A copy of the arrow template under this object, kept in arrows; null when it has no arrow.
     FocusArrow* NewArrow();

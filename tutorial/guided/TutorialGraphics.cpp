@@ -1,7 +1,7 @@
 #include "tutorial/guided/TutorialGraphics.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 
 namespace Quintara::Tutorial {

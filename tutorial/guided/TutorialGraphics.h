@@ -4,7 +4,7 @@
 #include "engine/core/Routine.h"
 #include "framework/async/CancellationToken.h"
 #include "framework/async/CancellationTokenSource.h"
-#include "puzzle/screen/TutorialGraphics.h"
+#include "puzzle/screen/ITutorialGraphics.h"
 
 namespace Quintara::Tutorial {
 
@@ -16,7 +16,7 @@ namespace Quintara::Tutorial {
 // token: the wait the script is in then ends the tutorial through EndTutorial. So does any other
 // failure (a step that throws, an animation that overruns its time limit, a script that returns
 // without ending): the level stays playable without the tutorial.
-class TutorialGraphics : public Nonogram::TutorialGraphics {
+class TutorialGraphics : public Nonogram::ITutorialGraphics {
 public:
     // Starts the script and returns at once; it goes on across frames, from the next one (so a
     // restart of the level has reset the board before the script prepares it).

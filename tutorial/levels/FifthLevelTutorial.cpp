@@ -4,14 +4,14 @@
 
 #include "economy/ads/AdvertisementRemoteConfig.h"
 #include "engine/ui/Text.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/signals/PowerupFinishedSignal.h"
 #include "presentation/ads/NonogramBannerLayout.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/TextLocalize.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "puzzle/hud/LevelHud.h"
 #include "puzzle/powerups/PowerupSelectorView.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "puzzle/signals/PowerupFinishedSignal.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
 #include "tutorial/TutorialTemplates.h"
@@ -45,7 +45,7 @@ void FifthLevelTutorial::BuildTemplate(Engine::GameObject& root) {
 
     // The note sits just over the level's bottom bar, centred and clear of the powerup button at
     // the right.
-    constexpr float kPowerupButton = 152;
+    constexpr float kPowerupButton = Art::UiStyle::IconButtonSize;
     auto* note = Engine::GameObject::Create("LogicToolsFreeText", &root);
     auto& rt = note->rectTransform;
     rt.anchorMin = {0, 0};

@@ -11,7 +11,7 @@
 #include "engine/core/Prefabs.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiStyle.h"
-#include "screens/popups/PopupKit.h"
+#include "presentation/views/ScreenKit.h"
 
 namespace Quintara::Tutorial {
 
@@ -19,13 +19,13 @@ namespace {
 
 using Art::UiSpriteNames;
 using Art::UiStyle;
-namespace Kit = Popups::PopupKit;
+using namespace UI;
 
 constexpr float kCell = 120;
 constexpr float kGap = 12;
 // The two placements are drawn in the two colours of the look that are not the ink.
-constexpr Engine::Color kFirst = Art::Hex(0x4C9BF5, 0.55f);
-constexpr Engine::Color kSecond = Art::Hex(0xFF8A3D, 0.55f);
+constexpr Engine::Color kFirst = Art::WithAlpha(UiStyle::Accent, 0.55f);
+constexpr Engine::Color kSecond = Art::WithAlpha(UiStyle::Primary, 0.55f);
 
 // The one clip of the timeline: poses the animation bound to its track at the clip's time.
 class IntersectionClip : public Engine::TimelineClipAsset {
@@ -78,25 +78,22 @@ void IntersectionAnimation::ShowAt(double seconds) {
 }
 
 void IntersectionAnimation::BuildTemplate(Engine::GameObject& root, int length, int block) {
-    auto& rt = root.rectTransform;
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    Stretch(root);
     // The dim over the level; it takes the tap that closes the animation.
     root.AddComponent<Engine::Image>()->color = UiStyle::Overlay;
 
     const float lineHeight = length * kCell + (length - 1) * kGap;
     const float clueHeight = kCell;
     const float cardHeight = clueHeight + lineHeight + 3 * UiStyle::Space5;
-    auto& card = Kit::Element(root, "Card", {0, 0}, {kCell + 2 * UiStyle::Space6, cardHeight});
-    Kit::SpriteImage(card, UiSpriteNames::Panel, UiStyle::Board);
+    auto& card = Element(root, "Card", {0, 0}, {kCell + 2 * UiStyle::Space6, cardHeight});
+    SpriteImage(card, UiSpriteNames::Panel, UiStyle::Board);
 
     // The clue over the line, as the board shows a column's clue.
     const float clueY = cardHeight / 2 - UiStyle::Space5 - clueHeight / 2;
-    auto& clue = Kit::Element(card, "Clue", {0, clueY}, {kCell, clueHeight});
-    Kit::SpriteImage(clue, UiSpriteNames::ClueStrip, Art::Hex(0xD9D9D9));
-    Kit::Label(clue, "Number", {0, 0}, {kCell, clueHeight}, static_cast<int>(kCell * UiStyle::ClueSizePerCell),
-               UiStyle::ClueText, true)
+    auto& clue = Element(card, "Clue", {0, clueY}, {kCell, clueHeight});
+    SpriteImage(clue, UiSpriteNames::ClueStrip, UiStyle::ClueStripEven);
+    Label(clue, "Number", {0, 0}, {kCell, clueHeight}, static_cast<int>(kCell * UiStyle::ClueSizePerCell),
+          UiStyle::ClueText, Face::Bold)
         .text = std::to_string(block);
 
     auto* animation = root.AddComponent<IntersectionAnimation>();
@@ -104,10 +101,10 @@ void IntersectionAnimation::BuildTemplate(Engine::GameObject& root, int length, 
     animation->blockLength = block;
     const float top = clueY - clueHeight / 2 - UiStyle::Space5;
     for (int i = 0; i < length; ++i) {
-        auto& frame = Kit::Element(card, "Cell" + std::to_string(i), {0, top - kCell / 2 - i * (kCell + kGap)},
-                                   {kCell + 8, kCell + 8});
+        auto& frame = Element(card, "Cell" + std::to_string(i), {0, top - kCell / 2 - i * (kCell + kGap)},
+                              {kCell + 8, kCell + 8});
         frame.AddComponent<Engine::Image>()->color = UiStyle::GridDivider;
-        auto& cell = Kit::Element(frame, "Face", {0, 0}, {kCell, kCell});
+        auto& cell = Element(frame, "Face", {0, 0}, {kCell, kCell});
         auto* face = cell.AddComponent<Engine::Image>();
         face->raycastTarget = false;
         animation->cells.emplace_back(face);

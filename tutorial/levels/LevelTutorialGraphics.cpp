@@ -5,10 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "framework/app/KVApp.h"
 #include "puzzle/hud/NonogramBottomHud.h"
-#include "puzzle/scene/ClassicClueHolderView.h"
+#include "puzzle/scene/ClassicNonogramClueHolderGraphics.h"
 #include "puzzle/scene/CluesView.h"
-#include "puzzle/scene/NonogramBoardView.h"
-#include "puzzle/scene/NonogramCellView.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
+#include "puzzle/scene/NonogramCellGraphics.h"
 #include "puzzle/screen/NonogramGraphics.h"
 
 namespace Quintara::Tutorial {
@@ -58,7 +58,7 @@ Nonogram::CluesView* LevelTutorialGraphics::Clues() const {
     return boardGraphics ? &boardGraphics->CluesViews() : nullptr;
 }
 
-Nonogram::ClassicClueHolderView* LevelTutorialGraphics::ClueHolder(Nonogram::LineType lineType, int index) const {
+Nonogram::ClassicNonogramClueHolderGraphics* LevelTutorialGraphics::ClueHolder(Nonogram::LineType lineType, int index) const {
     auto* clues = Clues();
     if (!clues || !boardGraphics || index < 0 || index >= boardGraphics->GetLineAmount(lineType)) return nullptr;
     return &clues->Holder(lineType, index);
@@ -83,9 +83,9 @@ void LevelTutorialGraphics::ShowGrid() {
     if (boardGraphics) boardGraphics->ShowGrid();
 }
 
-std::vector<Nonogram::NonogramCellView*> LevelTutorialGraphics::CellViews(
+std::vector<Nonogram::NonogramCellGraphics*> LevelTutorialGraphics::CellViews(
     const std::vector<std::pair<int, int>>& positions) const {
-    std::vector<Nonogram::NonogramCellView*> views;
+    std::vector<Nonogram::NonogramCellGraphics*> views;
     if (!boardGraphics) return views;
     for (const auto& [x, y] : positions) {
         auto* view = boardGraphics->Cell(x, y);

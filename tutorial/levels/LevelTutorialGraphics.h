@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
-#include "puzzle/clues/LineType.h"
+#include "nonogram/clues/LineType.h"
 #include "tutorial/guided/GuidedTutorialGraphics.h"
 
 namespace Engine {
@@ -13,9 +13,9 @@ class TimelineDirector;
 }  // namespace Engine
 
 namespace Quintara::Nonogram {
-class ClassicClueHolderView;
+class ClassicNonogramClueHolderGraphics;
 class CluesView;
-class NonogramCellView;
+class NonogramCellGraphics;
 }  // namespace Quintara::Nonogram
 
 namespace Quintara::Tutorial {
@@ -43,9 +43,9 @@ protected:
     void HideGrid();
     void ShowGrid();
     // The view of a line's clue holder; null when there is none.
-    Nonogram::ClassicClueHolderView* ClueHolder(Nonogram::LineType lineType, int index) const;
+    Nonogram::ClassicNonogramClueHolderGraphics* ClueHolder(Nonogram::LineType lineType, int index) const;
     // The cell views at (column, row) positions, in order; empty when one is missing.
-    std::vector<Nonogram::NonogramCellView*> CellViews(const std::vector<std::pair<int, int>>& positions) const;
+    std::vector<Nonogram::NonogramCellGraphics*> CellViews(const std::vector<std::pair<int, int>>& positions) const;
 
 private:
     Nonogram::CluesView* Clues() const;

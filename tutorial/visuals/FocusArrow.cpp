@@ -10,6 +10,7 @@
 #include "engine/ui/RectLayout.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
+#include "presentation/views/ScreenKit.h"
 #include "tutorial/visuals/UiPlacement.h"
 
 namespace Quintara::Tutorial {
@@ -43,10 +44,7 @@ int QuarterTurns(float degrees) {
 }  // namespace
 
 FocusArrow& FocusArrow::Create(Engine::GameObject& parent) {
-    auto* object = Engine::GameObject::Create("FocusArrow", &parent);
-    object->rectTransform.anchorMin = {0, 0};
-    object->rectTransform.anchorMax = {1, 1};
-    object->rectTransform.sizeDelta = {0, 0};
+    auto* object = &UI::Stretched(parent, "FocusArrow");
     auto* arrow = object->AddComponent<FocusArrow>();
 
     auto* rect = Engine::GameObject::Create("ArrowTransform", object);

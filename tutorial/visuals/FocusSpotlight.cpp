@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "presentation/art/UiStyle.h"
+#include "presentation/views/ScreenKit.h"
 #include "tutorial/visuals/SpotlightOverlay.h"
 #include "tutorial/visuals/UiPlacement.h"
 
@@ -17,8 +18,6 @@ namespace Quintara::Tutorial {
 namespace {
 
 Engine::Vector2 Snapped(Engine::Vector2 v) { return {std::round(v.x), std::round(v.y)}; }
-
-Engine::Color WithAlpha(Engine::Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 Engine::GameObject* Point(const char* name, Engine::GameObject& parent) {
     auto* object = Engine::GameObject::Create(name, &parent);
@@ -35,23 +34,17 @@ Engine::Vector2 SizeOf(const Engine::GameObject& object) {
 }  // namespace
 
 FocusSpotlight& FocusSpotlight::Create(Engine::GameObject& parent) {
-    auto* object = Engine::GameObject::Create("FocusSpotlight", &parent);
-    object->rectTransform.anchorMin = {0, 0};
-    object->rectTransform.anchorMax = {1, 1};
-    object->rectTransform.sizeDelta = {0, 0};
+    auto* object = &UI::Stretched(parent, "FocusSpotlight");
     auto* spotlight = object->AddComponent<FocusSpotlight>();
     // The template's overlay is the look's dim.
     spotlight->endColor = Art::UiStyle::Overlay;
 
     // The overlay swallows touches outside the hole.
-    auto* background = Engine::GameObject::Create("Background", object);
-    background->rectTransform.anchorMin = {0, 0};
-    background->rectTransform.anchorMax = {1, 1};
-    background->rectTransform.sizeDelta = {0, 0};
+    auto* background = &UI::Stretched(*object, "Background");
     auto* overlay = background->AddComponent<SpotlightOverlay>();
     overlay->raycastTarget = true;
-    overlay->color = WithAlpha(spotlight->endColor, 0.0f);
-    overlay->materialColor = WithAlpha(spotlight->endColor, 0.0f);
+    overlay->color = Art::WithAlpha(spotlight->endColor, 0.0f);
+    overlay->materialColor = Art::WithAlpha(spotlight->endColor, 0.0f);
 
     // The hole: a tap on it is the control bound to Dismiss of a spotlight the back key does not
     // close (one on a single control, which the player is asked to press).
@@ -136,7 +129,7 @@ void FocusSpotlight::FadeIn() {
     backgroundImage->raycastTarget = true;
     mask->rectTransform.sizeDelta = finalSizeDelta * scaleFactor;
     mask->rectTransform.anchoredPosition = finalAnchoredPosition;
-    backgroundImage->color = WithAlpha(endColor, 0.0f);
+    backgroundImage->color = Art::WithAlpha(endColor, 0.0f);
     Engine::Ref<Engine::GameObject> hole = mask;
     sizeTween_ = Engine::Tweens::To<Engine::Vector2>(
         Engine::Ref<Engine::Object>(hole), [hole] { return hole ? hole->rectTransform.sizeDelta : Engine::Vector2{}; },
@@ -176,7 +169,7 @@ void FocusSpotlight::FadeOut() {
         [overlay](const Engine::Color& c) {
             if (overlay) overlay->materialColor = c;
         },
-        WithAlpha(endColor, 0.0f), duration);
+        Art::WithAlpha(endColor, 0.0f), duration);
     Engine::Ref<FocusSpotlight> ref(this);
     colorTween_->OnComplete([ref] {
         if (ref) ref->gameObject()->SetActive(false);

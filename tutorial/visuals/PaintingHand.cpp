@@ -10,16 +10,17 @@
 #include "engine/anim/Easing.h"
 #include "engine/anim/Sequence.h"
 #include "engine/anim/Tweens.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "puzzle/scene/ClassicClueHolderView.h"
-#include "puzzle/scene/NonogramCellView.h"
+#include "presentation/views/ScreenKit.h"
+#include "puzzle/scene/ClassicNonogramClueHolderGraphics.h"
+#include "puzzle/scene/NonogramCellGraphics.h"
 #include "tutorial/visuals/UiPlacement.h"
 
 namespace Quintara::Tutorial {
@@ -132,10 +133,7 @@ PaintingHand::PaintingHand()
       HandIdle(Engine::Animator::StringToHash("HandIdle")) {}
 
 PaintingHand& PaintingHand::Create(Engine::GameObject& parent) {
-    auto* object = Engine::GameObject::Create("PaintingHand", &parent);
-    object->rectTransform.anchorMin = {0, 0};
-    object->rectTransform.anchorMax = {1, 1};
-    object->rectTransform.sizeDelta = {0, 0};
+    auto* object = &UI::Stretched(parent, "PaintingHand");
     auto* hand = object->AddComponent<PaintingHand>();
 
     // The moving hand is a point at the fingertip; its art and touch ring hang from it.
@@ -164,8 +162,8 @@ PaintingHand& PaintingHand::Create(Engine::GameObject& parent) {
     return *hand;
 }
 
-void PaintingHand::MoveOnCells(const std::vector<Nonogram::NonogramCellView*>& cells,
-                               Nonogram::ClassicClueHolderView* clue, bool multiSegmentAnimation,
+void PaintingHand::MoveOnCells(const std::vector<Nonogram::NonogramCellGraphics*>& cells,
+                               Nonogram::ClassicNonogramClueHolderGraphics* clue, bool multiSegmentAnimation,
                                std::function<void()> onFinishedTween, bool preventClueColorize) {
     // A demonstration still playing gives way to the new one.
     KillSequence();
@@ -178,7 +176,7 @@ void PaintingHand::MoveOnCells(const std::vector<Nonogram::NonogramCellView*>& c
     }
     cellsToBePainted_.clear();
     for (auto* cell : cells) cellsToBePainted_.emplace_back(cell);
-    clueGraphics_ = Engine::Ref<Nonogram::ClassicClueHolderView>(clue);
+    clueGraphics_ = Engine::Ref<Nonogram::ClassicNonogramClueHolderGraphics>(clue);
     tweenSequence_ = multiSegmentAnimation ? BuildMultiSegment() : BuildFullLine(preventClueColorize);
     if (tweenSequence_) tweenSequence_->Play();
 }
@@ -223,7 +221,7 @@ void PaintingHand::AppendTrigger(Engine::Sequence& sequence, int trigger) {
 }
 
 void PaintingHand::AppendPaint(Engine::Sequence& sequence, int cellIndex, bool painted) {
-    Engine::Ref<Nonogram::NonogramCellView> cell = cellsToBePainted_[static_cast<std::size_t>(cellIndex)];
+    Engine::Ref<Nonogram::NonogramCellGraphics> cell = cellsToBePainted_[static_cast<std::size_t>(cellIndex)];
     sequence.AppendCallback([cell, painted] {
         if (cell) cell->SetVisualState(painted ? NonogramCellState::Painted : NonogramCellState::Blank, false);
     });
@@ -236,7 +234,7 @@ std::shared_ptr<Engine::Sequence> PaintingHand::BuildFullLine(bool preventClueCo
     if (n == 0) return sequence;
     if (auto* first = cellsToBePainted_[0].Get(); first && handObject)
         handObject->rectTransform.anchoredPosition = GetAnchoredPositionFrom(*first->gameObject());
-    Engine::Ref<Nonogram::ClassicClueHolderView> clue = clueGraphics_;
+    Engine::Ref<Nonogram::ClassicNonogramClueHolderGraphics> clue = clueGraphics_;
     AppendTrigger(*sequence, HandOn);
     sequence->AppendInterval(1.0f);
     AppendTrigger(*sequence, HandTap);
@@ -291,7 +289,7 @@ std::shared_ptr<Engine::Sequence> PaintingHand::BuildMultiSegment() {
     auto sequence = Engine::Tweens::NewSequence();
     if (auto* first = cellsToBePainted_[0].Get(); first && handObject)
         handObject->rectTransform.anchoredPosition = GetAnchoredPositionFrom(*first->gameObject());
-    Engine::Ref<Nonogram::ClassicClueHolderView> clue = clueGraphics_;
+    Engine::Ref<Nonogram::ClassicNonogramClueHolderGraphics> clue = clueGraphics_;
     AppendTrigger(*sequence, HandOn);
     sequence->AppendInterval(1.0f);
     AppendTrigger(*sequence, HandTap);

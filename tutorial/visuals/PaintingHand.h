@@ -14,8 +14,8 @@ class Sequence;
 }  // namespace Engine
 
 namespace Quintara::Nonogram {
-class ClassicClueHolderView;
-class NonogramCellView;
+class ClassicNonogramClueHolderGraphics;
+class NonogramCellGraphics;
 }  // namespace Quintara::Nonogram
 
 namespace Quintara::Tutorial {
@@ -49,7 +49,7 @@ public:
 
     // Plays a demonstration over the cells: the two-stroke one (four cells or more) when
     // multiSegmentAnimation, else the full line; onFinishedTween runs when it has played out.
-    void MoveOnCells(const std::vector<Nonogram::NonogramCellView*>& cells, Nonogram::ClassicClueHolderView* clue,
+    void MoveOnCells(const std::vector<Nonogram::NonogramCellGraphics*>& cells, Nonogram::ClassicNonogramClueHolderGraphics* clue,
                      bool multiSegmentAnimation, std::function<void()> onFinishedTween, bool preventClueColorize);
     // Undoes the painted views, kills the demonstration unfinished and hides the hand.
     void Close();
@@ -71,8 +71,8 @@ private:
     void KillSequence();
 
     Engine::Ref<Engine::GameObject> anchor_;
-    std::vector<Engine::Ref<Nonogram::NonogramCellView>> cellsToBePainted_;
-    Engine::Ref<Nonogram::ClassicClueHolderView> clueGraphics_;
+    std::vector<Engine::Ref<Nonogram::NonogramCellGraphics>> cellsToBePainted_;
+    Engine::Ref<Nonogram::ClassicNonogramClueHolderGraphics> clueGraphics_;
     std::shared_ptr<Engine::Sequence> tweenSequence_;
     std::function<void()> onFinishedTween_;
 };

@@ -14,6 +14,7 @@
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "presentation/views/ScreenKit.h"
 #include "tutorial/visuals/PixelArtPicture.h"
 
 namespace Quintara::Tutorial {
@@ -92,10 +93,7 @@ PixelArtRenderer& PixelArtRenderer::Create(Engine::GameObject& parent, std::shar
     cardImage->type = cardImage->sprite ? Engine::Image::Type::Sliced : Engine::Image::Type::Simple;
     cardImage->color = Art::UiStyle::Board;
     cardImage->raycastTarget = false;
-    auto* art = Engine::GameObject::Create("Picture", object);
-    art->rectTransform.anchorMin = {0, 0};
-    art->rectTransform.anchorMax = {1, 1};
-    art->rectTransform.sizeDelta = {0, 0};
+    auto* art = &UI::Stretched(*object, "Picture");
     auto* picture = art->AddComponent<PixelArtPicture>();
     picture->raycastTarget = false;
     picture->SetPicture(std::move(texture));

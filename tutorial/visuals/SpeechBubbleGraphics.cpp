@@ -20,8 +20,9 @@
 #include "presentation/art/UiStyle.h"
 #include "presentation/audio/IAudioGameService.h"
 #include "presentation/audio/KVAudioHandle.h"
-#include "presentation/localization/Localization.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
+#include "presentation/views/ScreenKit.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/services/GameServices.h"
 
@@ -147,14 +148,6 @@ std::shared_ptr<const Engine::AnimatorController> BalloonController() {
     return controller;
 }
 
-Engine::GameObject& Stretched(const char* name, Engine::GameObject& parent, float inset = 0.0f) {
-    auto* object = Engine::GameObject::Create(name, &parent);
-    object->rectTransform.anchorMin = {0, 0};
-    object->rectTransform.anchorMax = {1, 1};
-    object->rectTransform.sizeDelta = {-2 * inset, -2 * inset};
-    return *object;
-}
-
 }  // namespace
 
 SpeechBubbleGraphics::SpeechBubbleGraphics()
@@ -165,7 +158,7 @@ SpeechBubbleGraphics::SpeechBubbleGraphics()
 
 SpeechBubbleGraphics& SpeechBubbleGraphics::Create(Engine::GameObject& parent) {
     using S = Art::UiStyle;
-    auto& root = Stretched("SpeechBubble", parent);
+    auto& root = UI::Stretched(parent, "SpeechBubble");
     auto* bubble = root.AddComponent<SpeechBubbleGraphics>();
 
     auto* zuvo = Engine::GameObject::Create("Zuvo", &root);
@@ -174,7 +167,7 @@ SpeechBubbleGraphics& SpeechBubbleGraphics::Create(Engine::GameObject& parent) {
     zuvo->rectTransform.anchoredPosition = kZuvoPosition;
     zuvo->rectTransform.sizeDelta = kZuvoSize;
     zuvo->AddComponent<Engine::CanvasGroup>()->blocksRaycasts = false;
-    auto& zuvoArt = Stretched("Art", *zuvo);
+    auto& zuvoArt = UI::Stretched(*zuvo, "Art");
     zuvoArt.rectTransform.pivot = {0.5f, 0.0f};
     auto* zuvoImage = zuvoArt.AddComponent<Engine::Image>();
     zuvoImage->sprite = Art::UiSprites::Get(UiSpriteNames::TutorialZuvo);
@@ -197,13 +190,13 @@ SpeechBubbleGraphics& SpeechBubbleGraphics::Create(Engine::GameObject& parent) {
     auto* tailImage = tail->AddComponent<Engine::Image>();
     tailImage->sprite = Art::UiSprites::Get(UiSpriteNames::TutorialBalloonTail);
     tailImage->raycastTarget = false;
-    auto& backing = Stretched("Backing", *balloon);
+    auto& backing = UI::Stretched(*balloon, "Backing");
     auto* backingImage = backing.AddComponent<Engine::Image>();
     backingImage->sprite = Art::UiSprites::Get(UiSpriteNames::Panel);
     backingImage->type = backingImage->sprite ? Engine::Image::Type::Sliced : Engine::Image::Type::Simple;
     backingImage->color = S::Board;
     backingImage->raycastTarget = false;
-    auto& label = Stretched("Label", *balloon, 40.0f);
+    auto& label = UI::Stretched(*balloon, "Label", {.left = 40, .right = 40, .top = 40, .bottom = 40});
     label.rectTransform.anchoredPosition = {0, 8};  // the panel's face sits above its shadow
     auto* text = label.AddComponent<Engine::Text>();
     text->richText = false;
@@ -221,7 +214,7 @@ SpeechBubbleGraphics& SpeechBubbleGraphics::Create(Engine::GameObject& parent) {
     balloonAnimator->SetController(BalloonController());
 
     // The tap area covers the screen, above the mascot and the balloon.
-    auto& tapArea = Stretched("TapArea", root);
+    auto& tapArea = UI::Stretched(root, "TapArea");
     auto* fake = tapArea.AddComponent<Engine::Text>();
     fake->text.clear();
     fake->raycastTarget = false;

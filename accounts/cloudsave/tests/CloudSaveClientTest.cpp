@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/gamelogin/ISocialLoginProvider.h"
+#include "accounts/login/ISocialLoginProvider.h"
 #include "accounts/testsupport/AccountsFixture.h"
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/KVAnalytics.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/login/KVLoginUser.h"
+#include "accounts/kvlogin/KVLoginUser.h"
 #include "accounts/social/KVSocial.h"
 #include "accounts/social/SocialAnalytics.h"
 #include "accounts/testsupport/AccountsFixture.h"

@@ -15,7 +15,7 @@
 #include "analytics/AmplitudeAnalyticsPermissions.h"
 #include "analytics/KVAnalytics.h"
 #include "analytics/senders/AmplitudeAnalytics.h"
-#include "analytics/senders/AppTracker.h"
+#include "analytics/senders/AppsFlyerAppTracker.h"
 #include "analytics/senders/AuxiliaryAnalyticsSystems.h"
 #include "analytics/senders/CustomActionParserLib.h"
 #include "analytics/senders/KVAnalyticsSingular.h"

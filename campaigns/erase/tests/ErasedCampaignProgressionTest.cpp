@@ -10,7 +10,7 @@
 #include "campaigns/testsupport/CampaignTestSupport.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 
 namespace {
 

@@ -461,9 +461,9 @@ TEST_F(InterstitialSuppressionTest, WhichLevelsMayGetAnInterstitial) {
         InterstitialAdController::SetClockForTesting([this] { return now; });
         Record(c.enabled, 300, 180, c.adLock);
         if (c.vip)
-            GameServices::RegisterService<Vip::IVipService>(std::make_shared<Testing::StubVipService>(*c.vip));
+            GameServices::RegisterService<Economy::Vip::IVipService>(std::make_shared<Testing::StubVipService>(*c.vip));
         else
-            GameServices::RegisterService<Vip::IVipService>(nullptr);
+            GameServices::RegisterService<Economy::Vip::IVipService>(nullptr);
         credit.store->SetCredits(CreditsNames::NoAds, c.noAds, "Test");
         const auto start = now;
         EXPECT_FALSE(InterstitialAdController::CanShowInterstitialInCurrentLevel(c.level)) << "the first use";
@@ -475,7 +475,7 @@ TEST_F(InterstitialSuppressionTest, WhichLevelsMayGetAnInterstitial) {
 
 TEST_F(InterstitialSuppressionTest, AShownInterstitialHoldsBackEveryInterstitialForTheGap) {
     Record(true, 0, 180);
-    GameServices::RegisterService<Vip::IVipService>(std::make_shared<Testing::StubVipService>(false));
+    GameServices::RegisterService<Economy::Vip::IVipService>(std::make_shared<Testing::StubVipService>(false));
     EXPECT_FALSE(InterstitialAdController::CanShowInterstitial()) << "not strictly later than the first use";
     now += std::chrono::seconds(1);
     EXPECT_TRUE(InterstitialAdController::CanShowInterstitial());
@@ -502,7 +502,7 @@ TEST_F(InterstitialSuppressionTest, TheGamesOwnDefaultsShowNoInterstitial) {
     for (const auto& [key, value] : all.items())
         remote->values[key] = KVKit::RemoteConfigSystem::ToDefaultText(value.dump());
     now += std::chrono::hours(24);
-    GameServices::RegisterService<Vip::IVipService>(std::make_shared<Testing::StubVipService>(false));
+    GameServices::RegisterService<Economy::Vip::IVipService>(std::make_shared<Testing::StubVipService>(false));
     const InterstitialLevel level{Campaign::CampaignType::Classic, "Easy", true};
     EXPECT_FALSE(InterstitialAdController::CanShowInterstitialInCurrentLevel(level));
     now += std::chrono::hours(24);

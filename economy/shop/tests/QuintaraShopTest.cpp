@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/KVShop.h"
 #include "economy/shop/QuintaraShop.h"
@@ -69,6 +70,36 @@ TEST_F(QuintaraShopAnalyticsTest, ThePostProcessorsTieTheRequestAndPurchaseEvent
 
     for (const auto& params : {QuintaraShop::EventParams{}, QuintaraShop::EventParams{{"product_id", "other"}}})
         EXPECT_EQ(QuintaraShop::AmplitudeIapRequestPostProcess(params), params);
+}
+
+// The same shop, for what the purchases' answers carry.
+class QuintaraShopAnswerTest : public QuintaraShopAnalyticsTest {
+protected:
+    std::vector<QuintaraShop::PurchaseResult> answers;
+    QuintaraShop::PurchaseCallback keep = [this](const QuintaraShop::PurchaseResult& r) { answers.push_back(r); };
+};
+
+TEST_F(QuintaraShopAnswerTest, AnAnswerCarriesWhatItsOwnDeliveryPaidNeverWhatALateDeliveryPaidBefore) {
+    const auto pack = shop->GetProduct("kProductSCPack1");
+    QuintaraShop::BuySoftCurrencyPackWithIAP(*pack, 500, keep);
+    timers.Elapse();                    // the purchase lock runs out: the buyer is told it failed
+    store->Deliver("kProductSCPack1");  // the late answer pays the pack, answering nobody
+    EXPECT_EQ(credit.Balance, 500);
+
+    // The store answers the next purchase by replaying that receipt: nothing new is paid.
+    QuintaraShop::BuyWithIAP(*pack, keep);
+    store->Replay("kProductSCPack1");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[0].Succeeded);
+    EXPECT_TRUE(answers[1].Succeeded);
+    EXPECT_EQ(answers[1].SoftCurrencyGranted, 0) << "the late delivery's 500 are not thanked for again";
+    EXPECT_EQ(credit.Balance, 500);
+
+    QuintaraShop::BuySoftCurrencyPackWithIAP(*pack, 300, keep);
+    store->Deliver("kProductSCPack1");
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2].SoftCurrencyGranted, 300);
+    EXPECT_EQ(credit.Balance, 800);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "startup/signals/VipStatusChangedSignal.h"
 #include "startup/testsupport/StandInVipService.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 namespace {
 
 using Economy::Testing::ScriptedShop;
@@ -65,7 +65,7 @@ protected:
         PackVipOfferService::Dependencies deps;
         deps.model = std::make_shared<PackVipOfferModel>(config, database);
         deps.signalDispatcher = dispatcher;
-        deps.vipService = std::make_shared<Vip::Testing::StandInVipService>(vip);
+        deps.vipService = std::make_shared<Economy::Vip::Testing::StandInVipService>(vip);
         deps.clock = clock;
         deps.showLoadingLocker = [this] { ++lockerShown; };
         deps.hideLoadingLocker = [this] { ++lockerHidden; };
@@ -317,4 +317,4 @@ TEST_F(PackVipOfferServiceTest, TwoOffersOfOneBundleReloadAsTheFirstInTheRecord)
 }
 
 }  // namespace
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

@@ -18,10 +18,8 @@
 #include "persistence/sql/SQLDatabase.h"
 #include "startup/testsupport/StandInVipService.h"
 
-namespace Quintara::Economy {
+namespace Quintara::Economy::Vip {
 namespace {
-
-using Vip::VipLifetimeOfferRemoteConfig;
 
 constexpr std::int64_t kHour = 3600;
 // Past the end of 32-bit Unix time (2038-01-19).
@@ -52,8 +50,10 @@ protected:
     Engine::Testing::TempDir dir;
     std::shared_ptr<Persistence::SQLDatabase> database = std::make_shared<Persistence::SQLDatabase>(
         "GamePersistence", (dir.Path() / "GamePersistence.db").string(), Persistence::GameTables::All());
-    std::shared_ptr<Vip::Testing::StandInVipService> vip = std::make_shared<Vip::Testing::StandInVipService>(false);
-    std::shared_ptr<Vip::Testing::ManualDeviceClock> clock = std::make_shared<Vip::Testing::ManualDeviceClock>();
+    std::shared_ptr<Economy::Vip::Testing::StandInVipService> vip =
+        std::make_shared<Economy::Vip::Testing::StandInVipService>(false);
+    std::shared_ptr<Economy::Vip::Testing::ManualDeviceClock> clock =
+        std::make_shared<Economy::Vip::Testing::ManualDeviceClock>();
     KVKit::Event<bool> levelCompleted;
     int stars = 0;
 };
@@ -130,13 +130,13 @@ TEST_F(VipLifetimeOfferTest, AVipPlayerOrASwitchedOffOfferIsNeverDueOrActive) {
 }
 
 TEST_F(VipLifetimeOfferTest, TheDiscountedProductIsBoughtThroughTheStoreAndItsLostCreditsComeBack) {
-    Testing::ScriptedShop shop({{ShopProductIds::VipLifetime,
-                                 KVProductType::KVNonConsumable,
-                                 {Testing::ScriptedShop::Credit(CreditsNames::VipLifetime, 1)}},
-                                {ShopProductIds::VipLifetimeOffer,
-                                 KVProductType::KVNonConsumable,
-                                 {Testing::ScriptedShop::Credit(CreditsNames::VipLifetimeOffer, 1)},
-                                 "0,99 €"}});
+    Economy::Testing::ScriptedShop shop({{ShopProductIds::VipLifetime,
+                                          KVProductType::KVNonConsumable,
+                                          {Economy::Testing::ScriptedShop::Credit(CreditsNames::VipLifetime, 1)}},
+                                         {ShopProductIds::VipLifetimeOffer,
+                                          KVProductType::KVNonConsumable,
+                                          {Economy::Testing::ScriptedShop::Credit(CreditsNames::VipLifetimeOffer, 1)},
+                                          "0,99 €"}});
     auto offer = Make(Config(0, 5));
     ASSERT_TRUE(offer->VipLifetimeOfferProduct());
     std::vector<std::string> answers;
@@ -161,4 +161,4 @@ TEST_F(VipLifetimeOfferTest, WithoutTheDiscountedProductNothingIsBought) {
 }
 
 }  // namespace
-}  // namespace Quintara::Economy
+}  // namespace Quintara::Economy::Vip

@@ -18,7 +18,7 @@
 #include "startup/signals/SignalDispatcher.h"
 #include "startup/signals/VipStatusChangedSignal.h"
 
-namespace Quintara::Vip {
+namespace Quintara::Economy::Vip {
 namespace {
 
 using ServiceLocator::GameServices;
@@ -307,4 +307,4 @@ TEST(VipRemoteAmount, TheDailyAmountIsAWholeNumberOrItsInvariantText) {
 }
 
 }  // namespace
-}  // namespace Quintara::Vip
+}  // namespace Quintara::Economy::Vip

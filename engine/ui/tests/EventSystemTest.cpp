@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/ui/Button.h"

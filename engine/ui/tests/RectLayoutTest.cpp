@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectAnchors.h"
 #include "engine/ui/RectLayout.h"
 
 namespace {
@@ -58,6 +59,69 @@ TEST(RectLayoutTest, AnchorsPivotPositionSizeAndScaleUnderAParent) {
         {"mirrored", Make({0, 0}, {0, 0}, {0, 0}, {100, 0}, {50, 10}, {-1, 1}), {50, 0, 50, 10}},
     };
     for (const auto& c : cases) ExpectRect(RectLayout::Child(parent, c.t).CanvasRect(), c.expected, c.name);
+}
+
+TEST(RectLayoutTest, AnchoredByEdgesAnElementKeepsItsInsetsWhenTheParentGrows) {
+    using Engine::Insets;
+    using Engine::RectAnchors;
+    using Engine::TextAnchor;
+    struct Case {
+        const char* name;
+        void (*place)(RectTransform&);
+        Rect narrow;  // in a 1000x2000 parent
+        Rect wide;    // in a 1600x2400 parent
+    };
+    const std::vector<Case> cases = {
+        {"filled", [](RectTransform& t) { RectAnchors::Fill(t); }, {0, 0, 1000, 2000}, {0, 0, 1600, 2400}},
+        {"filled under a bar",
+         [](RectTransform& t) { RectAnchors::Fill(t, {.left = 10, .right = 30, .top = 200, .bottom = 40}); },
+         {10, 40, 960, 1760},
+         {10, 40, 1560, 2160}},
+        {"a strip along the top",
+         [](RectTransform& t) {
+             RectAnchors::FillWidth(t, TextAnchor::UpperCenter, 150, {.left = 20, .right = 20, .top = 30});
+         },
+         {20, 1820, 960, 150},
+         {20, 2220, 1560, 150}},
+        {"a strip along the bottom",
+         [](RectTransform& t) { RectAnchors::FillWidth(t, TextAnchor::LowerLeft, 100, {.right = 50, .bottom = 10}); },
+         {0, 10, 950, 100},
+         {0, 10, 1550, 100}},
+        {"a strip across the middle",
+         [](RectTransform& t) { RectAnchors::FillWidth(t, TextAnchor::MiddleCenter, 100, {.top = 40}); },
+         {0, 930, 1000, 100},
+         {0, 1130, 1600, 100}},
+        {"pinned to the top-left corner",
+         [](RectTransform& t) {
+             RectAnchors::Pin(t, TextAnchor::UpperLeft, {100, 50}, {24, -200});
+         },
+         {24, 1750, 100, 50},
+         {24, 2150, 100, 50}},
+        {"pinned to the bottom-right corner",
+         [](RectTransform& t) {
+             RectAnchors::Pin(t, TextAnchor::LowerRight, {200, 176}, {-40, 52});
+         },
+         {760, 52, 200, 176},
+         {1360, 52, 200, 176}},
+        {"pinned to the middle of the left edge",
+         [](RectTransform& t) {
+             RectAnchors::Pin(t, TextAnchor::MiddleLeft, {100, 100}, {0, 10});
+         },
+         {0, 960, 100, 100},
+         {0, 1160, 100, 100}},
+        {"pinned to the centre",
+         [](RectTransform& t) {
+             RectAnchors::Pin(t, TextAnchor::MiddleCenter, {100, 100});
+         },
+         {450, 950, 100, 100},
+         {750, 1150, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        RectTransform t = Make({.3f, .7f}, {.2f, .9f}, {.1f, .4f}, {123, -45}, {6, 7}, {1, 1});  // overwritten
+        c.place(t);
+        ExpectRect(RectLayout::Child(RectLayout::Root({1000, 2000}), t).CanvasRect(), c.narrow, c.name);
+        ExpectRect(RectLayout::Child(RectLayout::Root({1600, 2400}), t).CanvasRect(), c.wide, c.name);
+    }
 }
 
 TEST(RectLayoutTest, ChildrenFollowTheirParentsScaleAndPosition) {

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/core/Debug.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/LevelSaveStateDao.h"

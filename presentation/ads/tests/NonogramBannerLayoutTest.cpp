@@ -105,7 +105,7 @@ TEST_F(NonogramBannerLayoutTest, TheStripShowsOnlyForAnAdWatchingPlayerOnANonSpe
             std::string(R"({"InterstitialEnabled":false,"SecondsToFirstInterstitial":0,)") +
             R"("SecondsBetweenInterstitials":0,"BannerEnabled":)" + (c.bannerEnabled ? "true" : "false") +
             R"(,"BannerHeight":150})";
-        GameServices::RegisterService<Vip::IVipService>(
+        GameServices::RegisterService<Economy::Vip::IVipService>(
             c.vip ? std::make_shared<Economy::Testing::StubVipService>(*c.vip) : nullptr);
         auto sdk = std::make_shared<Platform::Testing::RecordingBannerAds>();
         GameServices::RegisterService<Platform::IBannerAds>(c.sdk ? sdk : nullptr);
@@ -138,7 +138,7 @@ TEST_F(NonogramBannerLayoutTest, TheStripShowsOnlyForAnAdWatchingPlayerOnANonSpe
 
 TEST_F(NonogramBannerLayoutTest, TheRequestEventNamesTheBannerAndAFreshImpression) {
     remote->values["AdvertisementRemoteConfig"] = R"({"BannerEnabled":true,"BannerHeight":150})";
-    GameServices::RegisterService<Vip::IVipService>(std::make_shared<Economy::Testing::StubVipService>(false));
+    GameServices::RegisterService<Economy::Vip::IVipService>(std::make_shared<Economy::Testing::StubVipService>(false));
     GameServices::RegisterService<Platform::IBannerAds>(std::make_shared<Platform::Testing::RecordingBannerAds>());
     KVAnalytics::SetDeviceIdentifierProvider([] { return std::string("device"); });
     Build()->SetBanner(CampaignType::Classic);

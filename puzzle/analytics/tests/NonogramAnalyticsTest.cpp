@@ -18,10 +18,10 @@
 #include "framework/time/DateTimeTicks.h"
 #include "puzzle/analytics/NonogramAnalytics.h"
 #include "puzzle/analytics/PackFinished.h"
-#include "puzzle/levels/BaseLevelConfig.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "puzzle/powerups/PowerupConfig.h"
 #include "puzzle/save/NonogramBoardPersistence.h"
-#include "puzzle/signals/SkippedTutorialSignal.h"
+#include "nonogram/signals/SkippedTutorialSignal.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "presentation/art/UiStyle.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/CurrencyToTarget.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
 #include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
 #include "puzzle/endscreen/EndGameRules.h"
@@ -151,7 +151,7 @@ TEST(EndGameRules, ProgressClipsCountFromBeforeThisCompletionAndTheButtonsLeadBy
 
 // A VIP service without a store: every player is VIP in this edition unless a test says otherwise
 // (a player who is not VIP is the only one who sees an unlocked package).
-using StandInVip = Quintara::Vip::Testing::StandInVipService;
+using StandInVip = Quintara::Economy::Vip::Testing::StandInVipService;
 
 // The end screen of the shipped Easy package (its first three levels) and the Medium package
 // after it, over a classic campaign, drawn off screen at 540 x 960. The pictures go to
@@ -180,7 +180,7 @@ protected:
         Localization::AddLocalizationStrings(easy->LoadAsset<Engine::TextAsset>("Localization-pkg-easy.json")->text());
         Quintara::Art::UiSprites::LoadFrom(bundles / Quintara::Art::UiSprites::kBundleName);
         credit->Install();
-        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(
+        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
             std::make_shared<StandInVip>(true));
         // The shipped amounts of a level's reward.
         remoteConfig->values["SoftCurrencyRemoteConfig"] =
@@ -419,7 +419,7 @@ TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
     EXPECT_GT(PixelTesting::Differing(endings[0], endings[1], 20, 860, 520, 940), 300);
 
     // The unlock part shows only to a player who is not VIP.
-    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
         std::make_shared<StandInVip>(false));
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);

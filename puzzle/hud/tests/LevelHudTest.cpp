@@ -1,20 +1,21 @@
 #include <regex>
 
 #include "engine/testsupport/LogCapture.h"
-#include "puzzle/hud/HudStyle.h"
+#include "nonogram/signals/NonogramFinishedSignal.h"
+#include "nonogram/signals/ZoomChangedSignal.h"
+#include "presentation/art/UiStyle.h"
 #include "puzzle/hud/NonogramAudio.h"
 #include "puzzle/hud/NonogramBackground.h"
 #include "puzzle/hud/NonogramBottomHud.h"
 #include "puzzle/hud/NonogramTopHud.h"
 #include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/lives/UIHealthCounter.h"
-#include "puzzle/signals/NonogramFinishedSignal.h"
-#include "puzzle/signals/ZoomChangedSignal.h"
 #include "puzzle/testsupport/LevelScreenTestSupport.h"
 
 namespace {
 
 using namespace LevelScreenTesting;
+using Quintara::Art::UiStyle;
 
 class LevelHudTest : public LevelScreenTest {
 protected:
@@ -70,14 +71,14 @@ TEST_F(LevelHudTest, WithoutLivesTheTimerStandsAloneAndIsPausedWithThePopup) {
 TEST_F(LevelHudTest, ToolsFollowTheSelectionAndTheBackdropFollowsTheTool) {
     OpenLevel();
     auto image = [](const Engine::Ref<Engine::Button>& b) { return b->GetComponent<Engine::Image>()->color; };
-    EXPECT_EQ(image(Bottom().pencilTool), HudStyle::Accent);
-    EXPECT_EQ(image(Bottom().crossTool), HudStyle::Secondary);
+    EXPECT_EQ(image(Bottom().pencilTool), UiStyle::Accent);
+    EXPECT_EQ(image(Bottom().crossTool), UiStyle::Secondary);
 
     ASSERT_TRUE(Tap(Bottom().crossTool));
     EXPECT_EQ(screen->SelectedTool(), NonogramToolButtons::Cross);
     EXPECT_EQ(NonogramBottomHud::LastToolButtonClicked, NonogramToolButtons::Cross);
-    EXPECT_EQ(image(Bottom().crossTool), HudStyle::Accent);
-    EXPECT_EQ(image(Bottom().pencilTool), HudStyle::Secondary);
+    EXPECT_EQ(image(Bottom().crossTool), UiStyle::Accent);
+    EXPECT_EQ(image(Bottom().pencilTool), UiStyle::Secondary);
     EXPECT_EQ(Background().Picture(), Background().crossToolImage);
     EXPECT_TRUE(Background().InvertedScrolling);
 
@@ -85,7 +86,7 @@ TEST_F(LevelHudTest, ToolsFollowTheSelectionAndTheBackdropFollowsTheTool) {
     screen->ReloadCurrentLevel();
     EXPECT_EQ(screen->SelectedTool(), NonogramToolButtons::Pencil);
     EXPECT_EQ(NonogramBottomHud::LastToolButtonClicked, NonogramToolButtons::Pencil);
-    EXPECT_EQ(image(Bottom().pencilTool), HudStyle::Accent);
+    EXPECT_EQ(image(Bottom().pencilTool), UiStyle::Accent);
     EXPECT_EQ(Background().Picture(), Background().pencilToolImage);
     EXPECT_FALSE(Background().InvertedScrolling);
 

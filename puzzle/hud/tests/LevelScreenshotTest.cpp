@@ -4,11 +4,11 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/LevelSaveStateDao.h"
+#include "presentation/art/UiStyle.h"
 #include "presentation/currency/CurrencyAnimation.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/ICurrencyAnimation.h"
-#include "puzzle/hud/HudStyle.h"
-#include "puzzle/hud/HudWidgets.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/lives/PopupDefeatedGraphics.h"
 #include "puzzle/powerups/PopupPowerupOffer.h"
@@ -17,6 +17,7 @@
 namespace {
 
 using namespace LevelScreenTesting;
+using Quintara::Art::UiStyle;
 
 // The level screen drawn off screen at 540 x 960, with a plain grid standing for the board's view
 // (which draws the board itself in the game). The pictures go to QUINTARA_SCREENSHOT_DIR when
@@ -36,13 +37,13 @@ protected:
 
     // Cells as the model holds them: painted dark, crossed with a cross, blank white.
     void BuildGrid(Engine::GameObject& root) {
-        using namespace Quintara::Nonogram::HudWidgets;
-        auto& board = Element(root, "StandInBoard", {0.5f, 0.5f}, {0, 0}, {920, 920});
+        using namespace Quintara::UI;
+        auto& board = Element(root, "StandInBoard", {0, 0}, {920, 920});
         Fill(board, Engine::ColorFromBytes(200, 196, 214));
         grid = Engine::Ref<Engine::GameObject>(&board);
     }
     void DrawCells() {
-        using namespace Quintara::Nonogram::HudWidgets;
+        using namespace Quintara::UI;
         auto* board = grid.Get();
         if (!board || !screen || !screen->Board()) return;
         for (int i = board->childCount() - 1; i >= 0; --i) Engine::Destroy(board->GetChild(i));
@@ -52,13 +53,13 @@ protected:
             for (int x = 0; x < b.Width(); ++x) {
                 const Engine::Vector2 at{(x - (b.Width() - 1) / 2.0f) * (cell + gap),
                                          ((b.Height() - 1) / 2.0f - y) * (cell + gap)};
-                auto& c = Element(*board, "Cell", {0.5f, 0.5f}, at, {cell, cell});
+                auto& c = Element(*board, "Cell", at, {cell, cell});
                 const auto state = b.Cell(x, y).State();
                 const bool painted =
                     state == NonogramCellState::Painted || state == NonogramCellState::PaintedByPowerup;
-                Fill(c, painted ? HudStyle::Ink : Engine::Color::white());
+                Fill(c, painted ? UiStyle::Ink : Engine::Color::white());
                 if (state == NonogramCellState::Crossed || state == NonogramCellState::CrossedByPowerup)
-                    Label(c, "X", {0, 0}, {cell, cell}, 56, HudStyle::InkSoft).text = "\u2715";
+                    Label(c, "X", {0, 0}, {cell, cell}, 56, UiStyle::InkSoft).text = "\u2715";
             }
         }
     }
@@ -141,8 +142,8 @@ TEST_F(LevelScreenshotTest, LevelWithItsPopupsInEnglishAndGerman) {
         ASSERT_EQ(english->Width(), 540);
         // The panel's margin at its left edge is the panel colour; the level around it is dimmed.
         const Engine::Color panel = english->GetPixel(60, 480);
-        EXPECT_NEAR(panel.r, HudStyle::Panel.r, 0.02f);
-        EXPECT_NEAR(panel.b, HudStyle::Panel.b, 0.02f);
+        EXPECT_NEAR(panel.r, UiStyle::Board.r, 0.02f);
+        EXPECT_NEAR(panel.b, UiStyle::Board.b, 0.02f);
         EXPECT_LT(english->GetPixel(270, 900).r, play->GetPixel(270, 900).r - 0.2f);
         int differing = 0;
         for (int y = 250; y < 710; ++y)
@@ -193,8 +194,8 @@ TEST_F(LevelScreenshotTest, CoinsLeaveTheCounterWhileItCountsDown) {
     for (int y = 0; y < 960; ++y)
         for (int x = 0; x < 540; ++x) {
             const auto c = picture->GetPixel(x, y);
-            gold += std::abs(c.r - HudStyle::Coin.r) < 0.08f && std::abs(c.g - HudStyle::Coin.g) < 0.08f &&
-                    std::abs(c.b - HudStyle::Coin.b) < 0.12f;
+            gold += std::abs(c.r - UiStyle::Gold.r) < 0.08f && std::abs(c.g - UiStyle::Gold.g) < 0.08f &&
+                    std::abs(c.b - UiStyle::Gold.b) < 0.12f;
         }
     EXPECT_GT(gold, 200);
 }

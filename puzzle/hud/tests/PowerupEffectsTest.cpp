@@ -3,7 +3,7 @@
 #include "puzzle/hud/PauseGraphics.h"
 #include "puzzle/powerups/PowerupEffectsGraphics.h"
 #include "puzzle/powerups/PowerupSystemGraphics.h"
-#include "puzzle/signals/PowerupFinishedSignal.h"
+#include "nonogram/signals/PowerupFinishedSignal.h"
 #include "puzzle/testsupport/LevelScreenTestSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
-#include "puzzle/signals/PlayerHealthChanged.h"
+#include "nonogram/signals/PlayerHealthChanged.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "puzzle/board/testsupport/PuzzleTestSupport.h"
+#include "nonogram/board/testsupport/PuzzleTestSupport.h"
 #include "puzzle/play/NonogramInteractor.h"
 #include "puzzle/play/NonogramToggleCrossMove.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
-#include "puzzle/signals/UndoPerformedSignal.h"
+#include "nonogram/signals/UndoPerformedSignal.h"
 
 namespace {
 

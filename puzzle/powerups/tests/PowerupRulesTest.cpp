@@ -1,9 +1,9 @@
 #include <functional>
 #include <set>
 
-#include "puzzle/board/ClueMarkedChange.h"
-#include "puzzle/board/NonogramCellChange.h"
-#include "puzzle/board/testsupport/PuzzleTestSupport.h"
+#include "nonogram/board/ClueMarkedChange.h"
+#include "nonogram/board/NonogramCellChange.h"
+#include "nonogram/board/testsupport/PuzzleTestSupport.h"
 #include "puzzle/powerups/ChooseLine.h"
 #include "puzzle/powerups/ErrorScan.h"
 #include "puzzle/powerups/RandomLine.h"

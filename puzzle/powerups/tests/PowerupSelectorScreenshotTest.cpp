@@ -8,14 +8,15 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/dao/PowerupDao.h"
-#include "puzzle/hud/HudStyle.h"
-#include "puzzle/hud/HudWidgets.h"
+#include "presentation/art/UiStyle.h"
+#include "presentation/views/ScreenKit.h"
 #include "puzzle/powerups/PowerupSelectorView.h"
 #include "puzzle/testsupport/LevelScreenTestSupport.h"
 
 namespace {
 
 using namespace LevelScreenTesting;
+using Quintara::Art::UiStyle;
 using Quintara::Nonogram::PowerupSelectorView;
 using Quintara::Persistence::PowerupDao;
 
@@ -31,12 +32,12 @@ protected:
         Engine::SceneManager::RegisterScene("popup-powerup-scatter-reveal", "PopupPowerupScatterReveal",
                                             [](Engine::Scene&) {});
         buildBoard = [](Engine::GameObject& root) {
-            using namespace Quintara::Nonogram::HudWidgets;
-            auto& board = Element(root, "StandInBoard", {0.5f, 0.5f}, {0, 0}, {920, 920});
+            using namespace Quintara::UI;
+            auto& board = Element(root, "StandInBoard", {0, 0}, {920, 920});
             Fill(board, Engine::Color::white());
             for (int i = 1; i < 10; ++i) {
-                Fill(Element(board, "Row", {0.5f, 0.5f}, {0, -460 + 92.0f * i}, {920, 3}), HudStyle::BarEdge);
-                Fill(Element(board, "Column", {0.5f, 0.5f}, {-460 + 92.0f * i, 0}, {3, 920}), HudStyle::BarEdge);
+                Fill(Element(board, "Row", {0, -460 + 92.0f * i}, {920, 3}), UiStyle::GridLine);
+                Fill(Element(board, "Column", {-460 + 92.0f * i, 0}, {3, 920}), UiStyle::GridLine);
             }
         };
         const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");

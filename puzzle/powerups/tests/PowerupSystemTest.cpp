@@ -6,11 +6,11 @@
 #include "puzzle/powerups/RandomLineGraphics.h"
 #include "puzzle/powerups/ScatterRevealGraphics.h"
 #include "puzzle/powerups/TutorialRandomLineGraphics.h"
-#include "puzzle/signals/ClueHolderPressedSignal.h"
-#include "puzzle/signals/ClueHolderReleasedInSignal.h"
-#include "puzzle/signals/ClueHolderReleasedOutSignal.h"
-#include "puzzle/signals/PowerupFinishedSignal.h"
-#include "puzzle/signals/PowerupUsedSignal.h"
+#include "nonogram/signals/ClueHolderPressedSignal.h"
+#include "nonogram/signals/ClueHolderReleasedInSignal.h"
+#include "nonogram/signals/ClueHolderReleasedOutSignal.h"
+#include "nonogram/signals/PowerupFinishedSignal.h"
+#include "nonogram/signals/PowerupUsedSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "accounts/testsupport/CountingCloudSaveClient.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
-#include "puzzle/board/GridStateException.h"
+#include "nonogram/board/GridStateException.h"
 #include "puzzle/save/NonogramBoardPersistence.h"
-#include "puzzle/signals/PlayerHealthChanged.h"
-#include "puzzle/signals/PowerupUsedSignal.h"
-#include "puzzle/signals/UndoPerformedSignal.h"
+#include "nonogram/signals/PlayerHealthChanged.h"
+#include "nonogram/signals/PowerupUsedSignal.h"
+#include "nonogram/signals/UndoPerformedSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 
 namespace {

@@ -22,25 +22,24 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramCell.h"
+#include "nonogram/clues/LineClue.h"
+#include "nonogram/levels/BaseLevelConfig.h"
+#include "nonogram/levels/LevelConfigReader.h"
+#include "nonogram/signals/ClueHolderPressedSignal.h"
+#include "nonogram/signals/ClueHolderReleasedInSignal.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/Localization.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramCell.h"
-#include "puzzle/clues/LineClue.h"
-#include "puzzle/levels/BaseLevelConfig.h"
-#include "puzzle/levels/LevelConfigReader.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/lives/NonogramHealthController.h"
-#include "puzzle/scene/ClassicClueHolderView.h"
-#include "puzzle/scene/NonogramBoardView.h"
-#include "puzzle/scene/NonogramCellView.h"
+#include "puzzle/scene/ClassicNonogramClueHolderGraphics.h"
+#include "puzzle/scene/NonogramCellGraphics.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramLevelArguments.h"
 #include "puzzle/scene/NonogramMiniMap.h"
 #include "puzzle/scene/NonogramScene.h"
 #include "puzzle/scene/NonogramZoomScrollView.h"
-#include "puzzle/scene/ScenePalette.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "puzzle/signals/ClueHolderPressedSignal.h"
-#include "puzzle/signals/ClueHolderReleasedInSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 #include "screens/testsupport/FramePixels.h"
 #include "startup/constants/AssetBundleNames.h"
@@ -49,11 +48,11 @@
 namespace {
 
 using namespace PlayTesting;
+using Quintara::Art::UiStyle;
 using Quintara::Nonogram::NonogramCellState;
 using Quintara::Nonogram::NonogramLevelArguments;
 using Quintara::Nonogram::NonogramScene;
 using Quintara::Nonogram::NonogramToolButtons;
-namespace P = Quintara::Nonogram::ScenePalette;
 using State = NonogramCellState;
 
 constexpr std::int64_t kMouse = Engine::InputSystem::kMousePointerId;
@@ -141,9 +140,9 @@ protected:
             for (int x = 0; x < board.Width(); ++x) {
                 const auto at = canvas->CanvasToScreen(At(p, x, y));
                 const State state = Model(p, x, y);
-                const Engine::Color wanted = state == State::Painted   ? P::CellPainted
-                                             : state == State::Crossed ? P::Cross
-                                                                       : P::CellBlank;
+                const Engine::Color wanted = state == State::Painted   ? UiStyle::PaintedCell
+                                             : state == State::Crossed ? UiStyle::CrossedMark
+                                                                       : UiStyle::Board;
                 if (auto shows = PixelTesting::Shows(shot, int(at.x), int(at.y), wanted, 12); !shows)
                     return shows << " at cell " << x << ", " << y;
             }
@@ -168,7 +167,7 @@ TEST_F(LevelSceneTest, TheBoardIsBuiltWithItsCluesDividersAndMiniMapAndFitsThePu
     auto& clues = p.board->CluesViews();
     ASSERT_EQ(clues.ColumnHolders.size(), 10u);
     ASSERT_EQ(clues.RowHolders.size(), 5u);
-    auto numbers = [](const Quintara::Nonogram::ClassicClueHolderView* h) {
+    auto numbers = [](const Quintara::Nonogram::ClassicNonogramClueHolderGraphics* h) {
         std::string out;
         for (const auto& n : h->Segments()) out += (out.empty() ? "" : " ") + n.text->text;
         return out;
@@ -178,10 +177,10 @@ TEST_F(LevelSceneTest, TheBoardIsBuiltWithItsCluesDividersAndMiniMapAndFitsThePu
     EXPECT_EQ(numbers(clues.RowHolders[3]), "1 1 1 1 1");
     EXPECT_EQ(numbers(clues.ColumnHolders[9]), "1 1");
     // Strips alternate by line; an empty line is solved from the start.
-    EXPECT_EQ(clues.RowHolders[0]->StripColor(), P::EvenClue);
-    EXPECT_EQ(clues.RowHolders[2]->StripColor(), P::EvenClue);
-    EXPECT_EQ(clues.RowHolders[3]->StripColor(), P::OddClue);
-    EXPECT_EQ(clues.RowHolders[1]->StripColor(), P::HolderSolved);
+    EXPECT_EQ(clues.RowHolders[0]->StripColor(), UiStyle::ClueStripEven);
+    EXPECT_EQ(clues.RowHolders[2]->StripColor(), UiStyle::ClueStripEven);
+    EXPECT_EQ(clues.RowHolders[3]->StripColor(), UiStyle::ClueStripOdd);
+    EXPECT_EQ(clues.RowHolders[1]->StripColor(), UiStyle::ClueStripSolved);
     // A divider after every five cells: one between the columns, none between the five rows.
     auto* lines = p.board->GridObject()->FindChild("GridLines");
     ASSERT_TRUE(lines);
@@ -211,7 +210,7 @@ TEST_F(LevelSceneTest, DragsPaintAndCrossRunsAndALockedGridTakesNeitherPressNorE
     EXPECT_EQ(Model(p, 4, 0), State::Blank);
     EXPECT_EQ(p.board->Cell(3, 0)->LastTrigger(), "CellPaint");
     EXPECT_FALSE(p.board->Cell(3, 0)->LastSkipAnimation());
-    EXPECT_EQ(p.board->MiniMap()->texture()->GetPixel(3, 4), P::CellPainted) << "row 0 is the picture's top";
+    EXPECT_EQ(p.board->MiniMap()->texture()->GetPixel(3, 4), UiStyle::PaintedCell) << "row 0 is the picture's top";
     EXPECT_EQ(std::count_if(audio->played.begin(), audio->played.end(),
                             [](const auto& sound) { return sound.first == "snd_cell_pencil"; }),
               4)
@@ -262,27 +261,27 @@ TEST_F(LevelSceneTest, ClueHoldersFollowTheirLineAndThePowerupColours) {
     auto* row0 = clues.RowHolders[0];
     // Row 0 is "2 5": painting the 2 fulfils that number only; the line is not solved.
     Drag(p, 0, 0, 1, 0);
-    EXPECT_EQ(row0->StripColor(), P::EvenClue);
-    EXPECT_EQ(row0->Segments()[0].text->color, P::NumberFulfilled);
-    EXPECT_EQ(row0->Segments()[1].text->color, P::NumberInitial);
+    EXPECT_EQ(row0->StripColor(), UiStyle::ClueStripEven);
+    EXPECT_EQ(row0->Segments()[0].text->color, UiStyle::ClueTextSatisfied);
+    EXPECT_EQ(row0->Segments()[1].text->color, UiStyle::ClueText);
     // The 5 as well: the whole line is solved.
     Drag(p, 4, 0, 8, 0);
-    EXPECT_EQ(row0->StripColor(), P::HolderSolved);
-    EXPECT_EQ(row0->Segments()[1].text->color, P::NumberHolderSolved);
+    EXPECT_EQ(row0->StripColor(), UiStyle::ClueStripSolved);
+    EXPECT_EQ(row0->Segments()[1].text->color, UiStyle::ClueTextError);
     // Breaking it returns the strip and the numbers segment by segment.
     Tap(p, 8, 0);
-    EXPECT_EQ(row0->StripColor(), P::EvenClue);
-    EXPECT_EQ(row0->Segments()[0].text->color, P::NumberFulfilled);
-    EXPECT_EQ(row0->Segments()[1].text->color, P::NumberInitial);
+    EXPECT_EQ(row0->StripColor(), UiStyle::ClueStripEven);
+    EXPECT_EQ(row0->Segments()[0].text->color, UiStyle::ClueTextSatisfied);
+    EXPECT_EQ(row0->Segments()[1].text->color, UiStyle::ClueText);
     // Error and no-error marks; an un-highlight returns to the clue's state, not to the mark.
     clues.DisplayClueAsWrong({3, Quintara::Nonogram::LineType::Row});
-    EXPECT_EQ(clues.RowHolders[3]->StripColor(), P::HolderError);
+    EXPECT_EQ(clues.RowHolders[3]->StripColor(), UiStyle::ClueStripError);
     clues.DisplayAllCluesAsNotWrong();
-    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), P::HolderNoErrors);
+    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), UiStyle::ClueStripNoErrors);
     clues.HighlightClue(Quintara::Nonogram::LineType::Column, 0);
-    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), P::HolderHighlighted);
+    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), UiStyle::ClueStripHighlighted);
     clues.UnhighlightClue(Quintara::Nonogram::LineType::Column, 0);
-    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), P::EvenClue);
+    EXPECT_EQ(clues.ColumnHolders[0]->StripColor(), UiStyle::ClueStripEven);
     EXPECT_THROW(clues.HighlightClue(static_cast<Quintara::Nonogram::LineType>(7), 0), std::invalid_argument);
     // Pressing a holder and releasing over it sends the pressed and released-in signals.
     std::vector<std::string> seen;
@@ -428,10 +427,10 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
     // above column 8.
     const auto rowStrip = canvas->CanvasToScreen(At(p, 0, 7));
     const auto columnStrip = canvas->CanvasToScreen(At(p, 8, 0));
-    EXPECT_TRUE(PixelTesting::Shows(midplay, 45, int(rowStrip.y), P::HolderError));
-    EXPECT_TRUE(PixelTesting::Shows(atStart, 45, int(rowStrip.y), P::OddClue)) << "before";
-    EXPECT_TRUE(PixelTesting::Shows(midplay, int(columnStrip.x) - 10, 240, P::HolderHighlighted));
-    EXPECT_TRUE(PixelTesting::Shows(atStart, int(columnStrip.x) - 10, 240, P::EvenClue)) << "before";
+    EXPECT_TRUE(PixelTesting::Shows(midplay, 45, int(rowStrip.y), UiStyle::ClueStripError));
+    EXPECT_TRUE(PixelTesting::Shows(atStart, 45, int(rowStrip.y), UiStyle::ClueStripOdd)) << "before";
+    EXPECT_TRUE(PixelTesting::Shows(midplay, int(columnStrip.x) - 10, 240, UiStyle::ClueStripHighlighted));
+    EXPECT_TRUE(PixelTesting::Shows(atStart, int(columnStrip.x) - 10, 240, UiStyle::ClueStripEven)) << "before";
 
     p.board->Clues().UnhighlightClue(Quintara::Nonogram::LineType::Column, 8);
     p.board->Clues().UnhighlightClue(Quintara::Nonogram::LineType::Row, 7);
@@ -449,7 +448,7 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
     EXPECT_TRUE(p.screen->LevelFinished());
     const auto won = shoot("won");
     // The picture on its card, coming in, and the orange next button.
-    EXPECT_GT(PixelTesting::Showing(won, 140, 210, 400, 470, P::CellPainted), 2000) << "the picture";
+    EXPECT_GT(PixelTesting::Showing(won, 140, 210, 400, 470, UiStyle::PaintedCell), 2000) << "the picture";
     EXPECT_TRUE(PixelTesting::Shows(won, 300, 898, Quintara::Art::UiStyle::Primary)) << "the next button";
 }
 

@@ -26,7 +26,7 @@
 #include "puzzle/screen/NonogramTopHudGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
-#include "puzzle/signals/NonogramFinishedSignal.h"
+#include "nonogram/signals/NonogramFinishedSignal.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 #include "startup/triggers/IGameTriggersService.h"
 

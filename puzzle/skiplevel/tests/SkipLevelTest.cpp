@@ -14,7 +14,7 @@
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
-#include "puzzle/board/NonogramBoard.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/hud/NonogramBottomHud.h"
 #include "puzzle/skiplevel/SkipLevelController.h"
 #include "puzzle/skiplevel/SkipLevelRemoteConfig.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/time/DateTimeTicks.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
 #include "screens/cloud/WantCloudDesyncGraphics.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "accounts/ICloudSaveClient.h"
-#include "accounts/gamelogin/ISocialLoginProvider.h"
+#include "accounts/login/ISocialLoginProvider.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/DateTimeLocalization.h"
+#include "presentation/dailylevel/DateTimeLocalization.h"
 #include "framework/time/DateTimeTicks.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
 #include "screens/cloud/WantCloudDesyncGraphics.h"

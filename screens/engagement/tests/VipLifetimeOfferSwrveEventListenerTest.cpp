@@ -75,7 +75,7 @@ class OfferTest : public ShopTest {
 protected:
     void SetUp() override {
         ShopTest::SetUp();
-        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Vip::IVipService>(vipService);
+        Quintara::ServiceLocator::GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(vipService);
         shop->Sell(ShopProductIds::VipLifetimeOffer, "$4.99");
         shop->Sell(ShopProductIds::VipLifetime, "$9.99");
         shop->Install(shop);

@@ -27,7 +27,7 @@ namespace {
 using Quintara::Campaign::ErasedLevelPersistence;
 using Quintara::Campaign::ErasedLevelRemoteConfig;
 using Quintara::Campaign::SeasonClock;
-using Quintara::EventMap::UIErasedLevelButton;
+using Quintara::Erase::UIErasedLevelButton;
 using Quintara::Persistence::KVPlayerPrefs;
 using Quintara::ServiceLocator::GameServices;
 
@@ -134,9 +134,9 @@ TEST(EventCountdownText, DaysShowWhileMoreThanADayIsLeftAndTheLastDayCountsFrom2
         {-5, "00:00:00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Quintara::EventMap::EventCountdownText(SeasonClock::Duration(c.seconds * s), format), c.text)
+        EXPECT_EQ(Quintara::Erase::EventCountdownText(SeasonClock::Duration(c.seconds * s), format), c.text)
             << c.seconds;
-    EXPECT_EQ(Quintara::EventMap::EventCountdownText(SeasonClock::Duration(59 * s + s / 2), format), "00:00:59")
+    EXPECT_EQ(Quintara::Erase::EventCountdownText(SeasonClock::Duration(59 * s + s / 2), format), "00:00:59")
         << "whole seconds, rounded down";
 }
 
@@ -158,7 +158,7 @@ TEST_F(ErasedLevelButtonTest, OneActionShowsForTheEventsStateAndALockedEventIsGr
     for (const auto& c : cases) {
         event->enabled = c.enabled;
         KVPlayerPrefs::Set(UIErasedLevelButton::IS_FIRST_TIME_ON_ERASE_MODE, c.firstTime);
-        GameServices::RegisterService<Quintara::Vip::IVipService>(
+        GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
             std::make_shared<Quintara::Economy::Testing::StubVipService>(c.vip));
         credit.store->SetCredits(Quintara::Economy::CreditsNames::NoAds, c.noAds, "test");
         event->persistence.SetCurrentScore(c.score);
@@ -176,7 +176,7 @@ TEST_F(ErasedLevelButtonTest, OneActionShowsForTheEventsStateAndALockedEventIsGr
 }
 
 TEST_F(ErasedLevelButtonTest, TheFirstVisitShowsTheHowToOnceAndPlayDrawsAndCountsPresses) {
-    GameServices::RegisterService<Quintara::Vip::IVipService>(
+    GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
         std::make_shared<Quintara::Economy::Testing::StubVipService>(true));
     auto& first = Make();
     EXPECT_EQ(loader->scenes, std::vector<std::string>{"PopupErasedLevelTutorial"});
@@ -196,7 +196,7 @@ TEST_F(ErasedLevelButtonTest, TheFirstVisitShowsTheHowToOnceAndPlayDrawsAndCount
 // The claim pays before the score goes back to 0 and the popup opens: the popup's arguments
 // carry the amount only to show it.
 TEST_F(ErasedLevelButtonTest, AClaimPaysTheRewardBeforeItZeroesTheScoreAndOpensThePopup) {
-    GameServices::RegisterService<Quintara::Vip::IVipService>(
+    GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
         std::make_shared<Quintara::Economy::Testing::StubVipService>(true));
     KVPlayerPrefs::Set(UIErasedLevelButton::IS_FIRST_TIME_ON_ERASE_MODE, false);
     event->persistence.SetFirstTime(false);
@@ -220,7 +220,7 @@ TEST_F(ErasedLevelButtonTest, AClaimPaysTheRewardBeforeItZeroesTheScoreAndOpensT
 // A season end stored weeks ago resets the score once and the count-down goes on from the next
 // reset day, instead of ending and restarting without a pause.
 TEST_F(ErasedLevelButtonTest, ASeasonEndInThePastResetsOnceAndTheCountDownGoesOn) {
-    GameServices::RegisterService<Quintara::Vip::IVipService>(
+    GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(
         std::make_shared<Quintara::Economy::Testing::StubVipService>(true));
     event->persistence.SetFirstTime(false);
     event->persistence.SetCurrentScore(60);

@@ -25,14 +25,14 @@ using namespace std::chrono_literals;
 using Quintara::MapWidgets::VipDailyRewardGraphics;
 using Quintara::ServiceLocator::GameServices;
 
-class ScriptedVip : public Quintara::Vip::IVipService {
+class ScriptedVip : public Quintara::Economy::Vip::IVipService {
 public:
     bool vip = true;
     bool available = true;
     std::chrono::seconds remaining{0};
     int awarded = 0;
     std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Quintara::Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    std::shared_ptr<const Quintara::Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
     void SubscriptionProductBought(const std::string&) override {}
     void OnLifetimeProductBought() override {}
     bool IsVip() override { return vip; }
@@ -70,7 +70,7 @@ TEST(VipDailyRewardButton, TheCountdownReadsMinutesAndSecondsBelowAnHourAndHours
 class VipDailyRewardButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
+        GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(vip);
         GameServices::RegisterService<Quintara::SceneManagement::ISceneLoader>(loader);
         Quintara::Analytics::KVAnalytics::Instance().SetRecorder(analytics);
     }

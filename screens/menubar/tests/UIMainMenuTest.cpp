@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "campaigns/seasonal/ISpecialCampaignProgression.h"
+#include "campaigns/special/ISpecialCampaignProgression.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"

@@ -14,7 +14,7 @@
 #include "persistence/dao/GameTables.h"
 #include "persistence/sql/SQLDatabase.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/news/NewsEntry.h"
 #include "screens/news/NewsEntryGraphics.h"
 #include "screens/news/NewsProvider.h"

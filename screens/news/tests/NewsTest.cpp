@@ -18,7 +18,7 @@
 #include "persistence/dao/GameTables.h"
 #include "persistence/dao/NewsEntryDao.h"
 #include "persistence/sql/SQLDatabase.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/news/NewsArgs.h"
 #include "screens/news/NewsClosedSignal.h"
 #include "screens/news/NewsEntryGraphics.h"

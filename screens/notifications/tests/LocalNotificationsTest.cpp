@@ -19,7 +19,7 @@
 #include "framework/notifications/KVNotificationSystem.h"
 #include "framework/testsupport/FrameFixture.h"
 #include "framework/testsupport/NotificationTestSupport.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/notifications/LocalNotificationsController.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/settings/PopupPrivacyPolicyGDPRGraphics.h"
 #include "screens/settings/SettingsScenes.h"
 #include "screens/testsupport/FramePixels.h"

@@ -16,7 +16,7 @@
 #include "framework/privacy/PrivacyPolicyAnalytics.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/FailedActionSceneArguments.h"
@@ -53,7 +53,7 @@ TEST(SettingsLanguageStep, WrapsBothWaysAndStaysWithoutLanguages) {
             << c.index << " " << c.step << " of " << c.count;
 }
 
-struct Vip : Quintara::Vip::Testing::StandInVipService {
+struct Vip : Quintara::Economy::Vip::Testing::StandInVipService {
     bool lifetime = false, subscribed = false;
     bool IsLifetimeVip() override { return lifetime; }
     bool HasActiveSubscription() override { return subscribed; }
@@ -92,7 +92,7 @@ protected:
         Quintara::Settings::SettingsScenes::RegisterScenes();
         Quintara::Cloud::CloudPopupScenes::RegisterScenes();
         GameServices::RegisterService<Quintara::Accounts::ICloudSaveClient>(cloud);
-        GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
+        GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(vip);
         policy = std::make_shared<KVKit::PrivacyPolicy>(nullptr, std::make_shared<MemoryStore>(),
                                                         std::make_shared<KVKit::PrivacyPolicyAnalytics>(sink), opener,
                                                         nullptr);

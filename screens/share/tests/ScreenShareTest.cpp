@@ -21,7 +21,7 @@
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "platform/testsupport/ScriptedShareSheet.h"
-#include "presentation/localization/Localization.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "screens/share/ScreenShareButtonGraphics.h"
 #include "screens/testsupport/FramePixels.h"
 #include "startup/constants/RemoteConfigKeys.h"

@@ -68,7 +68,7 @@ struct Classic : Quintara::Campaign::Testing::ClassicCampaignStub {
     }
 };
 
-struct Vip : Quintara::Vip::Testing::StandInVipService {
+struct Vip : Quintara::Economy::Vip::Testing::StandInVipService {
     bool lifetime = false, subscribed = false;
     bool IsLifetimeVip() override { return lifetime; }
     bool HasActiveSubscription() override { return subscribed; }
@@ -84,7 +84,7 @@ TEST(UserSupportTools, TheFactsComeFromTheServicesThatAreRegistered) {
     EXPECT_EQ(info.DLCStatus, "Failed") << "no campaign at all";
 
     auto vip = std::make_shared<Vip>();
-    GameServices::RegisterService<Quintara::Vip::IVipService>(vip);
+    GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(vip);
     auto classic = std::make_shared<Classic>();
     GameServices::RegisterService<Quintara::Campaign::IClassicCampaignProgression>(classic);
     struct Case {

@@ -32,8 +32,8 @@
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/sql/SQLDatabase.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
-#include "presentation/localization/Localization.h"
-#include "screens/paged/UISurpriseLevelTutorialPopup.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "screens/tutorial/UISurpriseLevelTutorialPopup.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
 #include "screens/surprise/UISurpriseLevelEndSeasonPopup.h"
@@ -86,7 +86,7 @@ protected:
             R"({"Enabled": true, "StarToUnlock": 10, "BrainPoints": 7, "BestScoreSeasonScReward": 150,
                 "PlayedSeasonScReward": 50})";
         GameServices::RegisterService<KVKit::IRemoteConfig>(remoteConfig);
-        GameServices::RegisterService<Vip::IVipService>(std::make_shared<Economy::Testing::StubVipService>(true));
+        GameServices::RegisterService<Economy::Vip::IVipService>(std::make_shared<Economy::Testing::StubVipService>(true));
         credit.Install();
         recorder = std::make_shared<Analytics::AnalyticsRecorder>();
         Analytics::KVAnalytics::Instance().SetRecorder(recorder);
@@ -295,7 +295,7 @@ TEST_F(SurpriseScreensTest, ThePlayButtonAsksForOneLevelAndWaitsForIt) {
 }
 
 TEST_F(SurpriseScreensTest, WithoutVipOrTheNoAdsCreditThePlayButtonWaitsForAnAd) {
-    GameServices::RegisterService<Vip::IVipService>(std::make_shared<Economy::Testing::StubVipService>(false));
+    GameServices::RegisterService<Economy::Vip::IVipService>(std::make_shared<Economy::Testing::StubVipService>(false));
     event->Persistence().SetFirstTime(false);
     auto* screen = OpenScreen();
     ASSERT_TRUE(screen);

@@ -14,7 +14,7 @@
 #include "persistence/dao/GameTables.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/SQLDatabase.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "screens/survey/ISurveyCompletionCheck.h"
 #include "screens/survey/PopupSurveyGraphics.h"
 #include "screens/survey/SurveyController.h"

@@ -26,8 +26,8 @@
 #include "persistence/dao/PackProgressDao.h"
 #include "persistence/sql/SQLDatabase.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/Localization.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
 #include "screens/testsupport/FramePixels.h"
 #include "screens/testsupport/PopupScreenshotFixture.h"
@@ -56,13 +56,13 @@ constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kNoon = 1773144000;  // 2026-03-10 12:00:00 UTC
 
 // A player who is not VIP, with the lifetime product and offer the test gives.
-class NotVip : public Vip::Testing::StandInVipService {
+class NotVip : public Economy::Vip::Testing::StandInVipService {
 public:
     NotVip() : StandInVipService(false) {}
     std::shared_ptr<const Economy::KVProduct> VipLifetime() const override { return lifetime; }
-    std::shared_ptr<const Economy::VipLifetimeOffer> VipLifetimeOffer() const override { return offer; }
+    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return offer; }
     std::shared_ptr<const Economy::KVProduct> lifetime;
-    std::shared_ptr<const Economy::VipLifetimeOffer> offer;
+    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> offer;
 };
 
 class VipScreensTest : public ShopTesting::ShopTestOn<Engine::SdlRenderer> {
@@ -71,7 +71,7 @@ protected:
         ShopTestOn::SetUp();
         out = PopupScreenshotTesting::ShotFolder(temp.Path());
         Vip::VipScenes::RegisterScenes();
-        GameServices::RegisterService<Vip::IVipService>(notVip);
+        GameServices::RegisterService<Economy::Vip::IVipService>(notVip);
         clock->now = kNoon;
     }
     static constexpr Engine::Color kBehind{0.92f, 0.94f, 0.98f, 1};
@@ -99,7 +99,7 @@ protected:
     }
 
     std::shared_ptr<NotVip> notVip = std::make_shared<NotVip>();
-    std::shared_ptr<Vip::Testing::ManualDeviceClock> clock = std::make_shared<Vip::Testing::ManualDeviceClock>();
+    std::shared_ptr<Economy::Vip::Testing::ManualDeviceClock> clock = std::make_shared<Economy::Vip::Testing::ManualDeviceClock>();
     std::filesystem::path out;
 };
 
@@ -107,10 +107,10 @@ TEST_F(VipScreensTest, TheLifetimeOfferShowsItsPriceBesideTheFullPriceAndClosesW
     ScriptedShop shop({{ShopProductIds::VipLifetime, Economy::KVProductType::KVNonConsumable, {}, "9,99 €"},
                        {ShopProductIds::VipLifetimeOffer, Economy::KVProductType::KVNonConsumable, {}, "5,99 €"}});
     notVip->lifetime = shop.shop->GetProduct(ShopProductIds::VipLifetime);
-    auto offer = std::make_shared<Economy::VipLifetimeOffer>(Economy::VipLifetimeOffer::Dependencies{
+    auto offer = std::make_shared<Economy::Vip::VipLifetimeOffer>(Economy::Vip::VipLifetimeOffer::Dependencies{
         .vipService = notVip,
         .vipLifetimeProduct = notVip->lifetime,
-        .remoteConfig = Vip::VipLifetimeOfferRemoteConfig{.discountPercentage = 40,
+        .remoteConfig = Economy::Vip::VipLifetimeOfferRemoteConfig{.discountPercentage = 40,
                                                           .isEnabled = true,
                                                           .offerDelayInHours = 0,
                                                           .offerDurationInHours = 48,
@@ -256,32 +256,32 @@ protected:
     void SetUp() override {
         VipScreensTest::SetUp();
         for (const auto& pack :
-             {Vip::Testing::Package("Birds", 12), Vip::Testing::Package("Fish", 9), Vip::Testing::Package("Frogs", 6)})
+             {Economy::Vip::Testing::Package("Birds", 12), Economy::Vip::Testing::Package("Fish", 9), Economy::Vip::Testing::Package("Frogs", 6)})
             classic[pack->Id] = pack;
         remote->values["PackVipOfferRemoteConfig"] =
             R"({"IsActive":true,"Offers":[)" +
-            Vip::Testing::OfferJson("Easy", "Birds", "kProductPackBirds", "nature", "kProductBundleNature", 30) + "]}";
-        auto config = std::make_shared<Vip::PackVipOfferConfig>();
-        config->AllPackBundles = {Vip::Testing::Bundle("nature", Economy::CreditsNames::PackageFantasy,
+            Economy::Vip::Testing::OfferJson("Easy", "Birds", "kProductPackBirds", "nature", "kProductBundleNature", 30) + "]}";
+        auto config = std::make_shared<Economy::Vip::PackVipOfferConfig>();
+        config->AllPackBundles = {Economy::Vip::Testing::Bundle("nature", Economy::CreditsNames::PackageFantasy,
                                                        {classic["Birds"], classic["Fish"], classic["Frogs"]})};
         config->classicPackage = [this](const std::string& id) { return classic.count(id) ? classic[id] : nullptr; };
-        Vip::PackVipOfferService::Dependencies deps;
-        deps.model = std::make_shared<Vip::PackVipOfferModel>(config, database);
+        Economy::Vip::PackVipOfferService::Dependencies deps;
+        deps.model = std::make_shared<Economy::Vip::PackVipOfferModel>(config, database);
         deps.signalDispatcher = dispatcher;
         deps.vipService = notVip;
         deps.clock = clock;
         deps.openOfferPopup = &Vip::UIPackVipOfferPopup::Open;
-        service = std::make_shared<Vip::PackVipOfferService>(deps);
+        service = std::make_shared<Economy::Vip::PackVipOfferService>(deps);
         // The package's own texts come with its bundle; here they are given.
         Localization::AddLocalizationStrings(R"({"en":{"ContentLobbyBirdsTitleLocaleKey":"Birds"},
                                                  "de":{"ContentLobbyBirdsTitleLocaleKey":"Vögel"}})");
-        GameServices::RegisterService<Vip::IPackVipOfferService>(service);
+        GameServices::RegisterService<Economy::Vip::IPackVipOfferService>(service);
     }
 
     std::map<std::string, std::shared_ptr<const Content::PackageConfig>> classic;
     std::shared_ptr<Persistence::SQLDatabase> database = std::make_shared<Persistence::SQLDatabase>(
         "GamePersistence", (temp.Path() / "GamePersistence.db").string(), Persistence::GameTables::All());
-    std::shared_ptr<Vip::PackVipOfferService> service;
+    std::shared_ptr<Economy::Vip::PackVipOfferService> service;
 };
 
 TEST_F(PackVipScreensTest, TheOfferPopupShowsBothPricesAndBuyingThePackageEndsTheOffer) {

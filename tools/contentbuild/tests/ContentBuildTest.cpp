@@ -12,7 +12,7 @@
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/SpriteAsset.h"
-#include "puzzle/levels/LevelConfigReader.h"
+#include "nonogram/levels/LevelConfigReader.h"
 #include "tools/contentbuild/ContentBuilder.h"
 #include "tools/contentbuild/tests/ContentFixture.h"
 

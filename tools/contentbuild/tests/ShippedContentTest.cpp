@@ -12,7 +12,7 @@
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/testsupport/TempDir.h"
-#include "puzzle/levels/LevelSolver.h"
+#include "nonogram/levels/LevelSolver.h"
 #include "tools/contentbuild/ContentBuilder.h"
 #include "tools/contentbuild/ContentSources.h"
 #include "tools/contentbuild/DailiesGenerator.h"

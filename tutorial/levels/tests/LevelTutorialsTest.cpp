@@ -34,21 +34,20 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/KVBackKeyManager.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramCell.h"
+#include "nonogram/clues/LineClue.h"
+#include "nonogram/levels/BaseLevelConfig.h"
+#include "nonogram/levels/LevelConfigReader.h"
 #include "presentation/ads/NonogramBannerLayout.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "presentation/localization/Localization.h"
-#include "presentation/localization/TextLocalize.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramCell.h"
-#include "puzzle/clues/LineClue.h"
-#include "puzzle/levels/BaseLevelConfig.h"
-#include "puzzle/levels/LevelConfigReader.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "puzzle/powerups/PowerupSelectorView.h"
-#include "puzzle/scene/NonogramBoardView.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramLevelArguments.h"
 #include "puzzle/scene/NonogramScene.h"
-#include "puzzle/scene/ScenePalette.h"
 #include "puzzle/screen/NonogramGraphics.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 #include "screens/popups/GenericConfirmationSceneArguments.h"
@@ -724,7 +723,6 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
     using PixelTesting::Showing;
     using PixelTesting::Shows;
     using Style = Quintara::Art::UiStyle;
-    namespace P = Quintara::Nonogram::ScenePalette;
     const char* outDir = std::getenv("QUINTARA_SCREENSHOT_DIR");
     const std::filesystem::path out = outDir ? std::filesystem::path(outDir) : dir.Path();
     auto shoot = [&](const std::string& name, const char* language) {
@@ -742,7 +740,7 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
         const auto at = canvas->CanvasToScreen(parts.board->CellCanvasCenter(x, y));
         return std::pair{int(at.x) + dx, int(at.y) + dy};
     };
-    const Engine::Color dimmedBlank = PixelTesting::Over(Style::Overlay, P::CellBlank);
+    const Engine::Color dimmedBlank = PixelTesting::Over(Style::Overlay, Style::Board);
     std::map<std::string, Engine::PixelBuffer> bubbles;
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
@@ -761,7 +759,7 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
         // The column lifted out on its card over the dimmed board (the card centred on the screen,
         // its cells level with the board's rows): the block of 4 tints its lower four cells, the
         // top cell stays white.
-        EXPECT_TRUE(Shows(animation, 270, cell(0, 0).second, P::CellBlank)) << "the column's top cell";
+        EXPECT_TRUE(Shows(animation, 270, cell(0, 0).second, Style::Board)) << "the column's top cell";
         for (int y = 1; y < 5; ++y) {
             const auto tint = PixelTesting::PixelAt(animation, 270, cell(0, y).second);
             EXPECT_GT(tint.r, tint.b + 60) << "cell " << y << " under the block";
@@ -774,9 +772,9 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
         const auto hand = shoot("level2_hand", language);
         // The hand's cell painted (the hand itself over its middle), the column in the light.
         const auto [paintedX, paintedY] = cell(0, 1, -20, -20);
-        EXPECT_TRUE(Shows(hand, paintedX, paintedY, P::CellPainted)) << "cell 0, 1";
+        EXPECT_TRUE(Shows(hand, paintedX, paintedY, Style::PaintedCell)) << "cell 0, 1";
         const auto [blankX, blankY] = cell(0, 4);
-        EXPECT_TRUE(Shows(hand, blankX, blankY, P::CellBlank)) << "cell 0, 4 in the light";
+        EXPECT_TRUE(Shows(hand, blankX, blankY, Style::Board)) << "cell 0, 4 in the light";
         const auto [darkX, darkY] = cell(3, 4);
         EXPECT_TRUE(Shows(hand, darkX, darkY, dimmedBlank)) << "cell 3, 4 dimmed";
         CloseLevel();
@@ -807,14 +805,14 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
                 switch (Board().Cell(x, y).State()) {
                     case State::PaintedByPowerup:
                         ++revealed;
-                        EXPECT_TRUE(Shows(free, px, py, P::CellPaintedByPowerup)) << "cell " << x << ", " << y;
+                        EXPECT_TRUE(Shows(free, px, py, Style::PaintedByPowerup)) << "cell " << x << ", " << y;
                         break;
                     case State::CrossedByPowerup:
                         ++revealed;
-                        EXPECT_TRUE(Shows(free, px, py, P::CrossByPowerup, 40)) << "cell " << x << ", " << y;
+                        EXPECT_TRUE(Shows(free, px, py, Style::Accent, 40)) << "cell " << x << ", " << y;
                         break;
                     case State::Blank:
-                        EXPECT_TRUE(Shows(free, px, py, P::CellBlank)) << "cell " << x << ", " << y;
+                        EXPECT_TRUE(Shows(free, px, py, Style::Board)) << "cell " << x << ", " << y;
                         break;
                     default:
                         break;

@@ -10,22 +10,22 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Sequence.h"
 #include "engine/testsupport/LogCapture.h"
-#include "puzzle/board/NonogramBoard.h"
-#include "puzzle/board/NonogramCell.h"
-#include "puzzle/scene/ClassicClueHolderView.h"
-#include "puzzle/scene/NonogramCellView.h"
-#include "puzzle/scene/ScenePalette.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/board/NonogramCell.h"
+#include "presentation/art/UiStyle.h"
+#include "puzzle/scene/ClassicNonogramClueHolderGraphics.h"
+#include "puzzle/scene/NonogramCellGraphics.h"
 #include "tutorial/visuals/UiPlacement.h"
 #include "tutorial/visuals/tests/VisualsTestSupport.h"
 
 namespace {
 
-using Quintara::Nonogram::ClassicClueHolderView;
+using Quintara::Art::UiStyle;
+using Quintara::Nonogram::ClassicNonogramClueHolderGraphics;
+using Quintara::Nonogram::NonogramCellGraphics;
 using Quintara::Nonogram::NonogramCellState;
-using Quintara::Nonogram::NonogramCellView;
 using Quintara::Tutorial::PaintingHand;
 using VisualsTesting::VisualsTest;
-namespace P = Quintara::Nonogram::ScenePalette;
 
 class PaintingHandTest : public VisualsTest {
 protected:
@@ -38,8 +38,8 @@ protected:
         clue->ApplyErrorColor();  // a colour that neither the solved nor the initial one is
         Frame();
     }
-    std::vector<NonogramCellView*> Column(int x, int count) {
-        std::vector<NonogramCellView*> cells;
+    std::vector<NonogramCellGraphics*> Column(int x, int count) {
+        std::vector<NonogramCellGraphics*> cells;
         for (int y = 0; y < count; ++y) cells.push_back(parts.board->Cell(x, y));
         return cells;
     }
@@ -72,7 +72,7 @@ protected:
         }
         if (clue->StripColor() != strip) {
             strip = clue->StripColor();
-            if (strip == P::HolderSolved) {
+            if (strip == UiStyle::ClueStripSolved) {
                 events.push_back("solved");
                 solvedAt = frame;
             } else {
@@ -88,7 +88,7 @@ protected:
             events.push_back("finished");
         };
     }
-    void Play(std::vector<NonogramCellView*> cells, bool multi, bool preventClueColorize) {
+    void Play(std::vector<NonogramCellGraphics*> cells, bool multi, bool preventClueColorize) {
         watched = std::move(cells);
         shown.assign(watched.size(), NonogramCellState::Blank);
         hand->MoveOnCells(watched, clue, multi, Finished(), preventClueColorize);
@@ -103,8 +103,8 @@ protected:
 
     Quintara::Nonogram::NonogramScene::Parts parts;
     PaintingHand* hand = nullptr;
-    ClassicClueHolderView* clue = nullptr;
-    std::vector<NonogramCellView*> watched;
+    ClassicNonogramClueHolderGraphics* clue = nullptr;
+    std::vector<NonogramCellGraphics*> watched;
     std::vector<NonogramCellState> shown;
     std::vector<Engine::Vector2> tips;
     Engine::Color strip;

@@ -12,7 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Text.h"
-#include "presentation/localization/TextLocalize.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "tutorial/visuals/tests/VisualsTestSupport.h"
 
 namespace {

@@ -11,9 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "presentation/art/UiStyle.h"
-#include "puzzle/scene/ClassicClueHolderView.h"
-#include "puzzle/scene/NonogramCellView.h"
-#include "puzzle/scene/ScenePalette.h"
+#include "puzzle/scene/ClassicNonogramClueHolderGraphics.h"
+#include "puzzle/scene/NonogramCellGraphics.h"
 #include "screens/testsupport/FramePixels.h"
 #include "tutorial/visuals/FocusArrow.h"
 #include "tutorial/visuals/FocusSpotlight.h"
@@ -146,7 +145,7 @@ TEST_F(TutorialVisualsScreenshotTest, TheHandMidDemonstrationUnderAColumnSpotlig
     auto& spotlight = FocusSpotlight::Create(*tutorialLayer);
     auto& hand = PaintingHand::Create(*tutorialLayer);
     auto* clue = parts.board->CluesViews().ColumnHolders[0];
-    std::vector<Quintara::Nonogram::NonogramCellView*> cells;
+    std::vector<Quintara::Nonogram::NonogramCellGraphics*> cells;
     for (int y = 0; y < 5; ++y) cells.push_back(parts.board->Cell(0, y));
     int dismissed = 0;
     hand.MoveOnCells(
@@ -156,22 +155,20 @@ TEST_F(TutorialVisualsScreenshotTest, TheHandMidDemonstrationUnderAColumnSpotlig
     ASSERT_TRUE(runtime.RunUntil([&] { return cells[2]->visualState() == NonogramCellState::Painted; }, 600));
     Frames(6);
     const auto mid = Expect("tutorial_hand_mid_en");
-    ASSERT_TRUE(
-        runtime.RunUntil([&] { return clue->StripColor() == Quintara::Nonogram::ScenePalette::HolderSolved; }, 600));
+    ASSERT_TRUE(runtime.RunUntil([&] { return clue->StripColor() == Style::ClueStripSolved; }, 600));
     Frames(20);
     const auto thumb = Expect("tutorial_hand_thumb_en");
 
     // The hand has painted the column's top three cells; the spotlight leaves the column bright
     // and dims the rest of the board.
-    namespace P = Quintara::Nonogram::ScenePalette;
-    const Engine::Color dimmedBlank = Over(Style::Overlay, P::CellBlank);
-    for (int y = 0; y < 3; ++y) EXPECT_TRUE(CellShows(mid, 0, y, P::CellPainted)) << "cell 0, " << y;
-    EXPECT_TRUE(CellShows(mid, 0, 4, P::CellBlank));
+    const Engine::Color dimmedBlank = Over(Style::Overlay, Style::Board);
+    for (int y = 0; y < 3; ++y) EXPECT_TRUE(CellShows(mid, 0, y, Style::PaintedCell)) << "cell 0, " << y;
+    EXPECT_TRUE(CellShows(mid, 0, 4, Style::Board));
     EXPECT_TRUE(CellShows(mid, 3, 4, dimmedBlank));
     // At the end the whole column is painted (the hand's thumb rests on the last cell) and its
     // clue shows solved, still in the light.
-    for (int y = 0; y < 4; ++y) EXPECT_TRUE(CellShows(thumb, 0, y, P::CellPainted)) << "cell 0, " << y;
-    EXPECT_TRUE(Shows(thumb, 145, 260, P::HolderSolved)) << "the column's clue";
+    for (int y = 0; y < 4; ++y) EXPECT_TRUE(CellShows(thumb, 0, y, Style::PaintedCell)) << "cell 0, " << y;
+    EXPECT_TRUE(Shows(thumb, 145, 260, Style::ClueStripSolved)) << "the column's clue";
     EXPECT_TRUE(CellShows(thumb, 3, 4, dimmedBlank));
     ASSERT_TRUE(runtime.RunUntil([&] { return dismissed == 1; }, 600));
     Seconds(1.1);
@@ -198,10 +195,9 @@ TEST_F(TutorialVisualsScreenshotTest, ARowSpotlightWithArrowsOnAClueAndAnArea) {
     const auto shot = Expect("tutorial_spotlight_arrows_en");
 
     // Row 2 in the light, the other rows dimmed.
-    namespace P = Quintara::Nonogram::ScenePalette;
     for (int x = 0; x < 5; ++x) {
-        EXPECT_TRUE(CellShows(shot, x, 2, P::CellBlank)) << "cell " << x << ", 2";
-        EXPECT_TRUE(CellShows(shot, x, 0, Over(Style::Overlay, P::CellBlank))) << "cell " << x << ", 0";
+        EXPECT_TRUE(CellShows(shot, x, 2, Style::Board)) << "cell " << x << ", 2";
+        EXPECT_TRUE(CellShows(shot, x, 0, Over(Style::Overlay, Style::Board))) << "cell " << x << ", 0";
     }
     // The three orange arrows: left of the row's clue, right of the area, above column 1's clue.
     EXPECT_GT(Showing(shot, 0, 510, 60, 560, Style::Primary), 200) << "on the row's clue";
