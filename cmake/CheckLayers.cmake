@@ -170,16 +170,8 @@ if(left)
 endif()
 
 # The includes.
-file(GLOB tops RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
-set(files "")
-foreach(top IN LISTS tops)
-  if(IS_DIRECTORY "${SOURCE_DIR}/${top}" AND NOT top MATCHES "^(\\.|build)")
-    file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.h" "${SOURCE_DIR}/${top}/*.cpp")
-    list(APPEND files ${found})
-  endif()
-endforeach()
-list(FILTER files EXCLUDE REGEX "(^|/)build/")
-list(SORT files)
+include("${CMAKE_CURRENT_LIST_DIR}/SourceFiles.cmake")
+quintara_source_files(files)
 
 set(include_line "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
 foreach(file IN LISTS files)

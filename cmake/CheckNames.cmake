@@ -20,16 +20,8 @@ macro(fault text)
 endmacro()
 
 # The sources.
-file(GLOB tops RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
-set(files "")
-foreach(top IN LISTS tops)
-  if(IS_DIRECTORY "${SOURCE_DIR}/${top}" AND NOT top MATCHES "^(\\.|build)")
-    file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.h" "${SOURCE_DIR}/${top}/*.cpp")
-    list(APPEND files ${found})
-  endif()
-endforeach()
-list(FILTER files EXCLUDE REGEX "(^|/)build/")
-list(SORT files)
+include("${CMAKE_CURRENT_LIST_DIR}/SourceFiles.cmake")
+quintara_source_files(files)
 
 # One file a name.
 set(names "")

@@ -1,0 +1,15 @@
+# quintara_source_files(<out>): every .h and .cpp of the tree under SOURCE_DIR, relative to it and
+# sorted, build folders left out. Shared by the checks behind the tests "layering" and "naming".
+function(quintara_source_files out)
+  file(GLOB tops RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+  set(files "")
+  foreach(top IN LISTS tops)
+    if(IS_DIRECTORY "${SOURCE_DIR}/${top}" AND NOT top MATCHES "^(\\.|build)")
+      file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.h" "${SOURCE_DIR}/${top}/*.cpp")
+      list(APPEND files ${found})
+    endif()
+  endforeach()
+  list(FILTER files EXCLUDE REGEX "(^|/)build/")
+  list(SORT files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
