@@ -1,5 +1,7 @@
 #include "tools/contentbuild/ContentBundles.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -224,32 +226,105 @@ bool ContentBundles::Write(const fs::path& folder, const std::vector<PlannedBund
     return true;
 }
 
+namespace {
+
+// A 3x5 pixel font for the figures under a tile: digits, '.', 'r' (rounds) and a blank.
+const char* Glyph(char c) {
+    switch (c) {
+        case '0':
+            return "111101101101111";
+        case '1':
+            return "010110010010111";
+        case '2':
+            return "111001111100111";
+        case '3':
+            return "111001111001111";
+        case '4':
+            return "101101111001001";
+        case '5':
+            return "111100111001111";
+        case '6':
+            return "111100111101111";
+        case '7':
+            return "111001010010010";
+        case '8':
+            return "111101111101111";
+        case '9':
+            return "111101111001111";
+        case '.':
+            return "000000000000010";
+        case 'r':
+            return "000000110100100";
+        default:
+            return "000000000000000";
+    }
+}
+
+void DrawText(RgbaImage& image, const std::string& text, int x, int y, int scale, Rgba colour) {
+    for (char c : text) {
+        const char* glyph = Glyph(c);
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (glyph[row * 3 + column] == '1')
+                    image.Fill(x + column * scale, y + row * scale, scale, scale, colour);
+            }
+        }
+        x += 4 * scale;
+    }
+}
+
+}  // namespace
+
+std::string ContentBundles::DepthLabel(const LevelDepth& depth) {
+    char fraction[16];
+    std::snprintf(fraction, sizeof fraction, "%.2f", depth.RoundOneFraction);
+    return std::to_string(depth.Rounds) + "r " + fraction;
+}
+
 RgbaImage ContentBundles::ContactSheet(const CampaignSource& campaign) {
     constexpr int kTile = 96;  // a picture's longer side within its tile
     constexpr int kGap = 8;
+    constexpr int kInner = 4;  // between the picture and its mask
     constexpr int kSwatch = 24;
+    constexpr int kTextScale = 2;
+    constexpr int kLabel = 5 * kTextScale + 6;  // the figures' line under a tile
+    constexpr int kCell = 2 * kTile + kInner;   // a level: the picture, its mask beside it
     constexpr Rgba kSheet{0xe4, 0xe4, 0xe8, 0xff};
     constexpr Rgba kTileBack{0xff, 0xff, 0xff, 0xff};
+    constexpr Rgba kPainted{0x2d, 0x2a, 0x32, 0xff};
+    constexpr Rgba kText{0x20, 0x20, 0x28, 0xff};
 
     std::size_t longest = 0;
     for (const auto& package : campaign.Packages) longest = std::max(longest, package.Levels.size());
     const int rows = std::max<int>(1, static_cast<int>(campaign.Packages.size()));
-    const int width = kGap + kSwatch + kGap + static_cast<int>(std::max<std::size_t>(longest, 1)) * (kTile + kGap);
-    const int height = kGap + rows * (kTile + kGap);
+    const int width = kGap + kSwatch + kGap + static_cast<int>(std::max<std::size_t>(longest, 1)) * (kCell + kGap);
+    const int height = kGap + rows * (kTile + kLabel + kGap);
     RgbaImage sheet(width, height);
     sheet.Fill(0, 0, width, height, kSheet);
 
     int y = kGap;
     for (const auto& package : campaign.Packages) {
-        sheet.Fill(kGap, y, kSwatch, kTile, package.Color);
+        sheet.Fill(kGap, y, kSwatch, kTile + kLabel, package.Color);
         int x = kGap + kSwatch + kGap;
         for (const auto& level : package.Levels) {
             sheet.Fill(x, y, kTile, kTile, kTileBack);
-            const RgbaImage picture = RgbaImage::OfPicture(level.Picture, RgbaImage::ScaleToFit(level.Picture, kTile));
-            sheet.Draw(picture, x + (kTile - picture.Width()) / 2, y + (kTile - picture.Height()) / 2);
-            x += kTile + kGap;
+            sheet.Fill(x + kTile + kInner, y, kTile, kTile, kTileBack);
+            const int scale = RgbaImage::ScaleToFit(level.Picture, kTile);
+            const RgbaImage picture = RgbaImage::OfPicture(level.Picture, scale);
+            const int left = (kTile - picture.Width()) / 2;
+            const int top = y + (kTile - picture.Height()) / 2;
+            sheet.Draw(picture, x + left, top);
+            // What the player paints: every cell that is not background, in one colour.
+            for (int cy = 0; cy < level.Picture.Height; ++cy) {
+                for (int cx = 0; cx < level.Picture.Width; ++cx) {
+                    if (level.Picture.At(cx, cy) == LevelPicture::kBackground) continue;
+                    sheet.Fill(x + kTile + kInner + left + cx * scale, top + cy * scale, scale, scale, kPainted);
+                }
+            }
+            DrawText(sheet, DepthLabel(LevelDepth::Of(level.Picture.Solution())), x, y + kTile + 4, kTextScale, kText);
+            x += kCell + kGap;
         }
-        y += kTile + kGap;
+        y += kTile + kLabel + kGap;
     }
     return sheet;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/assets/BundleWriter.h"
 #include "tools/contentbuild/ContentSources.h"
+#include "tools/contentbuild/LevelDepth.h"
 #include "tools/contentbuild/RgbaImage.h"
 
 namespace Quintara::ContentBuild {
@@ -44,9 +45,14 @@ public:
     static bool Write(const std::filesystem::path& folder, const std::vector<PlannedBundle>& bundles,
                       const std::vector<std::string>& keep, std::string& error);
 
-    // Every package's pictures in a row of equal tiles, in campaign order, each row led by a
-    // swatch of the package colour; for reviewing the content at a glance.
+    // Every package's levels in a row of equal tiles, in campaign order, each row led by a
+    // swatch of the package colour; for reviewing the content at a glance. A level's tile is its
+    // colour picture with the mask of its painted cells beside it (what the player paints) and
+    // its depth figures under both (DepthLabel).
     static RgbaImage ContactSheet(const CampaignSource& campaign);
+
+    // "<rounds>r <round-1 fraction>", e.g. "12r 0.18".
+    static std::string DepthLabel(const LevelDepth& depth);
 };
 
 }  // namespace Quintara::ContentBuild

@@ -1,6 +1,7 @@
 #include "tools/contentbuild/ContentCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "nonogram/levels/ClassicLevelConfig.h"
 #include "nonogram/levels/LevelContentCheck.h"
 #include "nonogram/levels/LevelSolver.h"
+#include "tools/contentbuild/LevelDepth.h"
 
 namespace Quintara::ContentBuild {
 
@@ -55,7 +57,70 @@ void CheckLevel(const LevelSource& level, const std::string& file, std::vector<C
     if (auto problem = ContentCheck::CluesProblem(picture, line); !problem.empty()) fault(line, std::move(problem));
 }
 
+std::string Fraction(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// "1 round", "6 rounds", "6.5 rounds".
+std::string Rounds(double value) {
+    char text[24];
+    std::snprintf(text, sizeof text, value == static_cast<int>(value) ? "%.0f" : "%.1f", value);
+    return std::string(text) + (value == 1.0 ? " round" : " rounds");
+}
+
 }  // namespace
+
+void ContentCheck::CheckDepth(const PackageSource& package, const DepthBand& band, std::vector<ContentFault>& faults) {
+    struct Measured {
+        const LevelSource* level;
+        LevelDepth depth;
+    };
+    std::vector<Measured> measured;
+    for (const auto& level : package.Levels) {
+        if (level.Picture.Width == 0 || level.Picture.Height == 0) continue;
+        const auto depth = LevelDepth::Of(level.Picture.Solution());
+        if (depth.Solved) measured.push_back({&level, depth});  // an unsolved level is a fault of its own
+    }
+    if (measured.empty()) return;
+    std::vector<double> rounds, fractions;
+    for (const auto& m : measured) {
+        rounds.push_back(m.depth.Rounds);
+        fractions.push_back(m.depth.RoundOneFraction);
+    }
+    const double medianRounds = Median(rounds);
+    const double medianFraction = Median(fractions);
+    const std::string packageFile = package.Folder + "/package.json";
+    if (!band.Holds(medianRounds, medianFraction)) {
+        const bool roundsOut = medianRounds < band.MinRounds || medianRounds > band.MaxRounds;
+        const bool fractionOut = medianFraction < band.MinFraction || medianFraction > band.MaxFraction;
+        const std::string median = "the package " + package.Id + " has a median of " + Rounds(medianRounds) + " and " +
+                                   Fraction(medianFraction) + " fixed at once, outside its band (" + band.ToString() +
+                                   ")";
+        for (const auto& m : measured) {
+            const bool lowRounds = m.depth.Rounds < band.MinRounds && medianRounds < band.MinRounds;
+            const bool highRounds = m.depth.Rounds > band.MaxRounds && medianRounds > band.MaxRounds;
+            const bool lowFraction = m.depth.RoundOneFraction < band.MinFraction && medianFraction < band.MinFraction;
+            const bool highFraction = m.depth.RoundOneFraction > band.MaxFraction && medianFraction > band.MaxFraction;
+            if (!(roundsOut && (lowRounds || highRounds)) && !(fractionOut && (lowFraction || highFraction))) continue;
+            faults.push_back({package.Folder + "/" + m.level->Source, 0, m.level->Id,
+                              median + "; this level takes " + Rounds(m.depth.Rounds) + " with " +
+                                  Fraction(m.depth.RoundOneFraction) + " fixed at once"});
+        }
+    }
+    // The levels deepen, roughly, with their order: the later half is not shallower than the earlier.
+    if (measured.size() >= 4) {
+        const std::size_t half = measured.size() / 2;
+        const double early = Median(std::vector<double>(rounds.begin(), rounds.begin() + static_cast<long>(half)));
+        const double late = Median(std::vector<double>(rounds.end() - static_cast<long>(half), rounds.end()));
+        if (late < early) {
+            faults.push_back({packageFile, 0, "",
+                              "the levels do not deepen along the package: its later half has a median of " +
+                                  Rounds(late) + ", its earlier half " + Rounds(early)});
+        }
+    }
+}
 
 std::string ContentCheck::CluesProblem(const LevelPicture& picture, int& line) {
     line = 0;
@@ -143,6 +208,7 @@ void ContentCheck::Run(const ContentSet& content, std::vector<ContentFault>& fau
                 if (!newLevel) faults.push_back({file, 0, level.Id, "the id is also used by " + knownLevel->second});
                 CheckLevel(level, file, faults);
             }
+            if (const auto* band = DepthBand::ForPackage(package.Id)) CheckDepth(package, *band, faults);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "tools/contentbuild/ContentFault.h"
 #include "tools/contentbuild/ContentSources.h"
+#include "tools/contentbuild/LevelDepth.h"
 
 namespace Quintara::ContentBuild {
 
@@ -11,7 +12,9 @@ namespace Quintara::ContentBuild {
 // with a painted cell, sound by LevelContentCheck, unique by its clues and solvable by line
 // logic alone; level ids of the form "levelId_<n>" and unique over the whole content, as are
 // package ids and campaign ids; package ids and bundle names of letters, digits, '.', '_' and '-'
-// (what the game accepts from a configuration), no bundle name taken twice.
+// (what the game accepts from a configuration), no bundle name taken twice; and every package
+// with a depth band (DepthBand::Shipped) within it on the median of its levels, its later half
+// of levels not shallower than its earlier half.
 class ContentCheck {
 public:
     ContentCheck() = delete;
@@ -27,6 +30,11 @@ public:
     // known, over and over, and never guesses. When it stops short, the fault names the row of
     // the first undecided cell in reading order (rows from the top, cells from the left,
     // 1-based) — where the author has to help it — and `line` is that row's source line.
+    // Faults when the package's median depth leaves `band` (one per level outside the band on
+    // the figure the median misses, naming the level's figures) or its later half of levels is
+    // shallower than its earlier half.
+    static void CheckDepth(const PackageSource& package, const DepthBand& band, std::vector<ContentFault>& faults);
+
     static std::string CluesProblem(const LevelPicture& picture, int& line);
 };
 

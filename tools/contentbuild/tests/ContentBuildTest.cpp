@@ -14,6 +14,7 @@
 #include "engine/assets/SpriteAsset.h"
 #include "nonogram/levels/LevelConfigReader.h"
 #include "tools/contentbuild/ContentBuilder.h"
+#include "tools/contentbuild/ContentBundles.h"
 #include "tools/contentbuild/tests/ContentFixture.h"
 
 namespace {
@@ -217,15 +218,30 @@ TEST_F(ContentBuildTest, TheManifestBundleListsEveryShippedBundleAndTheDownloada
 TEST_F(ContentBuildTest, TheContactSheetShowsEveryPackageRowInOrder) {
     ASSERT_TRUE(Build().Succeeded());
     const auto sheet = DecodePng(ReadFile(sheets / "classic.png"));
-    // Two package rows of 96 px tiles, the longest with two pictures, 8 px apart, after a 24 px swatch.
-    EXPECT_EQ(sheet.width, 8 + 24 + 8 + 2 * (96 + 8));
-    EXPECT_EQ(sheet.height, 8 + 2 * (96 + 8));
+    // Two package rows, the longest with two levels, after a 24 px swatch; a level is its 96 px
+    // picture and 96 px mask 4 px apart, with a 16 px line of figures under them, 8 px apart.
+    constexpr int kLevel = 96 + 4 + 96;
+    constexpr int kRow = 96 + 16;
+    EXPECT_EQ(sheet.width, 8 + 24 + 8 + 2 * (kLevel + 8));
+    EXPECT_EQ(sheet.height, 8 + 2 * (kRow + 8));
     EXPECT_EQ(sheet.At(8 + 12, 8 + 48), (std::array<int, 4>{0xff, 0x80, 0x00, 255}));  // First_Steps' colour
-    EXPECT_EQ(sheet.At(8 + 12, 8 + 104 + 48), (std::array<int, 4>{0x33, 0x66, 0x99, 255}));
-    // The corners picture, 5 cells of 19 px centred in the first tile: its centre cell is 'k'.
+    EXPECT_EQ(sheet.At(8 + 12, 8 + kRow + 8 + 48), (std::array<int, 4>{0x33, 0x66, 0x99, 255}));
+    // The corners picture, 5 cells of 19 px centred in the first tile: its centre cell is 'k',
+    // its top-middle cell background; beside it the mask paints both alike and leaves the gap.
+    const std::array<int, 4> white{0xff, 0xff, 0xff, 255};
+    const std::array<int, 4> painted{0x2d, 0x2a, 0x32, 255};
     EXPECT_EQ(sheet.At(40 + 48, 8 + 48), (std::array<int, 4>{0x2d, 0x2a, 0x32, 255}));
-    // Extra has one picture: the second tile of its row is the sheet's background.
-    EXPECT_EQ(sheet.At(40 + 104 + 48, 8 + 104 + 48), (std::array<int, 4>{0xe4, 0xe4, 0xe8, 255}));
+    EXPECT_EQ(sheet.At(40 + 10, 8 + 10), (std::array<int, 4>{0xd8, 0x43, 0x4b, 255}));  // 'r' in the corner
+    EXPECT_EQ(sheet.At(40 + 48, 8 + 10), white);
+    EXPECT_EQ(sheet.At(40 + 100 + 10, 8 + 10), painted);
+    EXPECT_EQ(sheet.At(40 + 100 + 48, 8 + 48), painted);
+    EXPECT_EQ(sheet.At(40 + 100 + 48, 8 + 10), white);
+    // Under the tile, its figures ("3r 0.64"): the first glyph's top row is drawn.
+    EXPECT_EQ(Quintara::ContentBuild::ContentBundles::DepthLabel({.Rounds = 3, .RoundOneFraction = 0.64}), "3r 0.64");
+    EXPECT_EQ(sheet.At(40, 8 + 96 + 4), (std::array<int, 4>{0x20, 0x20, 0x28, 255}));
+    EXPECT_EQ(sheet.At(40, 8 + 96 + 4 + 2), (std::array<int, 4>{0xe4, 0xe4, 0xe8, 255}));  // the 3's open middle
+    // Extra has one level: the second tile of its row is the sheet's background.
+    EXPECT_EQ(sheet.At(40 + kLevel + 8 + 48, 8 + kRow + 8 + 48), (std::array<int, 4>{0xe4, 0xe4, 0xe8, 255}));
 }
 
 TEST_F(ContentBuildTest, AFaultWritesNothingAndARebuildDropsBundlesNoLongerMade) {

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/contentbuild/ContentBuilder.h"
+#include "tools/contentbuild/ContentCheck.h"
 #include "tools/contentbuild/ContentFault.h"
 #include "tools/contentbuild/tests/ContentFixture.h"
 
@@ -9,6 +12,7 @@ namespace {
 
 using ContentTesting::ContentFixture;
 using ContentTesting::kCorners;
+using ContentTesting::kStripes;
 using Quintara::ContentBuild::ContentBuilder;
 using Quintara::ContentBuild::ContentFault;
 using ::testing::ElementsAre;
@@ -115,6 +119,70 @@ TEST(ContentCheckTest, SizesIdsAndBundleNamesAreCheckedOverTheWholeContent) {
                            "special/campaign.json: the campaign id classic is also used by classic/campaign.json",
                            "special/Other/01_corners.txt: level 'levelId_1': the id is also used by "
                            "classic/Pack/01_corners.txt"));
+}
+
+// A package whose median leaves its band is refused level by level, each fault naming the
+// level's figures; the same levels in a package without a band pass.
+TEST(ContentCheckTest, APackageOutsideItsDepthBandIsRefusedNamingItsLevelsAndTheirFigures) {
+    ContentFixture fixture;
+    fixture.Campaign("classic", "classic", R"("Medium")", R"("Loose")");
+    // corners: 3 rounds, 16 of 25 cells fixed at once; stripes: 1 round, all fixed at once.
+    fixture.Package("classic", "Medium",
+                    {{"levelId_1", "01_corners.txt", kCorners}, {"levelId_2", "02_stripes.txt", kStripes}});
+    fixture.Package("classic", "Loose",
+                    {{"levelId_3", "01_corners.txt", kCorners}, {"levelId_4", "02_stripes.txt", kStripes}});
+    const std::string median =
+        "the package Medium has a median of 2 rounds and 0.82 fixed at once, outside its band (at least 6 "
+        "rounds, round-1 fraction at most 0.40); this level takes ";
+    EXPECT_THAT(
+        Check(fixture),
+        ElementsAre(
+            ContentFault{"classic/Medium/01_corners.txt", 0, "levelId_1", median + "3 rounds with 0.64 fixed at once"},
+            ContentFault{"classic/Medium/02_stripes.txt", 0, "levelId_2", median + "1 round with 1.00 fixed at once"}));
+}
+
+TEST(ContentCheckTest, ALevelInsideTheBandIsNotNamedAndLevelsThatGrowShallowerAreRefused) {
+    using Quintara::ContentBuild::ContentCheck;
+    using Quintara::ContentBuild::DepthBand;
+    using Quintara::ContentBuild::LevelSource;
+    using Quintara::ContentBuild::PackageSource;
+    using Quintara::ContentBuild::PictureSource;
+    const auto level = [](const std::string& id, const char* text) {
+        PictureSource::Fault fault;
+        LevelSource source;
+        source.Id = id;
+        source.Source = id + ".txt";
+        source.Picture = *PictureSource::Read(text, fault);
+        return source;
+    };
+    PackageSource package;
+    package.Id = "Pack";
+    package.Folder = "classic/Pack";
+    package.Levels = {level("levelId_1", kCorners), level("levelId_2", kStripes), level("levelId_3", kStripes)};
+
+    // The median (1 round) misses the band on its rounds: the levels below it are named, not
+    // the one within it.
+    std::vector<ContentFault> faults;
+    ContentCheck::CheckDepth(package, DepthBand{"Pack", 2, 1e9, 0.0, 1.0}, faults);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].Level, "levelId_2");
+    EXPECT_EQ(faults[1].Level, "levelId_3");
+    EXPECT_THAT(faults[0].Problem, HasSubstr("this level takes 1 round with 1.00 fixed at once"));
+    faults.clear();
+    ContentCheck::CheckDepth(package, DepthBand{"Pack", 1, 3, 0.5, 1.0}, faults);
+    EXPECT_TRUE(faults.empty());
+
+    // Deeper levels first, shallower after: the package is refused as a whole.
+    package.Levels = {level("levelId_1", kCorners), level("levelId_2", kCorners), level("levelId_3", kStripes),
+                      level("levelId_4", kStripes)};
+    ContentCheck::CheckDepth(package, DepthBand{"Pack"}, faults);
+    EXPECT_THAT(faults, ElementsAre(ContentFault{"classic/Pack/package.json", 0, "",
+                                                 "the levels do not deepen along the package: its later half has a "
+                                                 "median of 1 round, its earlier half 3 rounds"}));
+    faults.clear();
+    std::reverse(package.Levels.begin(), package.Levels.end());
+    ContentCheck::CheckDepth(package, DepthBand{"Pack"}, faults);
+    EXPECT_TRUE(faults.empty());
 }
 
 }  // namespace

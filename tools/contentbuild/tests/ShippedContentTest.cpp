@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "tools/contentbuild/ContentBuilder.h"
 #include "tools/contentbuild/ContentSources.h"
 #include "tools/contentbuild/DailiesGenerator.h"
+#include "tools/contentbuild/LevelDepth.h"
 
 namespace {
 
@@ -101,6 +103,66 @@ TEST(ShippedContentTest, FirstStepsPicturesOfferWhatTheirTutorialsAddress) {
 
 // The content bundles in the build tree are what the content build makes of assets/content
 // now, and the manifest bundle lists every bundle file beside it, those built elsewhere too.
+// The shipped packages' depth, as the content build measures it: every package has a band and
+// its median lies in it; the campaign deepens along its path (the extra and seasonal packages
+// between Easy and Medium); the later packages draw with holes and outlines, not solid shapes.
+TEST(ShippedContentTest, EveryShippedPackageSitsInItsDepthBandAndTheCampaignDeepensAlongItsPath) {
+    using Quintara::ContentBuild::DepthBand;
+    using Quintara::ContentBuild::LevelDepth;
+    using Quintara::ContentBuild::Median;
+    struct Figures {
+        double rounds = 0;
+        double fraction = 0;
+        double share = 0;
+    };
+    std::vector<ContentFault> faults;
+    const auto content = ContentReader::Read(kContent, faults);
+    ASSERT_TRUE(faults.empty()) << faults[0].ToString();
+    std::map<std::string, Figures> packages;
+    for (const auto& campaign : content.Campaigns) {
+        for (const auto& package : campaign.Packages) {
+            SCOPED_TRACE(package.Id);
+            const DepthBand* band = DepthBand::ForPackage(package.Id);
+            ASSERT_NE(band, nullptr) << "every shipped package needs a depth band";
+            std::vector<double> rounds, fractions, shares;
+            for (const auto& level : package.Levels) {
+                const auto depth = LevelDepth::Of(level.Picture.Solution());
+                EXPECT_TRUE(depth.Solved) << level.Id;
+                rounds.push_back(depth.Rounds);
+                fractions.push_back(depth.RoundOneFraction);
+                shares.push_back(depth.FilledShare());
+                const bool later = package.Id == "Medium" || package.Id == "Hard" || package.Id == "Master";
+                if (later) {
+                    EXPECT_LT(depth.FilledShare(), 0.65) << level.Id << " is a near-solid silhouette";
+                }
+            }
+            const Figures figures{Median(rounds), Median(fractions), Median(shares)};
+            EXPECT_TRUE(band->Holds(figures.rounds, figures.fraction))
+                << "median " << figures.rounds << " rounds, " << figures.fraction << " fixed at once; band "
+                << band->ToString();
+            packages[package.Id] = figures;
+        }
+    }
+    for (const char* id : {"First_Steps", "Easy", "Medium", "Hard", "Master", "Animals", "Winter", "Seaside"}) {
+        ASSERT_TRUE(packages.contains(id)) << id;
+    }
+    const auto deeper = [&](const std::string& shallow, const std::string& deep) {
+        EXPECT_LE(packages[shallow].rounds, packages[deep].rounds) << shallow << " < " << deep;
+        EXPECT_GE(packages[shallow].fraction, packages[deep].fraction) << shallow << " < " << deep;
+    };
+    deeper("Easy", "Medium");
+    deeper("Medium", "Hard");
+    deeper("Hard", "Master");
+    for (const char* between : {"Animals", "Winter", "Seaside"}) {
+        deeper("Easy", between);
+        deeper(between, "Medium");
+    }
+    for (const char* later : {"Medium", "Hard", "Master"}) {
+        EXPECT_GE(packages[later].share, 0.35) << later;
+        EXPECT_LE(packages[later].share, 0.60) << later;
+    }
+}
+
 TEST(ShippedContentTest, TheBuiltBundlesAreCurrentAndTheManifestListsEveryOne) {
     Engine::Testing::TempDir dir;
     const auto report = ContentBuilder::Run({.Content = kContent, .MoreContent = {kGenerated}, .Bundles = dir.Path()});
