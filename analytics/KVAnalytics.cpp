@@ -79,7 +79,19 @@ void KVAnalytics::LogPurchase(const std::string& purchaseID, float currencyAmoun
     Record({AnalyticsRecorder::Kind::Purchase, purchaseID, {}, {}, currencyCode, currencyAmount});
 }
 
-void KVAnalytics::Initialize() {
+void KVAnalytics::LogPurchase(bool valid, const Platform::StoreProduct& product, const std::string& transactionId,
+                              bool productFromRestore) {
+    Record({AnalyticsRecorder::Kind::Purchase,
+            product.Id,
+            {KVKit::AnalyticsParameter("transaction_id", transactionId),
+             KVKit::AnalyticsParameter("product_from_restore", productFromRestore ? 1.0 : 0.0),
+             KVKit::AnalyticsParameter("valid", valid ? 1.0 : 0.0)},
+            {},
+            product.metadata.isoCurrencyCode,
+            product.metadata.localizedPrice});
+}
+
+void KVAnalytics::Initialize(std::shared_ptr<Platform::IAttributionSdk> attributionSdk) {
     defaultPlatforms_.clear();
     analyticsSystems_.clear();
     defaultPlatforms_.push_back(FACEBOOK_ANALYTICS_PLATFORM);
@@ -93,6 +105,8 @@ void KVAnalytics::Initialize() {
     auto appsFlyer = std::make_shared<KVAnalyticsAppsFlyer>();
     analyticsSystems_.emplace_back(APPS_FLYER_ANALYTICS_PLATFORM, appsFlyer);
     appsFlyer->Initialize();
+    singular_ = std::make_shared<KVAnalyticsSingular>(std::move(attributionSdk));
+    singular_->Initialize();
 }
 
 void KVAnalytics::AddSystem(const std::string& key, std::shared_ptr<IAnalyticsSystem> system, bool addToDefault) {
@@ -107,6 +121,18 @@ void KVAnalytics::AddSystem(const std::string& key, std::shared_ptr<IAnalyticsSy
 void KVAnalytics::SetUserId(const std::string& userId) {
     for (const auto& [key, system] : analyticsSystems_)
         if (system) system->SetUserId(userId);
+    if (singular_) singular_->SetUserId(userId);
+}
+
+void KVAnalytics::SendSingularEvent(const std::string& eventName,
+                                    const std::vector<KVKit::AnalyticsParameter>& eventParameters) {
+    if (!singular_) return;
+    KVAnalyticsSingular::Values values;
+    for (const auto& parameter : eventParameters)
+        if (!values.emplace(parameter.parameterKey, parameter.parameterValue).second)
+            throw KVKit::ArgumentException("An item with the same key has already been added. Key: " +
+                                           parameter.parameterKey);
+    singular_->SendEvent(eventName, values);
 }
 
 std::string KVAnalytics::CreateEventLogString(const std::string& eventName,

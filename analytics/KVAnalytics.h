@@ -7,9 +7,11 @@
 
 #include "analytics/AnalyticsRecorder.h"
 #include "analytics/IAnalyticsSystem.h"
+#include "analytics/senders/KVAnalyticsSingular.h"
 #include "framework/analytics/AnalyticsParameter.h"
 #include "framework/analytics/IAnalytics.h"
 #include "framework/analytics/IUserPropertyManager.h"
+#include "platform/store/StoreService.h"
 
 namespace Quintara::Analytics {
 
@@ -40,13 +42,23 @@ public:
     virtual void SetUserProperty(const std::string& propertyName, const std::string& propertyValue,
                                  const std::vector<std::string>& platforms);
     virtual void LogPurchase(const std::string& purchaseID, float currencyAmount, const std::string& currencyCode);
+    // A processed store purchase with its store record: recorded as a purchase of the product's
+    // id, price and currency, with "transaction_id", "product_from_restore" and "valid".
+    virtual void LogPurchase(bool valid, const Platform::StoreProduct& product, const std::string& transactionId,
+                             bool productFromRestore);
 
-    // Fills the registry with the Facebook, Firebase and AppsFlyer adapters; nothing calls it in this edition.
-    void Initialize();
+    // Fills the registry with the Facebook, Firebase and AppsFlyer adapters and starts the
+    // attribution sender (over the given SDK; none: the platform's own); nothing calls it in this edition.
+    void Initialize(std::shared_ptr<Platform::IAttributionSdk> attributionSdk = nullptr);
     // Registers and initialises a system; a platform name already registered is refused (ArgumentException).
     void AddSystem(const std::string& key, std::shared_ptr<IAnalyticsSystem> system, bool addToDefault);
-    // Hands the user id to every registered system, in registration order.
+    // Hands the user id to every registered system, in registration order, then to the attribution sender.
     void SetUserId(const std::string& userId);
+    // The event to the attribution sender, its parameters as a map from key to value; nothing
+    // before Initialize. A key given twice is refused (ArgumentException) and nothing is sent.
+    void SendSingularEvent(const std::string& eventName, const std::vector<KVKit::AnalyticsParameter>& eventParameters);
+    // The attribution sender, null until Initialize.
+    const std::shared_ptr<KVAnalyticsSingular>& Singular() const { return singular_; }
 
     const std::vector<std::string>& DefaultPlatforms() const { return defaultPlatforms_; }
     const std::vector<std::pair<std::string, std::shared_ptr<IAnalyticsSystem>>>& AnalyticsSystems() const {
@@ -70,6 +82,7 @@ private:
     std::string name_ = "KVAnalytics";
     std::vector<std::string> defaultPlatforms_;
     std::vector<std::pair<std::string, std::shared_ptr<IAnalyticsSystem>>> analyticsSystems_;
+    std::shared_ptr<KVAnalyticsSingular> singular_;
     std::shared_ptr<AnalyticsRecorder> recorder_;
 };
 

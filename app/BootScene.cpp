@@ -16,9 +16,8 @@
 #include "puzzle/scene/NonogramScene.h"
 #include "screens/menubar/MainMenuBar.h"
 #include "screens/popups/DamagedFilesScene.h"
+#include "screens/popups/LoadingScenes.h"
 #include "startup/boot/GameInitializationScene.h"
-#include "startup/constants/AssetBundleNames.h"
-#include "startup/constants/SceneNames.h"
 
 namespace Quintara {
 
@@ -49,14 +48,8 @@ void BootScene::Register(const std::string& version) {
                                    GameInitializationScene::kSceneName}});
     ModuleWiring::Install();
     GameInitializationScene::Register();
-    // The loading transition the puzzle scene opens through is a plain screen.
-    Engine::SceneManager::RegisterScene(Constants::AssetBundleNames::LoadingSceneTransition,
-                                        Constants::SceneNames::LoadingSceneTransition, [](Engine::Scene& scene) {
-                                            auto* root = scene.CreateRoot("LoadingSceneTransition");
-                                            root->AddComponent<Engine::Canvas>();
-                                            UI::Stretched(*root, "Background").AddComponent<Engine::Image>()->color =
-                                                kBackground;
-                                        });
+    // The loading transition and overlay, and the start-up's download prompt.
+    Popups::LoadingScenes::RegisterScenes();
     Nonogram::NonogramScene::Register();
     // What the start-up opens instead of its first scene when the game's own files cannot be read.
     Popups::DamagedFilesScene::Register();

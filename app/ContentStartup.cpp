@@ -8,6 +8,7 @@
 #include "campaigns/BackgroundPackageDownloader.h"
 #include "campaigns/ClassicCampaignProgression.h"
 #include "campaigns/IClassicCampaignProgression.h"
+#include "campaigns/IExpertCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/DailyCampaignService.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
@@ -27,12 +28,13 @@
 #include "engine/core/Debug.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "framework/errors/InvalidOperationException.h"
+#include "nonogram/levels/BaseLevelConfig.h"
+#include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/dailylevel/DateTimeLocalization.h"
 #include "presentation/ostrellocalization/Localization.h"
 #include "presentation/views/LoadingLocker.h"
-#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/TutorialConstants.h"
 #include "startup/services/DisposableService.h"
@@ -65,6 +67,7 @@ void ContentStartup::InitializeResourceProviders() {
         }
     }();
     localAssetBundles_ = shipped.localAssetBundles;
+    dlcConfig_ = shipped.dlcConfig;
     dlcProvider_ = std::make_shared<Content::DlcProvider>(shipped.dlcConfig, shipped.localAssetBundles);
     Content::BundleResources::SetRemoteProvider(dlcProvider_);
     Campaign::PackageResourcesProvider::SetTextHooks(AddTexts, FullDateLabel);
@@ -126,6 +129,16 @@ KVKit::Task<void> ContentStartup::InitializeCampaignProgressions() {
     InitializeSurpriseCampaign();
     InitializeErasedCampaign();
     if (classicFailure) std::rethrow_exception(classicFailure);
+    SendProgressionConfigId();
+}
+
+void ContentStartup::SendProgressionConfigId() {
+    int versions = 0;
+    if (auto classic = GameServices::GetService<Campaign::IClassicCampaignProgression>())
+        if (auto config = classic->CampaignConfig()) versions += config->ProgressionVersion;
+    if (auto expert = GameServices::GetService<Campaign::IExpertCampaignProgression>())
+        if (auto config = expert->CampaignConfig()) versions += config->ProgressionVersion;
+    Analytics::QuintaraAmplitudeAnalytics::ProgressionConfigId::Send(versions);
 }
 
 void ContentStartup::InitializeErasedCampaign() {
@@ -206,7 +219,7 @@ KVKit::Task<void> ContentStartup::InitializeClassicCampaign() {
 }
 
 KVKit::Task<void> ContentStartup::DownloadPriorityPackages() {
-    Campaign::BackgroundPackageDownloader::Init(localAssetBundles_);
+    Campaign::BackgroundPackageDownloader::Init(localAssetBundles_, dlcConfig_);
     co_await Campaign::BackgroundPackageDownloader::DownloadPriorityPackages();
 }
 
@@ -233,6 +246,12 @@ KVKit::Task<bool> ContentStartup::OpenFirstLevel() {
 
 void ContentStartup::ReportDamagedBundle(const std::string& bundle) {
     if (damagedBundle_.empty()) damagedBundle_ = bundle;
+}
+
+std::vector<float> ContentStartup::ResourcesProviderProgress() const {
+    std::vector<float> progress;
+    for (const auto& [type, provider] : resourcesProviders_) progress.push_back(provider->GetProgress());
+    return progress;
 }
 
 std::string ContentStartup::DamagedBundle() const {

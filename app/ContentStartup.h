@@ -2,11 +2,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/dao/CampaignType.h"
 #include "startup/boot/IGameContentSteps.h"
 
 namespace Quintara::Content {
+class DlcConfig;
 class DlcProvider;
 class ICampaignResourcesProvider;
 class LocalAssetBundles;
@@ -30,6 +32,7 @@ public:
     KVKit::Task<void> DownloadPriorityPackages() override;
     KVKit::Task<bool> OpenFirstLevel() override;
     std::string DamagedBundle() const override;
+    std::vector<float> ResourcesProviderProgress() const override;
     // A bundle read outside these steps (the texts) that could not be read.
     void ReportDamagedBundle(const std::string& bundle);
 
@@ -47,11 +50,14 @@ private:
     // The erase-mode event over the registered classic campaign and the daily one (when there is
     // one); nothing without the classic campaign.
     void InitializeErasedCampaign();
+    // "progression_config_id": the classic and expert campaigns' progression versions, summed.
+    static void SendProgressionConfigId();
 
     // The manifest, the classic campaign (with its fallback) or the first level's package, when it
     // could not be read.
     std::string damagedBundle_;
     std::shared_ptr<Content::LocalAssetBundles> localAssetBundles_;
+    std::shared_ptr<Content::DlcConfig> dlcConfig_;
     std::shared_ptr<Content::DlcProvider> dlcProvider_;
     std::map<Campaign::CampaignType, std::shared_ptr<Content::ICampaignResourcesProvider>> resourcesProviders_;
 };

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "accounts/AccountModules.h"
+#include "accounts/IAuthProvider.h"
 #include "accounts/ICloudSaveClient.h"
+#include "accounts/IKVLogin.h"
+#include "accounts/Providers.h"
 #include "accounts/cloudsave/CloudSaveClient.h"
 #include "accounts/login/ISocialLoginProvider.h"
+#include "accounts/login/LoginWrapper.h"
 #include "accounts/login/SocialLoginProvider.h"
+#include "accounts/push/KVPushNotifications.h"
 #include "analytics/KVAnalytics.h"
 #include "analytics/app/AppAnalytics.h"
 #include "analytics/app/Install.h"
@@ -20,11 +25,15 @@
 #include "analytics/senders/SwrveClient.h"
 #include "app/ContentStartup.h"
 #include "app/devtools/QAPanelsTool.h"
+#include "campaigns/CampaignLib.h"
+#include "campaigns/MapCampaignProgression.h"
+#include "campaigns/daily/DailyCampaignProgression.h"
 #include "content/bundles/BundleResources.h"
 #include "content/bundles/BundleSceneSource.h"
 #include "content/dlc/DLCAnalytics.h"
 #include "content/dlc/DLCManager.h"
 #include "economy/KVShop.h"
+#include "economy/shop/QuintaraShop.h"
 #include "economy/softcurrency/StartingSoftCurrency.h"
 #include "economy/vip/VipService.h"
 #include "engine/assets/AssetBundle.h"
@@ -50,12 +59,15 @@
 #include "persistence/fixtures/FixtureManagerFactory.h"
 #include "persistence/json/KVObjectSerializer.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
+#include "persistence/savearchive/ISaveArchiveEvents.h"
 #include "persistence/savearchive/KVLocalSave.h"
 #include "persistence/savearchive/KVSaveArchiveFactory.h"
 #include "persistence/savearchive/SaveFileEncoder.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/IDatabase.h"
 #include "persistence/sql/LibraryDatabase.h"
+#include "platform/ads/LinuxAdNetwork.h"
+#include "platform/analytics/LinuxAnalyticsSdks.h"
 #include "presentation/ads/AdAudio.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/audio/AudioAnalyticsHandler.h"
@@ -69,7 +81,6 @@
 #include "presentation/currency/CurrencyAnimation.h"
 #include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/ostrellocalization/Localization.h"
-#include "nonogram/board/ICrashReporter.h"
 #include "screens/buypack/BuyPackPopupScene.h"
 #include "screens/cloud/CloudPopupScenes.h"
 #include "screens/cloud/SolveSaveConflictGraphics.h"
@@ -79,21 +90,23 @@
 #include "screens/levelselect/LevelSelectScene.h"
 #include "screens/map/MapScenes.h"
 #include "screens/news/NewsScenes.h"
-#include "screens/tutorial/PagedPopupScenes.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/rating/Rating.h"
 #include "screens/rating/RatingScene.h"
-#include "screens/special/MapSpecialScene.h"
 #include "screens/settings/SettingsScenes.h"
 #include "screens/shop/ShopPopupScenes.h"
+#include "screens/special/MapSpecialScene.h"
 #include "screens/surprise/SurpriseLevelScenes.h"
 #include "screens/survey/SurveyScenes.h"
+#include "screens/tutorial/PagedPopupScenes.h"
 #include "screens/vip/VipPopupGraphics.h"
 #include "screens/vip/VipScenes.h"
 #include "startup/boot/GameInitialization.h"
+#include "startup/boot/GameInitializationGraphics.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
+#include "startup/services/ICrashReporter.h"
 #include "startup/services/ServicesController.h"
 #include "tutorial/TutorialTemplates.h"
 
@@ -157,18 +170,7 @@ KVAppModuleFactories ModuleFactories() {
     f.Login = [](const KVArguments&) {
         return Accounts::AccountModules::CreateLogin(Analytics::KVAnalytics::SharedInstance());
     };
-    f.SaveArchive = [](const KVArguments& a, const KVAppModuleFactories::SaveArchiveHandlers& handlers) {
-        // The framework's own database travels in every archive beside the game's files.
-        auto libraryPaths = std::make_shared<std::vector<std::string>>(
-            std::vector<std::string>{Persistence::LibraryDatabase::Instance()->DBPath()});
-        auto archive = Persistence::KVSaveArchiveFactory::Create(
-            a.GameSaveManager, Persistence::FixtureManagerFactory::Create(a.GameFixturesProvider),
-            std::move(libraryPaths));
-        if (handlers.SaveRestoring) archive->SubscribeSaveRestoring(handlers.SaveRestoring);
-        if (handlers.SaveRestored) archive->SubscribeSaveRestored(handlers.SaveRestored);
-        if (handlers.ArchiveStarting) archive->SubscribeArchiveStarting(handlers.ArchiveStarting);
-        return archive;
-    };
+    f.SaveArchive = &ModuleWiring::CreateSaveArchive;
     f.LocalSave = [](const KVArguments&) -> std::shared_ptr<KVKit::IKVAppComponent> {
         auto archive = KVKit::KVApp::ModuleAs<Persistence::ISaveArchive>(KVKit::KVApp::SaveArchive);
         return std::make_shared<Persistence::KVLocalSave>(archive, std::make_shared<Persistence::SaveFileEncoder>(),
@@ -190,6 +192,10 @@ KVAppModuleFactories ModuleFactories() {
         return KVKit::KVRealWorldClocks::Create(ModuleWiring::SerializerStore());
     };
     f.Rating = [appAnalytics](const KVArguments&) { return KVKit::RatingFactory::Create(appAnalytics); };
+    f.PushNotifications = [](const std::shared_ptr<KVKit::IKVAppComponent>& auth) {
+        return KVKit::PushNotifications::KVPushNotificationsFactory::Create(
+            KVKit::KVApp::ModuleAs<Accounts::IAuthProvider>(auth));
+    };
     f.RunFixtures = [](const KVArguments& a) {
         Persistence::FixtureManagerFactory::Create(a.GameFixturesProvider, &KVKit::Install::IsInstall)->RunFixtures();
     };
@@ -213,7 +219,7 @@ KVAppModuleFactories ModuleFactories() {
 }
 
 // The puzzle's non-fatal errors go to crash reporting, and to the engine console as before.
-class CrashlyticsReporter : public Nonogram::ICrashReporter {
+class CrashlyticsReporter : public Services::ICrashReporter {
 public:
     void RecordNonFatalError(const std::string& message) override {
         Analytics::CrashlyticsLogger::Exception(message, true);
@@ -289,8 +295,8 @@ std::shared_ptr<Initialization::IMigrationSteps> CreateMigration() {
 Services::ServicesController::ExternalCreators ServiceCreators() {
     Services::ServicesController::ExternalCreators creators;
     creators.crashReporter = [] {
-        std::shared_ptr<Nonogram::ICrashReporter> reporter = std::make_shared<CrashlyticsReporter>();
-        ServiceLocator::GameServices::RegisterService<Nonogram::ICrashReporter>(reporter);
+        std::shared_ptr<Services::ICrashReporter> reporter = std::make_shared<CrashlyticsReporter>();
+        ServiceLocator::GameServices::RegisterService<Services::ICrashReporter>(reporter);
         return Services::DisposableService{"ICrashReporter", reporter, [] {}};
     };
     creators.socialLoginProvider = [] {
@@ -309,27 +315,30 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
         ServiceLocator::GameServices::RegisterService<Audio::IAudioGameService>(asInterface);
         // Full-screen ads silence the game through it (no ad runs in this edition).
         ServiceLocator::GameServices::RegisterService<Economy::Ads::IAdAudio>(std::make_shared<Ads::AdAudio>());
+        // The level screen's banner strip asks this platform's ad network, which draws none.
+        ServiceLocator::GameServices::RegisterService<Platform::IBannerAds>(
+            std::make_shared<Platform::Zandrel::LinuxAdNetwork>());
         return Services::DisposableService::Of("IAudioGameService", asInterface);
     };
     creators.vipService = [] {
         // The VIP credits live in the credit store; one it does not hold reads 0.
-        return Economy::Vip::VipService::Register({.getCredits =
-                                              [](const std::string& name) {
-                                                  auto credits = Economy::KVShop::Credits();
-                                                  if (!credits) return 0;
-                                                  try {
-                                                      return static_cast<int>(credits->GetCreditValue(name));
-                                                  } catch (const std::out_of_range&) {
-                                                      return 0;
-                                                  }
-                                              },
-                                          .setCredits =
-                                              [](const std::string& name, int value, const std::string& reason) {
-                                                  if (auto credits = Economy::KVShop::Credits())
-                                                      credits->SetCredits(name, value, reason);
-                                              },
-                                          .userProperties = Analytics::KVAnalytics::SharedInstance(),
-                                          .analytics = Analytics::KVAnalytics::SharedInstance()});
+        return Economy::Vip::VipService::Register(
+            {.getCredits =
+                 [](const std::string& name) {
+                     auto credits = Economy::KVShop::Credits();
+                     if (!credits) return 0;
+                     try {
+                         return static_cast<int>(credits->GetCreditValue(name));
+                     } catch (const std::out_of_range&) {
+                         return 0;
+                     }
+                 },
+             .setCredits =
+                 [](const std::string& name, int value, const std::string& reason) {
+                     if (auto credits = Economy::KVShop::Credits()) credits->SetCredits(name, value, reason);
+                 },
+             .userProperties = Analytics::KVAnalytics::SharedInstance(),
+             .analytics = Analytics::KVAnalytics::SharedInstance()});
     };
     creators.packVipOffer = [] { return Vip::VipScenes::RegisterPackVipOfferService(); };
     creators.bgmController = []() -> KVKit::Task<Services::DisposableService> {
@@ -355,6 +364,27 @@ Services::ServicesController::ExternalCreators ServiceCreators() {
 
 }  // namespace
 
+std::shared_ptr<KVKit::IKVAppComponent> ModuleWiring::CreateSaveArchive(
+    const KVArguments& a, const KVAppModuleFactories::SaveArchiveHandlers& handlers) {
+    // The framework's own database travels in every archive beside the game's files.
+    auto libraryPaths = std::make_shared<std::vector<std::string>>(
+        std::vector<std::string>{Persistence::LibraryDatabase::Instance()->DBPath()});
+    auto archive = Persistence::KVSaveArchiveFactory::Create(
+        a.GameSaveManager, Persistence::FixtureManagerFactory::Create(a.GameFixturesProvider), std::move(libraryPaths));
+    // A non-empty handler of the arguments' SaveArchiveEvents replaces the framework's own.
+    const auto chosen = [](std::function<void()> replacement, const std::function<void()>& fallback) {
+        return replacement ? replacement : fallback;
+    };
+    const auto& events = a.SaveArchiveEvents;
+    if (auto h = chosen(events ? events->GetSaveRestoring() : nullptr, handlers.SaveRestoring))
+        archive->SubscribeSaveRestoring(h);
+    if (auto h = chosen(events ? events->GetSaveRestored() : nullptr, handlers.SaveRestored))
+        archive->SubscribeSaveRestored(h);
+    if (auto h = chosen(events ? events->GetArchiveStarting() : nullptr, handlers.ArchiveStarting))
+        archive->SubscribeArchiveStarting(h);
+    return archive;
+}
+
 std::shared_ptr<KVKit::IKVJsonStore> ModuleWiring::SerializerStore() { return std::make_shared<SerializerJsonStore>(); }
 
 void ModuleWiring::LoadLocalization() {
@@ -373,6 +403,35 @@ void ModuleWiring::LoadLocalization() {
                        Localization::CurrentLanguage());
     Analytics::QuintaraAmplitudeAnalytics::GameLanguage::Send();
 }
+
+namespace {
+
+// The start-up operations that reach the login, the shop and the analytics (nothing calls them in
+// this edition).
+Initialization::GameInitialization::ExternalOperations StartupOperations() {
+    Initialization::GameInitialization::ExternalOperations operations;
+    operations.IsLoggedIntoBackend = [] {
+        auto login = KVKit::KVApp::ModuleAs<Accounts::IKVLogin>(KVKit::KVApp::Login);
+        return login && login->IsLoggedInto(Accounts::Providers::Firebase);
+    };
+    operations.ListenToLogins = [] {
+        if (auto login = KVKit::KVApp::ModuleAs<Accounts::IKVLogin>(KVKit::KVApp::Login))
+            login->AddOnLogin(&Login::LoginWrapper::OnLogin);
+    };
+    operations.SendNotificationState = [] { Analytics::QuintaraAmplitudeAnalytics::NotificationState::Send(); };
+    operations.RestorePurchases = [] { return Economy::QuintaraShop::RestorePurchases(); };
+    operations.SendStartUserProperties = [] {
+        using namespace Analytics::QuintaraAmplitudeAnalytics;
+        Experiment::Send();
+        CreationDate::Send();
+        DaysSinceCreation::Send();
+        DaysPlayed::Send();
+        CumulativePurchases::Send();
+    };
+    return operations;
+}
+
+}  // namespace
 
 void ModuleWiring::Install() {
     KVKit::KVApp::SetModuleFactories(ModuleFactories());
@@ -399,9 +458,30 @@ void ModuleWiring::Install() {
             throw;
         }
     });
+    Initialization::GameInitializationGraphics::LocalizedText =
+        [](const std::string& key, const std::vector<std::string>& args) -> std::optional<std::string> {
+        using OstrelLocalization::UI::Localization;
+        if (!Localization::IsInit()) return std::nullopt;
+        return Localization::GetAndFormat(key, args);
+    };
     Initialization::GameInitialization::SetStartingSoftCurrency([] { Economy::StartingSoftCurrency::Apply(); });
     Initialization::GameInitialization::SetCloudSync(&StartupCloudSync);
     Initialization::GameInitialization::SetMigrationSteps(&CreateMigration);
+    // This platform's marketing SDK, which the rewarded ads report to, started with each start-up.
+    Initialization::GameInitialization::SetMarketingSdkStart([] {
+        auto sdk = std::make_shared<Platform::LinuxMarketingSdk>();
+        ServiceLocator::GameServices::RegisterService<Platform::IMarketingSdk>(sdk);
+        sdk->Start();
+    });
+    // The user properties that follow the campaigns' counters: the crowns and the finished levels.
+    const auto campaignUserProperties = [] {
+        Analytics::QuintaraAmplitudeAnalytics::CrownNumber::Send(Campaign::CampaignLib::GetCurrentCrowns());
+        Analytics::QuintaraAmplitudeAnalytics::TotalLevelsFinished::Send();
+    };
+    Campaign::MapCampaignProgression::SetUserPropertiesHook(campaignUserProperties);
+    Campaign::DailyCampaignProgression::SetUserPropertiesHook(
+        [campaignUserProperties](const Campaign::DailyCampaignProgression&) { campaignUserProperties(); });
+    Initialization::GameInitialization::SetExternalOperations(StartupOperations());
     Popups::PopupScenes::RegisterScenes();
     Settings::SettingsScenes::RegisterScenes();
     Cloud::CloudPopupScenes::RegisterScenes();

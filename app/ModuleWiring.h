@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "framework/app/KVAppModuleFactories.h"
 #include "framework/util/IKVJsonStore.h"
 
 namespace Quintara {
@@ -11,6 +12,12 @@ namespace Quintara {
 class ModuleWiring {
 public:
     static void Install();
+
+    // The save archive over the arguments' save manager and fixtures, the framework's database
+    // travelling with the game's files; each of its events gets the arguments' SaveArchiveEvents
+    // handler when that is present and non-empty, the framework's default otherwise.
+    static std::shared_ptr<KVKit::IKVAppComponent> CreateSaveArchive(
+        const KVKit::KVArguments& arguments, const KVKit::KVAppModuleFactories::SaveArchiveHandlers& handlers);
 
     // The object serializer's key-value store, as the clocks module keeps its state.
     static std::shared_ptr<KVKit::IKVJsonStore> SerializerStore();

@@ -10,11 +10,13 @@
 #include "content/config/CampaignConfig.h"
 #include "content/config/ContentNames.h"
 #include "content/config/PackageConfig.h"
+#include "content/dlc/DlcConfig.h"
 #include "content/dlc/LocalAssetBundles.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "framework/app/BuildConfig.h"
 #include "framework/app/KVSettings.h"
 #include "framework/async/AsyncRoutine.h"
 #include "framework/async/AsyncRoutineExtension.h"
@@ -23,6 +25,7 @@
 #include "framework/net/WebRequests.h"
 #include "persistence/files/KVFile.h"
 #include "startup/services/GameServices.h"
+#include "startup/services/IVipService.h"
 
 namespace Quintara::Campaign {
 
@@ -65,11 +68,13 @@ BackgroundPackageDownloader* BackgroundPackageDownloader::Instance() {
     return instance;
 }
 
-void BackgroundPackageDownloader::Init(std::shared_ptr<const Content::LocalAssetBundles> localBundles) {
+void BackgroundPackageDownloader::Init(std::shared_ptr<const Content::LocalAssetBundles> localBundles,
+                                       std::shared_ptr<const Content::DlcConfig> dlcConfig) {
     auto& s = state();
     if (s.isInit) return;
     Instance();
     s.localBundles = std::move(localBundles);
+    s.dlcConfig = std::move(dlcConfig);
     s.isInit = true;
 }
 
@@ -165,13 +170,17 @@ void BackgroundPackageDownloader::UpdateDownloadQueue() {
          GetPriorityPackages(classic->GetLastUnlockedPackageResourcesProvider(), config->CampaignPackageIds,
                              DownloadNextFreePackagesAmount, DownloadPreviousFreePackagesAmount))
         append(pack);
-    // Every player counts as VIP in this edition: the extra packages are queued too.
-    if (auto extra = GetLastUnlockedClassicVipPackage()) {
+    // The extra packages are a VIP player's: queued only when the VIP service says so (every
+    // player is VIP in this edition).
+    auto vip = ServiceLocator::GameServices::GetService<Economy::Vip::IVipService>();
+    const bool vipPlayer = vip && vip->IsVip();
+    if (auto extra = vipPlayer ? GetLastUnlockedClassicVipPackage() : nullptr) {
         for (auto& pack : GetPriorityPackages(extra, config->ExtraPackageIds, DownloadNextVipPackagesAmount, 0))
             append(pack);
     }
     for (const auto& id : config->CampaignPackageIds) append(classic->GetPackageResourcesProvider(id));
-    for (const auto& id : config->ExtraPackageIds) append(classic->GetPackageResourcesProvider(id));
+    if (vipPlayer)
+        for (const auto& id : config->ExtraPackageIds) append(classic->GetPackageResourcesProvider(id));
 }
 
 bool BackgroundPackageDownloader::ChainRunning() { return state().chainActive && InstanceRef(); }
@@ -239,9 +248,19 @@ KVKit::Task<void> BackgroundPackageDownloader::DownloadNow(PackagePtr packageRes
 KVKit::Task<bool> BackgroundPackageDownloader::CheckInternetConnection() {
     std::string host = state().pingHost;
     if (host.empty()) host = KVKit::KVSettings::Get(PingHostSetting).value_or("");
+    // Without a test address the backend the packages come from is asked: reachable is online.
+    const bool anyAnswer = host.empty();
+    if (anyAnswer) {
+        try {
+            host = KVKit::WebRequests::GetKVServerUrl(KVKit::BuildConfig::Get().IsServerDevEnvironment());
+        } catch (const std::exception& error) {
+            Engine::Debug::LogWarning(std::string("[BackgroundPackageDownloader] No build configuration: ") +
+                                      error.what());
+        }
+    }
     if (host.empty()) {
         Engine::Debug::LogWarning(std::string("[BackgroundPackageDownloader] No connectivity test address: set ") +
-                                  PingHostSetting);
+                                  PingHostSetting + " or the game-services backend's address");
         co_return false;
     }
     static std::mt19937 random{std::random_device{}()};
@@ -252,9 +271,10 @@ KVKit::Task<bool> BackgroundPackageDownloader::CheckInternetConnection() {
     try {
         KVKit::WebRequests::GetRequest(
             url, {},
-            [answer](Engine::HttpRequest& request) mutable {
+            [answer, anyAnswer](Engine::HttpRequest& request) mutable {
                 const long status = request.Result().statusCode;
-                answer.Resolve(!request.Result().HasTransportError() && status >= 200 && status < 300);
+                const bool answered = !request.Result().HasTransportError() && status >= 100;
+                answer.Resolve(answered && (anyAnswer || (status >= 200 && status < 300)));
             },
             PingTimeout);
     } catch (const std::exception&) {
@@ -269,10 +289,16 @@ KVKit::Task<bool> BackgroundPackageDownloader::CheckInternetConnection() {
 
 namespace {
 
-// Whether the download cache holds the metadata file of the bundle.
-bool InDownloadCache(const std::string& bundle) {
+// Whether the download cache holds the metadata file of the bundle: the download names it after
+// the versioned name it fetched ("pkg-x-v1") for a bundle the downloadable list holds.
+bool InDownloadCache(const std::string& bundle, const Content::DlcConfig* dlcConfig) {
     try {
         std::error_code error;
+        if (dlcConfig && dlcConfig->Contains(bundle) &&
+            std::filesystem::exists(
+                Persistence::KVFile::GetPersistentFilePath(dlcConfig->GetAssetBundleWithVersion(bundle) + ".json"),
+                error))
+            return true;
         return std::filesystem::exists(Persistence::KVFile::GetPersistentFilePath(bundle + ".json"), error);
     } catch (const std::exception& e) {
         Engine::Debug::LogWarning(std::string("[BackgroundPackageDownloader] No download cache to look in: ") +
@@ -290,7 +316,7 @@ KVKit::Task<bool> BackgroundPackageDownloader::IsPackageDownloaded(const ICampai
     if (pack->IsPreloaded()) co_return true;
     const auto& bundles = config.DependentAssetBundles;
     if (!bundles.empty() && Content::IsSafeBundleName(bundles.front())) {
-        if (InDownloadCache(bundles.front())) co_return true;
+        if (InDownloadCache(bundles.front(), state().dlcConfig.get())) co_return true;
         if (const auto& local = state().localBundles) co_return local->Contains(bundles.front());
     }
     co_await pack->LoadPack();

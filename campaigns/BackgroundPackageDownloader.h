@@ -16,6 +16,7 @@ class AsyncSteps;
 }  // namespace KVKit
 
 namespace Quintara::Content {
+class DlcConfig;
 class LocalAssetBundles;
 class PackageConfig;
 }  // namespace Quintara::Content
@@ -40,12 +41,15 @@ public:
     // Seconds the connectivity test waits for its answer.
     static constexpr int PingTimeout = 10;
     // The run-time setting that holds the connectivity test's address (a highly available page
-    // answering 2xx); the test adds "rnd=<random number>" to its query.
+    // answering 2xx); the test adds "rnd=<random number>" to its query. Unset, the test asks the
+    // game-services backend, where the packages come from (see CheckInternetConnection).
     static constexpr const char* PingHostSetting = "QUINTARA_CONNECTIVITY_PROBE_URL";
 
     // Once per app: makes the persistent host object and keeps the list of bundles shipped with
-    // the app (null: unknown). Later calls return at once.
-    static void Init(std::shared_ptr<const Content::LocalAssetBundles> localBundles = nullptr);
+    // the app and the downloadable ones with their versions (null: unknown). Later calls return at
+    // once.
+    static void Init(std::shared_ptr<const Content::LocalAssetBundles> localBundles = nullptr,
+                     std::shared_ptr<const Content::DlcConfig> dlcConfig = nullptr);
     // Loads, all at once, the classic path's last unlocked package, the next and the previous one,
     // and the first unfinished extra package and the one after it.
     static KVKit::Task<void> DownloadPriorityPackages();
@@ -56,9 +60,14 @@ public:
     // Loads one package now (taking it out of the queue). Never fails: the outcome is its report.
     static KVKit::Task<void> DownloadNow(std::shared_ptr<PackageResourcesProvider> packageResourceProvider);
     // A GET of the test address within PingTimeout seconds: true for a 2xx answer, false otherwise.
+    // Without a test address the game-services backend's address is asked, and any HTTP answer
+    // from it counts (its root is no page that promises 2xx; what matters is that it answers). No
+    // address at all: false.
     static KVKit::Task<bool> CheckInternetConnection();
-    // Whether the package opens without the network: loaded, in the download cache or shipped with
-    // the app; without a shipped list, it is loaded to find out.
+    // Whether the package opens without the network: loaded, in the download cache (the metadata
+    // file of its first bundle, named as the download wrote it: "<bundle>-v<version>.json" for a
+    // listed downloadable bundle), or shipped with the app; without a shipped list, it is loaded to
+    // find out.
     static KVKit::Task<bool> IsPackageDownloaded(const ICampaignProgression& campaign,
                                                  const Content::PackageConfig& config);
 
@@ -89,6 +98,7 @@ private:
         bool isInit = false;
         std::map<std::shared_ptr<PackageResourcesProvider>, PackDownloadReport> reports;
         std::shared_ptr<const Content::LocalAssetBundles> localBundles;
+        std::shared_ptr<const Content::DlcConfig> dlcConfig;
         std::deque<std::shared_ptr<PackageResourcesProvider>> queue;
         std::string pingHost;
         std::shared_ptr<KVKit::AsyncRoutine> chain;

@@ -2,6 +2,7 @@
 
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/IExpertCampaignProgression.h"
+#include "campaigns/daily/IDailyCampaignProgression.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Campaign {
@@ -16,6 +17,7 @@ int Sum(F count) {
     int sum = 0;
     if (auto classic = GameServices::GetService<IClassicCampaignProgression>()) sum += count(*classic);
     if (auto expert = GameServices::GetService<IExpertCampaignProgression>()) sum += count(*expert);
+    if (auto daily = GameServices::GetService<IDailyCampaignProgression>()) sum += count(*daily);
     return sum;
 }
 

@@ -2,8 +2,8 @@
 
 namespace Quintara::Campaign {
 
-// Crowns (completed packages) over the classic and expert campaigns registered in the service
-// locator; a campaign that is not registered counts 0. The daily campaign is not built yet.
+// Crowns (completed packages) over the classic, expert and daily campaigns registered in the
+// service locator; a campaign that is not registered counts 0.
 class CampaignLib {
 public:
     CampaignLib() = delete;

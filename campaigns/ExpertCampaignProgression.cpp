@@ -5,6 +5,9 @@
 #include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/NewLevelCompleted.h"
 #include "content/config/CampaignConfig.h"
+#include "economy/CreditsReasons.h"
+#include "economy/KVShop.h"
+#include "economy/softcurrency/CreditsNames.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/services/GameServices.h"
@@ -53,7 +56,9 @@ bool ExpertCampaignProgression::IsFeatureEnabled() const {
 }
 
 void ExpertCampaignProgression::OnFullAccessBought() {
-    // The credit store that would keep "kCreditFullExpert" is not built yet.
+    // The persisted trace of the purchase; full access itself lives in memory.
+    if (auto credits = Economy::KVShop::Credits())
+        credits->AddCredits(Economy::CreditsNames::FullExpertAccess, 1, Economy::CreditsReasons::ProductPurchase);
     wasFullExpertAccessBought_ = true;
     Analytics::KVAnalytics::Instance().SendEvent(
         "expert_mode_unlocked", {KVKit::AnalyticsParameter("current_crown", CampaignLib::GetCurrentCrowns())});

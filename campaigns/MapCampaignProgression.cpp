@@ -29,6 +29,11 @@ namespace {
 
 constexpr const char* PackagePurchaseReason = "Package Purchase";
 
+std::function<void()>& UserPropertiesHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 const std::vector<std::string>& NoIds() {
     static const std::vector<std::string> none;
     return none;
@@ -357,9 +362,14 @@ void MapCampaignProgression::OpenCampaignPagedTutorial() {
         loader->LoadScene(pagedTutorialSceneAssetBundle_, pagedTutorialSceneName_, Engine::LoadSceneMode::Additive);
 }
 
+void MapCampaignProgression::SetUserPropertiesHook(std::function<void()> hook) {
+    UserPropertiesHook() = std::move(hook);
+}
+
 void MapCampaignProgression::SetProgressionUserProperty() const {
     KVAnalytics::Instance().SetUserProperty(type_ == CampaignType::Classic ? "stars_number" : "expert_stars_number",
                                             std::to_string(currentStars_));
+    if (UserPropertiesHook()) UserPropertiesHook()();
 }
 
 void MapCampaignProgression::Dispose() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,10 @@ class MapCampaignProgression : public virtual IMapCampaignProgression,
 public:
     explicit MapCampaignProgression(std::shared_ptr<Content::ICampaignResourcesProvider> resourcesProvider);
     ~MapCampaignProgression() override = default;
+
+    // Sends the user properties that follow every map campaign's counters (the crown number, the
+    // total finished levels) after its stars; the game installs it, nothing is sent without it.
+    static void SetUserPropertiesHook(std::function<void()> hook);
 
     // Creates the package models, counts the progression, reads the remote configuration and
     // caches the package configurations. Fails when the provider has no campaign configuration.

@@ -8,11 +8,12 @@
 #include "content/bundles/BundleResources.h"
 #include "content/config/CampaignConfig.h"
 #include "content/config/PackageConfig.h"
+#include "economy/softcurrency/PackageCredits.h"
 #include "economy/vip/IPackVipOfferService.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Debug.h"
-#include "persistence/sql/DatabaseUtils.h"
 #include "nonogram/levels/BaseLevelConfig.h"
+#include "persistence/sql/DatabaseUtils.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/constants/TutorialConstants.h"
@@ -80,8 +81,7 @@ void PackageResourcesProvider::ObtainProgressRow() {
     if (database) row = database->GetObjectOrDefault<Persistence::PackProgressDao>("Id", Id);
     if (row && row->Completed == completed) {
         packProgressDao_ = *row;
-        // The package credits are not asked here yet; the pack-VIP bundles are.
-        packProgressDao_.UpdateBoughtStatus(nullptr, PackBundleInCredits());
+        UpdateBoughtStatus();
         return;
     }
     if (row) {
@@ -99,7 +99,13 @@ void PackageResourcesProvider::ObtainProgressRow() {
     }
     packProgressDao_.Completed = GetPackageProgression().IsCompleted();
     if (database) database->InsertData(packProgressDao_);
-    packProgressDao_.UpdateBoughtStatus(nullptr, PackBundleInCredits());
+    UpdateBoughtStatus();
+}
+
+void PackageResourcesProvider::UpdateBoughtStatus() {
+    packProgressDao_.UpdateBoughtStatus(
+        [](const std::string& packageId) { return Economy::PackageCredits::IsCreditAboveZero(packageId); },
+        PackBundleInCredits());
 }
 
 PackageProgression PackageResourcesProvider::GetPackageProgression() const {

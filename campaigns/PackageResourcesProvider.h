@@ -65,6 +65,9 @@ public:
     const std::vector<LevelConfigPtr>& LevelConfigs() const { return levelConfigs_; }
     const Persistence::PackProgressDao& PackProgressDao() const { return packProgressDao_; }
     Persistence::PackProgressDao& PackProgressDao() { return packProgressDao_; }
+    // Marks the row bought (in memory) when the package's credit is above zero or an active
+    // pack-VIP offer holds it in credits.
+    void UpdateBoughtStatus();
     // The campaign that owns the package; null when it is gone.
     std::shared_ptr<ICampaignProgression> CampaignProgression() const { return campaignProgression_.lock(); }
     void SetCampaignProgression(const std::shared_ptr<ICampaignProgression>& campaignProgression) {

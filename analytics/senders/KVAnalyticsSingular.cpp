@@ -44,4 +44,16 @@ void KVAnalyticsSingular::SendEvent(const std::string& eventType,
     sdk_->Event(eventType, values);
 }
 
+void KVAnalyticsSingular::SendEvent(const std::string& eventType, const Values& parameters) {
+    if (!on_) return;
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : parameters) {
+        if (const auto* text = std::get_if<std::string>(&value))
+            values[key] = *text;
+        else
+            values[key] = KVKit::TextFormat::Format("{0}", std::get<double>(value));
+    }
+    sdk_->Event(eventType, values);
+}
+
 }  // namespace Quintara::Analytics

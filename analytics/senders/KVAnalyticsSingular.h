@@ -1,6 +1,8 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "analytics/IAnalyticsSystem.h"
@@ -26,8 +28,12 @@ public:
 
     void Initialize() override;
     void SetUserId(const std::string& userId) override;
+    // A parameter map as the facade builds it: key to the parameter's text or number.
+    using Values = std::map<std::string, std::variant<std::string, double>>;
+
     // The event with its parameters as texts (numbers in the invariant culture).
     void SendEvent(const std::string& eventType, const std::vector<KVKit::AnalyticsParameter>& parameters);
+    void SendEvent(const std::string& eventType, const Values& parameters);
 
     bool IsOn() const { return on_; }
 

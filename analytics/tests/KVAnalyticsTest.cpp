@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -11,6 +13,7 @@
 #include "analytics/KVAnalyticsEvent.h"
 #include "framework/analytics/AnalyticsParameter.h"
 #include "framework/errors/ArgumentException.h"
+#include "platform/testsupport/RecordingAnalyticsSdks.h"
 
 namespace Quintara::Analytics {
 namespace {
@@ -133,6 +136,71 @@ TEST_F(KVAnalyticsTest, SystemsRegistryRefusesDuplicatesAndForwardsUserIdInOrder
     EXPECT_EQ(analytics.DefaultPlatforms(), (std::vector<std::string>{"Facebook", "Firebase"}));
     ASSERT_EQ(analytics.AnalyticsSystems().size(), 3u);
     EXPECT_EQ(analytics.AnalyticsSystems()[2].first, "AppsFlyer");
+}
+
+// The attribution sender's key and secret in the environment for one case.
+struct AttributionKeys {
+    explicit AttributionKeys(bool set) {
+        for (const char* name : {KVAnalyticsSingular::API_KEY, KVAnalyticsSingular::API_SECRET})
+            if (set)
+                setenv(name, "probe", 1);
+            else
+                unsetenv(name);
+    }
+    ~AttributionKeys() {
+        unsetenv(KVAnalyticsSingular::API_KEY);
+        unsetenv(KVAnalyticsSingular::API_SECRET);
+    }
+};
+
+TEST_F(KVAnalyticsTest, AttributionSlotTakesTheUserIdAndRefusesARepeatedKey) {
+    using Sent = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        bool initialize;  // the facade's Initialize runs
+        bool keys;        // the sender's key and secret are set
+        std::vector<AnalyticsParameter> parameters;
+        bool refused;                    // SendSingularEvent throws
+        std::vector<std::string> calls;  // what the attribution SDK was asked
+        std::vector<Sent> events;
+    };
+    const std::vector<Case> cases{
+        {"before initialisation nothing reaches the sender", false, true, {{"stars", 3}}, false, {}, {}},
+        {"initialised: started, the user id, then the event",
+         true,
+         true,
+         {{"pack_name", "Easy"}, {"stars", 12}},
+         false,
+         {"start probe probe", "user u1", "event pack_finished"},
+         {{{"pack_name", "Easy"}, {"stars", "12"}}}},
+        {"a repeated key is refused and nothing is sent",
+         true,
+         true,
+         {{"stars", 1}, {"pack_name", "Easy"}, {"stars", 2}},
+         true,
+         {"start probe probe", "user u1"},
+         {}},
+        {"without its keys the sender stays off", true, false, {{"stars", 3}}, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVAnalytics::DestroyInstance();
+        AttributionKeys keys(c.keys);
+        auto sdk = std::make_shared<Platform::Testing::RecordingAttributionSdk>();
+        auto& analytics = KVAnalytics::Instance();
+        if (c.initialize) analytics.Initialize(sdk);
+        EXPECT_EQ(analytics.Singular() != nullptr, c.initialize);
+        analytics.SetUserId("u1");
+        if (c.refused)
+            EXPECT_THROW(analytics.SendSingularEvent("pack_finished", c.parameters), KVKit::ArgumentException);
+        else
+            EXPECT_NO_THROW(analytics.SendSingularEvent("pack_finished", c.parameters));
+        EXPECT_EQ(sdk->calls, c.calls);
+        std::vector<Sent> events;
+        for (const auto& event : sdk->events) events.push_back(event.parameters);
+        EXPECT_EQ(events, c.events);
+    }
+    KVAnalytics::DestroyInstance();
 }
 
 struct CloudSaveProbeEvent : KVAnalyticsEvent {

@@ -19,6 +19,9 @@
 #include "campaigns/PackageUnlocked.h"
 #include "content/config/PackageConfig.h"
 #include "economy/SoftCurrencyLib.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SdlRenderer.h"
@@ -35,6 +38,7 @@
 #include "puzzle/screen/NonogramGraphics.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
 #include "screens/map/CompletedPackageMapButtonGraphics.h"
+#include "screens/map/CrownHolderGraphics.h"
 #include "screens/map/MapGraphics.h"
 #include "screens/map/MapPackageCompletedTween.h"
 #include "screens/map/MapScenes.h"
@@ -131,6 +135,32 @@ PackageStatus StatusOf(const std::string& packageId) {
     return button ? button->packageStatus : PackageStatus::Locked;
 }
 
+// The crowns the top bar counts, as it reads.
+std::string CrownCount() {
+    auto* chip = FindObject("Crowns");
+    auto* holder = chip ? chip->GetComponent<CrownHolderGraphics>() : nullptr;
+    if (!holder || !holder->currentCrownsText.Get() || !holder->totalCrownsText.Get()) return "(no counter)";
+    return holder->currentCrownsText->text + "/" + holder->totalCrownsText->text;
+}
+
+// The status of the button the player sees for the package: the shown one in its place on the path.
+PackageStatus ShownStatusOf(const std::string& packageId) {
+    auto* button = MapButton(packageId);
+    auto* holder = button ? button->gameObject()->parent() : nullptr;
+    if (!holder) return PackageStatus::Locked;
+    for (const auto& child : holder->children()) {
+        auto* shown = child->activeInHierarchy() ? child->GetComponent<PackageMapButtonGraphics>() : nullptr;
+        if (shown && shown->packageResourcesProvider && shown->packageResourcesProvider->Id == packageId)
+            return shown->packageStatus;
+    }
+    return PackageStatus::Locked;
+}
+
+bool WearsItsCrown(const std::string& packageId) {
+    auto* completed = dynamic_cast<CompletedPackageMapButtonGraphics*>(MapButton(packageId));
+    return completed && completed->CrownIconLocation.Get() && completed->CrownIconLocation->activeInHierarchy();
+}
+
 }  // namespace map_e2e
 
 TEST(BootTest, TheReturningPlayersMapOpensEasyAndCrownsItWhenItsLastLevelIsWon) {
@@ -214,18 +244,33 @@ TEST(BootTest, TheReturningPlayersMapOpensEasyAndCrownsItWhenItsLastLevelIsWon) 
             ASSERT_TRUE(map && map->IsBuilt());
             EXPECT_TRUE(map->HasUnlockedPackage());
 
-            // The landing flow flies Easy's crown to the counter.
+            // The landing flow flies Easy's crown to the counter, to the crown's own sound; until
+            // it lands the map still shows the result before the win: one crown fewer, Medium
+            // locked and Easy's crown off its button once it has left.
             auto* tween = map->packageCompletedTween.Get();
             ASSERT_TRUE(tween);
             EXPECT_TRUE(tween->IsRunning());
+            auto* sound = tween->audioSource.Get();
+            ASSERT_TRUE(sound && sound->clip());
+            EXPECT_EQ(sound->clip()->name(), "snd_map_crown");
+            ASSERT_TRUE(sound->outputAudioMixerGroup());
+            EXPECT_EQ(sound->outputAudioMixerGroup()->name(), "SFX");  // as the sound config routes it
+            EXPECT_EQ(CrownCount(), "1/6");
+            EXPECT_EQ(ShownStatusOf("Medium"), PackageStatus::Locked);
             Engine::Testing::RunUntilAnswered(
                 runtime, [&] { return tween->CrownIcon->gameObject()->activeSelf(); }, 300);
             Engine::Testing::StepFrames(runtime, 20);
+            EXPECT_EQ(CrownCount(), "1/6");
+            EXPECT_EQ(ShownStatusOf("Medium"), PackageStatus::Locked);
+            EXPECT_FALSE(WearsItsCrown("Easy"));
             shoot(runtime, ui, "map-crown-flight");
             Engine::Testing::RunUntilAnswered(
                 runtime, [&] { return !tween->IsRunning(); }, 600);
             EXPECT_FALSE(tween->IsRunning());
             EXPECT_FALSE(tween->CrownIcon->gameObject()->activeSelf());
+            EXPECT_EQ(CrownCount(), "2/6");
+            EXPECT_EQ(ShownStatusOf("Medium"), PackageStatus::Active);
+            EXPECT_TRUE(WearsItsCrown("Easy"));
             EXPECT_EQ(StatusOf("Easy"), PackageStatus::Completed);
             EXPECT_EQ(StatusOf("Medium"), PackageStatus::Active);
             EXPECT_EQ(StatusOf("Hard"), PackageStatus::Locked);

@@ -132,14 +132,14 @@ TEST(RatingShareBootTest, TheRatingPopupAsksAtTwentyStarsAndItsReviewYesRatesFor
             << key;
 }
 
-// The won level's end screen shows the share button with its prize. A tap writes the picture into
-// the player's folder; this platform has no share sheet, so no prize is paid, also not when the
-// app comes back from the background, and the button stays without taking another tap.
-TEST(RatingShareBootTest, TheEndScreensShareButtonCapturesThePictureAndPaysNothingWithoutAConfirmedShare) {
+// This platform has no share sheet, so the won level's end screen offers no share (and no prize
+// for one) though the built-in record pays one: no picture is written into the player's folder,
+// and nothing is paid when the app comes back from the background.
+TEST(RatingShareBootTest, WithoutAShareSheetTheEndScreenOffersNoShareAndWritesNoPicture) {
     Engine::Testing::TempDir data, pictures;
     const fs::path out = ShotFolder(pictures.Path());
     int coinsBeforeTap = -1, coinsAfter = -1;
-    bool shown = false, interactableAfter = true;
+    bool shown = true, built = false;
     // A first start, whose tutorial package the player finishes; the next start opens the map.
     BootHarness::Boot(data.Path(), {}, [&](Engine::Runtime& runtime, Engine::UiSystem&) {
         auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
@@ -151,7 +151,7 @@ TEST(RatingShareBootTest, TheEndScreensShareButtonCapturesThePictureAndPaysNothi
         runtime.Step(Engine::Testing::kFrame);
     });
     const BootHarness::BootOptions onMap{.title = "share", .arrived = BootHarness::MapArrived};
-    BootHarness::Boot<Engine::SdlRenderer>(data.Path(), onMap, [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+    BootHarness::Boot<Engine::SdlRenderer>(data.Path(), onMap, [&](Engine::Runtime& runtime, Engine::UiSystem&) {
         auto classic = GameServices::GetService<Quintara::Campaign::IClassicCampaignProgression>();
         ASSERT_TRUE(classic);
         auto easy = classic->GetPackageResourcesProvider("Easy");
@@ -171,26 +171,24 @@ TEST(RatingShareBootTest, TheEndScreensShareButtonCapturesThePictureAndPaysNothi
         ASSERT_TRUE(
             runtime.RunUntil([] { return Engine::FindObjectOfType<Quintara::Nonogram::NonogramEndGame>(); }, 300));
         Engine::Testing::StepFrames(runtime, 600);  // the whole sequence has played
-        auto* share = Engine::FindObjectOfType<Quintara::Share::ScreenShareButtonGraphics>();
+        auto* share = Engine::FindObjectOfType<Quintara::Share::ScreenShareButtonGraphics>(true);
         ASSERT_TRUE(share);
+        built = true;
         shown = share->gameObject()->activeInHierarchy();
         ShootIn(runtime, "en", out / "share-endscreen-en.png");
         ShootIn(runtime, "de", out / "share-endscreen-de.png");
         coinsBeforeTap = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
-        BootHarness::Click(runtime, ui, *share->shareButton->gameObject());
-        Engine::Testing::StepFrames(runtime, 5);
         runtime.SendApplicationPause(true);
         runtime.SendApplicationPause(false);
         Engine::Testing::StepFrames(runtime, 5);
         coinsAfter = Quintara::Economy::SoftCurrencyLib::GetCurrentSoftCurrency();
-        interactableAfter = share->shareButton->interactable;
     });
-    EXPECT_TRUE(shown) << "the built-in prize shows the button";
-    EXPECT_EQ(coinsAfter, coinsBeforeTap) << "no confirmed share, no prize";
-    EXPECT_FALSE(interactableAfter);
+    EXPECT_TRUE(built) << "the end screen carries the share button";
+    EXPECT_FALSE(shown) << "no share sheet here, so no share button";
+    EXPECT_EQ(coinsAfter, coinsBeforeTap) << "no share, no prize";
     int pictureFiles = 0;
     for (const auto& entry : fs::directory_iterator(data.Path()))
         if (entry.path().filename().string().rfind("QuintaraScreenShot_", 0) == 0 && fs::file_size(entry.path()) > 1000)
             ++pictureFiles;
-    EXPECT_EQ(pictureFiles, 1);
+    EXPECT_EQ(pictureFiles, 0);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/IAuthProvider.h"
@@ -208,14 +209,16 @@ TEST_F(SettingsSupportBootTest, TheSupportButtonWritesAMailWithTheUserAndTheCont
     EXPECT_NE(url.find("-DLCStatus%3A%20Completed%3B"), std::string::npos) << url;
 }
 
-// The popup over the map as it opens, and after the selector moved on, in English and German. The
-// pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a temporary folder.
+// The popup over the map as it opens, with the music switched off, and after the selector moved on,
+// in English and German. The pictures go to QUINTARA_SCREENSHOT_DIR when that is set, else to a
+// temporary folder.
 TEST(SettingsBootTest, TheSettingsPopupIsDrawnInEnglishAndGerman) {
     Engine::Testing::TempDir data, pictures;
     const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
     const fs::path out = shots ? fs::path(shots) : pictures.Path();
     BootHarness::Boot(data.Path(), {}, nullptr);
     std::vector<fs::path> taken;
+    std::pair<bool, bool> musicOffMarks{false, true};
     BootHarness::Boot<Engine::SdlRenderer>(
         data.Path(), OnTheMap(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
             Localization::SetCurrentLanguage("en");
@@ -229,6 +232,24 @@ TEST(SettingsBootTest, TheSettingsPopupIsDrawnInEnglishAndGerman) {
                 BootHarness::Shoot(runtime, file);
                 taken.push_back(file);
             }
+            // The music switched off: a grey cross where the green check was.
+            auto* music = FindUnder(*popup->gameObject(), "MusicRow");
+            ASSERT_TRUE(music);
+            auto* musicSwitch = FindUnder(*music, "Switch");
+            ASSERT_TRUE(musicSwitch);
+            Click(runtime, ui, *musicSwitch);
+            Engine::Testing::StepFrames(runtime, 2);
+            auto* cross = FindUnder(*music, "Cross");
+            auto* check = FindUnder(*music, "Check");
+            ASSERT_TRUE(cross && check);
+            musicOffMarks = {cross->activeInHierarchy(), check->activeInHierarchy()};
+            for (const char* language : {"en", "de"}) {
+                Localization::SetCurrentLanguage(language);
+                const fs::path file = out / (std::string("Settings_MusicOff_") + language + ".png");
+                BootHarness::Shoot(runtime, file);
+                taken.push_back(file);
+            }
+            Click(runtime, ui, *musicSwitch);  // back on, as the player had it
             // The selector took its place when the popup opened, in English; next is Spanish.
             Localization::SetCurrentLanguage("en");
             TapIn(runtime, ui, *popup, "NextLanguage");
@@ -236,6 +257,7 @@ TEST(SettingsBootTest, TheSettingsPopupIsDrawnInEnglishAndGerman) {
             taken.push_back(out / "Settings_Next_es.png");
             Localization::SetCurrentLanguage("en");
         });
-    ASSERT_EQ(taken.size(), 4u);
+    EXPECT_EQ(musicOffMarks, (std::pair<bool, bool>{true, false})) << "off: the cross, not the check";
+    ASSERT_EQ(taken.size(), 6u);
     for (const auto& file : taken) EXPECT_GT(fs::file_size(file), 1000u) << file;
 }

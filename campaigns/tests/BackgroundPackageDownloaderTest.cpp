@@ -9,12 +9,18 @@
 #include "campaigns/ClassicCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
+#include "content/dlc/DlcConfig.h"
 #include "content/dlc/LocalAssetBundles.h"
 #include "engine/assets/Resources.h"
+#include "engine/net/HttpClient.h"
+#include "engine/testsupport/EnvVar.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/LoopbackServer.h"
+#include "framework/net/WebRequests.h"
 #include "persistence/files/KVFile.h"
 #include "persistence/files/PersistentDataFolder.h"
+#include "startup/services/IVipService.h"
+#include "startup/testsupport/StandInVipService.h"
 
 namespace {
 
@@ -49,7 +55,10 @@ protected:
         auto init = classic->Init();
         ASSERT_TRUE(Await(init));
         GameServices::RegisterService<IClassicCampaignProgression>(classic);
+        GameServices::RegisterService<Quintara::Economy::Vip::IVipService>(vip);
     }
+    std::shared_ptr<Quintara::Economy::Vip::Testing::StandInVipService> vip =
+        std::make_shared<Quintara::Economy::Vip::Testing::StandInVipService>(true);
     std::shared_ptr<PackageResourcesProvider> Pack(const std::string& id) {
         return classic->GetPackageResourcesProvider(id);
     }
@@ -134,6 +143,16 @@ TEST_F(DownloaderTest, WithEveryExtraPackageCompletedNoExtraIsSelected) {
     auto priority = Downloader::DownloadPriorityPackages();
     ASSERT_TRUE(Await(priority));
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"P0", "P1"}));
+}
+
+// The extra packages are queued for a VIP player only.
+TEST_F(DownloaderTest, APlayerWhoIsNotVipGetsNoExtraPackagesQueued) {
+    Build({"P1"});
+    vip->vip = false;
+    Load("P2");
+    Downloader::Play();
+    EXPECT_EQ(Queue(), (std::vector<std::string>{"P0", "P1", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
+    EXPECT_FALSE(StatusOf("X0")) << "no report for a package never queued";
 }
 
 TEST_F(DownloaderTest, PlayLoadsTheQueueOnePackagePerCycleAndStopLetsTheCycleFinish) {
@@ -255,6 +274,96 @@ TEST_F(DownloaderTest, WithoutAShippedListThePackageIsLoadedToFindOut) {
     auto missing = Downloader::IsPackageDownloaded(*classic, *resources->packages["P3"]);
     ASSERT_TRUE(Await(missing));
     EXPECT_FALSE(missing.Result());
+}
+
+// The download cache names a downloadable bundle's metadata file after the versioned name it was
+// fetched under: a package whose first bundle was downloaded opens without the network.
+TEST_F(DownloaderTest, ABundleDownloadedUnderItsVersionedNameCountsAsDownloaded) {
+    Build({"P3", "P4"});
+    auto shippedList = std::make_shared<Quintara::Content::LocalAssetBundles>();
+    shippedList->allAssetBundleNames = {"pkg-P0"};
+    auto dlc = Quintara::Content::DlcConfig::Parse(
+        R"({"dlcNames": [{"AssetBundleName": "pkg-P3", "Version": 1}, {"AssetBundleName": "pkg-P4", "Version": 2}]})");
+    dlc->Init();
+    Downloader::Init(shippedList, dlc);
+    struct Case {
+        const char* package;
+        const char* cachedFile;  // written into the download cache first; null: none
+        bool downloaded;
+    };
+    for (const auto& c : std::vector<Case>{{"P3", nullptr, false},
+                                           {"P3", "pkg-P3-v1.json", true},
+                                           {"P4", "pkg-P4-v1.json", false},  // an older version's name
+                                           {"P4", "pkg-P4-v2.json", true}}) {
+        SCOPED_TRACE(std::string(c.package) + " " + (c.cachedFile ? c.cachedFile : "nothing cached"));
+        if (c.cachedFile) std::ofstream(Quintara::Persistence::KVFile::GetPersistentFilePath(c.cachedFile)) << "{}";
+        auto check = Downloader::IsPackageDownloaded(*classic, *resources->packages[c.package]);
+        ASSERT_TRUE(check.IsCompleted());
+        EXPECT_EQ(check.Result(), c.downloaded);
+        EXPECT_FALSE(Pack(c.package)->IsPreloaded()) << "answered without a load";
+    }
+}
+
+// Without a test address the connectivity test asks the game-services backend, and any answer
+// of it means online; with neither address it is offline.
+TEST_F(DownloaderTest, WithoutATestAddressTheGameServicesBackendAnsweringAtAllIsOnline) {
+    Engine::Resources::SetRoot(std::string(QUINTARA_TEST_ASSETS) + "/resources");  // the build configuration
+    Engine::Testing::TempDir certs;
+    const auto cert = certs / "cert.pem", key = certs / "key.pem";
+    if (!Engine::Testing::MakeCertificate(cert, key)) GTEST_SKIP() << "the openssl command is not available";
+    Engine::Testing::LoopbackServer backend(Engine::Testing::LoopbackServer::TlsFiles{cert, key});
+    int status = 404;
+    backend.Get(".*", [&](const Engine::Testing::LoopbackRequest&, Engine::Testing::LoopbackResponse& response) {
+        response.status = status;
+    });
+    // The backend's requests go through a client that trusts the test certificate, pumped each frame.
+    struct Route {
+        Route(Engine::Runtime& r, const std::filesystem::path& ca) : runtime(r) {
+            client->SetCaFile(ca);
+            KVKit::WebRequests::SetHttpClient(client);
+            pump = runtime.AddPollHook([c = client] { c->Update(); });
+        }
+        ~Route() {
+            runtime.RemoveHook(pump);
+            KVKit::WebRequests::SetHttpClient(nullptr);
+        }
+        Engine::Runtime& runtime;
+        std::shared_ptr<Engine::HttpClient> client = std::make_shared<Engine::HttpClient>();
+        int pump = 0;
+    } route(runtime, cert);
+    Engine::Testing::LogCapture quiet;
+    Engine::Testing::EnvVar noProbe(Downloader::PingHostSetting, std::nullopt);
+    Downloader::SetPingHost("");
+    for (const auto& [answer, online] : std::vector<std::pair<int, bool>>{{404, true}, {200, true}, {503, true}}) {
+        SCOPED_TRACE(answer);
+        status = answer;
+        Engine::Testing::EnvVar dev(KVKit::WebRequests::DevServerUrlSetting, backend.Url(""));
+        Engine::Testing::EnvVar prod(KVKit::WebRequests::ProdServerUrlSetting, backend.Url(""));
+        auto check = Downloader::CheckInternetConnection();
+        ASSERT_TRUE(Await(check));
+        EXPECT_EQ(check.Result(), online);
+    }
+    EXPECT_EQ(backend.RequestCount(), 3);
+    {
+        Engine::Testing::EnvVar dev(KVKit::WebRequests::DevServerUrlSetting, std::nullopt);
+        Engine::Testing::EnvVar prod(KVKit::WebRequests::ProdServerUrlSetting, std::nullopt);
+        auto check = Downloader::CheckInternetConnection();
+        ASSERT_TRUE(Await(check));
+        EXPECT_FALSE(check.Result()) << "no address to ask";
+    }
+    {
+        // A configured test address keeps its own rule: 2xx only.
+        Engine::Testing::EnvVar dev(KVKit::WebRequests::DevServerUrlSetting, backend.Url(""));
+        Engine::Testing::EnvVar prod(KVKit::WebRequests::ProdServerUrlSetting, backend.Url(""));
+        Engine::Testing::LoopbackServer probe;
+        probe.Get("/ping", [](const Engine::Testing::LoopbackRequest&, Engine::Testing::LoopbackResponse& response) {
+            response.status = 404;
+        });
+        Downloader::SetPingHost(probe.Url("/ping"));
+        auto check = Downloader::CheckInternetConnection();
+        ASSERT_TRUE(Await(check));
+        EXPECT_FALSE(check.Result());
+    }
 }
 
 }  // namespace

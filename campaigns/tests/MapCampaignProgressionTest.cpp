@@ -11,6 +11,7 @@
 #include "campaigns/CampaignLib.h"
 #include "campaigns/ClassicCampaignProgression.h"
 #include "campaigns/ExpertCampaignProgression.h"
+#include "campaigns/ExpertCampaignService.h"
 #include "campaigns/LevelSelectSceneArguments.h"
 #include "campaigns/NewLevelCompleted.h"
 #include "campaigns/PackageResourcesProvider.h"
@@ -348,6 +349,41 @@ TEST_F(MapCampaignTest, WithOnlyTheClassicCampaignTheCrownsAreItsOwn) {
     GameServices::RegisterService<IClassicCampaignProgression>(classic);
     EXPECT_EQ(CampaignLib::GetCurrentCrowns(), 1);
     EXPECT_EQ(CampaignLib::GetTotalCrowns(), 8);
+}
+
+TEST_F(MapCampaignTest, TheExpertCreatorRegistersTheCampaignOnlyOnceItsInitSucceeded) {
+    struct Case {
+        const char* name;
+        bool provider;
+        bool config;  // the provider has a campaign configuration
+        bool faulted;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"started and registered", true, true, false, true},
+        {"a failing Init registers nothing", true, false, true, false},
+        {"no provider: nothing", false, true, false, false},
+    };
+    const auto savedConfig = resources->config;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameServices::RegisterService<IExpertCampaignProgression>(nullptr);
+        resources->config = c.config ? savedConfig : nullptr;
+        auto made = ExpertCampaignService::InitializeExpertCampaignProgressionService(
+            c.provider ? resources : std::shared_ptr<FakeCampaignResourcesProvider>());
+        ASSERT_TRUE(Await(made));
+        EXPECT_EQ(made.IsFaulted(), c.faulted);
+        auto registered = GameServices::GetService<IExpertCampaignProgression>();
+        EXPECT_EQ(registered != nullptr, c.registered);
+        if (c.registered) {
+            EXPECT_EQ(registered, made.Result());
+            EXPECT_EQ(registered->Type(), CampaignType::Expert);
+            EXPECT_TRUE(registered->IsPackageUnlocked("P0"));  // Init read the map
+            made.Result()->Dispose();
+        } else if (!c.faulted) {
+            EXPECT_EQ(made.Result(), nullptr);
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/testsupport/CampaignProgressionStub.h"
 #include "campaigns/testsupport/CampaignTestSupport.h"
+#include "economy/KVShop.h"
+#include "economy/softcurrency/CreditsNames.h"
+#include "economy/testsupport/CreditsTestSupport.h"
 #include "economy/vip/IPackVipOfferService.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/testsupport/LogCapture.h"
@@ -80,6 +83,22 @@ TEST_F(PackageTest, ABundleCreditMakesItsPackageBoughtOnlyWhileThePackVipOfferRu
     EXPECT_FALSE(Make(Package("Other", {"levelId_2"}))->PackProgressDao().Bought);
     ASSERT_TRUE(PackRow("Pack"));
     EXPECT_FALSE(PackRow("Pack")->Bought);
+}
+
+// A package whose own credit is above zero counts as bought, in memory: the stored row stays as
+// it is; a credit at zero, a package without a credit and no credit store leave it unbought.
+TEST_F(PackageTest, APackageCreditAboveZeroMakesItsPackageBoughtInMemory) {
+    using Quintara::Economy::CreditsNames;
+    EXPECT_FALSE(Make(Package("Movies", {"levelId_1"}))->PackProgressDao().Bought) << "no credit store";
+    Quintara::Economy::Testing::SoftCurrencyTestCredit credits;
+    credits.Install();
+    EXPECT_FALSE(Make(Package("Movies", {"levelId_1"}))->PackProgressDao().Bought) << "the credit at 0";
+    credits.store->SetCredits(CreditsNames::PackageMovies, 1, "Test");
+    EXPECT_TRUE(Make(Package("Movies", {"levelId_1"}))->PackProgressDao().Bought);
+    EXPECT_FALSE(Make(Package("Pack", {"levelId_2"}))->PackProgressDao().Bought) << "a package without a credit";
+    Quintara::Economy::KVShop::ResetForTesting();
+    ASSERT_TRUE(PackRow("Movies"));
+    EXPECT_FALSE(PackRow("Movies")->Bought) << "nothing written";
 }
 
 // The progress row against the levels' rows when the package model is made.

@@ -1,5 +1,6 @@
 // The campaigns' process-wide state, put back after every test (engine/testsupport/TestResets.h).
 #include "campaigns/BackgroundPackageDownloader.h"
+#include "campaigns/MapCampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "campaigns/daily/DailyCampaignProgression.h"
 #include "campaigns/daily/DailyCampaignService.h"
@@ -17,6 +18,7 @@ extern "C" const bool quintara_campaigns_test_resets = Engine::Testing::TestRese
     Quintara::Campaign::PackageResourcesProvider::SetTextHooks(nullptr, nullptr);
     Quintara::Campaign::DailyCampaignService::Reset();
     Quintara::Campaign::DailyCampaignProgression::SetUserPropertiesHook(nullptr);
+    Quintara::Campaign::MapCampaignProgression::SetUserPropertiesHook(nullptr);
     Quintara::Campaign::SpecialCampaignPackageOffer::SetNowForTesting(nullptr);
     Quintara::Campaign::SpecialCampaignProgression::SetPurchaseCover({});
     Quintara::Campaign::SeasonClock::SetNowSource(nullptr);

@@ -23,6 +23,13 @@ std::chrono::system_clock::time_point Now(const InterstitialAdController::Clock&
 
 }  // namespace
 
+std::shared_ptr<InterstitialAdController> InterstitialAdController::ForRegisteredAdapter(
+    std::string interstitialAdLocation) {
+    auto adapter = ServiceLocator::GameServices::GetService<Platform::Zandrel::IInterstitialAdapter>();
+    if (!adapter) return nullptr;
+    return std::make_shared<InterstitialAdController>(std::move(adapter), std::move(interstitialAdLocation));
+}
+
 InterstitialAdController::InterstitialAdController(
     std::shared_ptr<Platform::Zandrel::IInterstitialAdapter> interstitialAdsProvider,
     std::string interstitialAdLocation)

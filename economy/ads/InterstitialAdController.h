@@ -37,6 +37,10 @@ public:
                              std::string interstitialAdLocation);
     ~InterstitialAdController() override;
 
+    // A controller over the ad network's adapter registered in the service locator; null when
+    // none is registered (no ad network in this edition).
+    static std::shared_ptr<InterstitialAdController> ForRegisteredAdapter(std::string interstitialAdLocation);
+
     bool IsAvailable() const override { return isAvailable_; }
     void RequestInterstitialAd() override;
     // Throws std::logic_error when no ad is loaded; owners test IsAvailable first.

@@ -1,9 +1,11 @@
 #include "economy/shop/QuintaraShop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "analytics/OnlyValidIapLifetime.h"
 #include "economy/KVShop.h"
 #include "economy/shop/KVProductExtension.h"
 #include "economy/shop/ShopProductIds.h"
@@ -237,6 +239,15 @@ std::optional<size_t> QuintaraShop::LastRequestFor(const std::string& productId)
     return std::nullopt;
 }
 
+namespace {
+// A purchase event's "valid" as 0 or 1: "1" and "true" (any case) are valid, anything else not.
+int ValidFlag(const std::string& value) {
+    std::string lower;
+    for (const char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "1" || lower == "true" ? 1 : 0;
+}
+}  // namespace
+
 std::optional<size_t> QuintaraShop::TagWithLastRequest(EventParams& eventParams) {
     const auto it = eventParams.find("product_id");
     if (it == eventParams.end()) return std::nullopt;
@@ -260,6 +271,8 @@ QuintaraShop::EventParams QuintaraShop::AmplitudeIapPurchasePostProcess(EventPar
     // A pack not yet paid keeps its request: a late answer still pays it.
     if (request.SoftCurrency <= 0 || request.Granted || request.Closed)
         iapRequests_.erase(iapRequests_.begin() + static_cast<long>(*index));
+    if (const auto valid = eventParams.find("valid"); valid != eventParams.end())
+        Analytics::QuintaraAmplitudeAnalytics::OnlyValidIapLifetime::UpdateAndSend(ValidFlag(valid->second));
     return eventParams;
 }
 

@@ -1,5 +1,9 @@
 #include "economy/softcurrency/PackageCredits.h"
 
+#include <stdexcept>
+
+#include "economy/KVShop.h"
+#include "economy/credits/ICredits.h"
 #include "economy/softcurrency/CreditsNames.h"
 
 namespace Quintara::Economy {
@@ -40,6 +44,20 @@ std::optional<std::string> PackageCredits::GetPackageCreditName(const std::strin
     const auto it = All().find(packageId);
     if (it == All().end()) return std::nullopt;
     return it->second;
+}
+
+bool PackageCredits::IsCreditAboveZero(const std::string& packageId, const ICredits* credits) {
+    const auto creditName = GetPackageCreditName(packageId);
+    if (!creditName || !credits) return false;
+    try {
+        return credits->GetCreditValue(*creditName) > 0;
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+}
+
+bool PackageCredits::IsCreditAboveZero(const std::string& packageId) {
+    return IsCreditAboveZero(packageId, KVShop::Credits().get());
 }
 
 }  // namespace Quintara::Economy

@@ -8,6 +8,8 @@
 #include "engine/core/Debug.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/log/LogManagement.h"
+#include "startup/services/GameServices.h"
+#include "startup/services/ICrashReporter.h"
 
 namespace Quintara::Economy {
 
@@ -176,6 +178,7 @@ void StoreIAPManager::SendPurchaseAnalytics(bool valid, const Platform::StorePro
     auto& analytics = Analytics::KVAnalytics::Instance();
     analytics.LogPurchase(product.Id, static_cast<float>(product.metadata.localizedPrice),
                           product.metadata.isoCurrencyCode);
+    analytics.LogPurchase(valid, product, transactionId, productFromRestore);
     if (valid && !productFromRestore) analytics.IncrementUserProperty(CUMULATIVE_PURCHASES, 1);
 }
 
@@ -205,7 +208,10 @@ void StoreIAPManager::RestorePurchases(std::function<void(bool)> callback) {
             try {
                 result = RestoreProduct(*product) || result;
             } catch (const std::exception& e) {
-                Engine::Debug::LogException(std::string("RestorePurchases failed with an exception: ") + e.what());
+                const std::string message = std::string("RestorePurchases failed with an exception: ") + e.what();
+                Engine::Debug::LogException(message);
+                if (auto reporter = ServiceLocator::GameServices::GetService<Services::ICrashReporter>())
+                    reporter->RecordNonFatalError(message);
                 result = false;
             }
         }

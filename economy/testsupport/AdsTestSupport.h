@@ -31,7 +31,7 @@ class StubVipService : public Economy::Vip::IVipService {
 public:
     explicit StubVipService(bool vip) : isVip(vip) {}
     std::shared_ptr<const Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    std::shared_ptr<Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
     void SubscriptionProductBought(const std::string&) override {}
     void OnLifetimeProductBought() override {}
     bool IsVip() override { return isVip; }

@@ -4,6 +4,10 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "economy/KVShop.h"
+#include "economy/shop/ShopProductIds.h"
+#include "economy/store/IShop.h"
+#include "economy/store/ProductSubscription.h"
 #include "economy/vip/DeviceClock.h"
 #include "framework/analytics/IAnalytics.h"
 #include "framework/analytics/IUserPropertyManager.h"
@@ -89,18 +93,57 @@ bool VipService::IsLifetimeVip() { return Credit(CreditVIPLifetime) > 0 || Credi
 
 bool VipService::HasActiveSubscription() { return Credit(CreditSubscription) > 0; }
 
-// The products are only ever looked at through their presence: without a store none is set.
 std::shared_ptr<const Economy::ProductSubscription> VipService::GetSubscriptionProduct() {
     if (IsLifetimeVip()) return nullptr;
     return HasTrial() ? trialSubscription : monthlySubscription;
 }
 
-// Without a trial product there is no trial to offer.
-bool VipService::HasTrial() { return false; }
+// Without a trial product (the products not set up) there is no trial to offer.
+bool VipService::HasTrial() { return trialSubscription && trialSubscription->PurchaseCount == 0; }
+
+bool VipService::UsesAndroidSubscriptions() {
+    // The engine runs on Linux only; the Android ids are for a build that runs on Android.
+    return false;
+}
+
+void VipService::InitializeSubscriptionProducts(const std::vector<std::string>& productIds) {
+    allPlatformSubscriptions.clear();
+    const auto shop = KVShop::Shop();
+    for (const auto& id : productIds)
+        allPlatformSubscriptions[id] =
+            shop ? std::dynamic_pointer_cast<const Economy::ProductSubscription>(shop->GetProduct(id)) : nullptr;
+}
+
+void VipService::InitializeSubscriptionProducts() {
+    const bool android = UsesAndroidSubscriptions();
+    std::vector<std::string> ids;
+    if (android)
+        ids.assign(ShopProductIds::AndroidPossibleSubscriptions.begin(),
+                   ShopProductIds::AndroidPossibleSubscriptions.end());
+    else
+        ids.assign(ShopProductIds::IosPossibleSubscriptions.begin(), ShopProductIds::IosPossibleSubscriptions.end());
+    InitializeSubscriptionProducts(ids);
+    auto entry = [this](const char* id) -> std::shared_ptr<const Economy::ProductSubscription> {
+        const auto found = allPlatformSubscriptions.find(id);
+        return found == allPlatformSubscriptions.end() ? nullptr : found->second;
+    };
+    monthlySubscription =
+        entry(android ? ShopProductIds::AndroidMonthlySubscription : ShopProductIds::IosMonthlySubscription);
+    trialSubscription = entry(android ? ShopProductIds::AndroidMonthlySubscriptionWithTrial
+                                      : ShopProductIds::IosMonthlySubscriptionWithTrial);
+}
+
+void VipService::InitializeLifetimeProducts() {
+    const auto shop = KVShop::Shop();
+    vipLifetime_ = shop ? shop->GetProduct(ShopProductIds::VipLifetime) : nullptr;
+}
 
 std::optional<SubscriptionInfo> VipService::SubscriptionInfoOf(
-    const std::shared_ptr<const Economy::ProductSubscription>&) {
-    return std::nullopt;
+    const std::shared_ptr<const Economy::ProductSubscription>& product) {
+    if (!product) return std::nullopt;
+    const auto record = product->Product();
+    if (!record) return std::nullopt;
+    return deps_.readSubscriptionInfo ? deps_.readSubscriptionInfo(*record) : Platform::ReadSubscriptionInfo(*record);
 }
 
 bool VipService::TryLogSubscriptionStatusAnalytics(const std::optional<SubscriptionInfo>& info) {

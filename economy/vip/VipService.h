@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/vip/VipDailyReward.h"
+#include "platform/store/StoreSubscriptionInfo.h"
 #include "startup/services/DisposableService.h"
 #include "startup/services/IVipService.h"
 
@@ -19,19 +20,12 @@ class IUserPropertyManager;
 namespace Quintara::Economy::Vip {
 
 // What the store says of one subscription: each flag true, false or not answered.
-struct SubscriptionInfo {
-    std::string productId;
-    std::optional<bool> isExpired;
-    std::optional<bool> isSubscribed;
-    std::optional<bool> isCancelled;
-    std::optional<bool> isFreeTrial;
-    std::string purchaseDate;  // "yyyy/MM/dd"
-    std::string transactionId;
-};
+using SubscriptionInfo = Platform::StoreSubscriptionInfo;
 
 // Every player is VIP in this edition; the lifetime and subscription answers come from the
-// credits. No store exists, so the subscription and lifetime products stay unset and nothing here
-// reaches through one.
+// credits. The subscription and lifetime products are the shop's, once set up (a start-up that
+// sells calls the Initialize operations); the store's word on a subscription comes from its
+// store record through the platform.
 class VipService : public IVipService {
 public:
     static constexpr const char* CreditVIPLifetime = "kCreditVIPLifetime";
@@ -50,6 +44,8 @@ public:
         std::shared_ptr<KVKit::IUserPropertyManager> userProperties;
         std::shared_ptr<KVKit::IAnalytics> analytics;
         std::function<std::string()> gameUserId;  // none: no id, so no remote grant
+        // A subscription's information from its store record; none: the platform's reader.
+        std::function<std::optional<SubscriptionInfo>(const Platform::StoreProduct&)> readSubscriptionInfo;
     };
 
     explicit VipService(Dependencies dependencies);
@@ -66,7 +62,7 @@ public:
     static std::string GetSubscriptionAnalyticsStatus(const SubscriptionInfo& info);
 
     std::shared_ptr<const Economy::KVProduct> VipLifetime() const override { return vipLifetime_; }
-    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    std::shared_ptr<Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
     void SubscriptionProductBought(const std::string& productId) override;
     void OnLifetimeProductBought() override;
     bool IsVip() override { return true; }
@@ -83,6 +79,15 @@ public:
     bool HasActiveSubscription() override;
 
     void InitializeDailyReward() { dailyReward.Initialize(); }
+    // The subscription products the service knows: the shop's product of each id, kept as none
+    // when it is missing or no subscription; a repeated id keeps its last entry.
+    void InitializeSubscriptionProducts(const std::vector<std::string>& productIds);
+    // The platform's possible subscriptions, then its monthly and trial products from them.
+    void InitializeSubscriptionProducts();
+    // The lifetime product: the shop's "kProductVIPLifetime".
+    void InitializeLifetimeProducts();
+    // Whether the platform's subscription ids are Android's (else iOS's, as on every other platform).
+    static bool UsesAndroidSubscriptions();
     // Remote VIP: the game user id is listed, exactly, in "FirebaseUserIds" of the record
     // "VipGiverRemoteConfig". Every missing piece means no grant.
     void UpdateRemoteVipStatus();

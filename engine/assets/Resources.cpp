@@ -44,6 +44,17 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) {
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> Resources::ResolvePicture(std::string_view path) {
+    if (!BundleReader::IsSafeEntryName(path)) {
+        Debug::LogError("[Resources] Refused resource path '" + std::string(path) + "'");
+        return std::nullopt;
+    }
+    std::filesystem::path file = Root() / (std::string(path) + ".png");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+    return std::nullopt;
+}
+
 bool Resources::Exists(std::string_view path) { return Resolve(path).has_value(); }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

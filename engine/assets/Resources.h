@@ -23,6 +23,8 @@ public:
     static bool Exists(std::string_view path);
     // The file that `path` resolves to, if any.
     static std::optional<std::filesystem::path> Resolve(std::string_view path);
+    // The picture resource at `path`: its ".png" file, if any (the same paths are refused).
+    static std::optional<std::filesystem::path> ResolvePicture(std::string_view path);
     // The texts of the ".json" files directly in `folder`, in the order of their names, each with
     // its resource path ("folder/name"); a missing folder gives none, a file that cannot be read is left out.
     static std::vector<std::pair<std::string, std::string>> LoadAllTexts(std::string_view folder);

@@ -364,13 +364,16 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     }
     if (entry.version != texture.Version()) {
         texture.UsePixels([&](const std::uint32_t* argb) {
-            if (entry.halvings == 0) {
+            if (texture.filterMode == FilterMode::Point) {
                 SDL_UpdateTexture(entry.texture, nullptr, argb, texture.Width() * 4);
                 return;
             }
+            // Filtered: clear pixels take their visible neighbours' colour, so that an edge drawn
+            // at a scale between whole pixels does not darken (a seam between two stretches).
             int w = 0, h = 0;
-            const auto halved = TextureLevels::Halve(argb, texture.Width(), texture.Height(), entry.halvings, w, h);
-            SDL_UpdateTexture(entry.texture, nullptr, halved.data(), w * 4);
+            auto pixels = TextureLevels::Halve(argb, texture.Width(), texture.Height(), entry.halvings, w, h);
+            TextureLevels::BleedIntoClear(pixels, w, h);
+            SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4);
         });
         entry.version = texture.Version();
     }

@@ -61,4 +61,29 @@ std::vector<std::uint32_t> Halve(const std::uint32_t* argb, int width, int heigh
     return pixels;
 }
 
+void BleedIntoClear(std::vector<std::uint32_t>& argb, int width, int height) {
+    if (width <= 0 || height <= 0 || argb.size() < std::size_t(width) * std::size_t(height)) return;
+    const std::vector<std::uint32_t> source = argb;  // neighbours as they were, not as bled
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            if ((source[at] >> 24) != 0) continue;
+            std::uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                    const std::uint32_t p = source[std::size_t(sy) * std::size_t(width) + std::size_t(sx)];
+                    const std::uint32_t pa = p >> 24;
+                    a += pa;
+                    r += ((p >> 16) & 0xFF) * pa;
+                    g += ((p >> 8) & 0xFF) * pa;
+                    b += (p & 0xFF) * pa;
+                }
+            }
+            if (a > 0) argb[at] = ((r + a / 2) / a) << 16 | ((g + a / 2) / a) << 8 | ((b + a / 2) / a);
+        }
+    }
+}
+
 }  // namespace Engine::TextureLevels

@@ -22,5 +22,11 @@ int HalvedSize(int size, int halvings);
 std::vector<std::uint32_t> Halve(const std::uint32_t* argb, int width, int height, int halvings, int& outWidth,
                                  int& outHeight);
 
+// Gives every clear pixel (alpha 0) next to a visible one the colour of its visible neighbours,
+// weighted by their alpha, keeping it clear. A filtered draw blends an edge pixel with the clear
+// ones beside it: with their colour the edge keeps its own instead of darkening towards the black
+// a clear pixel usually holds (which shows as a seam where two stretches of a picture meet).
+void BleedIntoClear(std::vector<std::uint32_t>& argb, int width, int height);
+
 }  // namespace TextureLevels
 }  // namespace Engine

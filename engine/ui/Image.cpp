@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/GameObject.h"
@@ -83,14 +84,26 @@ void Image::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
             bo *= k;
             t *= k;
         }
-        const float xs[4] = {rect.x, rect.x + l, rect.xMax() - r, rect.xMax()};
-        const float ys[4] = {rect.y, rect.y + bo, rect.yMax() - t, rect.yMax()};
+        // The pieces' edges on the screen, each rounded to a whole pixel once: neighbouring pieces
+        // share their edge exactly, so no seam opens and none overlaps at any scale.
+        const ScreenRect whole = args.canvas.CanvasToScreen(rect);
+        const float s = args.canvas.ScaleFactor();
+        const float xs[4] = {std::round(whole.x), std::round(whole.x + l * s),
+                             std::round(whole.x + whole.width - r * s), std::round(whole.x + whole.width)};
+        // Screen y runs down: the bottom edge of the rectangle is the largest.
+        const float ys[4] = {std::round(whole.y + whole.height), std::round(whole.y + whole.height - bo * s),
+                             std::round(whole.y + t * s), std::round(whole.y)};
         const float us[4] = {0, b.left, native.x - b.right, native.x};
         const float vs[4] = {0, b.bottom, native.y - b.top, native.y};
+        const Sprite* drawn = DrawnSprite();
         for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col)
-                DrawPart(renderer, args.canvas, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
-                         {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]}, tint);
+            for (int col = 0; col < 3; ++col) {
+                const ScreenRect piece{xs[col], ys[row + 1], xs[col + 1] - xs[col], ys[row] - ys[row + 1]};
+                if (piece.width <= 0 || piece.height <= 0) continue;
+                renderer.DrawTexture(
+                    *drawn->GetTexture(),
+                    drawn->SourceRect({us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}), piece, tint);
+            }
         return;
     }
 

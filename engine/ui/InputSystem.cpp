@@ -42,6 +42,10 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             break;
         // Mouse events that SDL synthesises from touch are skipped: the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_MIDDLE) {
+                middleDown_ = true;
+                SeeMouse({event.button.x * mouseScaleX_, event.button.y * mouseScaleY_});
+            }
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
                 Queue(PointerAction::Down, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_},
@@ -49,6 +53,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_MIDDLE)
+                middleDown_ = false;
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
                 Queue(PointerAction::Up, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_},
@@ -63,6 +69,9 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                const Vector2 at{event.motion.x * mouseScaleX_, event.motion.y * mouseScaleY_};
+                if (middleDown_ && haveMousePosition_) middleDragQueued_ += at - mousePosition_;
+                SeeMouse(at);
                 Queue(PointerAction::Move, {event.motion.x * mouseScaleX_, event.motion.y * mouseScaleY_},
                       kMousePointerId);
             }
@@ -131,6 +140,12 @@ void InputSystem::OnWindowLifeCycle(std::uint8_t windowEvent) {
 
 void InputSystem::Queue(PointerAction action, Vector2 position, std::int64_t pointerId) {
     queued_.push_back({pointerId, action, position});
+    if (pointerId == kMousePointerId) SeeMouse(position);
+}
+
+void InputSystem::SeeMouse(Vector2 position) {
+    haveMousePosition_ = true;
+    mousePosition_ = position;
 }
 
 void InputSystem::InjectPointerDown(Vector2 p, std::int64_t id) { Queue(PointerAction::Down, p, id); }
@@ -175,6 +190,7 @@ void InputSystem::BeginFrame() {
     queued_.clear();
     backThisFrame_ = backQueued_;
     wheelThisFrame_ = std::exchange(wheelQueued_, 0.0f);
+    middleDragThisFrame_ = std::exchange(middleDragQueued_, Vector2::zero());
     // Fingers lifted last frame are gone; the others stand still until a sample moves them.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_) {

@@ -94,12 +94,19 @@ public:
     // The wheel's turn this frame in notches (fractions from smooth wheels and touchpads), positive
     // away from the user; 0 when it did not turn.
     float WheelDelta() const { return wheelThisFrame_; }
+    // How far the mouse moved this frame with its middle button held (window pixels, y down); the
+    // middle button moves views and is no pointer of the UI.
+    Vector2 MiddleDragDelta() const { return middleDragThisFrame_; }
+    // Where the mouse was last seen over the window (window pixels), once it has been seen.
+    bool HasMousePosition() const { return haveMousePosition_; }
+    Vector2 MousePosition() const { return mousePosition_; }
     bool QuitRequested() const { return quitRequested_; }
     // The life-cycle changes read since the last call, in order.
     std::vector<ApplicationEvent> TakeApplicationEvents() { return std::exchange(applicationEvents_, {}); }
 
 private:
     void Queue(PointerAction action, Vector2 position, std::int64_t pointerId);
+    void SeeMouse(Vector2 position);
     void OnWindowLifeCycle(std::uint8_t windowEvent);
     bool Captured(const PointerSample& sample);
 
@@ -121,6 +128,11 @@ private:
     bool paused_ = false;
     std::vector<ApplicationEvent> applicationEvents_;
     bool mouseDown_ = false;
+    bool middleDown_ = false;
+    Vector2 middleDragQueued_;
+    Vector2 middleDragThisFrame_;
+    bool haveMousePosition_ = false;
+    Vector2 mousePosition_;
     float mouseScaleX_ = 1.0f;
     float mouseScaleY_ = 1.0f;
     float pixelWidth_ = 0.0f;

@@ -10,8 +10,14 @@ namespace Engine {
 std::uint64_t RawImage::ComputeVisualKey() const {
     VisualKey key;
     key.Add(Graphic::ComputeVisualKey()).Add(texture.get()).Add(uvRect);
+    if (tileSize) key.Add(*tileSize);
     if (texture) key.Add(texture->Version()).Add(texture->filterMode);
     return key.Value();
+}
+
+Rect RawImage::ShownUv(Vector2 rectSize) const {
+    if (!tileSize || tileSize->x <= 0 || tileSize->y <= 0) return uvRect;
+    return {uvRect.x, uvRect.y, rectSize.x / tileSize->x, rectSize.y / tileSize->y};
 }
 
 void RawImage::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
@@ -22,11 +28,12 @@ void RawImage::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
         renderer.FillRect(dest, tint);
         return;
     }
-    if (uvRect.width <= 0 || uvRect.height <= 0) return;
+    const Rect uv = ShownUv(args.rect.size());
+    if (uv.width <= 0 || uv.height <= 0) return;
     const float w = static_cast<float>(texture->Width());
     const float h = static_cast<float>(texture->Height());
     // One draw per repetition of the texture the uv rectangle covers (at most a few hundred).
-    const float u0 = uvRect.x, v0 = uvRect.y, u1 = uvRect.xMax(), v1 = uvRect.yMax();
+    const float u0 = uv.x, v0 = uv.y, u1 = uv.xMax(), v1 = uv.yMax();
     const int firstU = static_cast<int>(std::floor(u0)), lastU = static_cast<int>(std::ceil(u1)) - 1;
     const int firstV = static_cast<int>(std::floor(v0)), lastV = static_cast<int>(std::ceil(v1)) - 1;
     if (static_cast<long>(lastU - firstU + 1) * (lastV - firstV + 1) > 256) return;
@@ -37,9 +44,9 @@ void RawImage::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
             if (a1 <= a0 || b1 <= b0) continue;
             // The piece of the texture (origin top left) and where it lands in the rectangle.
             const ScreenRect source{(a0 - tu) * w, (1.0f - (b1 - tv)) * h, (a1 - a0) * w, (b1 - b0) * h};
-            const ScreenRect piece{dest.x + (a0 - u0) / uvRect.width * dest.width,
-                                   dest.y + (v1 - b1) / uvRect.height * dest.height,
-                                   (a1 - a0) / uvRect.width * dest.width, (b1 - b0) / uvRect.height * dest.height};
+            const ScreenRect piece{dest.x + (a0 - u0) / uv.width * dest.width,
+                                   dest.y + (v1 - b1) / uv.height * dest.height, (a1 - a0) / uv.width * dest.width,
+                                   (b1 - b0) / uv.height * dest.height};
             renderer.DrawTexture(*texture, source, piece, tint);
         }
     }

@@ -69,6 +69,9 @@ void UiSystem::ProcessInput() {
         SDL_GetWindowSize(window_, &w, &h);
         input_.SetWindowMetrics(w, h, renderer_.Width(), renderer_.Height());
         if (!input_.PollSdlEvents()) Application::Quit();
+        // A resize read among the events counts from this frame on: the frame's updates (the safe
+        // area's, the layouts') already see the new size.
+        Canvas::SetScreenSize(renderer_.Width(), renderer_.Height());
     }
     Runtime* runtime = runtime_ != nullptr ? runtime_ : Runtime::Current();
     for (ApplicationEvent event : input_.TakeApplicationEvents())

@@ -283,6 +283,14 @@ void KVApp::OnScreenSizeChanged() { ScreenSizeChangedEvent.Invoke(); }
 
 void KVApp::ShowSplashScreen(std::string_view templateName) { KVLoadingScreenManager::WaitScreen(0.0f, templateName); }
 
+void KVApp::CreatePushNotifications(const std::shared_ptr<IKVAppComponent>& auth) {
+    const auto& create = factories_.PushNotifications;
+    PushNotifications =
+        Build("KVPushNotifications",
+              create ? std::function<std::shared_ptr<IKVAppComponent>()>([&] { return create(auth); }) : nullptr);
+    KVAppLifecycleManager::CreateIfMissing().RegisterModule(PushNotifications);
+}
+
 void KVApp::SetModuleFactories(KVAppModuleFactories factories) { factories_ = std::move(factories); }
 
 void KVApp::SetBuildScenes(std::vector<KVBuildScene> scenes) { buildScenes_ = std::move(scenes); }
@@ -303,7 +311,7 @@ void KVApp::ResetForTesting() {
     factories_ = {};
     buildScenes_.clear();
     for (auto* slot : {&DLC, &PrivacyPolicy, &Session, &AudioAnalyticsHandler, &Auth, &SaveArchive, &LocalSave, &Audio,
-                       &Clocks, &Social, &Login, &Rating})
+                       &Clocks, &Social, &Login, &Rating, &PushNotifications})
         slot->reset();
     CloudStorage.reset();
     CloudSave.reset();

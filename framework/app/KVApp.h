@@ -73,6 +73,9 @@ public:
     static void ForceScreenResizeEvent();
     static void OnScreenSizeChanged();
     static void ShowSplashScreen(std::string_view templateName);
+    // Builds the push-token module over `auth` with its factory (a placeholder without one) and
+    // registers it as a module. Nothing calls it in this edition, so there is no push module.
+    static void CreatePushNotifications(const std::shared_ptr<IKVAppComponent>& auth);
 
     // A new object named after T, kept across scene loads, with a T on it.
     template <class T>
@@ -119,6 +122,8 @@ public:
     static inline std::shared_ptr<IKVAppComponent> Social;
     static inline std::shared_ptr<IKVAppComponent> Login;
     static inline std::shared_ptr<IKVAppComponent> Rating;
+    // Null unless CreatePushNotifications ran.
+    static inline std::shared_ptr<IKVAppComponent> PushNotifications;
     // Built with the modules but not life-cycle modules; null when their factories are absent or fail.
     static inline std::shared_ptr<Quintara::Accounts::ICloudStorage> CloudStorage;
     static inline std::shared_ptr<Quintara::Accounts::ICloudSaveServices> CloudSave;

@@ -50,6 +50,8 @@ struct KVAppModuleFactories {
     Create Social;
     Create Login;
     Create Rating;
+    // The push-token module over the authentication module, for KVApp::CreatePushNotifications.
+    std::function<std::shared_ptr<IKVAppComponent>(const std::shared_ptr<IKVAppComponent>& auth)> PushNotifications;
 
     // The analytics facade as the sink of user properties (experiments, creation date); may be empty.
     std::shared_ptr<IUserPropertyManager> UserProperties;

@@ -160,7 +160,7 @@ std::string WebRequests::EscapePathSegment(std::string_view segment) {
     return escaped;
 }
 
-void WebRequests::OpenURL(const std::string& url) { Engine::Application::OpenURL(url); }
+bool WebRequests::OpenURL(const std::string& url) { return Engine::Application::OpenURL(url); }
 
 void WebRequests::SetHttpClient(std::shared_ptr<Engine::HttpClient> client) {
     ClientState& state = Clients();

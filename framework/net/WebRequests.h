@@ -68,7 +68,7 @@ public:
     // "." and ".." are escaped too, so that no value can move the request to another path.
     static std::string EscapePathSegment(std::string_view segment);
 
-    void OpenURL(const std::string& url) override;
+    bool OpenURL(const std::string& url) override;
 
     // The client the requests go through. Without one installed, a client of its own is made on
     // first use and updated by the poll hook of the current frame loop.

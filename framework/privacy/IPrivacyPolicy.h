@@ -10,8 +10,9 @@ public:
     virtual bool HasConsented() const = 0;
     // Records an answer (also one equal to the stored answer): stored, logged and reported.
     virtual void SetConsent(bool agree) = 0;
-    virtual void OpenPrivacyPolicy() = 0;
-    virtual void OpenTermsOfService() = 0;
+    // Open the page with the system's handler; false when it could not be opened.
+    virtual bool OpenPrivacyPolicy() = 0;
+    virtual bool OpenTermsOfService() = 0;
 };
 
 }  // namespace KVKit

@@ -94,7 +94,7 @@ void PrivacyPolicy::SetConsent(bool agree) {
     analytics_->LogPrivacyConsentChanged(previous, consentState_);
 }
 
-void PrivacyPolicy::OpenPage(const std::string& link) {
+bool PrivacyPolicy::OpenPage(const std::string& link) {
     const std::string language(Engine::Application::LanguageName(Engine::Application::GetSystemLanguage()));
     std::string address;
     try {
@@ -102,19 +102,23 @@ void PrivacyPolicy::OpenPage(const std::string& link) {
     } catch (const std::exception& e) {
         // A custom link that is not a valid format opens nothing rather than a broken address.
         LogManagement::LogError(kSource, std::string("The page's link cannot be formatted: ") + e.what());
-        return;
+        return false;
     }
-    webRequests_->OpenURL(address);
+    return webRequests_->OpenURL(address);
 }
 
-void PrivacyPolicy::OpenPrivacyPolicy() {
-    OpenPage(privacyPolicyCustomUrl_ ? privacyPolicyCustomUrl_->PRIVACY_POLICY_URL() : DEFAULT_PRIVACY_POLICY_URL);
+bool PrivacyPolicy::OpenPrivacyPolicy() {
+    const bool opened =
+        OpenPage(privacyPolicyCustomUrl_ ? privacyPolicyCustomUrl_->PRIVACY_POLICY_URL() : DEFAULT_PRIVACY_POLICY_URL);
     analytics_->LogPrivacyPolicyOpened();
+    return opened;
 }
 
-void PrivacyPolicy::OpenTermsOfService() {
-    OpenPage(privacyPolicyCustomUrl_ ? privacyPolicyCustomUrl_->TERMS_OF_SERVICE_URL() : DEFAULT_TERMS_OF_SERVICE_URL);
+bool PrivacyPolicy::OpenTermsOfService() {
+    const bool opened = OpenPage(privacyPolicyCustomUrl_ ? privacyPolicyCustomUrl_->TERMS_OF_SERVICE_URL()
+                                                         : DEFAULT_TERMS_OF_SERVICE_URL);
     analytics_->LogTermsOfServiceOpened();
+    return opened;
 }
 
 }  // namespace KVKit

@@ -37,8 +37,8 @@ public:
 
     bool HasConsented() const override { return consentState_ == UserConsentState::Accepted; }
     void SetConsent(bool agree) override;
-    void OpenPrivacyPolicy() override;
-    void OpenTermsOfService() override;
+    bool OpenPrivacyPolicy() override;
+    bool OpenTermsOfService() override;
     UserConsentState ConsentState() const { return consentState_; }
 
     void Initialize() override;
@@ -52,7 +52,7 @@ public:
 
 private:
     UserConsentState LoadState();
-    void OpenPage(const std::string& link);
+    bool OpenPage(const std::string& link);
     void StopTimeLimit();
 
     std::shared_ptr<IUserConsentSolver> userConsentSolver_;

@@ -13,6 +13,8 @@
 #include "framework/notifications/KVNotificationSystem.h"
 #include "framework/pool/KVInstanceManager.h"
 #include "framework/remoteconfig/RemoteConfigSystem.h"
+#include "framework/ui/CameraResizer.h"
+#include "framework/ui/SpriteManager.h"
 
 // Named on the link line of every program that links framework_testsupport, so the linker keeps
 // this file although no code refers to it.
@@ -37,4 +39,8 @@ extern "C" const bool quintara_framework_test_resets = Engine::Testing::TestRese
     KVKit::KVNotificationSystem::ResetForTesting();
     // The game-services client, made with the trusted authorities of its first use.
     KVKit::WebRequests::SetHttpClient(nullptr);
+    // The screen adaptation's statics: the camera resizer's event and the sprite size chosen.
+    KVKit::CameraResizer::OnCameraAdjusted = {};
+    KVKit::CameraResizer::instance = nullptr;
+    KVKit::SpriteManager::ResetForTesting();
 });

@@ -11,6 +11,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Screen.h"
 #include "framework/errors/ArgumentException.h"
 #include "framework/log/LogManagement.h"
 #include "framework/util/Extensions.h"
@@ -66,6 +68,33 @@ std::optional<fs::path> PackagedFile(std::string_view filePath) {
 std::string Utils::DataPath() { return Engine::Application::PackagedDataPath().string(); }
 
 std::string Utils::defaultStreamingAssets() { return DataPath() + "/StreamingAssets/"; }
+
+std::string Utils::androidStreamingAssets() { return "jar:file://" + DataPath() + "!/assets/"; }
+
+std::string Utils::iosStreamingAssets() { return DataPath() + "/Raw/"; }
+
+Engine::Camera* Utils::camera() { return Engine::Camera::main(); }
+
+Engine::Vector2 Utils::GetCameraExtents() {
+    const Engine::Camera* main = camera();
+    if (main == nullptr) {
+        Engine::Debug::Log("No main camera!");
+        return {};
+    }
+    const float height = static_cast<float>(Engine::Screen::height());
+    const float size = main->orthographicSize;
+    return {height > 0 ? size * static_cast<float>(Engine::Screen::width()) / height : 0.0f, size};
+}
+
+Engine::Vector2 Utils::GetCameraBoundsMin() {
+    const Engine::Camera* main = camera();
+    return (main != nullptr ? main->Position() : Engine::Vector2{}) - GetCameraExtents();
+}
+
+Engine::Vector2 Utils::GetCameraBoundsMax() {
+    const Engine::Camera* main = camera();
+    return (main != nullptr ? main->Position() : Engine::Vector2{}) + GetCameraExtents();
+}
 
 std::string Utils::TranslateBaseFolder(BaseFolder baseFolder) {
     switch (baseFolder) {

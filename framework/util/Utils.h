@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+class Camera;
+}
 
 namespace KVKit {
 
@@ -24,11 +29,25 @@ public:
     static bool IsEditorPlatform() { return false; }
     static bool IsRunningUnitTests() { return false; }
     static int GetiOSVersion() { return 0; }
+    // The scene's main camera, or null.
+    static Engine::Camera* camera();
+    // Half the main camera's visible width and height in world units: (orthographic size *
+    // screen width / screen height, orthographic size). Without a main camera (the engine's
+    // cameras are all orthographic) it logs that and gives (0, 0).
+    static Engine::Vector2 GetCameraExtents();
+    // The main camera's position less, or plus, its extents.
+    static Engine::Vector2 GetCameraBoundsMin();
+    static Engine::Vector2 GetCameraBoundsMax();
 
     // ---- paths and files ----------------------------------------------------------------------
     // The packaged data folder, and the packaged read-only files beneath it ("/StreamingAssets/").
     static std::string DataPath();
     static std::string defaultStreamingAssets();
+    // Where the packaged read-only files lie on a phone: inside the Android package
+    // ("jar:file://<data>!/assets/") and in the iOS bundle ("<data>/Raw/"). This desktop build
+    // reads its own from defaultStreamingAssets.
+    static std::string androidStreamingAssets();
+    static std::string iosStreamingAssets();
     static std::string TranslateBaseFolder(BaseFolder baseFolder);
     // Joins with exactly one separator (one trailing and one leading separator are dropped).
     static std::string MergePath(std::string_view path1, std::string_view path2);
@@ -67,6 +86,28 @@ public:
     static std::string ConcatenateAsCamelCase(const std::vector<std::string>& stringArray);
     static std::string SnakeToCamelCase(std::string_view s);
     static float ParseFloatString(std::string_view stringValue, float defaultValue);
+
+    // ---- enumerations -------------------------------------------------------------------------
+    // An enumeration's members are named by a table type: any type with a static array `Names`
+    // of {member, name} pairs (the stored enumerations' EnumNames<E> are such tables). Names
+    // match exactly.
+    // The member named by the text and true; otherwise the enumeration's default value and false.
+    template <class Names, class T>
+    static bool TryParse(std::string_view enumValueStr, T& returnValue) {
+        for (const auto& [member, name] : Names::Names)
+            if (enumValueStr == name) {
+                returnValue = member;
+                return true;
+            }
+        returnValue = T{};
+        return false;
+    }
+    // The member named by the text, or defaultValue.
+    template <class Names, class T>
+    static T ToEnum(std::string_view enumValueStr, T defaultValue) {
+        T value{};
+        return TryParse<Names>(enumValueStr, value) ? value : defaultValue;
+    }
 
     // ---- command line -------------------------------------------------------------------------
     static void SetCommandLineArgs(std::vector<std::string> args);

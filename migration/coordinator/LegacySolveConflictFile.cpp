@@ -62,7 +62,7 @@ LegacySolveConflictFile::LegacySolveConflictFile(std::shared_ptr<LegacyDatabaseF
         CountCompleted(LevelProgressDaoMigration::ConvertToLevelProgressDao(legacyDatabase->TablesCache));
     packProgression_ = CountCompleted(PackProgressDaoMigration::ConvertToPackProgressDao(
         legacyDatabase->TablesCache, [](const std::string&) { return false; }));
-    MigrationCoordinator::Report().Append(
+    MigrationCoordinator::Report().Log(
         "[LegacySolveConflictFile] -> Level Progression: " + std::to_string(levelProgression_) +
         ", PackProgression: " + std::to_string(packProgression_));
 }
@@ -88,13 +88,7 @@ KVKit::Task<void> LegacySolveConflictFile::ApplySave() {
     services.setLanguage = [staged](const std::string& language) { staged->language = language; };
     // A package is bought when the credit the save brings, or today's, is above zero.
     services.packageOwned = [credits = services.credits](const std::string& packageId) {
-        const auto creditName = Economy::PackageCredits::GetPackageCreditName(packageId);
-        if (!creditName) return false;
-        try {
-            return credits->GetCreditValue(*creditName) > 0;
-        } catch (const std::out_of_range&) {
-            return false;
-        }
+        return Economy::PackageCredits::IsCreditAboveZero(packageId, credits.get());
     };
     co_await PersistenceParser::MigrateCredits(*legacyDatabase, services);
     co_await PersistenceParser::MigrateDatabase(*legacyDatabase, staged->database, services);

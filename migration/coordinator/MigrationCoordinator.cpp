@@ -274,6 +274,7 @@ void MigrationCoordinator::Discard() {
 }
 
 KVKit::Task<void> MigrationCoordinator::RunPostInitializationMigration() {
+    Report().ResumeStopwatch();
     auto database = GameDatabase();
     co_await GameInitialization::ReportCurrentTask("Migration: Running Post Initialization Fixes...");
     // The daily repairs and the replay of the bought days need the daily campaign; without one

@@ -4,17 +4,16 @@
 #include <exception>
 #include <unordered_map>
 
-#include "economy/KVShop.h"
 #include "economy/softcurrency/PackageCredits.h"
 #include "engine/core/Debug.h"
 #include "framework/util/TextFormat.h"
 #include "migration/legacy/MigrationFailures.h"
+#include "nonogram/board/NonogramBoardSerializer.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/dao/CompletedSurveyDao.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "persistence/dao/WhatsNewSeenDao.h"
 #include "persistence/files/PersistentOperationQueue.h"
-#include "nonogram/board/NonogramBoardSerializer.h"
 
 namespace Quintara::Migration {
 namespace {
@@ -52,17 +51,6 @@ std::string GridText(const JsonHelper::Node& mode) {
     if (!mode.contains("grid")) return {};
     const auto& grid = mode["grid"];
     return grid.is_string() ? grid.get<std::string>() : grid.dump();
-}
-
-bool PackageCreditAboveZero(const std::string& packageId) {
-    const auto creditName = Economy::PackageCredits::GetPackageCreditName(packageId);
-    const auto credits = Economy::KVShop::Credits();
-    if (!creditName || !credits) return false;
-    try {
-        return credits->GetCreditValue(*creditName) > 0;
-    } catch (const std::out_of_range&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -260,7 +248,7 @@ std::vector<Persistence::PackProgressDao> PackProgressDaoMigration::ConvertToPac
         progress.Id = id;
         progress.Completed = TokenIs(*document, finished, "true");
         progress.IsNew = TokenIs(*document, isNew, "true");
-        progress.Bought = owned ? owned(id) : PackageCreditAboveZero(id);
+        progress.Bought = owned ? owned(id) : Economy::PackageCredits::IsCreditAboveZero(id);
         rows.push_back(std::move(progress));
     }
     return rows;

@@ -129,36 +129,36 @@ void PersistenceMigratedMigration::Migrate(const LegacyFields& dataSource, const
             if (field.field_name == "locale") {
                 row.Locale = Unquoted(field.content);
                 if (setLanguage) setLanguage(row.Locale);
-                report.Append("[Localization][Locale] = " + row.Locale);
+                report.Log("[Localization][Locale] = " + row.Locale);
             } else if (field.field_name == "fallbackLocale") {
                 row.LocaleFallback = Unquoted(field.content);
-                report.Append("[Localization][LocaleFallback] = " + row.LocaleFallback);
+                report.Log("[Localization][LocaleFallback] = " + row.LocaleFallback);
             }
         }
         for (const auto& field : dataSource) {
             if (field.file_name != "PrivacyPolicyConsent") continue;
             if (field.field_name == "hasUserConsent") {
                 row.PrivacyHasUserConsent = field.content == "true";
-                report.Append("[PrivacyPolice][PrivacyHasUserConsent] = " + TrueOrFalse(row.PrivacyHasUserConsent));
+                report.Log("[PrivacyPolice][PrivacyHasUserConsent] = " + TrueOrFalse(row.PrivacyHasUserConsent));
             } else if (field.field_name == "hasUserResponse") {
                 row.PrivacyHasUserResponse = field.content == "true";
-                report.Append("[PrivacyPolice][PrivacyHasUserResponse] = " + TrueOrFalse(row.PrivacyHasUserResponse));
+                report.Log("[PrivacyPolice][PrivacyHasUserResponse] = " + TrueOrFalse(row.PrivacyHasUserResponse));
             }
         }
         for (const auto& field : dataSource) {
             if (field.file_name != "CloudSaveData") continue;
             if (field.field_name == "userInfo") {
                 row.UserInfo = field.content;
-                report.Append("[CloudSaveData][UserInfo] = " + row.UserInfo);
+                report.Log("[CloudSaveData][UserInfo] = " + row.UserInfo);
             } else if (field.field_name == "syncing") {
                 row.CloudSaveSync = field.content == "true";
-                report.Append("[CloudSaveData][CloudSaveSync] = " + TrueOrFalse(row.CloudSaveSync));
+                report.Log("[CloudSaveData][CloudSaveSync] = " + TrueOrFalse(row.CloudSaveSync));
             }
         }
         for (const auto& field : dataSource)
             if (field.file_name == "ToggleDataList" && field.field_name == "Toggles") {
                 row.Toggles = field.content;
-                report.Append("[Toggles][Toggles] = " + row.Toggles);
+                report.Log("[Toggles][Toggles] = " + row.Toggles);
                 break;
             }
         PersistentOperationQueue::Enqueue(database, row);
@@ -188,7 +188,7 @@ std::vector<Persistence::DailyBoughtDao> DailyBoughtMigration::GenerateDailyBoug
         Persistence::DailyBoughtDao row;
         row.Id = name;
         rows.push_back(row);
-        report.Append("[DailyBoughtDao][" + name + "] added to intermediary data");
+        report.Log("[DailyBoughtDao][" + name + "] added to intermediary data");
     }
     return rows;
 }
@@ -228,8 +228,8 @@ KVKit::Task<void> DailyBoughtMigration::Migrate(const Database& database, Migrat
         const auto purchase = daily->BuyDailyLevel(date, false);
         if (purchase != Campaign::DailyLevelPurchase::Bought && purchase != Campaign::DailyLevelPurchase::AlreadyBought)
             throw std::runtime_error("The bought daily '" + row.Id + "' could not be marked bought.");
-        report.Append("[DailyBoughtDao][" + std::to_string(date.Year) + "-" + std::to_string(date.Month) + "-" +
-                      std::to_string(date.Day) + "] level marked as bought");
+        report.Log("[DailyBoughtDao][" + std::to_string(date.Year) + "-" + std::to_string(date.Month) + "-" +
+                   std::to_string(date.Day) + "] level marked as bought");
     }
     database->ClearTable<Persistence::DailyBoughtDao>();
 }

@@ -7,13 +7,13 @@
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "nonogram/board/ICrashReporter.h"
 #include "nonogram/board/MatrixLibrary.h"
 #include "nonogram/clues/ClassicLineClue.h"
 #include "nonogram/clues/ExpertLineClue.h"
 #include "nonogram/levels/ExpertLevelConfig.h"
 #include "nonogram/signals/NonogramCellChangeAttemptSignal.h"
 #include "startup/services/GameServices.h"
+#include "startup/services/ICrashReporter.h"
 #include "startup/signals/ISignalDispatcher.h"
 
 namespace Quintara::Nonogram {
@@ -194,7 +194,7 @@ void NonogramBoard::ClearWin() {
 void NonogramBoard::ReportAmbiguousSolution() const {
     std::string message = AmbiguousLevelError;
     message.replace(message.find("{0}"), 3, LevelId(levelConfig_));
-    const auto reporter = ServiceLocator::GameServices::GetService<ICrashReporter>();
+    const auto reporter = ServiceLocator::GameServices::GetService<Services::ICrashReporter>();
     if (!reporter) {
         Engine::Debug::LogError("[NonogramBoard] " + message);
         return;

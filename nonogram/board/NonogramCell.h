@@ -49,9 +49,10 @@ public:
     bool IsSolved() const { return IsPainted() == shouldBePainted_; }
     bool IsExplicitlySolved() const { return IsStateCorrect(state_); }
     bool IsExplicitlyWrong() const;
+    // What SetState would answer for that state now, without changing or announcing anything.
+    CellChangeResult Decide(NonogramCellState newState) const;
 
 private:
-    CellChangeResult Decide(NonogramCellState newState) const;
     void Dispatch(CellChangeResult result) const;
     void SetSignalDispatcher() const { Dispatch(CellChangeResult::Success); }
 

@@ -55,6 +55,7 @@ public:
     void IncentivizedAdRequested(const std::string&) override {}
     void IncentivizedAdBegan(const std::string&) override {}
     void IncentivizedAdFinished(const std::string&) override {}
+    void RecordPurchase(const StoreProduct&, MarketingPurchaseKind) override {}
 };
 
 }  // namespace Platform

@@ -94,6 +94,10 @@ public:
     void IncentivizedAdRequested(const std::string& partner) override { Note("requested " + partner); }
     void IncentivizedAdBegan(const std::string& partner) override { Note("began " + partner); }
     void IncentivizedAdFinished(const std::string& partner) override { Note("finished " + partner); }
+    // "purchase <product id>" or "subscription <product id>".
+    void RecordPurchase(const StoreProduct& record, MarketingPurchaseKind kind) override {
+        Note((kind == MarketingPurchaseKind::Subscription ? "subscription " : "purchase ") + record.Id);
+    }
     std::vector<std::string> calls;
     bool failing = false;
 

@@ -8,7 +8,7 @@
 namespace Platform::Testing {
 
 // A share sheet that records what it was handed and answers as scripted: at once with `answer`,
-// or, with `holdAnswer`, when the test calls Answer.
+// or, with `holdAnswer`, when the test calls Answer. It says it exists unless `available` is false.
 class ScriptedShareSheet : public IShareSheet {
 public:
     struct Shown {
@@ -18,7 +18,9 @@ public:
     std::vector<Shown> shown;
     Result answer = Result::Shared;
     bool holdAnswer = false;
+    bool available = true;
 
+    bool IsAvailable() const override { return available; }
     void Share(const std::string& text, const std::vector<std::string>& filePaths,
                std::function<void(Result)> onResult) override {
         shown.push_back({text, filePaths});

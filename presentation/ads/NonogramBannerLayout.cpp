@@ -4,8 +4,13 @@
 #include "economy/KVShop.h"
 #include "economy/softcurrency/CreditsNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectAnchors.h"
 #include "platform/ads/IBannerAds.h"
+#include "presentation/art/UiStyle.h"
+#include "presentation/views/ScreenKit.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
 
@@ -31,6 +36,26 @@ void SetOffsetMin(Engine::RectTransform& rect, Engine::Vector2 offsetMin) {
 }
 
 }  // namespace
+
+NonogramBannerLayout& NonogramBannerLayout::Build(Engine::GameObject& parent, Engine::GameObject& nonBannerArea) {
+    auto* strip = Engine::GameObject::Create("BannerStrip", &parent);
+    Engine::RectAnchors::FillWidth(strip->rectTransform, Engine::TextAnchor::LowerCenter, 0);
+    strip->AddComponent<Engine::LayoutElement>();
+    // The strip is as high as its layout element's minimum, which the record sets.
+    strip->AddComponent<Engine::ContentSizeFitter>()->verticalFit = Engine::ContentSizeFitter::FitMode::MinSize;
+    // What stands where the ad network draws its banner: the banner's white background.
+    auto& placeholder = UI::Stretched(*strip, "BannerPlaceholder");
+    UI::Fill(placeholder, Engine::Color::white(), true);
+    // A thin rule parts it from the screen above.
+    auto& rule = UI::Element(placeholder, "Rule", {}, {});
+    Engine::RectAnchors::FillWidth(rule.rectTransform, Engine::TextAnchor::UpperCenter, 4);
+    UI::Fill(rule, Art::UiStyle::GridLine);
+    placeholder.SetActive(false);
+    auto* layout = strip->AddComponent<NonogramBannerLayout>();
+    layout->NonBannerAreaRectTransform = Engine::Ref<Engine::GameObject>(&nonBannerArea);
+    layout->BannerPlaceholder = Engine::Ref<Engine::GameObject>(&placeholder);
+    return *layout;
+}
 
 void NonogramBannerLayout::Awake() {
     ReadRecord();

@@ -35,6 +35,10 @@ public:
 
     static inline bool IsBannerActive = false;
 
+    // The strip across the foot of `parent`, hidden, with this component on it; `nonBannerArea`
+    // is the screen above it, which gives the strip its room when a banner shows.
+    static NonogramBannerLayout& Build(Engine::GameObject& parent, Engine::GameObject& nonBannerArea);
+
     void SetBanner(Campaign::CampaignType campaignProgressionType);
     void ActiveBanner(bool active);
     // Keeps the area's left offset and lifts its bottom edge by the strip's height.

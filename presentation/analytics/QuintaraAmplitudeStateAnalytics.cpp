@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,12 +12,13 @@
 #include "analytics/senders/AmplitudeAnalytics.h"
 #include "engine/core/PlayerPrefs.h"
 #include "framework/app/KVApp.h"
+#include "framework/notifications/KVNotificationSystem.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
+#include "framework/time/DateTimeTicks.h"
 #include "framework/util/TextFormat.h"
 #include "persistence/dao/LevelProgressDao.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/sql/IDatabase.h"
-#include "framework/time/DateTimeTicks.h"
 #include "presentation/ostrellocalization/Localization.h"
 #include "startup/services/GameServices.h"
 
@@ -137,6 +139,24 @@ void TotalLevelsFinished::Send() {
     if (!database) return;
     SetProperty(Properties::TOTAL_LEVELS_FINISHED,
                 std::to_string(Persistence::LevelProgressDao::GetTotalLevelAttempts(*database)));
+}
+
+void CrownNumber::Send(int completedPackages) {
+    SetProperty(Properties::CROWNS_NUMBER, std::to_string(completedPackages));
+}
+
+void NotificationState::Send() {
+    bool allowed = false;
+    try {
+        allowed = KVKit::KVNotificationSystem::instance().isNotificationAllowed();
+    } catch (const std::exception&) {
+        // Not configured: nothing can be shown, so nothing is allowed.
+    }
+    SetProperty(Properties::NOTIFICATION_STATE, allowed ? "1" : "0");
+}
+
+void ProgressionConfigId::Send(int progressionVersions) {
+    SetProperty(Properties::PROGRESSION_CONFIG_ID, std::to_string(progressionVersions));
 }
 
 void TotalPowerUpsUsed::Report() {

@@ -75,6 +75,24 @@ struct TotalLevelsFinished {
     static void Send();
 };
 
+// "crowns_number": the completed packages of the classic, expert and daily campaigns that exist,
+// as the caller counts them (Campaign::CampaignLib::GetCurrentCrowns).
+struct CrownNumber {
+    static void Send(int completedPackages);
+};
+
+// "notification_state": "1" when the local notification system allows notifications, else "0"
+// (also when the system cannot be made).
+struct NotificationState {
+    static void Send();
+};
+
+// "progression_config_id": the classic campaign's progression version plus the expert
+// campaign's, each counted by the caller only when that campaign is registered.
+struct ProgressionConfigId {
+    static void Send(int progressionVersions);
+};
+
 // "total_powerups_used": counts one more powerup use and sends the lifetime count.
 struct TotalPowerUpsUsed {
     static void Report();

@@ -51,6 +51,7 @@ const std::vector<std::string_view>& UiSpriteNames::All() {
         Star,
         Crown,
         CrownEmpty,
+        CrownLarge,
         Sparkle,
         PowerupScatterReveal,
         PowerupRandomLine,

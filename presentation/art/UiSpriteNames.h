@@ -44,6 +44,7 @@ struct UiSpriteNames {
     static constexpr std::string_view Star = "star";
     static constexpr std::string_view Crown = "crown";             // a completed package
     static constexpr std::string_view CrownEmpty = "crown-empty";  // the same in grey: not yet
+    static constexpr std::string_view CrownLarge = "crown-large";  // the same at the size the map's crown flies at
     static constexpr std::string_view Sparkle = "sparkle";         // glyph, white: one particle of the star effect
     static constexpr std::string_view PowerupScatterReveal = "powerup-scatter-reveal";
     static constexpr std::string_view PowerupRandomLine = "powerup-random-line";

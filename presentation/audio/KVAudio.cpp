@@ -188,8 +188,8 @@ bool KVAudio::CanPlaySound(const KVAudioConfigEntry& entry, bool additively) {
     if (handles.capacity() < INITIAL_HANDLES_LIST_SIZE) handles.reserve(INITIAL_HANDLES_LIST_SIZE);
     const int live = static_cast<int>(handles.size());
     if (!additively) return live == 0;
-    // `simultaneous` is the most copies that sound at once (a value below 1 counts as 1).
-    if (live >= std::max(1, entry.simultaneous)) return false;
+    // Refused only past `simultaneous` live copies, so up to `simultaneous` + 1 overlap.
+    if (live > entry.simultaneous) return false;
     if (entry.cooldown > 0) {
         const auto last = activeCooldowns.find(entry.soundName);
         if (last != activeCooldowns.end() && entry.cooldown > (Engine::Time::time - last->second) * 1000.0)

@@ -5,8 +5,8 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testsupport/LogCapture.h"
 #include "presentation/audio/KVAudio.h"
@@ -64,9 +64,12 @@ struct AdmissionCase {
 TEST_F(KVAudioTest, AdmitsPlaysByOverlapLimitAndCooldown) {
     const std::vector<AdmissionCase> cases = {
         {"non-additive while one lives", "", {{0, false, true}, {0, false, false}}},
-        {"limit 1 never overlaps", R"("simultaneous": 1)", {{0, true, true}, {0, true, false}}},
-        {"limit 2 overlaps twice", R"("simultaneous": 2)", {{0, true, true}, {0, true, true}, {0, true, false}}},
-        {"limit below 1 counts as 1", R"("simultaneous": 0)", {{0, true, true}, {0, true, false}}},
+        {"limit 1 overlaps itself twice", R"("simultaneous": 1)", {{0, true, true}, {0, true, true}, {0, true, false}}},
+        {"limit 2 lets three overlap",
+         R"("simultaneous": 2)",
+         {{0, true, true}, {0, true, true}, {0, true, true}, {0, true, false}}},
+        {"limit 0 plays one copy", R"("simultaneous": 0)", {{0, true, true}, {0, true, false}}},
+        {"a negative limit plays none", R"("simultaneous": -1)", {{0, true, false}}},
         {"cooldown holds a replay",
          R"("simultaneous": 3, "cooldown": 250)",
          {{0, true, true}, {0.2, true, false}, {0.1, true, true}}},

@@ -302,8 +302,8 @@ std::set<std::string> KeysLookedUpByScreens() {
                                                 "startup/boot/GameInitializationGraphics.cpp",
                                                 "startup/boot/PopupDownloadDLC.h", "startup/boot/PopupDownloadDLC.cpp"};
     for (const char* folder :
-         {"screens/popups",   "screens/tutorial",    "screens/shop",     "screens/map",     "screens/levelselect",
-          "screens/buypack",  "screens/special", "screens/daily",    "screens/menubar", "screens/notifications",
+         {"screens/popups",   "screens/tutorial", "screens/shop",     "screens/map",     "screens/levelselect",
+          "screens/buypack",  "screens/special",  "screens/daily",    "screens/menubar", "screens/notifications",
           "screens/surprise", "screens/settings", "screens/cloud",    "screens/support", "puzzle/hud",
           "puzzle/lives",     "puzzle/powerups",  "puzzle/endscreen", "tutorial/first",  "tutorial/levels",
           "screens/erase",    "screens/vip",      "puzzle/skiplevel", "screens/survey",  "screens/rating",
@@ -373,12 +373,20 @@ TEST(GeneralTexts, EveryKeyTheScreensLookUpHasAUsableTextInEveryLanguage) {
             const bool timeLeft = key == "SurpriseLevelTimerLocaleKey";
             // The share message takes the store link.
             const bool link = key == "ShareMessage_v1_LocaleKey";
+            // A locked menu button's toast takes the stars that open it, the expert offer the stars
+            // it spares the player.
+            const bool stars = key == "MainMenuSpecialLockedLocaleKey" || key == "MainMenuSurpriseLockedLocaleKey" ||
+                               key == "PopupExpertPurchaseNotEnoughStarsLocaleKey";
+            // The pause popup's daily title takes the level's month and day.
+            const bool day = key == "PopupPauseCurrentDailyLevelLocaleKey";
             const std::vector<KVKit::FormatArg> values = progress   ? std::vector<KVKit::FormatArg>{"37"}
                                                          : link     ? std::vector<KVKit::FormatArg>{"https://q.example"}
                                                          : bestTime ? std::vector<KVKit::FormatArg>{"1:02:03"}
                                                          : levelNumber ? std::vector<KVKit::FormatArg>{"07"}
                                                          : coins       ? std::vector<KVKit::FormatArg>{"600"}
                                                          : timeLeft    ? std::vector<KVKit::FormatArg>{"2d 03:04:05"}
+                                                         : day         ? std::vector<KVKit::FormatArg>{"March 05"}
+                                                         : stars       ? std::vector<KVKit::FormatArg>{"10"}
                                                                        : std::vector<KVKit::FormatArg>{};
             std::string shown;
             EXPECT_NO_THROW(shown = KVKit::TextFormat::Format(*text, values)) << key << ": " << *text;

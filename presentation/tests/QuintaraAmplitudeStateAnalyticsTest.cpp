@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "analytics/KVAnalytics.h"
+#include "engine/core/Runtime.h"
+#include "framework/notifications/KVNotificationSystem.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
@@ -144,4 +146,23 @@ TEST_F(QuintaraAmplitudeStateAnalyticsTest, CountersAndStateProperties) {
     OstrelLocalization::UI::Localization::SetCurrentLanguage("de");
     QAA::GameLanguage::Send();
     EXPECT_EQ(PropertyValues("game_language"), (std::vector<std::string>{"en", "de"}));
+}
+
+// The crowns and the progression versions are sent as the callers count them; the notification
+// state is "0" while the notification system cannot be made, then follows the player's switch.
+TEST_F(QuintaraAmplitudeStateAnalyticsTest, CrownsProgressionVersionAndNotificationState) {
+    QAA::CrownNumber::Send(0);
+    QAA::CrownNumber::Send(3);
+    EXPECT_EQ(PropertyValues("crowns_number"), (std::vector<std::string>{"0", "3"}));
+    QAA::ProgressionConfigId::Send(2);
+    EXPECT_EQ(PropertyValues("progression_config_id"), std::vector<std::string>{"2"});
+
+    QAA::NotificationState::Send();  // not configured
+    Engine::Runtime runtime;         // the notification system lives on an object
+    KVKit::KVNotificationSystem::Configure(
+        {nullptr, nullptr, Quintara::Analytics::KVAnalytics::SharedInstance(), true});
+    QAA::NotificationState::Send();
+    KVKit::KVNotificationSystem::instance().DisableNotifications();
+    QAA::NotificationState::Send();
+    EXPECT_EQ(PropertyValues("notification_state"), (std::vector<std::string>{"0", "1", "0"}));
 }

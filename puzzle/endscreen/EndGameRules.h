@@ -58,9 +58,6 @@ struct EndGameRules {
     static LevelSelectStep LevelSelectStepFor(bool packageCompleted, bool firstTimeCompletingPackage);
     // Whether the package-finished event goes out on the way: only when this level finished it.
     static bool SendsPackageFinished(bool firstTimeCompletingPackage) { return firstTimeCompletingPackage; }
-
-    // Whether an interstitial ad is shown before a button's flow: never in this edition (no ads).
-    static bool CanShowInterstitial() { return false; }
 };
 
 }  // namespace Quintara::Nonogram

@@ -7,6 +7,7 @@
 #include "engine/anim/TimelineDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -28,6 +29,7 @@
 #include "presentation/timeline/RevealImageExtensionTrack.h"
 #include "presentation/timeline/TextTrack.h"
 #include "presentation/views/ScreenKit.h"
+#include "puzzle/endscreen/EndGameAdWidgets.h"
 #include "puzzle/endscreen/EndGameCueTrack.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
 #include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
@@ -45,20 +47,25 @@ using Engine::TextAnchor;
 
 namespace {
 
-constexpr float kPicture = 480.0f;
+// The picture's side: as large as the level's card leaves between the name and the times on the
+// shortest panel the canvas gives (its height never falls below the reference's less the safe area).
+constexpr float kPicture = 600.0f;
 // The director's names of the reveal clip's references.
 constexpr const char* kRevealHolder = "EndGame.RevealHolder";
 constexpr const char* kRevealMask = "EndGame.RevealMask";
 constexpr const char* kRevealColoured = "EndGame.RevealColoured";
 
-// The panel's parts down from its top, each a gap under the one above: the package's card, the
-// level's card, the reward chip and the unlocked package's card. They keep their places while the
-// reward or the unlocked package is hidden.
-constexpr float kTopHudHeight = 240, kResultsHeight = 880, kRewardHeight = 100, kUnlockHeight = 240;
+// The panel's parts: from its top the package's card and the level's card; from its bottom the
+// buttons and, over them, the reward chip. The level's card takes the height between, so nothing
+// leaves an empty band on any screen's height. The unlocked package's card, when it shows at the
+// sequence's end, stands over the foot of the level's card just above the reward chip. Each keeps
+// its place while the reward or the unlocked package is hidden.
+constexpr float kTopHudHeight = 240, kRewardHeight = 100, kUnlockHeight = 240, kButtonsHeight = 160;
 constexpr float kTopHudTop = UiStyle::ScreenMargin;
 constexpr float kResultsTop = kTopHudTop + kTopHudHeight + UiStyle::ScreenMargin;
-constexpr float kRewardTop = kResultsTop + kResultsHeight + UiStyle::Space1;
-constexpr float kUnlockTop = kRewardTop + kRewardHeight + UiStyle::Space1;
+constexpr float kRewardBottom = UiStyle::ScreenMargin + kButtonsHeight + UiStyle::Space3;
+constexpr float kResultsBottom = kRewardBottom + kRewardHeight + UiStyle::Space3;
+constexpr float kUnlockBottom = kRewardBottom + kRewardHeight + UiStyle::Space1;
 
 // A card across the panel less the screen margins, `top` below the panel's top.
 Engine::GameObject& Card(Engine::GameObject& parent, const std::string& name, float top, float height) {
@@ -181,10 +188,20 @@ void BuildTopHud(Engine::GameObject& panel, NonogramEndGame& screen) {
     Label(counter, "Slash", {20, 0}, {24, 64}, UiStyle::CounterSize, UiStyle::InkSoft, Face::Bold).text = "/";
     top->totalLevels = &Label(counter, "Total", {66, 0}, {70, 64}, UiStyle::CounterSize, UiStyle::InkSoft, Face::Bold);
     top->totalLevels->alignment = Engine::TextAnchor::MiddleLeft;
+
+    // In the progress bar's place on a surprise level: the season's score with this win.
+    auto& score = Element(card, "EventScore", {}, {});
+    RectAnchors::FillWidth(score.rectTransform, TextAnchor::LowerCenter, 72,
+                           {.left = side, .right = side, .bottom = 32});
+    LocalizedLabel(score, "Label", "SurpriseLevelScoreLocaleKey", {-90, 0}, {240, 64}, UiStyle::BodySize,
+                   UiStyle::InkSoft, Face::Bold);
+    top->eventScoreText = &Label(score, "Score", {80, 0}, {140, 64}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold);
+    score.SetActive(false);
+    top->eventScoreContainer = &score;
 }
 
 // The share button at the picture card's top right, its prize under it; it shows itself only
-// when sharing pays a prize.
+// where the platform has a share sheet and sharing pays a prize.
 void BuildShare(Engine::GameObject& card) {
     auto& holder = Element(card, "ScreenShare", {}, {180, 240});
     PinAt(holder, TextAnchor::UpperRight, {-20, -10});
@@ -201,7 +218,11 @@ void BuildShare(Engine::GameObject& card) {
 }
 
 void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::TimelineDirector& master) {
-    auto& card = Card(panel, "LevelResultsInfo", kResultsTop, kResultsHeight);
+    auto& card = Element(panel, "LevelResultsInfo", {}, {});
+    RectAnchors::Fill(
+        card.rectTransform,
+        {.left = UiStyle::ScreenMargin, .right = UiStyle::ScreenMargin, .top = kResultsTop, .bottom = kResultsBottom});
+    SpriteImage(card, UiSpriteNames::Panel, UiStyle::Board);
     auto* results = card.AddComponent<EndGameLevelResultsInfoGraphics>();
     screen.resultsInfoGraphics = results;
     // From the top: the expert levels' header, the level's name, the picture; the times at the foot.
@@ -215,7 +236,8 @@ void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::Ti
     results->endImageHeaderExpert = &header;
 
     // The picture: its silhouette, and over it a mask growing from the bottom over the colours.
-    auto& box = Element(card, "ImageBox", {0, 60}, {kPicture + 32, kPicture + 32});
+    // Centred in the room between the name (120 from the card's top) and the times (210 from its foot).
+    auto& box = Element(card, "ImageBox", {0, (210 - 120) / 2.0f}, {kPicture + 32, kPicture + 32});
     results->endImageBox = &SpriteImage(box, UiSpriteNames::Chip, UiStyle::Background);
     auto& frame = Element(box, "Picture", {0, 0}, {kPicture, kPicture});
     auto& silhouette = Stretched(frame, "Static");
@@ -267,29 +289,41 @@ void BuildResults(Engine::GameObject& panel, NonogramEndGame& screen, Engine::Ti
 }
 
 void BuildReward(Engine::GameObject& panel, NonogramEndGame& screen) {
-    auto& area = Element(panel, "RewardArea", {}, {400, kRewardHeight});
-    PinAt(area, TextAnchor::UpperCenter, {0, -kRewardTop});
+    auto& area = Element(panel, "RewardArea", {}, {900, kRewardHeight});
+    PinAt(area, TextAnchor::LowerCenter, {0, kRewardBottom});
     screen.rewardArea = &area;
-    auto& coins = Element(area, "SoftCurrency", {0, 0}, {300, 100});
+    // Each kind of reward says what it is at the left of its chip.
+    constexpr float chipX = 130, captionX = -236;
+    auto group = [&](const std::string& name, const std::string& captionKey) -> Engine::GameObject& {
+        auto& g = Element(area, name, {0, 0}, {900, kRewardHeight});
+        auto& caption = LocalizedLabel(g, "Caption", captionKey, {captionX, 2}, {440, 56}, UiStyle::BodySize,
+                                       UiStyle::InkSoft, Face::Bold);
+        caption.alignment = TextAnchor::MiddleRight;
+        return g;
+    };
+    auto& coins = group("SoftCurrency", "EndGameRewardLocaleKey");
     screen.scRewardParent = &coins;
     Engine::GameObject* icon = nullptr;
     screen.rewardValueText =
-        &CounterChip(coins, "Reward", {0, 0}, 260, UiSpriteNames::Coin, "\u25CF", UiStyle::Gold, &icon);
+        &CounterChip(coins, "Reward", {chipX, 0}, 260, UiSpriteNames::Coin, "\u25CF", UiStyle::Gold, &icon);
     screen.coinsFrom = icon;
-    auto& brain = Element(area, "BrainPoints", {0, 0}, {300, 100});
+    auto& brain = group("BrainPoints", "EndGameBrainPointsLocaleKey");
     screen.brainPointsReward =
-        &CounterChip(brain, "Points", {0, 0}, 260, UiSpriteNames::Star, "\u2605", UiStyle::Accent);
+        &CounterChip(brain, "Points", {chipX, 0}, 260, UiSpriteNames::Star, "\u2605", UiStyle::Accent);
     brain.SetActive(false);
     screen.brainPointsRewardParent = &brain;
-    auto& erase = Element(area, "ErasePoints", {0, 0}, {300, 100});
+    auto& erase = group("ErasePoints", "EndGameEventPointsLocaleKey");
     screen.eraseModePointsRewardText =
-        &CounterChip(erase, "Points", {0, 0}, 260, UiSpriteNames::Star, "\u2605", UiStyle::Accent);
+        &CounterChip(erase, "Points", {chipX, 0}, 260, UiSpriteNames::Star, "\u2605", UiStyle::Accent);
     erase.SetActive(false);
     screen.eraseModePointsRewardParent = &erase;
 }
 
 void BuildUnlock(Engine::GameObject& panel, NonogramEndGame& screen, Engine::TimelineDirector& unlock) {
-    auto& card = Card(panel, "PackUnlock", kUnlockTop, kUnlockHeight);
+    auto& card = Element(panel, "PackUnlock", {}, {});
+    RectAnchors::FillWidth(card.rectTransform, TextAnchor::LowerCenter, kUnlockHeight,
+                           {.left = UiStyle::ScreenMargin, .right = UiStyle::ScreenMargin, .bottom = kUnlockBottom});
+    SpriteImage(card, UiSpriteNames::Panel, UiStyle::Board);
     card.SetActive(false);
     auto* part = card.AddComponent<EndGamePackUnlockGraphics>();
     screen.packUnlockGraphics = part;
@@ -329,6 +363,9 @@ void BuildUnlock(Engine::GameObject& panel, NonogramEndGame& screen, Engine::Tim
 
 NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
     auto& root = Stretched(parent, "EndGame");
+    // A canvas of its own over the level's controls, the tutorial and its skip button: once it
+    // shows, nothing of the finished level can be reached. The coin flights and popups stay over it.
+    root.AddComponent<Engine::Canvas>()->sortingOrder = SortingOrder;
     auto* screen = root.AddComponent<NonogramEndGame>();
     auto& panel = Stretched(root, "EndGamePanel");
     Fill(panel, UiStyle::Background, true);  // takes every touch meant for the level under it
@@ -373,14 +410,16 @@ NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
     // The buttons side by side along the bottom, from the left: the level selection, then the one
     // way on that the campaign shows (the next level, the calendar or the surprise level's next).
     auto& buttons = Element(panel, "Buttons", {}, {});
+    // The way on takes the row's room past the level selection, so both ends keep the screen margin.
     RectAnchors::FillWidth(
-        buttons.rectTransform, TextAnchor::LowerCenter, 160,
+        buttons.rectTransform, TextAnchor::LowerCenter, kButtonsHeight,
         {.left = UiStyle::ScreenMargin, .right = UiStyle::ScreenMargin, .bottom = UiStyle::ScreenMargin});
-    Stacked<Engine::HorizontalLayoutGroup>(buttons, 10, TextAnchor::MiddleLeft);
-    screen->levelSelectButton =
-        &GlyphTextButton(buttons, "LevelSelectButton", {}, {416, 160}, UiStyle::Secondary, UiSpriteNames::IconLevels,
-                         "EndGameLevelSelectButtonLocaleKey", UiStyle::ButtonSize, UiStyle::Ink);
-    const Engine::Vector2 size{580, 160};
+    Stacked<Engine::HorizontalLayoutGroup>(buttons, UiStyle::Space3, TextAnchor::MiddleLeft).childControlWidth = true;
+    screen->levelSelectButton = &GlyphTextButton(
+        buttons, "LevelSelectButton", {}, {416, kButtonsHeight}, UiStyle::Secondary, UiSpriteNames::IconLevels,
+        "EndGameLevelSelectButtonLocaleKey", UiStyle::ButtonSize, UiStyle::Ink);
+    RowWidth(*screen->levelSelectButton->gameObject(), 416);
+    const Engine::Vector2 size{580, kButtonsHeight};
     screen->nextSceneButton =
         &GlyphTextButton(buttons, "NextButton", {}, size, UiStyle::Primary, UiSpriteNames::IconArrowRight,
                          "EndGameNextButtonLocaleKey", UiStyle::ButtonSize, UiStyle::OnColour);
@@ -390,8 +429,12 @@ NonogramEndGame& EndGameScreen::Build(Engine::GameObject& parent) {
     screen->surpriseLevelNextButton =
         &GlyphTextButton(buttons, "SurpriseNextButton", {}, size, UiStyle::Primary, UiSpriteNames::IconArrowRight,
                          "EndGameNextButtonLocaleKey", UiStyle::ButtonSize, UiStyle::OnColour);
+    for (auto* onward :
+         {screen->nextSceneButton.Get(), screen->calendarButton.Get(), screen->surpriseLevelNextButton.Get()})
+        RowWidth(*onward->gameObject(), size.x, true);
     for (auto* hidden : {screen->calendarButton.Get(), screen->surpriseLevelNextButton.Get()})
         hidden->gameObject()->SetActive(false);
+    EndGameAdWidgets::Build(panel, *screen);
 
     // The coin flight, on a layer over the rest of the panel, dormant with it until it plays.
     auto& coinLayer = Stretched(panel, "CoinLayer");

@@ -21,6 +21,8 @@ public:
     EndGameScreen() = delete;
 
     static constexpr const char* RevealImageTrackName = "Reveal Image Track";
+    // Its canvas: over the level's controls (40 to 70), under the coin flights (90) and popups (100).
+    static constexpr int SortingOrder = 80;
     // The master sequence's moments, in seconds.
     static constexpr double RevealStart = 0.2, RevealEnd = 1.4, TimesAt = 1.5, ProgressAt = 1.8, CoinsAt = 2.6,
                             UnlockAt = 3.0, MasterDuration = 3.4;

@@ -23,6 +23,7 @@ void EndGameTopHudInfoGraphics::Initialize(std::shared_ptr<Campaign::ICampaignPr
     if (barProgressContainer) barProgressContainer->SetActive(false);
     if (starHolder) starHolder->SetActive(false);
     if (dailyInfoContainer) dailyInfoContainer->SetActive(false);
+    if (eventScoreContainer) eventScoreContainer->SetActive(false);
     if (!campaignProgression) return;
     switch (campaignProgression->Type()) {
         case CampaignType::Classic:
@@ -34,6 +35,11 @@ void EndGameTopHudInfoGraphics::Initialize(std::shared_ptr<Campaign::ICampaignPr
             if (dailyDateText && packageResourcesProvider)
                 dailyDateText->text =
                     packageResourcesProvider->GetDailyLevelTitleLocaleKey(levelIndex, *campaignProgression);
+            break;
+        case CampaignType::Surprise:
+            // The card names the event the level was played for.
+            if (packageName) packageName->SetKey(SurpriseTitleLocaleKey);
+            if (eventScoreContainer) eventScoreContainer->SetActive(true);
             break;
         default:
             break;

@@ -20,6 +20,9 @@ namespace Quintara::Nonogram {
 // star counter and the crown of a completed package.
 class EndGameTopHudInfoGraphics : public Engine::Behaviour {
 public:
+    // The card's title on a surprise level, which belongs to no package of its own.
+    static constexpr const char* SurpriseTitleLocaleKey = "SurpriseLevelTitleLocaleKey";
+
     // Scene-supplied.
     Engine::Ref<Engine::GameObject> barProgressContainer;
     Engine::Ref<OstrelLocalization::UI::TextLocalize> packageName;
@@ -32,6 +35,9 @@ public:
     Engine::Ref<Engine::Image> starIcon;
     Engine::Ref<Engine::GameObject> dailyInfoContainer;
     Engine::Ref<Engine::Text> dailyDateText;
+    // A surprise level's season score, where a package shows its progress.
+    Engine::Ref<Engine::GameObject> eventScoreContainer;
+    Engine::Ref<Engine::Text> eventScoreText;
     Engine::Color expertStartTextColor{0.95f, 0.33f, 0.36f, 1.0f};
     Engine::Color classicStarTextColor{1.0f, 0.78f, 0.24f, 1.0f};
 

@@ -3,27 +3,40 @@
 #include <algorithm>
 
 #include "campaigns/IMapCampaignProgression.h"
+#include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/MapSceneArguments.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "campaigns/surprise/SurpriseLevelPersistence.h"
+#include "campaigns/surprise/SurpriseLevelRemoteConfig.h"
+#include "economy/CreditsReasons.h"
 #include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"
+#include "economy/ads/AdvertisementRemoteConfig.h"
+#include "economy/ads/FeedbackAdNotReady.h"
+#include "economy/ads/RewardedAdController.h"
 #include "engine/core/Debug.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "presentation/audio/IBgmController.h"
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/CurrencyToTarget.h"
+#include "presentation/currency/ICurrencyAnimation.h"
 #include "presentation/timeline/DirectorTrack.h"
 #include "presentation/timeline/FillSliderExtensionTrack.h"
 #include "presentation/timeline/RevealImageExtensionTrack.h"
 #include "presentation/timeline/TextTrack.h"
 #include "presentation/timeline/TimelineTrackFinderLib.h"
 #include "puzzle/analytics/PackFinished.h"
-#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
+#include "puzzle/endscreen/EndGameOfferGate.h"
 #include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
 #include "puzzle/endscreen/EndGameScreen.h"
 #include "puzzle/endscreen/EndGameTopHudInfoGraphics.h"
-#include "nonogram/levels/BaseLevelConfig.h"
+#include "screens/popups/FailedActionGraphics.h"
+#include "screens/vip/VipOfferPopupGraphics.h"
+#include "startup/constants/AdLocations.h"
+#include "startup/constants/TutorialConstants.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
 
@@ -34,14 +47,25 @@ using ServiceLocator::GameServices;
 using Timeline::TimelineTrackFinderLib;
 
 namespace {
-constexpr const char* kEndGameInGameLocation = "GameOver|InGame";
-constexpr const char* kEndGameLevelSelectionLocation = "GameOver|LevelSelection";
+const std::string& kEndGameInGameLocation = Constants::AdLocations::EndGameInGameInterstitial;
+const std::string& kEndGameLevelSelectionLocation = Constants::AdLocations::EndGameLevelSelectionInterstitital;
 
 void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 void SetActive(const Engine::Ref<Engine::Button>& button, bool active) {
     if (button) button->gameObject()->SetActive(active);
+}
+// A flow of the screen as a callback that does nothing once the screen is gone.
+std::function<void()> Flow(NonogramEndGame* screen, void (NonogramEndGame::*flow)()) {
+    return [self = Engine::Ref<NonogramEndGame>(screen), flow] {
+        if (self) (self.Get()->*flow)();
+    };
+}
+void OpenAllPerksOffer(std::function<void()> onClose) {
+    auto args = std::make_shared<Vip::VipOfferPopupSceneArgs>();
+    args->BackCallback = std::move(onClose);
+    Vip::VipOfferPopupGraphics::OpenPopup(Vip::VipOfferPopupGraphics::VipOfferType::ShowAllPerks, std::move(args));
 }
 }  // namespace
 
@@ -56,8 +80,37 @@ void NonogramEndGame::SetCompletedLevelsCountWithoutVipOffer(int value) {
 void NonogramEndGame::SetupNextLevelVideoAd() {
     SetActive(videoAdActiveBadge, false);
     SetActive(videoAdInactiveBadge, false);
-    // No rewarded ads exist in this edition: the next level is never locked behind one.
     mustWatchAdForNextLevel = false;
+    auto vip = GameServices::GetService<Economy::Vip::IVipService>();
+    if (!vip || vip->IsVip() || !Economy::Ads::ProgressionAdLockConfig::Load().IsEnabled) return;
+    if (!campaignProgression || campaignProgression->Type() != CampaignType::Classic) return;
+    if (!packageResourcesProvider || packageResourcesProvider->IsVip()) return;
+    const auto next = packageResourcesProvider->GetNextLevelConfigAfterCurrent();
+    if (!next || packageResourcesProvider->GetLevelProgressWithDefault(next->Id).Bought) return;
+    // Without an ad network there is no ad to unlock the level with: it stays open.
+    auto controller = Economy::Ads::RewardedAdController::ForRegisteredAdapter(
+        Constants::AdLocations::ProgressionNextLevelRewardedAdLocation);
+    if (!controller) return;
+    mustWatchAdForNextLevel = true;
+    nextLevelAdController = controller;
+    const Engine::Ref<NonogramEndGame> self(this);
+    adListeners_.push_back(controller->OnFailedToWatchAd.SubscribeScoped([self] {
+        if (self) self->OpenLevelRewardAdFailPopup();
+    }));
+    adListeners_.push_back(controller->OnAdRequestValid.SubscribeScoped([self] {
+        if (!self) return;
+        SetActive(self->videoAdActiveBadge, true);
+        SetActive(self->videoAdInactiveBadge, false);
+    }));
+    adListeners_.push_back(controller->OnAdRequestInvalid.SubscribeScoped([self] {
+        if (!self) return;
+        SetActive(self->videoAdActiveBadge, false);
+        SetActive(self->videoAdInactiveBadge, true);
+    }));
+    if (!controller->IsAvailable()) {
+        SetActive(videoAdInactiveBadge, true);
+        controller->RequestRewardedVideoAd();
+    }
 }
 
 void NonogramEndGame::Initialize(std::shared_ptr<Campaign::ICampaignProgression> campaign,
@@ -151,12 +204,17 @@ void NonogramEndGame::SetupRewardsByGameType() {
         SetActive(rewardArea, true);
         SetActive(scRewardParent, false);
         SetActive(brainPointsRewardParent, true);
+        // The points this win added to the season's score (the level screen added them).
+        const auto surprise = std::dynamic_pointer_cast<Campaign::ISurpriseCampaignProgression>(campaignProgression);
+        const int points = surprise && surprise->RemoteConfig() ? surprise->RemoteConfig()->BrainPoints : 0;
+        if (brainPointsReward) brainPointsReward->text = "+" + std::to_string(points);
+        if (surprise && topHudInfoGraphics && topHudInfoGraphics->eventScoreText)
+            topHudInfoGraphics->eventScoreText->text = std::to_string(surprise->Persistence().CurrentScore());
         return;
     }
     const auto level = board ? board->LevelConfig() : nullptr;
     const int reward = level ? Economy::NonogramRewardLib::GetLevelReward(level->CellCount()) : 0;
-    // No rewarded video exists in this edition; the offer's amount is the level reward again.
-    videoRewardValue = reward;
+    videoRewardValue = level ? Economy::NonogramRewardLib::GetLevelVideoAdReward(level->CellCount()) : 0;
     if (!IsFirstTimeCompleting) {
         SetActive(rewardArea, false);
         return;
@@ -306,26 +364,29 @@ void NonogramEndGame::DisableCurrencyAudioSource() {
     if (currencyHolder) currencyHolder->SetHolderValue(Economy::SoftCurrencyLib::GetCurrentSoftCurrency(), true);
 }
 
-void NonogramEndGame::TryToShowOffersWithCallback(void (NonogramEndGame::*callback)(), const char* adLocation) {
-    // Every player is VIP (no offer) and no interstitial is ever ready in this edition.
-    if (EndGameRules::CanShowInterstitial())
-        Engine::Debug::LogWarning(std::string("[NonogramEndGame] No interstitial to show at ") + adLocation);
-    (this->*callback)();
-}
-
 void NonogramEndGame::OnNextLevelButtonPressed() {
     DisableCurrencyAudioSource();
-    TryToShowOffersWithCallback(&NonogramEndGame::RunNextLevelFlow, kEndGameInGameLocation);
+    if (mustWatchAdForNextLevel) {
+        TryToShowNextLevelRewardedAd();
+        return;
+    }
+    TryToShowOffersWithCallback(Flow(this, &NonogramEndGame::RunNextLevelFlow), kEndGameInGameLocation);
 }
 
 void NonogramEndGame::OnLevelSelectButtonPressed() {
     DisableCurrencyAudioSource();
-    TryToShowOffersWithCallback(&NonogramEndGame::RunLevelSelectFlow, kEndGameLevelSelectionLocation);
+    TryToShowOffersWithCallback(Flow(this, &NonogramEndGame::RunLevelSelectFlow), kEndGameLevelSelectionLocation);
 }
 
 void NonogramEndGame::OnCalendarButtonPressed() {
     DisableCurrencyAudioSource();
-    if (campaignProgression) campaignProgression->GoToLevelSelectScene(packageResourcesProvider);
+    const Engine::Ref<NonogramEndGame> self(this);
+    TryToShowOffersWithCallback(
+        [self] {
+            if (self && self->campaignProgression)
+                self->campaignProgression->GoToLevelSelectScene(self->packageResourcesProvider);
+        },
+        kEndGameInGameLocation);
 }
 
 void NonogramEndGame::OnSurpriseButtonPressed() {
@@ -391,6 +452,165 @@ void NonogramEndGame::OnDestroy() {
     levelSelectClicked_.Unsubscribe();
     calendarClicked_.Unsubscribe();
     surpriseClicked_.Unsubscribe();
+    videoClicked_.Unsubscribe();
+    DisposeAdControllers();
+}
+
+bool NonogramEndGame::CanShowVipOffer() const {
+    return EndGameOfferGate::CanShowVipOffer(packageResourcesProvider ? packageResourcesProvider->Id : std::string());
+}
+
+void NonogramEndGame::TryToShowOffersWithCallback(std::function<void()> callback, const std::string& adLocation) {
+    if (!CanShowVipOffer()) {
+        TryShowAdWithCallback(std::move(callback), adLocation);
+        return;
+    }
+    const Engine::Ref<NonogramEndGame> self(this);
+    OpenAllPerksOffer([self, callback = std::move(callback), adLocation]() mutable {
+        if (self) self->TryShowAdWithCallback(std::move(callback), adLocation);
+    });
+}
+
+Economy::Ads::InterstitialLevel NonogramEndGame::InterstitialLevelNow() const {
+    Economy::Ads::InterstitialLevel level;
+    if (campaignProgression) level.campaignType = campaignProgression->Type();
+    if (packageResourcesProvider) {
+        level.packageId = packageResourcesProvider->Id;
+        level.hasNextLevel = packageResourcesProvider->GetNextLevelConfig() != nullptr;
+    }
+    return level;
+}
+
+void NonogramEndGame::TryShowAdWithCallback(std::function<void()> callback, const std::string& adLocation) {
+    const bool show =
+        Economy::Ads::InterstitialAdController::CanShowInterstitialInCurrentLevel(InterstitialLevelNow()) &&
+        !watchedVideoAd && interstitialAdController && interstitialAdController->IsAvailable();
+    if (!show) {
+        if (callback) callback();
+        return;
+    }
+    Engine::Debug::Log("[NonogramEndGame] An interstitial before the flow at " + adLocation);
+    const Engine::Ref<NonogramEndGame> self(this);
+    interstitialDismissed_ = interstitialAdController->OnAdDismissed.SubscribeScoped([self, callback] {
+        // Once: the handler leaves before the flow runs.
+        if (self) self->interstitialDismissed_.Unsubscribe();
+        if (callback) callback();
+    });
+    interstitialAdController->ShowAd();
+}
+
+void NonogramEndGame::TryToShowNextLevelRewardedAd() {
+    if (nextLevelAdFlowRunning_) return;  // one flow at a time: a second tap waits for the first
+    nextLevelAdFlowRunning_ = true;
+    StartRoutine(NextLevelRewardedAdFlow());
+}
+
+Engine::Routine NonogramEndGame::NextLevelRewardedAdFlow() {
+    auto ready = std::make_shared<bool>(true);
+    if (CanShowVipOffer()) {
+        *ready = false;
+        OpenAllPerksOffer([ready] { *ready = true; });
+    }
+    // Named first (see docs/CONVENTIONS.md, asynchronous work).
+    std::function<bool()> isReady = [ready] { return *ready; };
+    while (!isReady()) co_await Engine::WaitForSeconds(0.1f);
+    nextLevelAdFlowRunning_ = false;
+    auto controller = nextLevelAdController;
+    if (!controller) co_return;
+    const Engine::Ref<NonogramEndGame> self(this);
+    nextLevelWatched_ = controller->OnAdSuccessfullyWatched.SubscribeScoped([self] {
+        if (self) self->AwardAndGoToNextLevel();
+    });
+    if (controller->IsAvailable()) {
+        controller->ShowAd();
+    } else {
+        Economy::Ads::FeedbackAdNotReady::Show();
+        controller->RequestRewardedVideoAd();
+    }
+}
+
+void NonogramEndGame::AwardAndGoToNextLevel() {
+    nextLevelWatched_.Unsubscribe();
+    if (!packageResourcesProvider) return;
+    if (const auto next = packageResourcesProvider->GetNextLevelConfig())
+        packageResourcesProvider->MarkLevelAsBought(next->Id);
+    mustWatchAdForNextLevel = false;
+    RunNextLevelFlow();
+}
+
+void NonogramEndGame::SetupInterstitialAd() {
+    if (interstitialAdController) {
+        Engine::Debug::LogError("Interstitial Ad setup: Interstitial Ad controller already created");
+        return;
+    }
+    interstitialAdController =
+        Economy::Ads::InterstitialAdController::ForRegisteredAdapter(Constants::AdLocations::EndGameInGameInterstitial);
+    if (!interstitialAdController) return;
+    if (Economy::Ads::InterstitialAdController::CanShowInterstitialInCurrentLevel(InterstitialLevelNow()) &&
+        !interstitialAdController->IsAvailable())
+        interstitialAdController->RequestInterstitialAd();
+}
+
+void NonogramEndGame::SetupLevelRewardVideoAd() {
+    if (levelRewardAdController) {
+        Engine::Debug::LogError("Rewarded Ad setup: Rewarded Ad controller already created");
+        return;
+    }
+    SetActive(videoAdButton, false);
+    auto controller =
+        Economy::Ads::RewardedAdController::ForRegisteredAdapter(Constants::AdLocations::EndGameRewardedAdLocation);
+    if (!controller) return;
+    levelRewardAdController = controller;
+    const bool offered =
+        IsFirstTimeCompleting &&
+        !(packageResourcesProvider && packageResourcesProvider->Id == Constants::TutorialConstants::TutorialPackageId);
+    const Engine::Ref<NonogramEndGame> self(this);
+    adListeners_.push_back(controller->OnAdSuccessfullyWatched.SubscribeScoped([self] {
+        if (self) self->AwardLevelRewardAdReward();
+    }));
+    adListeners_.push_back(controller->OnFailedToWatchAd.SubscribeScoped([self] {
+        if (self) self->OpenLevelRewardAdFailPopup();
+    }));
+    adListeners_.push_back(controller->OnAdRequestValid.SubscribeScoped([self, offered] {
+        if (!self || !offered || !self->videoAdButton) return;
+        SetActive(self->videoAdButton, true);
+        self->videoClicked_ = self->videoAdButton->onClick.Subscribe([self] {
+            if (self && self->levelRewardAdController && self->levelRewardAdController->IsAvailable())
+                self->levelRewardAdController->ShowAd();
+        });
+    }));
+    if (offered && !controller->IsAvailable()) controller->RequestRewardedVideoAd();
+}
+
+void NonogramEndGame::AwardLevelRewardAdReward() {
+    watchedVideoAd = true;
+    Economy::SoftCurrencyLib::AwardSoftCurrency(videoRewardValue, Economy::CreditsReasons::RewardedVideoWatched);
+    if (auto coins = GameServices::GetService<Currency::ICurrencyAnimation>())
+        coins->PlayCurrencyEarningAnimation(videoRewardValue, videoAdButton ? videoAdButton->gameObject() : nullptr,
+                                            nullptr);
+    SetActive(videoAdButton, false);
+    videoClicked_.Unsubscribe();
+    // The controller is reporting this very ad: it is disposed and dropped once its report returned.
+    StartRoutine(DropLevelRewardAdController());
+}
+
+Engine::Routine NonogramEndGame::DropLevelRewardAdController() {
+    co_await Engine::NextFrame();
+    if (auto controller = std::move(levelRewardAdController)) controller->Dispose();
+}
+
+void NonogramEndGame::OpenLevelRewardAdFailPopup() {
+    Popups::FailedActionGraphics::OpenPopup(Popups::FailedActionType::Purchase, nullptr);
+}
+
+void NonogramEndGame::DisposeAdControllers() {
+    interstitialDismissed_.Unsubscribe();
+    nextLevelWatched_.Unsubscribe();
+    adListeners_.clear();
+    for (auto* controller : {&interstitialAdController})
+        if (auto c = std::move(*controller)) c->Dispose();
+    for (auto* controller : {&levelRewardAdController, &nextLevelAdController})
+        if (auto c = std::move(*controller)) c->Dispose();
 }
 
 }  // namespace Quintara::Nonogram

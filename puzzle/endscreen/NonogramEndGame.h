@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "economy/ads/InterstitialAdController.h"
 #include "engine/anim/TimelineDirector.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +16,11 @@
 #include "framework/ui/KVBackKeyManager.h"
 #include "puzzle/endscreen/EndGameRules.h"
 #include "puzzle/screen/NonogramEndGameGraphics.h"
+
+namespace Quintara::Economy::Ads {
+class IInterstitialAdController;
+class IRewardedAdController;
+}  // namespace Quintara::Economy::Ads
 
 namespace Quintara::Currency {
 class CurrencyHolderGraphics;
@@ -28,8 +36,10 @@ class EndGameTopHudInfoGraphics;
 // The end-of-level screen of the puzzle scene: set up at level start, filled in with the numbers
 // of the completion at level end, then played as its timeline sequence (the picture revealed,
 // the times, the package's progress and stars, the coins earned flying to the counter, the
-// package unlocked). Its buttons lead to the next level, the level selection or the map. Every
-// player is VIP in this edition, so no ad lock, VIP offer or interstitial stands in their way.
+// package unlocked). Its buttons lead to the next level, the level selection or the map. A player
+// who is not VIP may first meet the full VIP offer and an interstitial, and a classic level after
+// this one may be locked behind a rewarded ad; every player is VIP in this edition, so none of
+// them stands in the way there.
 class NonogramEndGame : public Engine::Behaviour, public NonogramEndGameGraphics {
 public:
     static constexpr const char* CompletedLevelCountWithoutVipOfferKey = "CompletedLevelCountWithoutVipOfferKey";
@@ -98,6 +108,33 @@ public:
     void OnSurpriseButtonPressed();
     void RunNextLevelFlow();
     void RunLevelSelectFlow();
+    // The next level unlocked by the rewarded ad: marked bought, then opened.
+    void AwardAndGoToNextLevel();
+
+    // The offer and ad steps before a button's flow.
+    // Whether the full VIP offer shows now; a yes starts the count of levels without it again.
+    bool CanShowVipOffer() const;
+    // The VIP offer (when it may show), then the interstitial (when one may show), then `callback`.
+    void TryToShowOffersWithCallback(std::function<void()> callback, const std::string& adLocation);
+    void TryShowAdWithCallback(std::function<void()> callback, const std::string& adLocation);
+    // The next button of a level locked behind an ad: the VIP offer first when it may show, then
+    // the ad, or the not-ready toast and a new request.
+    void TryToShowNextLevelRewardedAd();
+    // Set-ups the level screen does not call: the interstitial controller and the reward video.
+    void SetupInterstitialAd();
+    void SetupLevelRewardVideoAd();
+    // The reward video watched: its coins paid and flown, its button and controller gone.
+    void AwardLevelRewardAdReward();
+    void OpenLevelRewardAdFailPopup();
+    const std::shared_ptr<Economy::Ads::IInterstitialAdController>& InterstitialController() const {
+        return interstitialAdController;
+    }
+    const std::shared_ptr<Economy::Ads::IRewardedAdController>& NextLevelAdController() const {
+        return nextLevelAdController;
+    }
+    const std::shared_ptr<Economy::Ads::IRewardedAdController>& LevelRewardAdController() const {
+        return levelRewardAdController;
+    }
 
     // What the last SetupLevelCompletion found.
     bool NewPackageWasUnlocked() const { return newPackageUnlocked_; }
@@ -121,8 +158,10 @@ private:
     void Bind(Engine::Ref<Engine::Button>& button, Engine::Subscription& subscription,
               void (NonogramEndGame::*handler)());
     void DisableCurrencyAudioSource();
-    // The flows run at once: this edition shows neither the VIP offer nor an interstitial.
-    void TryToShowOffersWithCallback(void (NonogramEndGame::*callback)(), const char* adLocation);
+    Engine::Routine NextLevelRewardedAdFlow();
+    Engine::Routine DropLevelRewardAdController();
+    Economy::Ads::InterstitialLevel InterstitialLevelNow() const;
+    void DisposeAdControllers();
     void SendPackageFinished();
     void OpenMap(bool withCompletedPackage);
 
@@ -138,6 +177,13 @@ private:
     int bestSeconds_ = 0;
     KVKit::KVBackKeyManager::Handle backKeyHandle_ = 0;
     Engine::Subscription nextClicked_, levelSelectClicked_, calendarClicked_, surpriseClicked_;
+    std::shared_ptr<Economy::Ads::IInterstitialAdController> interstitialAdController;
+    std::shared_ptr<Economy::Ads::IRewardedAdController> levelRewardAdController;
+    std::shared_ptr<Economy::Ads::IRewardedAdController> nextLevelAdController;
+    Engine::Subscription interstitialDismissed_, videoClicked_;
+    std::vector<Engine::Subscription> adListeners_;
+    Engine::Subscription nextLevelWatched_;
+    bool nextLevelAdFlowRunning_ = false;
 };
 
 }  // namespace Quintara::Nonogram

@@ -103,10 +103,10 @@ void BuildBackground(Engine::GameObject& root) {
         tile(UiSpriteNames::BackgroundPencil, UiStyle::Background, Mix(UiStyle::Background, UiStyle::Accent, 0.22f));
     background->crossToolImage = tile(UiSpriteNames::BackgroundCross, Mix(UiStyle::Background, UiStyle::Danger, 0.05f),
                                       Mix(UiStyle::Background, UiStyle::Danger, 0.22f));
-    // Each tile at its own size in canvas units, drifting slowly: the screen is drawn again only
-    // when the picture has moved by a whole texel, a few times a second.
+    // Each tile at its own size in canvas units on a screen of any shape, drifting slowly: the
+    // screen is drawn again only when the picture has moved by a whole texel, a few times a second.
     const float tileUnits = static_cast<float>(background->defaultImage->Width());
-    image->uvRect = {0, 0, UiStyle::CanvasWidth / tileUnits, UiStyle::CanvasHeight / tileUnits};
+    image->tileSize = Engine::Vector2{tileUnits, tileUnits};
     background->uvAnimationRate = {-0.03f, -0.03f};
     background->SetBackgroundSprite(background->defaultImage);
 }

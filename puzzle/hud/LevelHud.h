@@ -25,6 +25,9 @@ public:
 
     static constexpr float TopBarHeight = 280.0f;
     static constexpr float BottomBarHeight = 300.0f;
+    // The row of buttons standing over the level just above the bottom bar (the skip offer at the
+    // left, the powerups at the right): the board keeps out of it.
+    static constexpr float ButtonRowHeight = 184.0f;
 
     static void Build(Engine::GameObject& canvasRoot, NonogramGraphics& screen);
 };

@@ -1,5 +1,9 @@
 #include "puzzle/hud/NonogramBottomHud.h"
 
+#include "engine/ui/Image.h"
+
+#include "nonogram/signals/NonogramCellChangeAttemptSignal.h"
+#include "nonogram/signals/NonogramLevelReloadedSignal.h"
 #include "nonogram/signals/ToolChangedSignal.h"
 #include "nonogram/signals/ZoomChangedSignal.h"
 #include "presentation/art/UiSpriteNames.h"
@@ -40,11 +44,19 @@ void NonogramBottomHud::Init(INonogramScreen& graphics, INonogramInteractor& int
         crossClicked_ = crossTool->onClick.Subscribe([this] { ToolPointerClick(NonogramToolButtons::Cross); });
     if (undoButton) undoClicked_ = undoButton->onClick.Subscribe([this] { OnUndoButtonPressed(); });
     if (zoomButton) zoomClicked_ = zoomButton->onClick.Subscribe([this] { ToggleZoom(); });
-    RefreshUndoAvailability(interactor.CanUndo());
-    interactor.AddMoveFinishListener(moveFinished_, [this](bool canUndo) { RefreshUndoAvailability(canUndo); });
-    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>())
+    RefreshUndoAvailability();
+    // The flag the move engine sends says a move was kept, not that its undo would change a cell:
+    // the button asks the engine itself, after every move and every change of a cell (the lives
+    // rule's correction, a powerup's reveal, a restart can each take an undo away or give one).
+    interactor.AddMoveFinishListener(moveFinished_, [this](bool) { RefreshUndoAvailability(); });
+    if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) {
         toolChanged_ =
             dispatcher->AddScopedListener<ToolChangedSignal>([this](const ToolChangedSignal*) { RefreshTools(); });
+        cellChanged_ = dispatcher->AddScopedListener<NonogramCellChangeAttemptSignal>(
+            [this](const NonogramCellChangeAttemptSignal*) { RefreshUndoAvailability(); });
+        levelReloaded_ = dispatcher->AddScopedListener<NonogramLevelReloadedSignal>(
+            [this](const NonogramLevelReloadedSignal*) { RefreshUndoAvailability(); });
+    }
     SetupGameMode(mode);
 }
 
@@ -86,8 +98,9 @@ void NonogramBottomHud::SelectPencil() {
     RefreshTools();
 }
 
-void NonogramBottomHud::RefreshUndoAvailability(bool canUndo) {
+void NonogramBottomHud::RefreshUndoAvailability() {
     if (!undoButton) return;
+    const bool canUndo = interactor_ && screenObject_ && interactor_->CanUndoChangeACell();
     undoButton->interactable = canUndo;
     // The backing fades by the button's states; the glyph on it greys with it.
     if (auto* glyph = UI::ButtonGlyph(*undoButton))
@@ -97,7 +110,7 @@ void NonogramBottomHud::RefreshUndoAvailability(bool canUndo) {
 void NonogramBottomHud::OnUndoButtonPressed() {
     if (!interactor_ || !screenObject_) return;
     interactor_->UndoLastMove();
-    RefreshUndoAvailability(interactor_->CanUndo());
+    RefreshUndoAvailability();
 }
 
 void NonogramBottomHud::SetZoom(float scale) {
@@ -118,9 +131,13 @@ void NonogramBottomHud::SetZoom(float scale) {
         dispatcher->Dispatch<ZoomChangedSignal>();
 }
 
-void NonogramBottomHud::ToggleZoom() { SetZoom(zoomScale_ > 1.0f ? 1.0f : ZoomedInScale); }
+void NonogramBottomHud::ToggleZoom() {
+    SetZoom(zoomScale_ > 1.0f ? 1.0f : (zoom_ && screenObject_ ? zoom_->ZoomedInScale() : ZoomedInScale));
+}
 
 void NonogramBottomHud::EnableHud(bool enable) {
+    // The bar's backing goes with its buttons: an empty bar would stay as a blank band.
+    if (auto* backing = GetComponent<Engine::Image>()) backing->SetEnabled(enable);
     // The skip button comes back only when it was shown.
     auto* skip = skipLevelButton.Get();
     for (auto& child : gameObject()->children())
@@ -143,6 +160,8 @@ void NonogramBottomHud::OnDestroy() {
     if (interactor_ && screenObject_) interactor_->RemoveMoveFinishListener(moveFinished_);
     interactor_ = nullptr;
     toolChanged_.Unsubscribe();
+    cellChanged_.Unsubscribe();
+    levelReloaded_.Unsubscribe();
 }
 
 void NonogramBottomHud::SetSkipLevelButtonActive(bool active) {

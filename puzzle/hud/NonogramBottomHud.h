@@ -17,10 +17,11 @@ class NonogramGraphics;
 class UISkipLevelButton;
 
 // The level's tool bar: the pencil and cross tools (the selected one highlighted), the undo button
-// (enabled exactly while a move can be undone) and the zoom button, which switches the board
+// (enabled exactly while an undo would change a cell) and the zoom button, which switches the board
 // between its whole view and the zoomed-in one.
 class NonogramBottomHud : public Engine::Behaviour, public NonogramBottomHudGraphics {
 public:
+    // The zoom control's scale when the zoom view names none.
     static constexpr float ZoomedInScale = 2.0f;
 
     // The tool the player clicked last, shared by every level.
@@ -58,7 +59,8 @@ protected:
 
 private:
     void RefreshTools();
-    void RefreshUndoAvailability(bool canUndo);
+    // Enabled exactly when an undo would change a cell under the current rules.
+    void RefreshUndoAvailability();
     NonogramGraphics* Screen() const;
 
     INonogramScreen* screen_ = nullptr;
@@ -69,7 +71,7 @@ private:
     float zoomScale_ = 1.0f;
     bool skipLevelButtonShown_ = false;
     GameSignals::SignalListenerToken moveFinished_ = GameSignals::SignalListenerToken::New();
-    Engine::Subscription toolChanged_;
+    Engine::Subscription toolChanged_, cellChanged_, levelReloaded_;
     Engine::Subscription pencilClicked_, crossClicked_, undoClicked_, zoomClicked_;
 };
 

@@ -6,15 +6,15 @@
 #include "campaigns/ICampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
 #include "engine/core/Routine.h"
-#include "presentation/ostrellocalization/Localization.h"
 #include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/BaseLevelConfig.h"
+#include "nonogram/signals/NonogramLevelReloadedSignal.h"
+#include "presentation/ostrellocalization/Localization.h"
 #include "puzzle/hud/HudRules.h"
 #include "puzzle/hud/PauseSceneArguments.h"
-#include "nonogram/levels/BaseLevelConfig.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/lives/UIHealthCounter.h"
 #include "puzzle/screen/NonogramGraphics.h"
-#include "nonogram/signals/NonogramLevelReloadedSignal.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -92,7 +92,8 @@ void NonogramTopHud::SetupLevelTitle(const std::shared_ptr<Campaign::ICampaignPr
             line = Localization::GetAndFormat(LevelLocaleKey, {HudRules::LevelNumberText(*index)});
     }
     if (level) {
-        const std::string size = std::to_string(level->Width()) + " \u00D7 " + std::to_string(level->Height());
+        // Written as the level selection writes it.
+        const std::string size = std::to_string(level->Width()) + "x" + std::to_string(level->Height());
         line = line.empty() ? size : line + "  \u00B7  " + size;
     }
     if (levelIndexText) levelIndexText->text = line;

@@ -1,9 +1,14 @@
 #include "puzzle/hud/PauseGraphics.h"
 
+#include "campaigns/ICampaignProgression.h"
 #include "campaigns/PackageResourcesProvider.h"
+#include "engine/ui/TextMarkup.h"
+#include "nonogram/levels/BaseLevelConfig.h"
+#include "presentation/dailylevel/DateTimeLocalization.h"
+#include "presentation/ostrellocalization/Localization.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "puzzle/hud/HudRules.h"
 #include "puzzle/hud/PauseSceneArguments.h"
-#include "nonogram/levels/BaseLevelConfig.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -68,11 +73,33 @@ void PauseGraphics::OnBackKeyPressed() {
 
 void PauseGraphics::Start() {
     if (!titleText || !package_ || !package_->CurrentLevelConfig) return;
-    if (auto index = HudRules::CurrentLevelIndex(*package_)) titleText->text += " " + HudRules::LevelNumberText(*index);
+    const auto index = HudRules::CurrentLevelIndex(*package_);
+    // A daily level is named by its day: the day's month and day in the daily title, in capitals.
+    if (auto campaign = package_->CampaignProgression();
+        campaign && campaign->Type() == Campaign::CampaignType::Daily) {
+        dailyDate_ = package_->GetDailyDate(index ? *index : 0, *campaign);
+        // The scene's title text gives way to the day's, kept in the current language.
+        if (auto* localize = titleText->gameObject()->GetComponent<OstrelLocalization::UI::TextLocalize>())
+            Engine::Destroy(localize);
+        languageListener_ = OstrelLocalization::UI::Localization::AddLanguageChangeListener(
+            [this](const std::string&, const std::string&) { ShowDailyTitle(); });
+        ShowDailyTitle();
+        return;
+    }
+    if (index) titleText->text += " " + HudRules::LevelNumberText(*index);
+}
+
+void PauseGraphics::ShowDailyTitle() {
+    if (!titleText || !dailyDate_) return;
+    const auto day = DailyLevel::DateTimeLocalization::GetMonthAndDayLabel(*dailyDate_);
+    titleText->text = Engine::TextMarkup::ToUpper(
+        OstrelLocalization::UI::Localization::GetAndFormat(DailyTitleLocaleKey, {day.value_or("")}));
 }
 
 void PauseGraphics::OnDestroy() {
     DeregisterButtonListeners();
+    if (languageListener_) OstrelLocalization::UI::Localization::RemoveLanguageChangeListener(languageListener_);
+    languageListener_ = 0;
     InPause = false;
     PopupBaseGraphics::OnDestroy();
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/time/DateTime.h"
 #include "screens/popups/PopupBaseGraphics.h"
 
 namespace Quintara::Campaign {
@@ -20,6 +22,8 @@ namespace Quintara::Nonogram {
 class PauseGraphics : public Popups::PopupBaseGraphics {
 public:
     static constexpr const char* TitleLocaleKey = "PopupPauseTitleLocaleKey";
+    // A daily level's title: {0} is the level's month and day.
+    static constexpr const char* DailyTitleLocaleKey = "PopupPauseCurrentDailyLevelLocaleKey";
 
     // True from the popup's wake until its object is destroyed.
     static inline bool InPause = false;
@@ -46,8 +50,13 @@ private:
     void RegisterButtonListeners();
     void DeregisterButtonListeners();
 
+    // A daily level's title, in the current language; followed on a language change.
+    void ShowDailyTitle();
+
     std::shared_ptr<Campaign::PackageResourcesProvider> package_;
     bool leaving_ = false;
+    std::optional<KVKit::DateTime> dailyDate_;
+    int languageListener_ = 0;
     Engine::Subscription exitClicked_, resumeClicked_, restartClicked_, homeClicked_, tutorialClicked_;
 };
 

@@ -2,14 +2,16 @@
 
 #include <stdexcept>
 
+#include "economy/ads/RewardedAdController.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "nonogram/board/NonogramBoard.h"
-#include "puzzle/screen/INonogramScreen.h"
-#include "puzzle/screen/PopupDefeatedSceneArguments.h"
 #include "nonogram/signals/NonogramCellChangeAttemptSignal.h"
 #include "nonogram/signals/PlayerHealthChanged.h"
+#include "puzzle/screen/INonogramScreen.h"
+#include "puzzle/screen/PopupDefeatedSceneArguments.h"
+#include "startup/constants/AdLocations.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
 #include "startup/signals/ISignalDispatcher.h"
@@ -58,12 +60,28 @@ void NonogramHealthController::Dispose() {
     if (disposed_) return;
     disposed_ = true;
     *self_ = nullptr;
+    adWatched_ = {};
     if (rewardedAdController_) rewardedAdController_->Dispose();
     if (!listening_) return;
     if (auto dispatcher = GameServices::GetService<GameSignals::ISignalDispatcher>()) {
         dispatcher->RemoveListener<NonogramCellChangeAttemptSignal>(token_);
         dispatcher->RemoveListener<PlayerHealthChanged>(token_);
     }
+}
+
+void NonogramHealthController::InitializeVideoAdController() {
+    adWatched_ = {};
+    if (rewardedAdController_) rewardedAdController_->Dispose();
+    rewardedAdController_ = Economy::Ads::RewardedAdController::ForRegisteredAdapter(
+        Constants::AdLocations::DefeatConditionContinueAdLocation);
+    if (!rewardedAdController_) {
+        Engine::Debug::LogWarning(
+            "[NonogramHealthController] No rewarded-ad adapter is registered: the defeat popup has no ad");
+        return;
+    }
+    adWatched_ =
+        rewardedAdController_->OnAdSuccessfullyWatched.SubscribeScoped([this] { OnAdSuccessfullyWatched.Invoke(); });
+    if (healthState_.GetHealth() == 1) rewardedAdController_->RequestRewardedVideoAd();
 }
 
 void NonogramHealthController::OnPlayerHealthChanged(const PlayerHealthChanged* signal) {

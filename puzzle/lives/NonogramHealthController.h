@@ -3,6 +3,7 @@
 
 #include "economy/ads/IRewardedAdController.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Subscription.h"
 #include "framework/util/Event.h"
 #include "persistence/dao/LevelSaveStateDao.h"
 #include "puzzle/lives/DefeatResolution.h"
@@ -40,6 +41,15 @@ public:
     bool IsActive() const;
     void Dispose();
 
+    // Replaces the rewarded-ad controller (the previous one is disposed) by one over the
+    // registered rewarded-ad adapter at the defeat popup's ad location, whose watched ads are
+    // told through OnAdSuccessfullyWatched; with one life left it requests an ad at once. Without
+    // an adapter there is no ad controller, and the defeat popup offers the paid continue.
+    void InitializeVideoAdController();
+    const std::shared_ptr<Economy::Ads::IRewardedAdController>& RewardedAdController() const {
+        return rewardedAdController_;
+    }
+
     // Opens the defeat popup and ends when it has an answer, written to `answer`. When the popup
     // scene does not exist, does not open, or goes without an answer, the wait ends with the
     // answer Unresolved and an error logged.
@@ -57,6 +67,7 @@ private:
     NonogramHealthConfig config_;
     INonogramScreen& nonogramGraphics_;
     std::shared_ptr<Economy::Ads::IRewardedAdController> rewardedAdController_;
+    Engine::Subscription adWatched_;
     NonogramHealth healthState_;
     bool listening_ = false;
     bool disposed_ = false;

@@ -3,8 +3,9 @@
 #include "economy/CreditsReasons.h"
 #include "economy/ShopPopupOpener.h"
 #include "economy/SoftCurrencyLib.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "presentation/currency/ICurrencyAnimation.h"
 #include "puzzle/analytics/NonogramAnalytics.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -53,9 +54,16 @@ void PopupDefeatedGraphics::BuyWithSC() {
     }
     // The checked spend: a balance that no longer covers the price (spent elsewhere while the
     // popup was open) opens the shop and the popup stays.
-    // The coins' flight to the button has no animation yet; the continue follows at once.
+    // The coins fly from the level's counter to the button, and the counter counts down to the
+    // balance as they leave; the continue follows at once.
     Economy::SoftCurrencyLib::TryConsumeSoftCurrencyAndAct(
-        price, Economy::CreditsReasons::HealthPurchase, [this] { ResolveWithContinue(); },
+        price, Economy::CreditsReasons::HealthPurchase,
+        [this, price] {
+            if (auto animation = GameServices::GetService<Currency::ICurrencyAnimation>())
+                animation->PlayCurrencyConsumingAnimation(price, buttonBuy ? buttonBuy->gameObject() : nullptr,
+                                                          nullptr);
+            ResolveWithContinue();
+        },
         [] { Economy::ShopPopupOpener::OpenPopup(Economy::ShopPopupOpener::NotEnoughSC); });
 }
 

@@ -16,6 +16,9 @@ public:
     virtual ~INonogramInteractor() = default;
 
     virtual bool CanUndo() const = 0;
+    // Whether UndoLastMove would change a cell now, under the board's current rules (a move kept
+    // for undo may be refused: a correct paint with lives on, a cell a powerup took over).
+    virtual bool CanUndoChangeACell() const { return CanUndo(); }
     virtual bool IsInteracting() const = 0;
     // OnMoveFinish: the same token registered twice counts once.
     virtual void AddMoveFinishListener(GameSignals::SignalListenerToken token, MoveFinishedEvent listener) = 0;

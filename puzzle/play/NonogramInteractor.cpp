@@ -18,6 +18,14 @@ bool NonogramInteractor::CanUndo() const {
                        [this](const FinishedMove& entry) { return entry.Attempt == board.AttemptNumber(); });
 }
 
+bool NonogramInteractor::CanUndoChangeACell() const {
+    // UndoLastMove throws away the moves whose undo changes nothing and stops at the first that
+    // changes a cell: such a move must exist in this attempt.
+    return std::any_of(moveStack.begin(), moveStack.end(), [this](const FinishedMove& entry) {
+        return entry.Attempt == board.AttemptNumber() && entry.Move->CanUndoChangeACell();
+    });
+}
+
 bool NonogramInteractor::IsInteracting() const { return currentMove && currentMove->IsValid(); }
 
 void NonogramInteractor::AddMoveFinishListener(GameSignals::SignalListenerToken token, MoveFinishedEvent listener) {

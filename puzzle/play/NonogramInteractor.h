@@ -26,6 +26,7 @@ public:
     using INonogramInteractor::StartMove;
 
     bool CanUndo() const override;
+    bool CanUndoChangeACell() const override;
     bool IsInteracting() const override;
     void AddMoveFinishListener(GameSignals::SignalListenerToken token, MoveFinishedEvent listener) override;
     void RemoveMoveFinishListener(GameSignals::SignalListenerToken token) override;

@@ -47,4 +47,9 @@ bool NonogramMove::Undo() {
     return changed;
 }
 
+bool NonogramMove::CanUndoChangeACell() const {
+    return std::any_of(affectedCells.begin(), affectedCells.end(),
+                       [this](const auto& cell) { return cell->Decide(previousState) == CellChangeResult::Success; });
+}
+
 }  // namespace Quintara::Nonogram

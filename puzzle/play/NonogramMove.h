@@ -22,6 +22,8 @@ public:
     // Asks every affected cell, in order, for the state it had before; true when at least
     // one of them changed.
     bool Undo();
+    // Whether Undo would change at least one cell now.
+    bool CanUndoChangeACell() const;
 
     std::vector<std::shared_ptr<NonogramCell>> affectedCells;
     NonogramCellState previousState = NonogramCellState::Blank;

@@ -22,11 +22,11 @@ class LineClue;
 // the last number beside the grid (column numbers stacked upwards from the grid, row numbers
 // leftwards). Pressing it sends the clue-holder signals with its line.
 class ClassicNonogramClueHolderGraphics : public Engine::Behaviour,
-                              public NonogramClueHolderGraphics,
-                              public Engine::IPointerDownHandler,
-                              public Engine::IPointerUpHandler,
-                              public Engine::IPointerEnterHandler,
-                              public Engine::IPointerExitHandler {
+                                          public NonogramClueHolderGraphics,
+                                          public Engine::IPointerDownHandler,
+                                          public Engine::IPointerUpHandler,
+                                          public Engine::IPointerEnterHandler,
+                                          public Engine::IPointerExitHandler {
 public:
     // A number view and its colours.
     struct Number {

@@ -23,7 +23,9 @@ ClassicNonogramClueHolderGraphics& CluesView::Holder(LineType lineType, int line
     return *holders.at(static_cast<std::size_t>(lineIndex));
 }
 
-NonogramClueHolderGraphics& CluesView::GetClueHolder(LineType lineType, int lineIndex) { return Holder(lineType, lineIndex); }
+NonogramClueHolderGraphics& CluesView::GetClueHolder(LineType lineType, int lineIndex) {
+    return Holder(lineType, lineIndex);
+}
 
 void CluesView::UpdateColumnClueColor(int x) {
     Holder(LineType::Column, x).UpdateClueColor(*columnClues_.at(static_cast<std::size_t>(x)));

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
@@ -175,7 +175,19 @@ void NonogramCellGraphics::BlockedByAssistAnimation() {
     ShowLook();
 }
 
+namespace {
+// Two fingers on the screen are a gesture of the view, not a move.
+bool ViewGesture() {
+    auto* ui = Engine::UiSystem::Current();
+    return ui && ui->Input().TouchCount() >= 2;
+}
+}  // namespace
+
 void NonogramCellGraphics::OnPointerDown(Engine::PointerEventData&) {
+    if (ViewGesture()) {
+        if (interactor_ && interactor_->IsInteracting()) interactor_->FinishMove();
+        return;
+    }
     if (interactor_ && !interactor_->IsInteracting()) Interact();
 }
 
@@ -194,6 +206,10 @@ void NonogramCellGraphics::Interact() {
 void NonogramCellGraphics::OnPointerEnter(Engine::PointerEventData&) {
     // A locked grid takes no part of a move, as it starts none.
     if (LockedInput || !interactor_ || !interactor_->IsInteracting()) return;
+    if (ViewGesture()) {
+        interactor_->FinishMove();
+        return;
+    }
     interactor_->ContinueConnectedMove(cellX, cellY);
 }
 
@@ -201,18 +217,10 @@ void NonogramCellGraphics::OnPointerUp(Engine::PointerEventData&) {
     if (interactor_ && interactor_->IsInteracting()) interactor_->FinishMove();
 }
 
-void NonogramCellGraphics::OnBeginDrag(Engine::PointerEventData& eventData) {
-    scrolling_ = scroll && !(interactor_ && interactor_->IsInteracting());
-    if (scrolling_) scroll->OnBeginDrag(eventData);
-}
-
-void NonogramCellGraphics::OnDrag(Engine::PointerEventData& eventData) {
-    if (scrolling_ && scroll) scroll->OnDrag(eventData);
-}
-
-void NonogramCellGraphics::OnEndDrag(Engine::PointerEventData& eventData) {
-    if (scrolling_ && scroll) scroll->OnEndDrag(eventData);
-    scrolling_ = false;
-}
+// The cell keeps its drags, so that the board's scroll view above it never takes one: the drag
+// goes on entering cells, which the move follows.
+void NonogramCellGraphics::OnBeginDrag(Engine::PointerEventData&) {}
+void NonogramCellGraphics::OnDrag(Engine::PointerEventData&) {}
+void NonogramCellGraphics::OnEndDrag(Engine::PointerEventData&) {}
 
 }  // namespace Quintara::Nonogram

@@ -10,7 +10,6 @@
 namespace Engine {
 class Graphic;
 class Image;
-class ScrollRect;
 }  // namespace Engine
 
 namespace Quintara::Nonogram {
@@ -19,15 +18,16 @@ class INonogramInteractor;
 class NonogramGraphics;
 
 // One cell of the grid: turns the pointer's press, entry and release into moves of the move
-// engine, and shows the cell's state. A drag that begins on a cell stays the cell's while a move
-// runs (a run of cells is painted); with no move it scrolls the zoomed board.
+// engine, and shows the cell's state. A drag that begins on a cell is the cell's at every zoom: it
+// paints or crosses its run and never moves the board. A second finger ends the move: two fingers
+// move the view.
 class NonogramCellGraphics : public Engine::Behaviour,
-                         public Engine::IPointerDownHandler,
-                         public Engine::IPointerEnterHandler,
-                         public Engine::IPointerUpHandler,
-                         public Engine::IBeginDragHandler,
-                         public Engine::IDragHandler,
-                         public Engine::IEndDragHandler {
+                             public Engine::IPointerDownHandler,
+                             public Engine::IPointerEnterHandler,
+                             public Engine::IPointerUpHandler,
+                             public Engine::IBeginDragHandler,
+                             public Engine::IDragHandler,
+                             public Engine::IEndDragHandler {
 public:
     // The trigger names of the looks, as the animation table names them.
     static const char* TriggerName(NonogramCellState state);
@@ -59,9 +59,6 @@ public:
     const std::string& LastTrigger() const { return lastTrigger_; }
     bool LastSkipAnimation() const { return skipAnimation_; }
 
-    // Scene-supplied: the board's scroll view, which takes drags that are no move.
-    Engine::Ref<Engine::ScrollRect> scroll;
-
 protected:
     void Update() override;
 
@@ -77,7 +74,6 @@ private:
     bool isHighlighted_ = false;
     HighlightType highlight_ = HighlightType::Default;
     bool isInitialized_ = false;
-    bool scrolling_ = false;
     std::string lastTrigger_;
     bool skipAnimation_ = true;
     float animating_ = 0.0f;  // seconds left of the current animation

@@ -6,9 +6,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/ScrollRect.h"
 #include "nonogram/board/NonogramBoard.h"
 #include "nonogram/board/NonogramCell.h"
 #include "nonogram/clues/LineClue.h"
@@ -21,6 +23,7 @@
 #include "puzzle/scene/NonogramCellGraphics.h"
 #include "puzzle/scene/NonogramGridTouchArea.h"
 #include "puzzle/scene/NonogramMiniMap.h"
+#include "puzzle/scene/NonogramZoomScrollView.h"
 #include "puzzle/screen/NonogramGraphics.h"
 
 namespace Quintara::Nonogram {
@@ -131,12 +134,17 @@ void NonogramGridBuilder::DestroyDefaultGrid() {
         if ((cardImage->sprite = Art::UiSprites::Get(Art::UiSpriteNames::Panel)))
             cardImage->type = Engine::Image::Type::Sliced;
     }
-    auto* corner = Place("MiniMap", gameObject(), 0.0f, gridH, rowPanelWidth_, columnPanelHeight_);
-    miniMap_ = corner->AddComponent<NonogramMiniMap>();
-    miniMap_->outlineThickness = std::max(2.0f, preferredLineSize * 0.75f);
-    columnCluePanel_ = Place("ColumnCluePanel", gameObject(), rowPanelWidth_, gridH, gridW, columnPanelHeight_);
-    rowCluePanel_ = Place("RowCluePanel", gameObject(), 0.0f, 0.0f, rowPanelWidth_, gridH);
+    // Drawn in this order: pinned while zoomed, the clue strips lie over the grid and the corner
+    // over both. Their backings take the touches there, so no cell under a strip is played.
     grid_ = Place("Grid", gameObject(), rowPanelWidth_, 0.0f, gridW, gridH);
+    rowCluePanel_ = Place("RowCluePanel", gameObject(), 0.0f, 0.0f, rowPanelWidth_, gridH);
+    Fill(*rowCluePanel_, UiStyle::Board, true);
+    columnCluePanel_ = Place("ColumnCluePanel", gameObject(), rowPanelWidth_, gridH, gridW, columnPanelHeight_);
+    Fill(*columnCluePanel_, UiStyle::Board, true);
+    corner_ = Place("MiniMap", gameObject(), 0.0f, gridH, rowPanelWidth_, columnPanelHeight_);
+    Fill(*corner_, UiStyle::Board, true);
+    miniMap_ = corner_->AddComponent<NonogramMiniMap>();
+    miniMap_->outlineThickness = std::max(2.0f, preferredLineSize * 0.75f);
 }
 
 void NonogramGridBuilder::GenerateRowClueHolders() {
@@ -180,7 +188,6 @@ void NonogramGridBuilder::SetGrid() {
             o->rectTransform.anchoredPosition += Engine::Vector2{g * 0.5f - gap, g * 0.5f - gap};
             Fill(*o, UiStyle::Board, true);
             auto* cell = o->AddComponent<NonogramCellGraphics>();
-            cell->scroll = scroll;
             cell->Init(x, y, interactor_, graphics_);
             cells_[static_cast<std::size_t>(x * height_ + y)] = cell;
         }
@@ -235,11 +242,56 @@ void NonogramGridBuilder::SetScale() {
     const float sx = own.x > W ? W / own.x : 1.0f;
     const float sy = own.y > H ? H / own.y : 1.0f;
     const float s = std::max(0.01f, std::min(sx, sy));
+    fitScale_ = s;
     gameObject()->rectTransform.localScale = {s, s};
+    const Engine::Vector2 cardSize{own.x * s + 2 * cardMargin, own.y * s + 2 * cardMargin};
     if (card_) {
         card_->rectTransform.anchoredPosition = gameObject()->rectTransform.anchoredPosition;
-        card_->rectTransform.sizeDelta = {own.x * s + 2 * cardMargin, own.y * s + 2 * cardMargin};
+        card_->rectTransform.sizeDelta = cardSize;
     }
+    // The zoomed content is the card: the view scrolls as far as the card's edges and no further.
+    if (scroll && scroll->content) scroll->content->rectTransform.sizeDelta = cardSize;
+    // The mini map's outline at least two pixels wide at the fitted scale, so that rounding to
+    // whole pixels keeps all four of its edges (zooming in only widens it).
+    if (miniMap_) {
+        const auto* canvas = Engine::Canvas::Of(*gameObject());
+        const float pixelsPerUnit = s * (canvas ? canvas->ScaleFactor() : 1.0f);
+        miniMap_->outlineThickness =
+            std::max(std::max(2.0f, preferredLineSize * 0.75f), pixelsPerUnit > 0 ? 2.0f / pixelsPerUnit : 0.0f);
+        miniMap_->FitToParent(rowPanelWidth_, columnPanelHeight_);
+    }
+}
+
+void NonogramGridBuilder::Relayout() {
+    if (!built_) return;
+    SetScale();
+    if (scroll)
+        if (auto* zoom = scroll->GetComponent<NonogramZoomScrollView>()) zoom->ApplyView();
+}
+
+float NonogramGridBuilder::ReadableZoomScale() const {
+    const float font = preferredFontSize * fitScale_;
+    return font > 0 && font < readableFontSize ? readableFontSize / font : 1.0f;
+}
+
+void NonogramGridBuilder::PinClueStrips(const Engine::Rect& view) {
+    if (!rowCluePanel_ || !columnCluePanel_ || !corner_) return;
+    const float gridW = preferredGridSize * static_cast<float>(width_);
+    const float gridH = preferredGridSize * static_cast<float>(height_);
+    // Measured from the strips' own places.
+    rowCluePanel_->rectTransform.anchoredPosition = {0.0f, 0.0f};
+    columnCluePanel_->rectTransform.anchoredPosition = {rowPanelWidth_, gridH};
+    corner_->rectTransform.anchoredPosition = {0.0f, gridH};
+    const auto space = Engine::RectLayout::SpaceOf(*gameObject());
+    const auto rows = Engine::RectLayout::CanvasRectOf(*rowCluePanel_);
+    const auto columns = Engine::RectLayout::CanvasRectOf(*columnCluePanel_);
+    if (!space || !rows || !columns || space->scale.x <= 0 || space->scale.y <= 0) return;
+    // How far the strips lie outside the view, in the board's units; never past the grid's far end.
+    const float right = std::clamp((view.x - rows->x) / space->scale.x, 0.0f, gridW);
+    const float down = std::clamp((columns->yMax() - view.yMax()) / space->scale.y, 0.0f, gridH);
+    rowCluePanel_->rectTransform.anchoredPosition = {right, 0.0f};
+    columnCluePanel_->rectTransform.anchoredPosition = {rowPanelWidth_, gridH - down};
+    corner_->rectTransform.anchoredPosition = {right, gridH - down};
 }
 
 void NonogramGridBuilder::SetCanvasAlpha(float alpha) {

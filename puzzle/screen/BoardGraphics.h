@@ -31,6 +31,9 @@ public:
     virtual void UnhighlightCell(int x, int y) = 0;
     virtual int GetLineAmount(LineType lineType) const = 0;
     virtual CluesGraphics& Clues() = 0;
+    // Lays the built view out again for the current size of its area (as a fresh build at that
+    // size would), keeping the zoom inside the board.
+    virtual void Relayout() {}
 };
 
 }  // namespace Quintara::Nonogram

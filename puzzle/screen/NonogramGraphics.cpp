@@ -7,11 +7,16 @@
 #include "economy/NonogramRewardLib.h"
 #include "economy/SoftCurrencyLib.h"
 #include "economy/SoftCurrencyRecords.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "framework/app/KVApp.h"
 #include "framework/pool/IInstanceManager.h"
+#include "nonogram/signals/NonogramCellChangeAttemptSignal.h"
+#include "nonogram/signals/NonogramFinishedSignal.h"
+#include "nonogram/signals/NonogramLevelReloadedSignal.h"
+#include "nonogram/signals/ToolChangedSignal.h"
 #include "persistence/dao/PowerupDao.h"
+#include "presentation/ads/NonogramBannerLayout.h"
 #include "puzzle/analytics/NonogramAnalytics.h"
 #include "puzzle/analytics/NonogramStatisticsLogger.h"
 #include "puzzle/hud/PauseGraphics.h"
@@ -26,10 +31,6 @@
 #include "puzzle/screen/NonogramEndGameGraphics.h"
 #include "puzzle/screen/NonogramTopHudGraphics.h"
 #include "puzzle/screen/NonogramZoomScrollGraphics.h"
-#include "nonogram/signals/NonogramCellChangeAttemptSignal.h"
-#include "nonogram/signals/NonogramFinishedSignal.h"
-#include "nonogram/signals/NonogramLevelReloadedSignal.h"
-#include "nonogram/signals/ToolChangedSignal.h"
 #include "startup/scenes/IBackKeyLocker.h"
 #include "startup/scenes/ILoadingIndicator.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -60,9 +61,18 @@ void NonogramGraphics::Awake() {
     levelFinished_ = false;
 }
 
-void NonogramGraphics::Start() { StartRoutine(StartUp()); }
+void NonogramGraphics::Start() {
+    // After the safe area's own listener: the board's area has its new size when the board fits it.
+    screenResized_ = KVKit::KVApp::ScreenSizeChangedEvent.SubscribeScoped([this] {
+        if (boardGraphics) boardGraphics->Relayout();
+    });
+    StartRoutine(StartUp());
+}
 
-void NonogramGraphics::OnDestroy() { Dispose(); }
+void NonogramGraphics::OnDestroy() {
+    screenResized_.Unsubscribe();
+    Dispose();
+}
 
 Engine::Routine NonogramGraphics::StartUp() {
     guid_ = Analytics::NonogramAnalytics::NewGuid();
@@ -110,6 +120,8 @@ Engine::Routine NonogramGraphics::Init(std::shared_ptr<NonogramBoard> board,
     board_ = std::move(board);
     interactor_ = std::move(interactor);
     SetSelectedTool(selectedTool_);
+    if (auto* strip = banner.Get())
+        strip->SetBanner(campaignProgression_ ? campaignProgression_->Type() : CampaignType::Classic);
     if (boardGraphics) co_await boardGraphics->Init(*this, *interactor_);
 
     if (powerupSystem && boardGraphics) powerupSystem->Init(*this, *boardGraphics);

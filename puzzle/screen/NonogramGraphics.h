@@ -18,6 +18,9 @@ namespace Quintara::Analytics {
 class NonogramAnalytics;
 class NonogramStatisticsLogger;
 }  // namespace Quintara::Analytics
+namespace Quintara::Ads {
+class NonogramBannerLayout;
+}  // namespace Quintara::Ads
 namespace Quintara::Campaign {
 class ICampaignProgression;
 class PackageResourcesProvider;
@@ -33,6 +36,7 @@ class NonogramBottomHudGraphics;
 class NonogramCellChangeAttemptSignal;
 class NonogramEndGameGraphics;
 class NonogramHealthController;
+class NonogramPopupTriggers;
 class NonogramTopHudGraphics;
 class NonogramZoomScrollGraphics;
 class PowerupConfig;
@@ -62,6 +66,10 @@ public:
     Engine::Ref<NonogramBottomHudGraphics> bottomHud;
     Engine::Ref<PowerupSelectorGraphics> powerupSelector;
     Engine::Ref<ApplicationHooks> applicationHooks;
+    // The banner strip, set for the level's campaign while the level is set up.
+    Engine::Ref<Ads::NonogramBannerLayout> banner;
+    // Counts starred finishes for the rating trigger; placed by the scene, not read by code.
+    Engine::Ref<NonogramPopupTriggers> nonogramPopupTriggers;
     // The board-size label's text.
     std::string gridSizeInfoText;
     // Whether the framework has finished starting; polled every 0.5 s before play begins.
@@ -169,6 +177,8 @@ private:
     Engine::Subscription rewardedVideoWatched_;
     Engine::Subscription healthAdWatched_;
     Engine::Subscription cellChangeAttempt_;
+    // A new window size or safe area lays the board out again.
+    Engine::Subscription screenResized_;
     std::vector<std::shared_ptr<void>> retired_;
 };
 

@@ -10,6 +10,8 @@ public:
     virtual void SetZoomScale(float scale) = 0;
     // The opacity of the zoom arrows.
     virtual void SetZoomArrowsAlpha(float alpha) = 0;
+    // The scale the zoom control opens at.
+    virtual float ZoomedInScale() const { return 2.0f; }
 };
 
 }  // namespace Quintara::Nonogram

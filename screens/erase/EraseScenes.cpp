@@ -21,6 +21,7 @@
 #include "screens/menubar/MainMenuBar.h"
 #include "screens/popups/PopupScenes.h"
 #include "screens/tutorial/UIErasedLevelTutorialPopup.h"
+#include "screens/tutorial/UIEventTutorialPopup.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 
@@ -177,25 +178,38 @@ void BuildReward(Engine::Scene&) {
     popup->requestSCButton = Engine::Ref<Engine::Button>(&collect);
 }
 
-void BuildTutorial(Engine::Scene&) {
-    auto* root = Engine::GameObject::Create(SceneNames::PopupTutorialErasedLevel);
-    auto* popup = root->AddComponent<Tutorial::UIErasedLevelTutorialPopup>();
-    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, AssetBundleNames::PopupTutorialErasedLevel,
-                                                 SceneNames::PopupTutorialErasedLevel, 1000);
-    // The title and the message down from the top, the button at the foot.
-    auto& title = LocalizedLabel(panel, "Title", "PopupErasedLevelTutorialTitleLocaleKey", {}, {}, UiStyle::TitleSize,
-                                 UiStyle::Ink, Face::Bold);
+// An explanation card: the title and the message down from the top, the button at the foot.
+template <class Popup>
+void BuildExplanation(const std::string& bundle, const std::string& sceneName, const std::string& titleKey,
+                      const std::string& messageKey, const std::string& buttonKey) {
+    auto* root = Engine::GameObject::Create(sceneName);
+    auto* popup = root->AddComponent<Popup>();
+    auto& panel = Popups::PopupScenes::BuildCard(*root, *popup, bundle, sceneName, 1000);
+    auto& title = LocalizedLabel(panel, "Title", titleKey, {}, {}, UiStyle::TitleSize, UiStyle::Ink, Face::Bold);
     FromTop(*title.gameObject(), {800, 90}, 75);
-    auto& message = LocalizedLabel(panel, "Message", "PopupErasedLevelTutorialMessageLocaleKey", {}, {},
-                                   UiStyle::BodySize, UiStyle::InkSoft);
+    auto& message = LocalizedLabel(panel, "Message", messageKey, {}, {}, UiStyle::BodySize, UiStyle::InkSoft);
     FromTop(*message.gameObject(), {780, 520}, 200);
-    auto& close = TextButton(panel, "CloseButton", {}, UiStyle::PopupButton, UiStyle::Primary,
-                             "PopupErasedLevelTutorialButtonLocaleKey", UiStyle::ButtonSize, UiStyle::OnColour);
+    auto& close = TextButton(panel, "CloseButton", {}, UiStyle::PopupButton, UiStyle::Primary, buttonKey,
+                             UiStyle::ButtonSize, UiStyle::OnColour);
     AtFoot(*close.gameObject(), UiStyle::PopupButton, 88);
     Engine::Ref<Popups::PopupBaseGraphics> ref(popup);
     close.onClick.AddPermanentListener([ref] {
         if (ref) ref->ClosePopup();
     });
+}
+
+void BuildTutorial(Engine::Scene&) {
+    BuildExplanation<Tutorial::UIErasedLevelTutorialPopup>(
+        AssetBundleNames::PopupTutorialErasedLevel, SceneNames::PopupTutorialErasedLevel,
+        "PopupErasedLevelTutorialTitleLocaleKey", "PopupErasedLevelTutorialMessageLocaleKey",
+        "PopupErasedLevelTutorialButtonLocaleKey");
+}
+
+// The event button's explanation of the event.
+void BuildEventTutorial(Engine::Scene&) {
+    BuildExplanation<Tutorial::UIEventTutorialPopup>(
+        AssetBundleNames::PopupTutorialEvent, SceneNames::PopupTutorialEvent, "PopupEventTutorialTitleLocaleKey",
+        "PopupEventTutorialMessageLocaleKey", "PopupEventTutorialButtonLocaleKey");
 }
 
 }  // namespace
@@ -206,6 +220,8 @@ void EraseScenes::RegisterScenes() {
                                         &BuildReward);
     Engine::SceneManager::RegisterScene(AssetBundleNames::PopupTutorialErasedLevel,
                                         SceneNames::PopupTutorialErasedLevel, &BuildTutorial);
+    Engine::SceneManager::RegisterScene(AssetBundleNames::PopupTutorialEvent, SceneNames::PopupTutorialEvent,
+                                        &BuildEventTutorial);
 }
 
 }  // namespace Quintara::Erase

@@ -4,16 +4,20 @@
 #include <stdexcept>
 
 #include "campaigns/PackageResourcesProvider.h"
-#include "engine/core/GameObject.h"
+#include "economy/ads/FeedbackAdNotReady.h"
+#include "economy/ads/RewardedAdController.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "presentation/ostrellocalization/TextLocalize.h"
 #include "nonogram/levels/BaseLevelConfig.h"
+#include "presentation/ostrellocalization/TextLocalize.h"
 #include "screens/levelselect/LevelSelection.h"
+#include "screens/popups/FailedActionGraphics.h"
+#include "startup/constants/AdLocations.h"
 
 namespace Quintara::LevelSelect {
 
@@ -74,12 +78,7 @@ void LevelSelectButtonGraphics::Setup(std::shared_ptr<LevelSelection> levelSelec
             MakeClickable();
             break;
         case LevelAvailability::Locked:
-            SetBox(boxLocked, boxLockedColor, textOnBoxLocked);
-            if (solutionImage) {
-                solutionImage->sprite = imageLocked;
-                solutionImage->preserveAspect = true;
-                solutionImage->color = imageLockedColor;
-            }
+            ShowLocked();
             break;
         case LevelAvailability::LockedByAd:
             break;
@@ -97,6 +96,62 @@ void LevelSelectButtonGraphics::SetBox(const std::shared_ptr<Engine::Sprite>& sp
     }
     for (const auto* label : {&levelNumberText, &boardSizeText, &timerText})
         if (*label) (*label)->color = ink;
+}
+
+void LevelSelectButtonGraphics::ShowLocked() {
+    SetBox(boxLocked, boxLockedColor, textOnBoxLocked);
+    if (solutionImage) {
+        solutionImage->sprite = imageLocked;
+        solutionImage->preserveAspect = true;
+        solutionImage->color = imageLockedColor;
+    }
+}
+
+void LevelSelectButtonGraphics::ShowAdTags(bool available) {
+    Show(availableVideoAdTag, available);
+    Show(unavailableVideoAdTag, !available);
+}
+
+void LevelSelectButtonGraphics::SetupLockedByAd() {
+    if (!levelConfig_ || !levelSelection_) return;
+    ShowLocked();
+    auto controller = Economy::Ads::RewardedAdController::ForRegisteredAdapter(
+        Constants::AdLocations::ProgressionLevelSelectionRewardedAdLocation);
+    // Without an ad network the level cannot be unlocked here: it stays locked.
+    if (!controller) return;
+    rewardedAdController = controller;
+    ShowAdTags(controller->IsAvailable());
+    const Engine::Ref<LevelSelectButtonGraphics> self(this);
+    adListeners_.push_back(controller->OnAdRequestValid.SubscribeScoped([self] {
+        if (self) self->ShowAdTags(true);
+    }));
+    adListeners_.push_back(controller->OnAdRequestInvalid.SubscribeScoped([self] {
+        if (self) self->ShowAdTags(false);
+    }));
+    adListeners_.push_back(controller->OnAdSuccessfullyWatched.SubscribeScoped([self] {
+        if (!self || !self->levelSelection_ || !self->levelConfig_) return;
+        if (const auto& package = self->levelSelection_->PackageResourcesProvider())
+            package->MarkLevelAsBought(self->levelConfig_->Id);
+        self->levelSelection_->SelectLevel(self->levelConfig_->Id);
+    }));
+    adListeners_.push_back(controller->OnFailedToWatchAd.SubscribeScoped(
+        [] { Popups::FailedActionGraphics::OpenPopup(Popups::FailedActionType::Purchase, nullptr); }));
+    if (!controller->IsAvailable()) controller->RequestRewardedVideoAd();
+    if (selectLevelButton)
+        click_ = selectLevelButton->onClick.Subscribe([self] {
+            if (!self || !self->rewardedAdController) return;
+            if (self->rewardedAdController->IsAvailable()) {
+                self->rewardedAdController->ShowAd();
+            } else {
+                Economy::Ads::FeedbackAdNotReady::Show();
+                self->rewardedAdController->RequestRewardedVideoAd();
+            }
+        });
+}
+
+void LevelSelectButtonGraphics::OnDestroy() {
+    adListeners_.clear();
+    if (auto controller = std::move(rewardedAdController)) controller->Dispose();
 }
 
 void LevelSelectButtonGraphics::MakeClickable() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -23,6 +24,10 @@ class TextLocalize;
 
 namespace Quintara::Nonogram {
 class BaseLevelConfig;
+}
+
+namespace Quintara::Economy::Ads {
+class IRewardedAdController;
 }
 
 namespace Quintara::LevelSelect {
@@ -61,6 +66,13 @@ public:
     Engine::Color solutionColor = Engine::Color::black();
 
     void Setup(std::shared_ptr<LevelSelection> levelSelectionModel, int levelIndex);
+    // The tile of a level locked behind a rewarded ad (no availability rule yields it yet): the
+    // locked look, the ad tags as an ad is ready or not, and a tap that shows the ad (or the
+    // not-ready toast and a new request). The watched ad buys the level and opens it.
+    void SetupLockedByAd();
+    const std::shared_ptr<Economy::Ads::IRewardedAdController>& RewardedAdController() const {
+        return rewardedAdController;
+    }
 
     LevelAvailability AvailabilityStatus() const { return availabilityStatus_; }
     const Persistence::LevelProgressDao& LevelDao() const { return levelDao_; }
@@ -68,6 +80,9 @@ public:
 
 private:
     void MakeClickable();
+    void ShowLocked();
+    void ShowAdTags(bool available);
+    void OnDestroy() override;
     void SetBox(const std::shared_ptr<Engine::Sprite>& sprite, Engine::Color tint, Engine::Color ink);
 
     Persistence::LevelProgressDao levelDao_;
@@ -75,6 +90,8 @@ private:
     LevelAvailability availabilityStatus_ = LevelAvailability::Locked;
     std::shared_ptr<LevelSelection> levelSelection_;
     Engine::Subscription click_;
+    std::shared_ptr<Economy::Ads::IRewardedAdController> rewardedAdController;
+    std::vector<Engine::Subscription> adListeners_;
 };
 
 }  // namespace Quintara::LevelSelect

@@ -10,9 +10,11 @@
 #include "engine/ui/RectAnchors.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "framework/ui/KVSafeArea.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "presentation/views/AdNotReadyToast.h"
 #include "presentation/views/HideLoadingWhenReady.h"
 #include "presentation/views/ScreenKit.h"
 #include "screens/levelselect/LevelSelectButtonGraphics.h"
@@ -223,6 +225,8 @@ void BuildNoInternet(Engine::GameObject& root, LevelSelectGraphics& screen) {
                      "LevelSelectNoInternetMessageLocaleKey");
     screen.damagedPackageParent = MessagePanel(root, screen, "DamagedPackage", "LevelSelectDamagedTitleLocaleKey",
                                                "LevelSelectDamagedMessageLocaleKey");
+    // For a tile locked behind an ad whose ad is not ready.
+    AdNotReadyToast(root, 120);
 }
 
 void BuildLevelSelect(Engine::Scene& scene) {
@@ -235,9 +239,11 @@ void BuildLevelSelect(Engine::Scene& scene) {
     background->color = UiStyle::Background;
     background->raycastTarget = false;
 
-    // The screen's behaviour wakes once its references are set.
+    // The screen's behaviour wakes once its references are set. Its content keeps to the safe area
+    // (the backdrop fills the screen) and follows it when the window changes.
     auto& content = Element(*root, "LevelSelect", {}, {});
     RectAnchors::Fill(content.rectTransform);
+    content.AddComponent<KVKit::KVSafeArea>();
     content.SetActive(false);
     auto* screen = content.AddComponent<LevelSelectGraphics>();
     screen->background = Engine::Ref<Engine::Image>(background);

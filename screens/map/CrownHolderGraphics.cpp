@@ -1,5 +1,6 @@
 #include "screens/map/CrownHolderGraphics.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,11 @@ void CrownHolderGraphics::Awake() {
 void CrownHolderGraphics::SetupTexts() {
     if (auto* text = currentCrownsText.Get()) text->text = std::to_string(Campaign::CampaignLib::GetCurrentCrowns());
     if (auto* text = totalCrownsText.Get()) text->text = std::to_string(Campaign::CampaignLib::GetTotalCrowns());
+}
+
+void CrownHolderGraphics::HoldBackOneCrown() {
+    if (auto* text = currentCrownsText.Get())
+        text->text = std::to_string(std::max(0, Campaign::CampaignLib::GetCurrentCrowns() - 1));
 }
 
 void StarHolderGraphics::Awake() {

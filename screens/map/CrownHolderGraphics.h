@@ -21,6 +21,9 @@ class CrownHolderGraphics : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Text> currentCrownsText, totalCrownsText;
     void SetupTexts();
+    // Shows one crown fewer than won until the next SetupTexts: the crown of a package just
+    // completed is still on its way to the counter.
+    void HoldBackOneCrown();
 
 protected:
     void Awake() override;

@@ -2,8 +2,9 @@
 
 #include "campaigns/PackageResourcesProvider.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Debug.h"
 #include "engine/ui/Slider.h"
+#include "screens/map/ExpertPurchasePopup.h"
+#include "screens/vip/VipOfferPopupGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -22,20 +23,21 @@ void LockedPackageMapButtonGraphics::SetPackageVisualProgress() {
     if (!packageResourcesProvider) return;
     packageResourcesProvider->SetPackageSeen();
     const auto progression = packageResourcesProvider->GetPackageProgression();
-    if (auto* object = progressionSlider.Get())
+    if (auto* object = progressionSlider.Get()) {
         if (auto* slider = object->GetComponent<Engine::Slider>())
             slider->SetValueWithoutNotify(
                 ProgressValue(progression.CurrentCompletedLevels, progression.TotalLevelCount));
+        // An empty bar under a lock says nothing: it shows once the package has progress.
+        object->SetActive(progression.CurrentCompletedLevels > 0);
+    }
 }
 
 void LockedPackageMapButtonGraphics::OpenVipOffer() {
-    // Every player is VIP in this edition: the VIP offer popup is not part of it.
-    Engine::Debug::LogWarning("[Map] The VIP offer popup is not available");
+    using Type = Vip::VipOfferPopupGraphics::VipOfferType;
+    const bool extra = packageResourcesProvider && packageResourcesProvider->IsVip();
+    Vip::VipOfferPopupGraphics::OpenPopup(extra ? Type::UnlockAllPacks : Type::PlayOnAnyOrder, nullptr);
 }
 
-void LockedPackageMapButtonGraphics::OpenExpertModeStore() {
-    if (auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>())
-        loader->LoadScene("popup-expert-purchase", "PopupExpertPurchase", Engine::LoadSceneMode::Additive);
-}
+void LockedPackageMapButtonGraphics::OpenExpertModeStore() { ExpertPurchasePopup::Open(nullptr); }
 
 }  // namespace Quintara::Map

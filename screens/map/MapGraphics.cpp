@@ -13,8 +13,10 @@
 #include "content/config/CampaignConfig.h"
 #include "content/config/CampaignTypeInfo.h"
 #include "content/config/PackageConfig.h"
-#include "engine/core/GameObject.h"
+#include "economy/vip/IPackVipOfferService.h"
+#include "economy/vip/VipLifetimeOffer.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -28,6 +30,9 @@
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
 #include "startup/services/GameServices.h"
+#include "startup/services/IVipService.h"
+#include "startup/signals/ISignalDispatcher.h"
+#include "startup/signals/VipStatusChangedSignal.h"
 
 namespace Quintara::Map {
 
@@ -320,7 +325,9 @@ bool MapGraphics::TryPlayUnlockPackageAnimation(std::function<void()> callback) 
                                   " has no crown animation to play: the step ends at once");
         return false;
     }
-    tween->Play(completed, [callback = std::move(callback), packageId, packageNumber] {
+    HoldBackNextPackage(packageId);
+    tween->Play(completed, [this, alive = alive_, callback = std::move(callback), packageId, packageNumber] {
+        if (*alive) ReleaseNextPackage();
         if (callback) callback();
         Analytics::KVAnalytics::Instance().SendEvent(
             "crown_animation_finished",
@@ -329,9 +336,95 @@ bool MapGraphics::TryPlayUnlockPackageAnimation(std::function<void()> callback) 
     return true;
 }
 
+// The main package after the one just completed opens when the crown lands: until then a locked
+// button stands in for its (hidden) active one.
+void MapGraphics::HoldBackNextPackage(const std::string& completedId) {
+    if (!campaignConfig || !campaignProgression) return;
+    const auto& ids = campaignConfig->CampaignPackageIds;
+    auto it = std::find(ids.begin(), ids.end(), completedId);
+    if (it == ids.end() || ++it == ids.end()) return;
+    auto found = packageGraphicsById_.find(*it);
+    auto* next = found == packageGraphicsById_.end()
+                     ? nullptr
+                     : dynamic_cast<ActivePackageMapButtonGraphics*>(found->second.Get());
+    auto* parent = next ? next->gameObject()->parent() : nullptr;
+    if (!parent) return;
+    auto* object = Engine::Instantiate(ButtonTemplate(false, PackageStatus::Locked), parent);
+    auto* locked = object ? object->GetComponent<PackageMapButtonGraphics>() : nullptr;
+    if (!locked) {
+        if (object) Engine::Destroy(object);
+        return;
+    }
+    object->rectTransform = next->gameObject()->rectTransform;
+    object->SetSiblingIndex(next->gameObject()->GetSiblingIndex() + 1);
+    locked->Setup(next->packageResourcesProvider, campaignProgression);
+    next->gameObject()->SetActive(false);
+    heldBackPackage_ = Engine::Ref<PackageMapButtonGraphics>(next);
+    heldBackStandIn_ = Engine::Ref<Engine::GameObject>(object);
+}
+
+void MapGraphics::ReleaseNextPackage() {
+    if (auto* standIn = heldBackStandIn_.Get()) Engine::Destroy(standIn);
+    if (auto* next = heldBackPackage_.Get()) next->gameObject()->SetActive(true);
+    heldBackStandIn_ = {};
+    heldBackPackage_ = {};
+}
+
 void MapGraphics::OnDestroy() {
     *alive_ = false;
     if (backKeyRegistered_) KVKit::KVBackKeyManager::DeRegisterBackKeyEvent(backKey_);
+    vipStatusListener_.Unsubscribe();
+    lifetimeOfferStarted_.Unsubscribe();
+    if (vipLifetimeOfferUpdater_) StopRoutine(vipLifetimeOfferUpdater_);
+    vipLifetimeOfferUpdater_ = {};
+}
+
+bool MapGraphics::TryShowPackVipOffer(std::function<void()> callback) {
+    if (!HasUnlockedPackage()) return false;
+    auto service = ServiceLocator::GameServices::GetService<Economy::Vip::IPackVipOfferService>();
+    if (!service) return false;
+    return service->CheckTrigger(mapArgs->JustCompletedPackage->Id, std::move(callback), true);
+}
+
+void MapGraphics::SetupVipLifetimeOffer() {
+    if (auto dispatcher = ServiceLocator::GameServices::GetService<GameSignals::ISignalDispatcher>())
+        vipStatusListener_ = dispatcher->AddScopedListener<GameSignals::VipStatusChangedSignal>(
+            [this, alive = alive_](const GameSignals::VipStatusChangedSignal*) {
+                if (!*alive) return;
+                TeardownMap();
+                redraw_.emplace(DrawMap());
+            });
+    auto vip = ServiceLocator::GameServices::GetService<Economy::Vip::IVipService>();
+    vipLifetimeOfferModel = vip ? vip->VipLifetimeOffer() : nullptr;
+    if (!vipLifetimeOfferModel) {
+        ShowVipLifetimeOfferHubs(false);
+        return;
+    }
+    lifetimeOfferStarted_ =
+        vipLifetimeOfferModel->OnStartVipOfferLifetime([this, alive = alive_](const Persistence::VipLifetimeOfferDao&) {
+            if (!*alive) return;
+            ShowVipLifetimeOfferHubs(true);
+            StartVipLifetimeOfferCheck();
+        });
+    const bool active = vipLifetimeOfferModel->IsOfferActive();
+    ShowVipLifetimeOfferHubs(active);
+    if (active) StartVipLifetimeOfferCheck();
+}
+
+void MapGraphics::ShowVipLifetimeOfferHubs(bool offerActive) {
+    if (auto* hub = vipOfferLifetimeHudButton.Get()) hub->SetActive(offerActive);
+    if (auto* hub = vipDailyRewardButton.Get()) hub->SetActive(!offerActive);
+}
+
+void MapGraphics::StartVipLifetimeOfferCheck() {
+    if (vipLifetimeOfferUpdater_) return;
+    vipLifetimeOfferUpdater_ = StartRoutine(VipLifetimeOfferCheck());
+}
+
+Engine::Routine MapGraphics::VipLifetimeOfferCheck() {
+    while (vipLifetimeOfferModel && vipLifetimeOfferModel->IsOfferActive()) co_await Engine::WaitForSeconds(1.0f);
+    ShowVipLifetimeOfferHubs(false);
+    vipLifetimeOfferUpdater_ = {};
 }
 
 }  // namespace Quintara::Map

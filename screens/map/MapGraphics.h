@@ -3,11 +3,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Subscription.h"
 #include "framework/async/Task.h"
 #include "framework/ui/KVBackKeyManager.h"
 #include "screens/map/MapGraphicsBuilder.h"
@@ -26,6 +29,10 @@ namespace Quintara::Campaign {
 class IMapCampaignProgression;
 class MapSceneArguments;
 }  // namespace Quintara::Campaign
+
+namespace Quintara::Economy::Vip {
+class VipLifetimeOffer;
+}
 
 namespace Quintara::Map {
 
@@ -67,6 +74,18 @@ public:
     bool TryPlayUnlockPackageAnimation(std::function<void()> callback);
     bool HasUnlockedPackage() const;
 
+    // The hub buttons of the lifetime VIP offer and of the daily VIP reward (scene-supplied; either
+    // may be empty): one shows while the offer runs, the other while it does not.
+    Engine::Ref<Engine::GameObject> vipOfferLifetimeHudButton;
+    Engine::Ref<Engine::GameObject> vipDailyRewardButton;
+    // The pack-VIP landing step's hook: whether the package just completed started an offer (its
+    // popup then calls `callback` when it closes). False without such a package or offer service.
+    bool TryShowPackVipOffer(std::function<void()> callback);
+    // The lifetime VIP offer on this map: the hub buttons follow the offer (checked once a second
+    // while it runs, and when it starts), and a change of VIP status draws the map again.
+    void SetupVipLifetimeOffer();
+    bool VipLifetimeOfferCheckRunning() const { return vipLifetimeOfferUpdater_.IsRunning(); }
+
     const std::map<std::string, Engine::Ref<PackageMapButtonGraphics>>& PackageGraphicsById() const {
         return packageGraphicsById_;
     }
@@ -99,6 +118,11 @@ private:
     const std::string& BlockTemplate(bool extra, PathStartSide side) const;
     void Reposition();
     void RunExtraPackageUnlock();
+    void HoldBackNextPackage(const std::string& completedId);
+    void ReleaseNextPackage();
+    void ShowVipLifetimeOfferHubs(bool offerActive);
+    void StartVipLifetimeOfferCheck();
+    Engine::Routine VipLifetimeOfferCheck();
 
     std::vector<Engine::Ref<Engine::GameObject>> instantiatedMapBlocks_;
     MapBlockGraphics* lastBlock_ = nullptr;
@@ -107,6 +131,13 @@ private:
     bool backKeyRegistered_ = false;
     bool unlockPending_ = false;
     bool built_ = false;
+    std::shared_ptr<Economy::Vip::VipLifetimeOffer> vipLifetimeOfferModel;
+    Engine::RoutineHandle vipLifetimeOfferUpdater_;
+    Engine::Subscription vipStatusListener_, lifetimeOfferStarted_;
+    std::optional<KVKit::Task<void>> redraw_;
+    // The next package's active button, hidden behind a locked stand-in while the crown flies.
+    Engine::Ref<PackageMapButtonGraphics> heldBackPackage_;
+    Engine::Ref<Engine::GameObject> heldBackStandIn_;
 };
 
 }  // namespace Quintara::Map

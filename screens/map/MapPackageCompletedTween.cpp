@@ -1,12 +1,13 @@
 #include "screens/map/MapPackageCompletedTween.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "screens/map/CompletedPackageMapButtonGraphics.h"
+#include "screens/map/CrownHolderGraphics.h"
 #include "screens/map/MapClip.h"
 
 namespace Quintara::Map {
@@ -20,6 +21,7 @@ void MapPackageCompletedTween::Play(CompletedPackageMapButtonGraphics* completed
     CompletedPackage = Engine::Ref<CompletedPackageMapButtonGraphics>(completedPackage);
     animationsFinishedCallback = std::move(callback);
     phase_ = Phase::Button;
+    if (auto* holder = CrownHolder.Get()) holder->HoldBackOneCrown();
     if (completedPackage) completedPackage->PlayCompletedPackageAnimation([this] { OnPackageCompletedAnim(); });
     if (auto* audio = audioSource.Get()) audio->Play();
 }
@@ -50,6 +52,8 @@ void MapPackageCompletedTween::OnPackageCompletedAnim() {
         locationRect ? Engine::Vector2{locationRect->width, locationRect->height} : CrownToHolderTargetDeltaSize;
     icon->gameObject()->rectTransform.anchoredPosition = fromPosition_;
     icon->gameObject()->rectTransform.sizeDelta = fromSize_;
+    // The crown has left the button: the button wears it again when it lands in the counter.
+    if (location) location->SetActive(false);
     phase_ = Phase::ToCenter;
     time_ = 0.0f;
     if (CentralizeCrownDuration <= 0.0f) Update();
@@ -82,6 +86,9 @@ void MapPackageCompletedTween::OnCenterAnimationFinish() {
 void MapPackageCompletedTween::OnMoveToCurrencyFinish() {
     phase_ = Phase::Idle;
     if (auto* icon = CrownIcon.Get()) icon->gameObject()->SetActive(false);
+    if (auto* holder = CrownHolder.Get()) holder->SetupTexts();
+    if (auto* button = CompletedPackage.Get())
+        if (auto* location = button->CrownIconLocation.Get()) location->SetActive(true);
     if (auto callback = std::move(animationsFinishedCallback)) callback();
 }
 

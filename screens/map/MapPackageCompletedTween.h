@@ -15,6 +15,7 @@ class Image;
 namespace Quintara::Map {
 
 class CompletedPackageMapButtonGraphics;
+class CrownHolderGraphics;
 class MapClip;
 
 // The crown of a just-completed package: it leaves the package's button, grows in the centre of
@@ -35,6 +36,8 @@ public:
     Engine::Vector2 CrownToHolderTargetDeltaSize{72, 72};
     float CrownToHolderDuration = 0.6f;
     Engine::Ref<CompletedPackageMapButtonGraphics> CompletedPackage;
+    // The counter the crown flies into: it counts the crown when the crown arrives.
+    Engine::Ref<CrownHolderGraphics> CrownHolder;
 
     void Play(CompletedPackageMapButtonGraphics* completedPackage, std::function<void()> callback);
     bool IsRunning() const { return phase_ != Phase::Idle; }

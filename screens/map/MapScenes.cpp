@@ -6,6 +6,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
@@ -22,9 +24,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "framework/ui/KVSafeArea.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "presentation/audio/KVAudio.h"
+#include "presentation/audio/KVAudioConfigEntry.h"
 #include "presentation/ostrellocalization/TextLocalize.h"
 #include "presentation/views/HideLoadingWhenReady.h"
 #include "presentation/views/ScreenKit.h"
@@ -32,6 +37,7 @@
 #include "screens/map/ClassicMapGraphics.h"
 #include "screens/map/CompletedPackageMapButtonGraphics.h"
 #include "screens/map/CrownHolderGraphics.h"
+#include "screens/map/ExpertPurchasePopupScene.h"
 #include "screens/map/LockedPackageMapButtonGraphics.h"
 #include "screens/map/MapBlockGraphics.h"
 #include "screens/map/MapClip.h"
@@ -84,6 +90,23 @@ constexpr float kPathThick = 44;  // a path bar
 constexpr Engine::Vector2 kButtonBox{300, 400};
 
 std::shared_ptr<Engine::Sprite> Sprite(std::string_view name) { return Art::UiSprites::Get(name); }
+// The sound of the crown's flight, generated with the other clips and listed in the sound config.
+constexpr std::string_view kCrownSound = "snd_map_crown";
+
+// The crown's sound on `object`: the configured clip through its mixer group, else the clip alone.
+Engine::AudioSource& CrownSound(Engine::GameObject& object) {
+    auto* source = object.AddComponent<Engine::AudioSource>();
+    auto audio = std::dynamic_pointer_cast<Audio::KVAudio>(Audio::KVAudio::FromApp());
+    const auto* entry = audio ? audio->FindEntry(std::string(kCrownSound)) : nullptr;
+    if (entry && !entry->audioClips.empty()) {
+        source->SetClip(entry->audioClips.front());
+        source->SetOutputAudioMixerGroup(entry->audioGroup);
+    } else {
+        source->SetClip(Engine::AudioClipLibrary(Engine::AudioClipLibrary::DefaultFolders()).Load(kCrownSound));
+    }
+    return *source;
+}
+
 std::shared_ptr<Engine::Sprite> CrownSprite() {
     auto crown = Sprite(kCrownSprite);
     return crown ? crown : Sprite(UiSpriteNames::Star);
@@ -91,15 +114,16 @@ std::shared_ptr<Engine::Sprite> CrownSprite() {
 
 // The name over a button: Ink on a white chip.
 void NameTag(Engine::GameObject& root, PackageMapButtonGraphics& button) {
-    auto& chip = Element(root, "NameChip", {0, 170}, {290, 76});
+    // Wide enough for a long name ("Primeros pasos") at nearly its full size.
+    auto& chip = Element(root, "NameChip", {0, 170}, {320, 76});
     SpriteImage(chip, Sprite(UiSpriteNames::Chip), UiStyle::Board);
-    auto& name = Label(chip, "PackageName", {0, 4}, {260, 60}, UiStyle::BodySize, UiStyle::Ink, Face::Bold);
+    auto& name = Label(chip, "PackageName", {0, 4}, {296, 60}, UiStyle::BodySize, UiStyle::Ink, Face::Bold);
     button.packageNameTextLocalize = Engine::Ref<OstrelLocalization::UI::TextLocalize>(&Localized(name, ""));
 }
 
 // A progress bar under a button: the backing and its fill, as a Slider.
 Engine::GameObject& ProgressBar(Engine::GameObject& root, Engine::Color fill) {
-    auto& bar = Element(root, "Progress", {0, -150}, {220, 28});
+    auto& bar = Element(root, "Progress", {0, -144}, {220, 28});
     SpriteImage(bar, Sprite(UiSpriteNames::MapPath), UiStyle::Board);
     auto& area = Element(bar, "FillArea", {}, {});
     RectAnchors::Fill(area.rectTransform);
@@ -138,7 +162,7 @@ void BuildActive(Engine::GameObject& root, bool extra) {
     auto& bar = ProgressBar(active, UiStyle::Success);
     button->progressionSlider = Engine::Ref<Engine::GameObject>(&bar);
     button->progressionText = Engine::Ref<Engine::Text>(
-        &Label(active, "ProgressText", {0, -110}, {220, 48}, UiStyle::SmallCounterSize, UiStyle::Ink, Face::Bold));
+        &Label(active, "ProgressText", {0, -182}, {220, 44}, UiStyle::SmallCounterSize, UiStyle::Ink, Face::Bold));
     auto& notBought = Element(root, "NotBoughtGroup", {0, -130}, {200, 64});
     notBought.SetActive(false);
     button->notBoughtGroup = Engine::Ref<Engine::GameObject>(&notBought);
@@ -362,6 +386,8 @@ Engine::Image& TopBar(Engine::GameObject& root, Campaign::CampaignType type, Map
         &Label(stars, "Current", {}, {120, 64}, UiStyle::CounterSize, UiStyle::Ink, Face::Bold));
 
     DailyRewardButton(bar);
+    // In the daily reward's place while the lifetime VIP offer runs (hidden until then).
+    Vip::VipScenes::BuildLifetimeOfferHudButton(bar);
     auto& shop = Element(bar, "Shop", {}, {UiStyle::IconButtonSize, UiStyle::IconButtonSize});
     auto& shopFace = SpriteImage(shop, Sprite(UiSpriteNames::Button), UiStyle::Primary);
     SpriteImage(Element(shop, "Glyph", {0, 8}, {UiStyle::IconGlyphSize, UiStyle::IconGlyphSize}),
@@ -408,7 +434,9 @@ void UnderBarButtons(Engine::GameObject& root, MapTopHudGraphics& hud, Campaign:
 void BottomButtons(Engine::GameObject& root) {
     auto* bottom = root.AddComponent<ClassicMapBottomButtons>();
     auto& expert = Element(root, "ExpertCampaign", {}, {});
-    RectAnchors::Pin(expert.rectTransform, TextAnchor::LowerRight, {200, 176}, {-40, 52});
+    // Over the menu bar, level with the surprise level's button.
+    RectAnchors::Pin(expert.rectTransform, TextAnchor::LowerRight, {200, 176},
+                     {-40, MenuBar::MainMenuBar::Height + 40});
     auto& expertFace = SpriteImage(expert, Sprite(UiSpriteNames::Button), UiStyle::PaintedCell);
     Tappable(expert, expertFace);
     auto& lock = Element(expert, "Lock", {-40, 12}, {72, 72});
@@ -434,9 +462,13 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     auto& background = Element(*root, "Background", {}, {});
     RectAnchors::Fill(background.rectTransform);
     Fill(background, UiStyle::Background);
+    // The map's bars, buttons and path keep to the safe area (the backdrop fills the screen), and
+    // follow it when the window changes.
+    auto& safe = UI::Stretched(*root, "SafeArea");
+    safe.AddComponent<KVKit::KVSafeArea>();
 
     // The scroll view under the top bar; its content, the blocks' column, grows upwards from the bottom.
-    auto& scroll = Element(*root, "Scroll", {}, {});
+    auto& scroll = Element(safe, "Scroll", {}, {});
     RectAnchors::Fill(scroll.rectTransform, {.top = MapScenes::TopBarHeight});
     Fill(scroll, Engine::Color(1, 1, 1, 0)).raycastTarget = true;
     scroll.AddComponent<Engine::RectMask>();
@@ -456,16 +488,19 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     scrollRect->movementType = Engine::ScrollRect::MovementType::Clamped;
 
     MapTopHudGraphics* hud = nullptr;
-    auto& holderCrown = TopBar(*root, type, hud);
-    UnderBarButtons(*root, *hud, type);
-    if (type == Campaign::CampaignType::Classic) BottomButtons(*root);
+    auto& holderCrown = TopBar(safe, type, hud);
+    UnderBarButtons(safe, *hud, type);
+    if (type == Campaign::CampaignType::Classic) BottomButtons(safe);
 
     // The crown's layer over everything: the flying crown, hidden while idle.
     auto& layer = Element(*root, "CrownLayer", {}, {});
     RectAnchors::Fill(layer.rectTransform);
     layer.AddComponent<Engine::Canvas>()->sortingOrder = 50;
+    // Drawn from the crown's large raster: it grows to the middle of the screen, and a small one
+    // scaled up there shows blurred.
     auto& flying = Element(layer, "FlyingCrown", {0, 0}, {96, 96});
-    auto& flyingImage = SpriteImage(flying, CrownSprite(), Engine::Color::white());
+    auto large = Sprite(UiSpriteNames::CrownLarge);
+    auto& flyingImage = SpriteImage(flying, large ? large : CrownSprite(), Engine::Color::white());
     flying.SetActive(false);
     auto* rest = flying.AddComponent<MapClip>();
     Pulse(*rest, 1.0f, 0.18f);
@@ -473,6 +508,9 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     tween->CrownIcon = Engine::Ref<Engine::Image>(&flyingImage);
     tween->CrownAnimation = Engine::Ref<MapClip>(rest);
     tween->HolderCrownIcon = Engine::Ref<Engine::Image>(&holderCrown);
+    tween->audioSource = Engine::Ref<Engine::AudioSource>(&CrownSound(layer));
+    if (auto* chip = holderCrown.gameObject()->parent())
+        tween->CrownHolder = Engine::Ref<CrownHolderGraphics>(chip->GetComponent<CrownHolderGraphics>());
     tween->CentralizeCrownDuration = 0.8f;
     tween->CrownToHolderDuration = 0.6f;
 
@@ -489,6 +527,10 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
     map->mapBlockPathRight = Names::BlockPathRight;
     map->mapBlockStart = Names::BlockStart;
     map->comingSoon = Names::ComingSoon;
+    if (auto* bar = safe.FindChild("TopBar")) {
+        map->vipDailyRewardButton = Engine::Ref<Engine::GameObject>(bar->FindChild("VipDailyReward"));
+        map->vipOfferLifetimeHudButton = Engine::Ref<Engine::GameObject>(bar->FindChild("VipLifetimeOffer"));
+    }
     map->mapBlockParent = Engine::Ref<Engine::GameObject>(&blocks);
     map->scrollRect = Engine::Ref<Engine::GameObject>(&scroll);
     map->packageCompletedTween = Engine::Ref<MapPackageCompletedTween>(tween);
@@ -496,7 +538,7 @@ void BuildMap(Engine::Scene& scene, const char* rootName, Campaign::CampaignType
 
     // Last: the switch's cover lies over the whole map.
     auto& transition = CampaignTransition::Build(*root);
-    if (auto* bottom = root->GetComponent<ClassicMapBottomButtons>())
+    if (auto* bottom = safe.GetComponent<ClassicMapBottomButtons>())
         bottom->switchToExpert = [bottom, &transition] {
             bottom->StartRoutine(transition.SwitchToCampaign(Campaign::CampaignType::Expert));
         };
@@ -538,6 +580,7 @@ void MapScenes::RegisterScenes() {
     RegisterTemplates();
     Engine::SceneManager::RegisterScene(Constants::AssetBundleNames::MapClassic, Constants::SceneNames::MapClassic,
                                         BuildClassicMap);
+    ExpertPurchasePopupScene::RegisterScenes();
     // The expert map is built by BuildExpertMap once the game has an expert campaign to register.
 }
 

@@ -6,10 +6,11 @@
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/NewLevelCompleted.h"
 #include "economy/ShopPopupOpener.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "screens/map/ExpertPurchasePopup.h"
 #include "screens/surprise/UISurpriseLevelButton.h"
 #include "screens/vip/VipPopupGraphics.h"
 #include "startup/constants/AssetBundleNames.h"
@@ -88,10 +89,14 @@ void ClassicMapBottomButtons::SetExpertButton() {
 void ClassicMapBottomButtons::OnClickExpertCampaignButton() {
     auto expert = GameServices::GetService<Campaign::IExpertCampaignProgression>();
     if (!expert) return;
-    if (expert->IsUnlocked())
+    if (expert->IsUnlocked()) {
         SwitchCampaign();
-    else
-        OpenAdditive("popup-expert-purchase", "PopupExpertPurchase");
+        return;
+    }
+    const Engine::Ref<ClassicMapBottomButtons> self(this);
+    ExpertPurchasePopup::Open([self] {
+        if (self) self->SwitchCampaign();
+    });
 }
 
 void ClassicMapBottomButtons::SwitchCampaign() {

@@ -8,10 +8,13 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectAnchors.h"
+#include "framework/ui/KVSafeArea.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
 #include "presentation/views/ScreenKit.h"
+#include "screens/menubar/DailyLevelButtonGraphics.h"
+#include "screens/menubar/MenuBarRowFit.h"
 #include "screens/menubar/UIEventMainMenuButton.h"
 #include "screens/menubar/UIMainMenu.h"
 #include "screens/menubar/UISpecialMenuButton.h"
@@ -33,8 +36,9 @@ namespace {
 // Four campaign buttons side by side fit the bar's row (1080 less the margins).
 constexpr Engine::Vector2 kButton{246, 208};
 constexpr Engine::Vector2 kFace{230, 184};
-// A margin each side keeps a long name ("Überraschung") off the button's edges.
-constexpr float kLabelWidth = kFace.x - 40;
+// A small margin each side keeps a long name ("Überraschung") off the face's edges without
+// shrinking it much.
+constexpr float kLabelWidth = kFace.x - 24;
 // On the face: the glyph this far below its top, the name this far above its foot.
 constexpr float kGlyphTop = 18, kNameBottom = 16;
 
@@ -87,14 +91,17 @@ Button& CampaignButton(Engine::GameObject& row, const std::string& name, Campaig
     button->selectedGroup = Engine::Ref<Engine::GameObject>(&selected);
     selected.SetActive(false);
 
-    // Locked: the lock, a star and the stars needed, where the glyph was.
-    auto& locked = Element(root, "Locked", {}, {});
-    RectAnchors::Pin(locked.rectTransform, TextAnchor::UpperCenter, {kLabelWidth, 88},
+    // Locked: the lock, a star and the stars needed, where the glyph was; a tap on the locked
+    // button says what opens it.
+    auto& locked = Stretched(root, "Locked");
+    button->lockedButton = Engine::Ref<Engine::Button>(&Tappable(locked, Fill(locked, Engine::Color::clear(), true)));
+    auto& lock = Element(locked, "Lock", {}, {});
+    RectAnchors::Pin(lock.rectTransform, TextAnchor::UpperCenter, {kLabelWidth, 88},
                      {0, -((kButton.y - kFace.y) / 2 + kGlyphTop)});
-    SpriteImage(Element(locked, "Lock", {-62, 0}, {72, 72}), UiSpriteNames::IconLock, UiStyle::LockedInk);
-    SpriteImage(Element(locked, "Star", {6, 0}, {56, 56}), UiSpriteNames::Star, Engine::Color::white());
+    SpriteImage(Element(lock, "Lock", {-62, 0}, {72, 72}), UiSpriteNames::IconLock, UiStyle::LockedInk);
+    SpriteImage(Element(lock, "Star", {6, 0}, {56, 56}), UiSpriteNames::Star, Engine::Color::white());
     button->starLockAmount = Engine::Ref<Engine::Text>(
-        &Label(locked, "Stars", {70, 2}, {80, 56}, UiStyle::BodySize, UiStyle::Ink, Face::Bold));
+        &Label(lock, "Stars", {70, 2}, {80, 56}, UiStyle::BodySize, UiStyle::Ink, Face::Bold));
     button->lockedGroup = Engine::Ref<Engine::GameObject>(&locked);
     locked.SetActive(false);
 
@@ -118,7 +125,10 @@ UIMainMenu& MainMenuBar::Instantiate() {
     root->AddComponent<Engine::Canvas>()->sortingOrder = SortingOrder;
     auto* menu = root->AddComponent<UIMainMenu>();
 
-    auto& bar = Element(*root, "Bar", {}, {});
+    // The bar keeps to the safe area's foot, and follows it when the window changes.
+    auto& safe = Stretched(*root, "SafeArea");
+    safe.AddComponent<KVKit::KVSafeArea>();
+    auto& bar = Element(safe, "Bar", {}, {});
     RectAnchors::FillWidth(bar.rectTransform, TextAnchor::LowerCenter, Height);
     // The bar takes the touches on it: nothing under it is tapped through.
     Fill(bar, UiStyle::Board, true);
@@ -133,29 +143,41 @@ UIMainMenu& MainMenuBar::Instantiate() {
     layout->childAlignment = TextAnchor::MiddleCenter;
     layout->childForceExpandWidth = true;
     layout->childForceExpandHeight = false;
+    // Five buttons (with the daily one) are wider than the row: the row then scales down.
+    row.AddComponent<MenuBarRowFit>();
 
     auto& classic = CampaignButton<UIMainMenuButton>(row, "Classic", CampaignType::Classic, UiSpriteNames::IconMap,
                                                      "MainMenuClassicLocaleKey");
     auto& expert = CampaignButton<UIMainMenuButton>(row, "Expert", CampaignType::Expert, UiSpriteNames::IconMap,
                                                     "MainMenuExpertLocaleKey");
     expert.gameObject()->SetActive(false);
+    // Hides itself when it starts without a daily campaign.
+    auto& daily = CampaignButton<DailyLevelButtonGraphics>(row, "Daily", CampaignType::Daily,
+                                                           UiSpriteNames::IconCalendar, "MainMenuDailyLocaleKey");
+    DailyLevelButtonGraphics::AddDailyFaces(daily);
     auto& special = CampaignButton<UISpecialMenuButton>(row, "Special", CampaignType::Special,
                                                         UiSpriteNames::IconSeasonal, "MainMenuSpecialLocaleKey");
     auto& surprise = CampaignButton<Surprise::UISurpriseLevelButton>(
         row, "Surprise", CampaignType::Surprise, UiSpriteNames::IconSurprise, "MainMenuSurpriseLocaleKey");
     Surprise::SurpriseLevelScenes::AddButtonMarks(surprise);
+    special.lockedReasonLocaleKey = "MainMenuSpecialLockedLocaleKey";
+    surprise.lockedReasonLocaleKey = "MainMenuSurpriseLockedLocaleKey";
     auto& event = CampaignButton<UIEventMainMenuButton>(row, "Event", CampaignType::Erased, UiSpriteNames::IconPencil,
                                                         "MainMenuEventLocaleKey");
 
-    menu->menuButtons = {Engine::Ref<UIMainMenuButton>(&classic), Engine::Ref<UIMainMenuButton>(&expert),
-                         Engine::Ref<UIMainMenuButton>(&special), Engine::Ref<UIMainMenuButton>(&surprise),
-                         Engine::Ref<UIMainMenuButton>(&event)};
+    menu->menuButtons = {Engine::Ref<UIMainMenuButton>(&classic),  Engine::Ref<UIMainMenuButton>(&expert),
+                         Engine::Ref<UIMainMenuButton>(&daily),    Engine::Ref<UIMainMenuButton>(&special),
+                         Engine::Ref<UIMainMenuButton>(&surprise), Engine::Ref<UIMainMenuButton>(&event)};
     menu->startSelected = Engine::Ref<UIMainMenuButton>(&classic);
     menu->classicButton = Engine::Ref<UIMainMenuButton>(&classic);
     menu->expertButton = Engine::Ref<UIMainMenuButton>(&expert);
     menu->allowedScenes = {Constants::SceneNames::MapClassic, Constants::SceneNames::MapExpert,
                            Constants::SceneNames::MapSpecial, Constants::SceneNames::MapSurpriseLevel,
                            Constants::SceneNames::MapEvent};
+    menu->sceneButtons = {{Constants::SceneNames::MapClassic, menu->classicButton},
+                          {Constants::SceneNames::MapSpecial, Engine::Ref<UIMainMenuButton>(&special)},
+                          {Constants::SceneNames::MapSurpriseLevel, Engine::Ref<UIMainMenuButton>(&surprise)},
+                          {Constants::SceneNames::MapEvent, Engine::Ref<UIMainMenuButton>(&event)}};
     bar.SetActive(false);  // until a map is in front
     return *menu;
 }

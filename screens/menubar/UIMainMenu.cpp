@@ -64,6 +64,8 @@ void UIMainMenu::OnActiveSceneChanged(Engine::Scene* scene) {
     if (auto* group = buttonsGroup.Get())
         group->SetActive(std::find(allowedScenes.begin(), allowedScenes.end(), name) != allowedScenes.end());
 
+    for (const auto& [sceneName, button] : sceneButtons)
+        if (sceneName == name && button) nextSelectedButton = button;
     UIMainMenuButton* next = nextSelectedButton.Get();
     for (const auto& ref : menuButtons)
         if (auto* button = ref.Get(); button && button->IsSelected() && button != next) button->SetIsSelected(false);

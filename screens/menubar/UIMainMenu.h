@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -32,6 +33,9 @@ public:
     Engine::Ref<UIMainMenuButton> expertButton;
     // The button to mark at the next change of the active scene.
     Engine::Ref<UIMainMenuButton> nextSelectedButton;
+    // The button of each screen a bar button leads to: whichever way that screen came in front
+    // (the bar, a button of the map, an end screen), the bar marks its button.
+    std::vector<std::pair<std::string, Engine::Ref<UIMainMenuButton>>> sceneButtons;
 
     void OnMenuButtonClick(UIMainMenuButton* button);
 

@@ -6,6 +6,7 @@
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/daily/IDailyCampaignProgression.h"
 #include "campaigns/special/ISpecialCampaignProgression.h"
+#include "screens/popups/ToastMessage.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::MenuBar {
@@ -15,6 +16,12 @@ using ServiceLocator::GameServices;
 
 void UIMainMenuButton::Start() {
     if (auto* control = button.Get()) click_ = control->onClick.Subscribe([this] { OnMenuButtonClick(); });
+    if (auto* locked = lockedButton.Get()) lockedClick_ = locked->onClick.Subscribe([this] { OnLockedClick(); });
+}
+
+void UIMainMenuButton::OnLockedClick() {
+    if (lockedReasonLocaleKey.empty()) return;
+    Popups::ToastMessage::Show(lockedReasonLocaleKey, starLockAmount ? starLockAmount->text : std::string());
 }
 
 void UIMainMenuButton::SetIsSelected(bool value) {

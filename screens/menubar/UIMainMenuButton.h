@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -46,12 +47,17 @@ public:
     ButtonBackground disabledBG;
     Engine::Ref<Engine::Image> buttonBG;
     Engine::Ref<Engine::Text> starLockAmount;
+    // The locked look's own tap: a locked button says what opens it, in a toast whose sentence
+    // takes the stars needed (starLockAmount's text) as its value.
+    Engine::Ref<Engine::Button> lockedButton;
+    std::string lockedReasonLocaleKey;
 
     bool IsSelected() const { return isSelected; }
     void SetIsSelected(bool value);
     // The locked look: the lock group and the disabled backing; the control stops answering.
     void IsLocked(bool should);
     void InvokeOnClickEvent(UIMainMenuButton* obj);
+    void OnLockedClick();
 
     virtual void OnMenuButtonClick();
     virtual void UpdateUI() {}
@@ -66,7 +72,7 @@ protected:
 
 private:
     bool isSelected = false;
-    Engine::Subscription click_;
+    Engine::Subscription click_, lockedClick_;
 };
 
 }  // namespace Quintara::MenuBar

@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/app/KVApp.h"
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/privacy/IPrivacyPolicy.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
+#include "screens/popups/ToastMessage.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -39,10 +40,12 @@ void PopupPrivacyPolicyGDPRGraphics::Start() {
     if (!PrivacyPolicyButton) throw KVKit::ArgumentNullException("PrivacyPolicyButton");
     const Engine::Ref<PopupPrivacyPolicyGDPRGraphics> self(this);
     TermsOfServiceButton->onClick.AddPermanentListener([] {
-        if (auto privacy = Privacy()) privacy->OpenTermsOfService();
+        const auto privacy = Privacy();
+        Popups::ToastMessage::SayWhenNotOpened(privacy && privacy->OpenTermsOfService());
     });
     PrivacyPolicyButton->onClick.AddPermanentListener([] {
-        if (auto privacy = Privacy()) privacy->OpenPrivacyPolicy();
+        const auto privacy = Privacy();
+        Popups::ToastMessage::SayWhenNotOpened(privacy && privacy->OpenPrivacyPolicy());
     });
     AcceptButton->onClick.AddPermanentListener([self] {
         if (self) self->UserAnswered(true);

@@ -4,14 +4,11 @@
 #include <exception>
 
 #include "accounts/ICloudSaveClient.h"
-#include "analytics/AmplitudeUserProperties.h"
-#include "analytics/KVAnalytics.h"
-#include "economy/CreditsReasons.h"
 #include "economy/KVShop.h"
-#include "economy/shop/ShopProductIds.h"
+#include "economy/shop/ShopProductsUtils.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -20,11 +17,13 @@
 #include "framework/notifications/KVNotificationSystem.h"
 #include "framework/privacy/IPrivacyPolicy.h"
 #include "framework/util/TextFormat.h"
+#include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
 #include "presentation/ostrellocalization/Localization.h"
 #include "screens/cloud/WantCloudDesyncGraphics.h"
 #include "screens/cloud/WantCloudSyncGraphics.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
+#include "screens/popups/ToastMessage.h"
 #include "startup/constants/AssetBundleNames.h"
 #include "startup/constants/SceneNames.h"
 #include "startup/scenes/ISceneLoader.h"
@@ -65,11 +64,13 @@ void SettingsGraphics::OnAwake() {
         toggleListener_ = toggle->onValueChanged.Subscribe([this](bool isOn) { OnNotificationsToggleChanged(isOn); });
     if (auto* link = privacyPolicyTextButton.Get())
         privacyListener_ = link->onClick.Subscribe([] {
-            if (auto privacy = Privacy()) privacy->OpenPrivacyPolicy();
+            const auto privacy = Privacy();
+            Popups::ToastMessage::SayWhenNotOpened(privacy && privacy->OpenPrivacyPolicy());
         });
     if (auto* link = termsOfServiceTextButton.Get())
         termsListener_ = link->onClick.Subscribe([] {
-            if (auto privacy = Privacy()) privacy->OpenTermsOfService();
+            const auto privacy = Privacy();
+            Popups::ToastMessage::SayWhenNotOpened(privacy && privacy->OpenTermsOfService());
         });
     HideParent(notificationsToggle);
     UpdateLoginStatus();
@@ -119,8 +120,7 @@ void SettingsGraphics::OnNotificationsToggleChanged(bool isOn) {
         } else {
             notifications.DisableNotifications();
         }
-        Analytics::KVAnalytics::SharedInstance()->SetUserProperty(
-            Analytics::AmplitudeUserProperties::NOTIFICATION_STATE, notifications.isNotificationAllowed() ? "1" : "0");
+        Analytics::QuintaraAmplitudeAnalytics::NotificationState::Send();
     } catch (const std::exception& error) {
         // The notification system could not be made (not configured): the switch changes nothing.
         Engine::Debug::LogError(std::string("[SettingsGraphics] Notifications unavailable: ") + error.what());
@@ -152,25 +152,6 @@ void SettingsGraphics::ShowGDPRPrivacySettings() {
                           Constants::SceneNames::PopupPrivacyPolicyGDPR, Engine::LoadSceneMode::Additive);
 }
 
-bool SettingsGraphics::GiveRestoredProducts() {
-    auto shop = Economy::KVShop::Shop();
-    auto credits = Economy::KVShop::Credits();
-    if (!shop || !shop->IsInitialized()) {
-        Engine::Debug::LogError("Shop is not initialized!");
-        return false;
-    }
-    bool restored = false;
-    for (const char* id : Economy::ShopProductIds::NonConsumableProducts) {
-        auto product = shop->GetProduct(id);
-        if (!product || !product->AlreadyBought() || product->AlreadyOwns()) continue;
-        if (credits)
-            for (const auto& [credit, amount] : product->CreditsToReceive())
-                credits->SetCredits(credit, amount, Economy::CreditsReasons::RestorePurchase);
-        restored = true;
-    }
-    return restored;
-}
-
 void SettingsGraphics::AttemptToRestorePurchases() {
     auto shop = Economy::KVShop::Shop();
     if (!shop) return;  // the store side is not created in this edition
@@ -178,13 +159,15 @@ void SettingsGraphics::AttemptToRestorePurchases() {
     shop->RestorePurchases()
         .Then([self] {
             if (!self) return;
-            self->GiveRestoredProducts();
+            // The shop's one restore rule: a balance the player holds is never lowered, and soft
+            // currency never comes back.
+            Economy::ShopProductsUtils::RestoreProducts();
             Popups::PopupPurchaseSuccessGraphics::OpenPopup(Popups::PurchaseFeedbackMessageEnum::Default, nullptr);
         })
         .Catch([self](const std::exception& error) {
             Engine::Debug::LogError(std::string("Restore Purchases has failed: ") + error.what());
             if (!self) return;
-            if (self->GiveRestoredProducts()) {
+            if (Economy::ShopProductsUtils::RestoreProducts()) {
                 Popups::PopupPurchaseSuccessGraphics::OpenPopup(Popups::PurchaseFeedbackMessageEnum::Default, nullptr);
                 return;
             }
@@ -193,7 +176,9 @@ void SettingsGraphics::AttemptToRestorePurchases() {
         });
 }
 
-void SettingsGraphics::LikeUs() { Engine::Application::OpenURL(veltroFacebookPageURL); }
+void SettingsGraphics::LikeUs() {
+    Popups::ToastMessage::SayWhenNotOpened(Engine::Application::OpenURL(veltroFacebookPageURL));
+}
 
 void SettingsGraphics::DeregisterListeners() {
     toggleListener_ = {};

@@ -64,8 +64,6 @@ private:
     void UpdateLoginStatus();
     void DeregisterListeners();
     void TryUploadSave();
-    // Sets the credits of every bought, not yet owned non-consumable product; whether any came back.
-    bool GiveRestoredProducts();
 
     Engine::Subscription toggleListener_;
     Engine::Subscription privacyListener_;

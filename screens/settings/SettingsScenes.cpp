@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -39,17 +40,39 @@ Engine::GameObject& Row(Engine::GameObject& rows, const std::string& name, float
     return Element(rows, name, {}, {kRowWidth, height});
 }
 
-// A switch: a pill that shows the check on green while on.
+// The marks of a switch: its check while it is on, its cross while it is off (the toggle itself
+// shows and hides only the green backing).
+class SwitchMarks : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Toggle> toggle;
+    Engine::Ref<Engine::GameObject> check, cross;
+
+protected:
+    void LateUpdate() override {
+        const bool on = toggle && toggle->IsOn();
+        if (check && check->activeSelf() != on) check->SetActive(on);
+        if (cross && cross->activeSelf() == on) cross->SetActive(!on);
+    }
+};
+
+// A switch: a pill that shows the check on green while on, and a cross on grey while off.
 Engine::Toggle& Switch(Engine::GameObject& parent, const std::string& name) {
     auto& object = Element(parent, name, {}, {200, 112});
     SpriteImage(object, UiSpriteNames::Chip, UiStyle::Disabled, true);
+    auto& cross = Element(object, "Cross", {0, 4}, {64, 64});
+    SpriteImage(cross, UiSpriteNames::IconCross, UiStyle::DisabledInk);
     auto& on = Element(object, "On", {}, {});
     RectAnchors::Fill(on.rectTransform);
     SpriteImage(on, UiSpriteNames::Chip, UiStyle::Success);
-    SpriteImage(Element(on, "Check", {0, 4}, {72, 72}), UiSpriteNames::IconCheck, UiStyle::OnColour);
+    auto& check = Element(on, "Check", {0, 4}, {72, 72});
+    SpriteImage(check, UiSpriteNames::IconCheck, UiStyle::OnColour);
     auto* toggle = object.AddComponent<Engine::Toggle>();
     toggle->graphic = Engine::Ref<Engine::Graphic>(on.GetComponent<Engine::Image>());
     toggle->colors = UiStyle::ButtonStates();
+    auto* marks = object.AddComponent<SwitchMarks>();
+    marks->toggle = Engine::Ref<Engine::Toggle>(toggle);
+    marks->check = Engine::Ref<Engine::GameObject>(&check);
+    marks->cross = Engine::Ref<Engine::GameObject>(&cross);
     return *toggle;
 }
 

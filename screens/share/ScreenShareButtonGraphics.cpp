@@ -84,7 +84,8 @@ void ScreenShareButtonGraphics::Start() {
             if (self) self->ShareScreen();
         });
     }
-    gameObject()->SetActive(prizeEnabled());
+    // Offered only where the platform has a share sheet: elsewhere a tap could never pay.
+    gameObject()->SetActive(prizeEnabled() && CurrentSheet().IsAvailable());
 }
 
 void ScreenShareButtonGraphics::ShareScreen() {

@@ -3,6 +3,7 @@
 #include "analytics/QuintaraAmplitudeAnalytics.h"
 #include "economy/ShopPopupOpener.h"
 #include "economy/ads/InterstitialAdController.h"
+#include "economy/shop/MarketingPurchase.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/shop/ShopProductIds.h"
 #include "engine/core/Debug.h"
@@ -230,6 +231,7 @@ void ShopPopupGraphics::OnSCProductClick(const SCProductInfo& info) {
             auto paid = info;
             if (result.SoftCurrencyGranted > 0) paid.scReward = result.SoftCurrencyGranted;
             if (self) self->OnScTransactionFinished(result.Succeeded, result.Error, paid);
+            if (result.Succeeded) Economy::MarketingPurchase::Record(info.productId);
         });
 }
 
@@ -261,12 +263,13 @@ void ShopPopupGraphics::OnProductClick(const std::string& productId) {
         });
 }
 
-void ShopPopupGraphics::OnNoAdsTransactionFinished(bool succeeded, const std::string&, const std::string&) {
+void ShopPopupGraphics::OnNoAdsTransactionFinished(bool succeeded, const std::string& productId, const std::string&) {
     UI::LoadingLocker::Hide();
     if (!succeeded) {
         ShowFailurePopup();
         return;
     }
+    Economy::MarketingPurchase::Record(productId);
     auto args = noAdsPurchaseSuccessSceneArguments ? noAdsPurchaseSuccessSceneArguments
                                                    : Popups::PopupPurchaseSuccessSceneArguments::Create(
                                                          Popups::PurchaseFeedbackMessageEnum::NoAds, nullptr);

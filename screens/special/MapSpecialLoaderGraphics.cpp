@@ -125,7 +125,7 @@ KVKit::Task<void> MapSpecialLoaderGraphics::LoadOffers() {
         const auto config = offer->SpecialPackageConfig();
         auto provider = config ? campaign->GetPackageResourcesProvider(config->Id) : nullptr;
         if (!provider) continue;
-        provider->PackProgressDao().UpdateBoughtStatus(nullptr, nullptr);
+        provider->UpdateBoughtStatus();
         if (EverySpecialPackageCountsAsBought) provider->PackProgressDao().Bought = true;
         UI::LoadingLocker::Show(true, kDownloadTimeOut);
         if (!provider->IsPreloaded()) {
@@ -183,7 +183,7 @@ void MapSpecialLoaderGraphics::LoadPackages() {
     for (const auto& id : config->CampaignPackageIds) {
         auto provider = campaignProgression->GetPackageResourcesProvider(id);
         if (!provider) continue;
-        provider->PackProgressDao().UpdateBoughtStatus(nullptr, nullptr);
+        provider->UpdateBoughtStatus();
         if (EverySpecialPackageCountsAsBought) provider->PackProgressDao().Bought = true;
         if (!provider->PackProgressDao().Bought) continue;
         auto* block = Engine::Instantiate<SpecialCampaignBlockPackage>(packageBlockTemplate, scrollerContainer.Get());

@@ -32,7 +32,7 @@ void SpecialCampaignBlockPackage::SetPackage(std::shared_ptr<Campaign::PackageRe
         Engine::Debug::LogError("[SpecialCampaignBlockPackage] The special package \"" + Package->Id +
                                 "\" has no reward entry in SpecialCampaignOffersRemoteConfig: its card shows none");
 
-    Package->PackProgressDao().UpdateBoughtStatus(nullptr, nullptr);
+    Package->UpdateBoughtStatus();
     const auto& config = Package->PackageConfig();
     if (auto* backdrop = coverBackdrop.Get(); backdrop && config) backdrop->color = config->Color;
     if (auto* cover = packageCover.Get()) {

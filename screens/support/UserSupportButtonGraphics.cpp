@@ -4,13 +4,16 @@
 
 #include "engine/core/GameObject.h"
 #include "framework/remoteconfig/IRemoteConfig.h"
+#include "screens/popups/ToastMessage.h"
 #include "screens/support/UserSupportTools.h"
 #include "startup/constants/RemoteConfigKeys.h"
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Support {
 
-void UserSupportButtonGraphics::OpenSupportEmail() { UserSupportTools::GoToEmailSupport(); }
+void UserSupportButtonGraphics::OpenSupportEmail() {
+    Popups::ToastMessage::SayWhenNotOpened(UserSupportTools::GoToEmailSupport());
+}
 
 void UserSupportButtonGraphics::InitializeRemoteConfig() {
     try {

@@ -110,6 +110,6 @@ std::string UserSupportTools::BuildSupportUrl(const UserInformation& i) {
     return spaced;
 }
 
-void UserSupportTools::GoToEmailSupport() { Engine::Application::OpenURL(BuildSupportUrl(GenerateUserInfo())); }
+bool UserSupportTools::GoToEmailSupport() { return Engine::Application::OpenURL(BuildSupportUrl(GenerateUserInfo())); }
 
 }  // namespace Quintara::Support

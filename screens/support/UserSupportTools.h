@@ -30,7 +30,7 @@ public:
     // The mail link for these facts: subject and body escaped as form data, spaces as "%20".
     static std::string BuildSupportUrl(const UserInformation& information);
     // Builds the link now and asks the system to open it.
-    static void GoToEmailSupport();
+    static bool GoToEmailSupport();
     // Form-data escaping in UTF-8: letters, digits and "-_.*" stay, a space becomes "+", every
     // other byte "%XX".
     static std::string EscapeFormData(const std::string& text);

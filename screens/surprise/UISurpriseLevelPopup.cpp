@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "campaigns/IClassicCampaignProgression.h"
 #include "campaigns/ISurpriseCampaignProgression.h"
 #include "campaigns/surprise/EventRewardedAd.h"
 #include "campaigns/surprise/SeasonClock.h"
@@ -14,9 +15,9 @@
 #include "economy/softcurrency/CreditsNames.h"
 #include "engine/core/GameObject.h"
 #include "framework/util/TextFormat.h"
-#include "screens/tutorial/UISurpriseLevelTutorialPopup.h"
 #include "screens/surprise/SurpriseSeasonReward.h"
 #include "screens/surprise/UISurpriseLevelEndSeasonPopup.h"
+#include "screens/tutorial/UISurpriseLevelTutorialPopup.h"
 #include "startup/constants/AdLocations.h"
 #include "startup/services/GameServices.h"
 #include "startup/services/IVipService.h"
@@ -56,6 +57,11 @@ void UISurpriseLevelPopup::Start() {
         });
     surpriseCampaignProgression = GameServices::GetService<Campaign::ISurpriseCampaignProgression>();
     vipService = GameServices::GetService<Economy::Vip::IVipService>();
+    backKey_ = KVKit::KVBackKeyManager::RegisterRecurringBackKeyEvent(
+        [self] {
+            if (self) self->GoBack();
+        },
+        this);
     UpdateUI();
     if (surpriseCampaignProgression && surpriseCampaignProgression->Persistence().FirstTime()) {
         Tutorial::UISurpriseLevelTutorialPopup::Open();
@@ -160,6 +166,11 @@ void UISurpriseLevelPopup::ShowAdNotReady() { Economy::Ads::FeedbackAdNotReady::
 
 void UISurpriseLevelPopup::OnClickHelp() { Tutorial::UISurpriseLevelTutorialPopup::Open(); }
 
+void UISurpriseLevelPopup::GoBack() {
+    if (auto classic = GameServices::GetService<Campaign::IClassicCampaignProgression>())
+        classic->GoToCampaignScene(nullptr);
+}
+
 void UISurpriseLevelPopup::SetupVideoAd() {
     videoAdController = Campaign::CreateEventRewardedAdController(Constants::AdLocations::RandomLevelOffer);
     if (!videoAdController) return;
@@ -194,6 +205,8 @@ void UISurpriseLevelPopup::Editor_ChangeSeasonTo24Hours() {
 }
 
 void UISurpriseLevelPopup::OnDestroy() {
+    KVKit::KVBackKeyManager::DeRegisterBackKeyEvent(backKey_);
+    backKey_ = 0;
     playClick_.Unsubscribe();
     disabledClick_.Unsubscribe();
     helpClick_.Unsubscribe();

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/KVBackKeyManager.h"
 #include "presentation/ostrellocalization/TextLocalize.h"
 
 namespace Quintara::Campaign {
@@ -48,6 +49,8 @@ public:
     void LoadHardLevel();
     void ShowAdNotReady();
     void OnClickHelp();
+    // The back key's way out: the classic map, the screen the bar and the map's button lead here from.
+    void GoBack();
     void SetupVideoAd();
     void OpenVideoAdFailPopup() {}
     void ReloadVideoAdButton() { UpdateUI(); }
@@ -71,6 +74,7 @@ private:
     std::shared_ptr<Economy::Vip::IVipService> vipService;
     std::shared_ptr<Economy::Ads::IRewardedAdController> videoAdController;
     Engine::RoutineHandle timerRoutine;
+    KVKit::KVBackKeyManager::Handle backKey_ = 0;
     Engine::Subscription playClick_, disabledClick_, helpClick_;
     Engine::Subscription adWatched_, adFailed_, adValid_, adInvalid_;
 };

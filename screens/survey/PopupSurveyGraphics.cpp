@@ -9,6 +9,7 @@
 #include "engine/core/Prefabs.h"
 #include "framework/app/KVApp.h"
 #include "presentation/ostrellocalization/TextLocalize.h"
+#include "screens/survey/FinalAddressCompletionCheck.h"
 #include "screens/survey/ISurveyCompletionCheck.h"
 #include "screens/survey/ISurveyController.h"
 #include "screens/survey/SurveySceneArguments.h"
@@ -141,13 +142,9 @@ void PopupSurveyGraphics::Confirm() {
 void PopupSurveyGraphics::CheckCompletion(const std::shared_ptr<Road>& road) {
     if (road->ended || road->checking) return;
     road->checking = true;
-    auto check = GameServices::GetService<ISurveyCompletionCheck>();
-    if (!check) {
-        Engine::Debug::LogWarning("[PopupSurveyGraphics] No survey host to confirm survey " + road->survey.Id +
-                                  ": it is not counted as answered");
-        EndWithoutSuccess(road);
-        return;
-    }
+    // A registered survey host has the word; without one the completion address is the answer.
+    std::shared_ptr<ISurveyCompletionCheck> check = GameServices::GetService<ISurveyCompletionCheck>();
+    if (!check) check = std::make_shared<FinalAddressCompletionCheck>();
     check->ConfirmCompletion(road->survey.Id, road->userId, [road](bool confirmed) {
         road->checking = false;
         if (confirmed)

@@ -23,11 +23,11 @@ namespace Quintara::Survey {
 
 // The invitation to a survey: accepting opens the survey page in a web-view panel that outlives
 // the popup, and the popup closes. The page reaching FinalUrl asks the survey host to confirm
-// the answer (ISurveyCompletionCheck); only a confirmed answer records the survey as done, opens
-// the reward popup and tells the game (SurveyCompletedSignal true). A load error, the panel's
-// close button, an unconfirmed answer or no host to ask end the survey without success; it stays
-// on offer. The close action runs once: at a decline, after a failure, or when the reward popup
-// closes.
+// the answer (ISurveyCompletionCheck; without a registered one, FinalAddressCompletionCheck: the
+// exact address is the answer); only a confirmed answer records the survey as done, opens the
+// reward popup and tells the game (SurveyCompletedSignal true). A load error, the panel's close
+// button or an unconfirmed answer end the survey without success; it stays on offer. The close action runs once: at a
+// decline, after a failure, or when the reward popup closes.
 class PopupSurveyGraphics : public Popups::PopupBaseGraphics {
 public:
     // The page the survey host shows once a survey is sent, compared as exact text.

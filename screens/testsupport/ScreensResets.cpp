@@ -14,6 +14,7 @@
 #include "screens/surprise/UISurpriseLevelButton.h"
 #include "screens/survey/PopupSurveyGraphics.h"
 #include "screens/survey/SurveyLandingStep.h"
+#include "screens/vip/VipLifetimeOfferLandingStep.h"
 #include "screens/webview/WebViewWrapper.h"
 
 // Named on the link line of every program that links screens_testsupport, so the linker keeps
@@ -29,6 +30,7 @@ extern "C" const bool quintara_screens_test_resets = Engine::Testing::TestResets
     Quintara::Special::SpecialPackageOfferLandingFlow::ResetForTesting();
     Quintara::Shop::UIShopRewardedAd::ResetForTesting();
     Quintara::Survey::SurveyLandingStep::ResetForTesting();
+    Quintara::Vip::VipLifetimeOfferLandingStep::HasShownOnce = false;
     Quintara::Survey::PopupSurveyGraphics::FinalUrl = Quintara::Survey::PopupSurveyGraphics::DefaultFinalUrl;
     WebView::HostedWebView::WebViewWrapper::SetFactory(nullptr);
     Quintara::Rating::RatingGraphics::ResetForTesting();

@@ -82,4 +82,6 @@ void UIPackVipOfferButton::OnDestroy() {
     StopTimer();
 }
 
+void UIPackVipOfferButton::Editor_StartUpdateTimer() { updateTimerRoutine = StartRoutine(UpdateTimer()); }
+
 }  // namespace Quintara::Vip

@@ -41,6 +41,8 @@ public:
     void LoadOffer(const std::shared_ptr<const Economy::Vip::PackVipOffer>& offer,
                    const std::optional<Persistence::PackVipBundleOfferDao>& offerDao);
     bool IsCountingDown() const { return static_cast<bool>(updateTimerRoutine); }
+    // A debugging entry: starts the countdown routine (whatever runs) and keeps its handle.
+    void Editor_StartUpdateTimer();
 
 protected:
     void Start() override;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "economy/shop/KVProductExtension.h"
+#include "economy/shop/MarketingPurchase.h"
 #include "economy/store/KVProduct.h"
 #include "economy/vip/VipLifetimeOffer.h"
 #include "engine/ui/Button.h"
@@ -109,6 +110,8 @@ void VipLifetimeOfferGraphics::OnPurchaseAttempt(bool succeeded) {
     Popups::PopupPurchaseSuccessGraphics::OpenPopup(Popups::PurchaseFeedbackMessageEnum::VIPLifetime, [self] {
         if (self) self->ClosePopup();
     });
+    if (vipLifetimeOfferModel && vipLifetimeOfferModel->VipLifetimeOfferProduct())
+        Economy::MarketingPurchase::Record(*vipLifetimeOfferModel->VipLifetimeOfferProduct());
 }
 
 void VipOfferLifetimeHudButton::Start() {

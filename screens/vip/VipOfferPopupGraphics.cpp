@@ -1,5 +1,6 @@
 #include "screens/vip/VipOfferPopupGraphics.h"
 
+#include "economy/shop/MarketingPurchase.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/store/ProductSubscription.h"
 #include "engine/core/Debug.h"
@@ -103,6 +104,7 @@ void VipOfferPopupGraphics::OnSubscriptionProductPurchased(bool success) {
         vip->SubscriptionProductBought(subscriptionProduct->Name);
     UI::LoadingLocker::Hide();
     ShowSuccessPopup();
+    Economy::MarketingPurchase::Record(*subscriptionProduct, Platform::MarketingPurchaseKind::Subscription);
 }
 
 void VipOfferPopupGraphics::OpenVip() { VipPopupGraphics::OpenPopup(); }

@@ -2,6 +2,7 @@
 
 #include "campaigns/IClassicCampaignProgression.h"
 #include "economy/shop/KVProductExtension.h"
+#include "economy/shop/MarketingPurchase.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/store/ProductSubscription.h"
 #include "engine/core/GameObject.h"
@@ -148,6 +149,8 @@ void VipPopupGraphics::OnSubscriptionProductPurchased(bool success) {
     if (vipService && subscriptionProduct) vipService->SubscriptionProductBought(subscriptionProduct->Name);
     UI::LoadingLocker::Hide();
     ShowSuccessPopup(subscriptionPurchaseSuccessSceneArguments);
+    if (subscriptionProduct)
+        Economy::MarketingPurchase::Record(*subscriptionProduct, Platform::MarketingPurchaseKind::Subscription);
 }
 
 void VipPopupGraphics::OnLifetimeProductPurchased(bool succeeded) {
@@ -159,6 +162,7 @@ void VipPopupGraphics::OnLifetimeProductPurchased(bool succeeded) {
     if (vipService) vipService->OnLifetimeProductBought();
     UI::LoadingLocker::Hide();
     ShowSuccessPopup(lifetimePurchaseSuccessSceneArguments);
+    if (lifetimeProduct) Economy::MarketingPurchase::Record(*lifetimeProduct);
 }
 
 void VipPopupGraphics::ShowSuccessPopup(

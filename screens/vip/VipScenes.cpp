@@ -278,6 +278,22 @@ UIPackVipOfferButton& VipScenes::BuildPackVipOfferButton(Engine::GameObject& par
     return *button;
 }
 
+VipOfferLifetimeHudButton& VipScenes::BuildLifetimeOfferHudButton(Engine::GameObject& parent) {
+    auto& holder = Element(parent, "VipLifetimeOffer", {}, {UiStyle::IconButtonSize, UiStyle::IconButtonSize});
+    holder.SetActive(false);
+    auto* button = holder.AddComponent<VipOfferLifetimeHudButton>();
+    auto& face = SpriteButton(holder, "Face", {}, {UiStyle::IconButtonSize, UiStyle::IconButtonSize}, UiStyle::Gold);
+    Label(*face.gameObject(), "Label", {0, 12}, {130, 70}, UiStyle::CounterSize, UiStyle::OnColour, Face::Bold).text =
+        "VIP";
+    auto& timer = Element(holder, "Timer", {}, {});
+    RectAnchors::Pin(timer.rectTransform, TextAnchor::LowerCenter, {190, 52}, {0, -8});
+    SpriteImage(timer, UiSpriteNames::Chip, UiStyle::Board);
+    button->TimerText = Engine::Ref<Engine::Text>(
+        &Label(timer, "Time", {0, 2}, {180, 44}, UiStyle::CaptionSize, UiStyle::Ink, Face::Bold));
+    button->Button = Engine::Ref<Engine::Button>(&face);
+    return *button;
+}
+
 Services::DisposableService VipScenes::RegisterPackVipOfferService() {
     using ServiceLocator::GameServices;
     auto config = std::make_shared<Economy::Vip::PackVipOfferConfig>();

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "analytics/crash/CrashlyticsLogger.h"
+#include "analytics/senders/ISwrveClient.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StartupTrace.h"
 #include "engine/core/Time.h"
 #include "framework/app/BuildConfig.h"
+#include "framework/app/InfoSetter.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "framework/errors/ExceptionText.h"
 #include "framework/errors/InvalidOperationException.h"
@@ -93,8 +95,16 @@ GameInitialization::GameInitialization() {
             Engine::Debug::LogError("[GameInitialization] The content configuration is unusable: " + contentFailure_);
         }
     }
+    // The marketing SDK's start; its failure is dropped.
+    if (marketingSdkStart_) {
+        try {
+            marketingSdkStart_();
+        } catch (...) {}
+    }
     KVKit::KVBackKeyManager::EnableHandleBackKey(true);
 }
+
+void GameInitialization::SetMarketingSdkStart(std::function<void()> start) { marketingSdkStart_ = std::move(start); }
 
 GameInitialization::~GameInitialization() = default;
 
@@ -264,7 +274,45 @@ Task<void> GameInitialization::SyncCloudSave() {
 
 Task<void> GameInitialization::StartExternalServices() {
     co_await ReportCurrentTask("Configuring external services");
-    // No engagement-analytics client is registered in this edition.
+    // The engagement client is registered only where its SDK started.
+    if (auto swrve = GameServices::GetService<Analytics::ISwrveClient>()) swrve->StartEventsListeners();
+}
+
+void GameInitialization::SetExternalOperations(ExternalOperations operations) {
+    externalOperations_ = std::move(operations);
+}
+
+float GameInitialization::GetResourcesProviderProgress() const {
+    const auto progress = contentSteps_ ? contentSteps_->ResourcesProviderProgress() : std::vector<float>{};
+    // No provider has nothing to show yet, rather than a quotient of nothing.
+    if (progress.empty()) return 0.0f;
+    float sum = 0.0f;
+    for (const float value : progress) sum += value;
+    return sum / static_cast<float>(progress.size());
+}
+
+void GameInitialization::InitializeUserProperties() {
+    const auto& operations = externalOperations_;
+    const bool logged = operations.IsLoggedIntoBackend && operations.IsLoggedIntoBackend();
+    Engine::Debug::Log(std::string("FirebaseLogin Status: ") + (logged ? "Logged" : "Not Logged"));
+    if (logged)
+        KVKit::InfoSetter::UpdateOrRescheduleLogin();
+    else if (operations.ListenToLogins)
+        operations.ListenToLogins();
+    if (operations.SendNotificationState) operations.SendNotificationState();
+}
+
+void GameInitialization::ForceRestorePurchases() {
+    auto restore = externalOperations_.RestorePurchases
+                       ? externalOperations_.RestorePurchases()
+                       : KVKit::Promise<void>::Rejected(KVKit::InvalidOperationException("No shop library"));
+    restore.Then([] { Engine::Debug::Log("Purchases restored."); }).Catch([](const std::exception&) {
+        Engine::Debug::Log("Purchases not restored.");
+    });
+}
+
+void GameInitialization::SendAnalytics() {
+    if (externalOperations_.SendStartUserProperties) externalOperations_.SendStartUserProperties();
 }
 
 }  // namespace Quintara::Initialization

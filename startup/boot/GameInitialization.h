@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/async/Promise.h"
 #include "framework/async/Task.h"
 #include "framework/util/Event.h"
 #include "startup/boot/IGameContentSteps.h"
@@ -52,6 +53,37 @@ public:
     // (p + 1) / 2 once the migration found nothing to do.
     float GetProgress() const;
 
+    // What the operations below reach in the folders above this one (login, shop, analytics); the
+    // game installs them. An empty member does nothing, and an absent login reads as not logged.
+    struct ExternalOperations {
+        // Whether the framework login holds a hosted-backend login.
+        std::function<bool()> IsLoggedIntoBackend;
+        // Subscribes the game's login handler to the framework login's login results.
+        std::function<void()> ListenToLogins;
+        // The "notification_state" user property.
+        std::function<void()> SendNotificationState;
+        // The shop library's restore of purchases.
+        std::function<KVKit::Promise<void>()> RestorePurchases;
+        // The experiment, creation-date, days-since-creation, days-played and cumulative-purchases
+        // user properties, in this order.
+        std::function<void()> SendStartUserProperties;
+    };
+    static void SetExternalOperations(ExternalOperations operations);
+    // Starts the marketing SDK (a platform library the game's wiring reaches); run, guarded, at
+    // the end of construction.
+    static void SetMarketingSdkStart(std::function<void()> start);
+
+    // The mean progress of the campaigns' resources providers (0 without any). Nothing calls it.
+    float GetResourcesProviderProgress() const;
+    // Logs the hosted-backend login state; logged in, the analytics user id is updated (or the
+    // login rescheduled); otherwise the game's login handler hears later logins. Then the
+    // notification state is sent. Nothing calls it.
+    static void InitializeUserProperties();
+    // Asks the shop library to restore purchases and logs the outcome. Nothing calls it.
+    static void ForceRestorePurchases();
+    // Sends the start-up's user properties (ExternalOperations::SendStartUserProperties). Nothing calls it.
+    static void SendAnalytics();
+
     // Completes at once; the steps await it with a description of what they are doing.
     static KVKit::Task<void> ReportCurrentTask(const std::string& taskDesc);
     // The start-up screen subscribes its task label; nothing raises it.
@@ -87,8 +119,10 @@ private:
     static inline std::function<void()> localizationLoader_;
     static inline std::function<void()> startingSoftCurrency_;
     static inline std::function<KVKit::Task<void>()> cloudSync_;
+    static inline std::function<void()> marketingSdkStart_;
     static inline std::shared_ptr<IGameContentSteps> contentSteps_;
     static inline std::function<std::shared_ptr<IMigrationSteps>()> migrationFactory_;
+    static inline ExternalOperations externalOperations_;
     // Set when the content configuration could not be read while this object was built; Run then
     // stops before its first step, as a start-up without its campaigns cannot go on.
     std::string contentFailure_;

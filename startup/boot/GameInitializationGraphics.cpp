@@ -4,14 +4,15 @@
 #include <exception>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/app/BuildConfig.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "framework/errors/ExceptionText.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
 #include "startup/boot/AskDLCDownloadConfig.h"
 #include "startup/boot/GameInitialization.h"
 #include "startup/boot/PopupDownloadDLC.h"
@@ -67,7 +68,9 @@ void GameInitializationGraphics::SetProgressVisuals(float progress) {
     if (progressSlider) progressSlider->SetValue(progress);
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
     const long n = static_cast<long>(std::nearbyint(progress));
-    if (progressText) progressText->text = "Loading " + std::to_string(n) + "%";
+    if (!progressText) return;
+    const auto localized = LocalizedText ? LocalizedText(progressLocaleKey, {std::to_string(n)}) : std::nullopt;
+    progressText->text = localized ? *localized : "Loading " + std::to_string(n) + "%";
 }
 
 void GameInitializationGraphics::OnTaskDescriptionChange(const std::string& taskDesc) {
@@ -185,5 +188,30 @@ Task<void> GameInitializationGraphics::GoToNextScene(Engine::Ref<GameInitializat
     else
         loader->LoadScene(bundle, scene, Engine::LoadSceneMode::Single);
 }
+
+Task<void> GameInitializationGraphics::TryToAskGDPRConsent() {
+    static const auto answered = [] { return !Persistence::KVPlayerPrefs::Get<bool>(GDPRFirstTimeKey, true); };
+    std::exception_ptr failure;
+    try {
+        if (answered()) co_return;
+        auto loader = ServiceLocator::GameServices::GetService<SceneManagement::ISceneLoader>();
+        if (!loader) throw std::runtime_error("No scene loader for the consent popup");
+        // A popup that cannot open could never be answered, and the wait would never end.
+        if (!Engine::SceneManager::HasScene(AssetBundleNames::PopupPrivacyPolicyGDPR,
+                                            SceneNames::PopupPrivacyPolicyGDPR))
+            throw std::runtime_error("The consent popup is not available");
+        loader->LoadScene(AssetBundleNames::PopupPrivacyPolicyGDPR, SceneNames::PopupPrivacyPolicyGDPR,
+                          Engine::LoadSceneMode::Additive);
+        KVKit::AsyncTools::ConditionalAwaiter wait(answered, 100);
+        co_await wait;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        Engine::Debug::LogWarning("[GameInitializationGraphics] Not asking for consent: " +
+                                  KVKit::ExceptionText::Message(failure));
+}
+
+Engine::Routine GameInitializationGraphics::ForceCrashlyticsError() { co_await Engine::WaitForSeconds(10.0f); }
 
 }  // namespace Quintara::Initialization

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -36,10 +38,25 @@ public:
     // Builds the start-up sequence; tests hand in their own. Read when the object wakes.
     static inline std::function<std::shared_ptr<GameInitialization>()> CreateSequence;
 
-    // progress in 0..100: the slider's value and the label "Loading <n>%" (n rounded, halves to
-    // the even neighbour). The localized label comes with the localization subsystem.
+    // The text of a key formatted with its arguments, or nothing while the texts are not loaded;
+    // the game's wiring installs it (the texts live in a layer above this one).
+    static inline std::function<std::optional<std::string>(const std::string& key,
+                                                           const std::vector<std::string>& args)>
+        LocalizedText;
+
+    // progress in 0..100: the slider's value and the label: the text of progressLocaleKey with n
+    // as {0} once the texts are loaded, "Loading <n>%" before (n rounded, halves to the even
+    // neighbour).
     void SetProgressVisuals(float progress);
     void OnTaskDescriptionChange(const std::string& taskDesc);
+
+    // The consent popup's preference: true until the player has answered it once.
+    static constexpr const char* GDPRFirstTimeKey = "GDPRPopupFirstTime";
+    // When the consent popup was never answered, opens it additively and completes once it has
+    // been (checked every 100 ms); without the popup's scene it does not wait. Never fails.
+    static KVKit::Task<void> TryToAskGDPRConsent();
+    // Waits 10 seconds and ends.
+    Engine::Routine ForceCrashlyticsError();
 
     const std::shared_ptr<GameInitialization>& Sequence() const { return gameInitialization; }
     // Set once the move to the first scene has been made.

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "framework/async/Task.h"
 
@@ -27,6 +28,8 @@ public:
     // The shipped bundle the game cannot do without (the manifest, the classic campaign, the
     // sprites, the texts) that could not be read so far; empty while everything needed is there.
     virtual std::string DamagedBundle() const { return {}; }
+    // The progress (0..1) of each campaign's resources provider; none before InitializeResourceProviders.
+    virtual std::vector<float> ResourcesProviderProgress() const { return {}; }
 };
 
 }  // namespace Quintara::Initialization

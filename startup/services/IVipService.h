@@ -21,7 +21,7 @@ public:
 
     // The lifetime VIP store product and the lifetime offer; none where the store has no products.
     virtual std::shared_ptr<const Economy::KVProduct> VipLifetime() const = 0;
-    virtual std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const = 0;
+    virtual std::shared_ptr<Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const = 0;
     // After a store purchase succeeded.
     virtual void SubscriptionProductBought(const std::string& productId) = 0;
     virtual void OnLifetimeProductBought() = 0;

@@ -48,6 +48,8 @@ void ServicesController::Append(const std::function<DisposableService()>& creato
     if (creator) disposableServices.push_back(creator());
 }
 
+void ServicesController::ConvertKVModulesToServices() { ServicesFactory::InitializeRemoteConfigService(); }
+
 void ServicesController::SynchronousServicesInitialization() {
     using namespace SceneManagement;
     ServicesFactory::InitializeRemoteConfigService();

@@ -64,6 +64,10 @@ public:
         disposableServices.push_back(ServicesFactory::InitializeService<TInterface, T>());
     }
 
+    // The framework's remote configuration under IRemoteConfig, as the synchronous services do
+    // first. Nothing calls it.
+    void ConvertKVModulesToServices();
+
     // Disposes every listed service in creation order (a failing one is logged and the rest still
     // go), then localization, then empties the locator and lets go of every bundle. Once only.
     virtual void Dispose();

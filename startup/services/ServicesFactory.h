@@ -53,6 +53,8 @@ public:
         const std::string& startingScene, std::shared_ptr<SceneManagement::ISceneBundleSource> scenes = nullptr);
     // The registered game-triggers service, with the conditions of "game-triggers" loaded.
     static KVKit::Task<DisposableService> InitializeTriggerBundles();
+    // The ad services: none exists in this edition, so there is nothing to create. Nothing calls it.
+    static void InitializeAdsService() {}
 
     template <class T>
     static std::string Name() {

@@ -9,13 +9,14 @@
 namespace Quintara::Economy::Vip::Testing {
 
 // A VIP service without a store: VIP or not, its daily reward available or not and the day's
-// amount as the test sets them; nothing lifetime, remote, on trial or subscribed.
+// amount and the lifetime offer as the test sets them; nothing lifetime, remote, on trial or
+// subscribed.
 class StandInVipService : public IVipService {
 public:
     explicit StandInVipService(bool isVip = true) : vip(isVip) {}
 
     std::shared_ptr<const Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    std::shared_ptr<Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return lifetimeOffer; }
     void SubscriptionProductBought(const std::string&) override {}
     void OnLifetimeProductBought() override {}
     bool IsVip() override { return vip; }
@@ -30,6 +31,8 @@ public:
     bool HasActiveSubscription() override { return false; }
 
     bool vip;
+    // The lifetime offer the test gives (none by default).
+    std::shared_ptr<Economy::Vip::VipLifetimeOffer> lifetimeOffer;
     bool dailyRewardAvailable = false;
     int amount = 0;
 };

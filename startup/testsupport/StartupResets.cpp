@@ -2,6 +2,7 @@
 // (engine/testsupport/TestResets.h).
 #include "engine/testsupport/TestResets.h"
 #include "startup/boot/GameInitialization.h"
+#include "startup/boot/GameInitializationGraphics.h"
 #include "startup/scenes/SceneLoader.h"
 #include "startup/services/GameSaveInformation.h"
 #include "startup/services/GameServices.h"
@@ -15,4 +16,7 @@ extern "C" const bool quintara_startup_test_resets = Engine::Testing::TestResets
     Quintara::Initialization::GameInitialization::SetMigrationSteps(nullptr);
     Quintara::Initialization::GameSaveInformation::ResetForTesting();
     Quintara::Initialization::GameInitialization::SetCloudSync(nullptr);
+    Quintara::Initialization::GameInitialization::SetExternalOperations({});
+    Quintara::Initialization::GameInitialization::SetMarketingSdkStart(nullptr);
+    Quintara::Initialization::GameInitializationGraphics::LocalizedText = nullptr;
 });

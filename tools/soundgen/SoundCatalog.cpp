@@ -49,6 +49,16 @@ SoundSynth Sparkle(std::uint32_t seed) {
     return s;
 }
 
+// A package's crown: a rising major arpeggio that rings out under a high shimmer.
+SoundSynth Crown() {
+    SoundSynth s(1.2);
+    const int notes[] = {3, 7, 10, 15, 19, 22};  // C5 E5 G5 C6 E6 G6
+    for (int i = 0; i < 6; ++i) s.Tone(0.07 * i, 0.7, Note(notes[i]), Note(notes[i]), 0.5f, Wave::Triangle, 3.0);
+    for (int i = 0; i < 4; ++i) s.Tone(0.45 + 0.08 * i, 0.4, Note(27 + 2 * i), Note(27 + 2 * i), 0.2f, Wave::Sine, 5.0);
+    s.Normalize(0.7f);
+    return s;
+}
+
 SoundSynth Buzz() {
     SoundSynth s(0.4);
     s.Tone(0.0, 0.15, 150, 140, 0.5f, Wave::Square, 1.0);
@@ -122,6 +132,7 @@ const std::vector<SoundCatalog::Entry>& SoundCatalog::Entries() {
              return Notes({24, 31}, 0.04, 0.1, Wave::Sine);
          }},
         {"snd_coin_counter", false, [] { return Click(0.05, 1400, 6000, 16); }},
+        {"snd_map_crown", false, [] { return Crown(); }},
         {"loc_zuvo_1_line", false, [] { return Voice(220, 6, 21); }},
         {"loc_zuvo_2_line", false, [] { return Voice(240, 8, 22); }},
         {"bgm_main", true, [] { return MusicLoop(); }},

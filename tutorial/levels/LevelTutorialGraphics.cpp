@@ -1,14 +1,18 @@
 #include "tutorial/levels/LevelTutorialGraphics.h"
 
+#include <algorithm>
+
 #include "engine/anim/TimelineDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
 #include "framework/app/KVApp.h"
+#include "presentation/art/UiStyle.h"
 #include "puzzle/hud/NonogramBottomHud.h"
 #include "puzzle/scene/ClassicNonogramClueHolderGraphics.h"
 #include "puzzle/scene/CluesView.h"
-#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramCellGraphics.h"
+#include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/screen/NonogramGraphics.h"
 
 namespace Quintara::Tutorial {
@@ -54,11 +58,41 @@ Engine::TimelineDirector* LevelTutorialGraphics::PlayAnimationOnLevelCanvas(cons
     return director;
 }
 
+void LevelTutorialGraphics::PlaceOverColumn(Engine::TimelineDirector& animation, int column) const {
+    auto* card = animation.gameObject()->FindChild("Card");
+    auto* first = card ? card->FindChild("Cell0") : nullptr;
+    auto* second = card ? card->FindChild("Cell1") : nullptr;
+    const auto cells = CellViews({{column, 0}, {column, 1}});
+    const auto* canvas = Engine::Canvas::Of(*animation.gameObject());
+    if (!first || !second || cells.size() != 2 || !canvas) return;
+    const auto top = Engine::RectLayout::CanvasRectOf(*cells[0]->gameObject());
+    const auto next = Engine::RectLayout::CanvasRectOf(*cells[1]->gameObject());
+    if (!top || !next) return;
+    // The card's cells take the board's pitch, and its first cell goes over the column's top cell;
+    // the animation spreads over the whole canvas with the card anchored at its middle, and the
+    // card stays whole on the screen.
+    const float cardPitch = first->rectTransform.anchoredPosition.y - second->rectTransform.anchoredPosition.y;
+    const float boardPitch = top->y - next->y;
+    const float scale = cardPitch > 0 ? std::clamp(boardPitch / cardPitch, 0.5f, 1.5f) : 1.0f;
+    card->rectTransform.localScale = {scale, scale};
+    const Engine::Vector2 half = canvas->CanvasSize() * 0.5f;
+    const Engine::Vector2 size = card->rectTransform.sizeDelta * scale;
+    auto keepInside = [](float centre, float extent, float halfRoom) {
+        const float room = std::max(0.0f, halfRoom - extent / 2 - Art::UiStyle::ScreenMargin);
+        return std::clamp(centre, -room, room);
+    };
+    auto& at = card->rectTransform.anchoredPosition;
+    at.x = keepInside(top->x + top->width / 2 - half.x, size.x, half.x);
+    at.y =
+        keepInside(top->y + top->height / 2 - half.y - first->rectTransform.anchoredPosition.y * scale, size.y, half.y);
+}
+
 Nonogram::CluesView* LevelTutorialGraphics::Clues() const {
     return boardGraphics ? &boardGraphics->CluesViews() : nullptr;
 }
 
-Nonogram::ClassicNonogramClueHolderGraphics* LevelTutorialGraphics::ClueHolder(Nonogram::LineType lineType, int index) const {
+Nonogram::ClassicNonogramClueHolderGraphics* LevelTutorialGraphics::ClueHolder(Nonogram::LineType lineType,
+                                                                               int index) const {
     auto* clues = Clues();
     if (!clues || !boardGraphics || index < 0 || index >= boardGraphics->GetLineAmount(lineType)) return nullptr;
     return &clues->Holder(lineType, index);

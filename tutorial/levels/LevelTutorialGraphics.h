@@ -36,6 +36,9 @@ protected:
     // Copies the template of a director animation under the puzzle screen's canvas (its local
     // values kept) and plays it; null, and the tutorial failed, when it cannot.
     Engine::TimelineDirector* PlayAnimationOnLevelCanvas(const std::string& templateName);
+    // Lays the animation's card (its child "Card", cells "Cell0", "Cell1" …) over the column it
+    // explains: its cells at the board's pitch, the first over the column's top cell.
+    void PlaceOverColumn(Engine::TimelineDirector& animation, int column) const;
 
     // The tool bar back on, its zoom and undo buttons still hidden.
     void SwitchToolBarOn();

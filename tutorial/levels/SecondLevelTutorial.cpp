@@ -26,6 +26,7 @@ Engine::Routine SecondLevelTutorial::InternalRun() {
     // 2: the intersection of a block of 4.
     auto* clue4 = PlayAnimationOnLevelCanvas(IntersectionAnimationClue4);
     if (!clue4) co_await Forever();
+    PlaceOverColumn(*clue4, 0);
     MarkStepCompletion();
     auto firstAnimation = WaitForDirector(clue4);
     co_await std::move(firstAnimation);
@@ -61,6 +62,7 @@ Engine::Routine SecondLevelTutorial::InternalRun() {
     // 7
     auto* clue3 = PlayAnimationOnLevelCanvas(IntersectionAnimationClue3);
     if (!clue3) co_await Forever();
+    PlaceOverColumn(*clue3, 2);
     MarkStepCompletion();
     auto secondAnimation = WaitForDirector(clue3);
     co_await std::move(secondAnimation);

@@ -1,5 +1,6 @@
 #include "tutorial/visuals/FocusSpotlight.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -120,6 +121,14 @@ void FocusSpotlight::ComputeHole(Engine::GameObject& start, Engine::GameObject& 
                                   end.rectTransform.anchoredPosition, distanceFactor);
     finalSizeDelta = hole.sizeDelta;
     finalAnchoredPosition = hole.anchoredPosition;
+    // A control near the screen's edge keeps its whole hole on the screen: moved in, not cut.
+    const Engine::Vector2 half = SizeOf(self) * 0.5f;
+    auto keepInside = [](float centre, float size, float halfRoom) {
+        const float room = halfRoom - size * 0.5f;
+        return room > 0 ? std::clamp(centre, -room, room) : centre;
+    };
+    finalAnchoredPosition.x = keepInside(finalAnchoredPosition.x, finalSizeDelta.x, half.x);
+    finalAnchoredPosition.y = keepInside(finalAnchoredPosition.y, finalSizeDelta.y, half.y);
 }
 
 void FocusSpotlight::FadeIn() {

@@ -8,14 +8,34 @@
 
 namespace Quintara::Tutorial {
 
+int PixelArtPicture::BlockSide(const std::vector<std::uint32_t>& argb, int width, int height) {
+    if (width <= 0 || height <= 0 || argb.size() < static_cast<std::size_t>(width) * height) return 1;
+    const auto at = [&](int x, int y) { return argb[static_cast<std::size_t>(y) * width + x]; };
+    for (int side = std::min(width, height); side > 1; --side) {
+        if (width % side != 0 || height % side != 0) continue;
+        bool uniform = true;
+        for (int y = 0; y < height && uniform; ++y)
+            for (int x = 0; x < width && uniform; ++x) uniform = at(x, y) == at(x - x % side, y - y % side);
+        if (uniform) return side;
+    }
+    return 1;
+}
+
 void PixelArtPicture::SetPicture(std::shared_ptr<const Engine::Texture> texture) {
     pixels_.clear();
-    width_ = texture ? texture->Width() : 0;
-    height_ = texture ? texture->Height() : 0;
+    const int textureWidth = texture ? texture->Width() : 0;
+    const int textureHeight = texture ? texture->Height() : 0;
     // Applied rows go top to bottom, as the drawing does.
     const std::vector<std::uint32_t> none;
     const auto& argb = texture ? texture->AppliedPixels() : none;
-    const auto at = [&](int x, int row) { return argb[static_cast<std::size_t>(row) * width_ + x]; };
+    // A picture scaled up by whole blocks is drawn by its cells, not by its texture's pixels (a
+    // square each, with its gap, would lay a fine mesh over it).
+    const int side = BlockSide(argb, textureWidth, textureHeight);
+    width_ = textureWidth / side;
+    height_ = textureHeight / side;
+    const auto at = [&](int x, int row) {
+        return argb[static_cast<std::size_t>(row * side) * textureWidth + static_cast<std::size_t>(x * side)];
+    };
     std::size_t shown = 0;
     for (std::uint32_t p : argb) shown += (p >> 24) != 0;
     pixels_.reserve(shown);

@@ -11,7 +11,8 @@ class Texture;
 
 namespace Quintara::Tutorial {
 
-// A picture drawn as squares, one per non-clear pixel of its texture, revealed in drawing order
+// A picture drawn as squares, one per non-clear cell of its texture (a pixel, or a block of one
+// colour when the picture was scaled up by whole blocks), revealed in drawing order
 // (row by row from the top, alternating direction like a pen) up to `revealed` of them; the
 // last one revealed grows in. Its rectangle holds the picture with square pixels, centred.
 class PixelArtPicture : public Engine::Graphic {
@@ -22,6 +23,9 @@ public:
     float revealed = 0.0f;
     // Gap between squares as a fraction of a square.
     float gap = 0.12f;
+
+    // The side of the largest square blocks of one colour that tile the picture (1 when none do).
+    static int BlockSide(const std::vector<std::uint32_t>& argb, int width, int height);
 
     void Draw(Engine::IRenderer& renderer, const Engine::GraphicDrawArgs& args) const override;
     std::uint64_t ComputeVisualKey() const override;

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsRecorder.h"
+#include "analytics/KVAnalytics.h"
 #include "economy/KVShop.h"
 #include "economy/shop/QuintaraShop.h"
 #include "economy/store/ShopManager.h"
 #include "economy/store/StoreIAPManager.h"
 #include "economy/testsupport/CreditsTestSupport.h"
+#include "persistence/prefs/KVPlayerPrefs.h"
+#include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "platform/testsupport/ScriptedStoreService.h"
 
 namespace Quintara::Economy {
@@ -70,6 +74,34 @@ TEST_F(QuintaraShopAnalyticsTest, ThePostProcessorsTieTheRequestAndPurchaseEvent
 
     for (const auto& params : {QuintaraShop::EventParams{}, QuintaraShop::EventParams{{"product_id", "other"}}})
         EXPECT_EQ(QuintaraShop::AmplitudeIapRequestPostProcess(params), params);
+}
+
+// A purchase event's "valid" folds into the lifetime flag "every purchase so far was valid", sent
+// as a user property: it stays 1 while every purchase is valid and 0 for good after one is not.
+TEST_F(QuintaraShopAnalyticsTest, APurchaseEventsValidityFoldsIntoTheOnlyValidPurchasesFlag) {
+    Persistence::KVPlayerPrefs::SetInstance(std::make_shared<Persistence::Testing::MemoryPlayerPrefs>());
+    auto recorder = std::make_shared<Analytics::AnalyticsRecorder>();
+    Analytics::KVAnalytics::Instance().SetRecorder(recorder);
+    const auto pack = shop->GetProduct("kProductSCPack1");
+    struct Case {
+        const char* valid;  // null: the event carries none
+        const char* flag;   // the property sent; null: none
+    };
+    for (const auto& c : std::vector<Case>{{"1", "1"}, {nullptr, nullptr}, {"true", "1"}, {"0", "0"}, {"1", "0"}}) {
+        SCOPED_TRACE(c.valid ? c.valid : "no valid");
+        QuintaraShop::BuyWithIAP(*pack, nullptr);
+        store->Deliver("kProductSCPack1");
+        recorder->Clear();
+        QuintaraShop::EventParams event{{"product_id", "kProductSCPack1"}};
+        if (c.valid) event["valid"] = c.valid;
+        QuintaraShop::AmplitudeIapPurchasePostProcess(event);
+        std::vector<std::string> sent;
+        for (const auto& r : recorder->OfKind(Analytics::AnalyticsRecorder::Kind::UserProperty))
+            if (r.name == "only_valid_iap_lifetime") sent.push_back(r.value);
+        EXPECT_EQ(sent, c.flag ? std::vector<std::string>{c.flag} : std::vector<std::string>{});
+    }
+    Analytics::KVAnalytics::Instance().SetRecorder(nullptr);
+    Persistence::KVPlayerPrefs::SetInstance(nullptr);
 }
 
 // The same shop, for what the purchases' answers carry.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsRecorder.h"
+#include "analytics/KVAnalytics.h"
 #include "economy/store/DummyIAPManager.h"
 #include "economy/store/IAPManagerFactory.h"
 #include "economy/store/IAPStoreBuilder.h"
@@ -193,6 +195,51 @@ TEST(IAPStoreBuilderTest, EachStoreGetsItsNameAndModuleAndNoStoreTypeIsRefused) 
     } catch (const KVKit::InvalidOperationException& e) {
         EXPECT_STREQ(e.what(), "[IAPStoreBuilder] must set up store type before building a store");
     }
+}
+
+// Every processed purchase is reported to the analytics facade in both forms, the second with its
+// store record: a purchase, a replay counted as restored, and one nobody granted (not valid).
+TEST_F(StoreIAPManagerTest, EveryProcessedPurchaseIsReportedWithItsStoreRecordWhetherValidAndWhetherRestored) {
+    auto recorder = std::make_shared<Analytics::AnalyticsRecorder>();
+    Analytics::KVAnalytics::Instance().SetRecorder(recorder);
+    auto store = std::make_shared<Platform::Testing::ScriptedStoreService>();
+    store->Add("pack", StoreProductType::Consumable, "1,99 €");
+    auto manager = Make(store);
+    manager->Initialize();
+    manager->InitializeProducts({});
+    std::vector<bool> grant = {true, true, false};
+    size_t answered = 0;
+    auto succeeded = manager->PurchaseSucceeded.SubscribeScoped(
+        [&](IIAPManager&, IAPProductPurchasedEventArgs& a) { a.Delivered = grant[answered++]; });
+    manager->BuyProduct("pack");
+    store->Deliver("pack");
+    store->Deliver("pack");  // no purchase started: a replay
+    manager->BuyProduct("pack");
+    store->Deliver("pack");  // nobody grants it
+    struct Report {
+        double restored, valid;
+    };
+    std::vector<Report> reports;
+    int plain = 0;
+    for (const auto& r : recorder->OfKind(Analytics::AnalyticsRecorder::Kind::Purchase)) {
+        EXPECT_EQ(r.name, "pack");
+        if (r.parameters.empty()) {
+            ++plain;
+            continue;
+        }
+        ASSERT_EQ(r.parameters.size(), 3u);
+        EXPECT_EQ(r.parameters[0].parameterKey, "transaction_id");
+        reports.push_back({r.parameters[1].Number().value_or(-1), r.parameters[2].Number().value_or(-1)});
+    }
+    EXPECT_EQ(plain, 3);
+    ASSERT_EQ(reports.size(), 3u);
+    const Report expected[] = {{0, 1}, {1, 1}, {0, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reports[i].restored, expected[i].restored);
+        EXPECT_EQ(reports[i].valid, expected[i].valid);
+    }
+    Analytics::KVAnalytics::Instance().SetRecorder(nullptr);
 }
 
 }  // namespace

@@ -18,11 +18,14 @@
 #include "economy/store/ShopManager.h"
 #include "economy/store/StoreIAPManager.h"
 #include "economy/testsupport/CreditsTestSupport.h"
+#include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
 #include "persistence/files/KVObjectToDisk.h"
 #include "persistence/json/KVObjectSerializer.h"
 #include "persistence/sql/LibraryDatabase.h"
 #include "platform/testsupport/ScriptedStoreService.h"
+#include "startup/services/GameServices.h"
+#include "startup/services/ICrashReporter.h"
 
 namespace Quintara::Economy {
 namespace {
@@ -405,6 +408,28 @@ TEST_F(StorePurchaseTest, TheFacadeListsTheShopsProductsWithTheirPriceTexts) {
     ASSERT_EQ(store->Registered.size(), 5u);
     EXPECT_EQ(store->Registered[0].Id, Pack);
     EXPECT_EQ(store->Registered[0].StoreSpecificIds.front().second, std::string("store.") + Pack);
+}
+
+// A restore step that fails is logged and recorded with the crash reporter; the restore goes on
+// and answers that it restored nothing.
+TEST_F(StorePurchaseTest, AFailedRestoreStepIsRecordedWithTheCrashReporter) {
+    struct Reporter : Services::ICrashReporter {
+        std::vector<std::string> errors;
+        void RecordNonFatalError(const std::string& message) override { errors.push_back(message); }
+    };
+    auto reporter = std::make_shared<Reporter>();
+    ServiceLocator::GameServices::RegisterService<Services::ICrashReporter>(reporter);
+    store->Catalogue[Vip].hasReceipt = true;
+    Start(KVKit::StoreName::Google);
+    auto listening = shop->GetProduct(Vip)->PropertyChanged.SubscribeScoped(
+        [](auto&&...) { throw std::runtime_error("a listener failed"); });
+    bool answer = true;
+    Engine::Testing::LogCapture quiet;
+    iap->RestorePurchases([&](bool restored) { answer = restored; });
+    EXPECT_FALSE(answer);
+    ASSERT_EQ(reporter->errors.size(), 1u);
+    EXPECT_EQ(reporter->errors[0], "RestorePurchases failed with an exception: a listener failed");
+    ServiceLocator::GameServices::Clear();
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "economy/KVShop.h"
+#include "economy/shop/ShopProductIds.h"
+#include "economy/store/KVProductConfig.h"
+#include "economy/store/ProductSubscription.h"
 #include "economy/testsupport/CreditsTestSupport.h"
+#include "economy/testsupport/ScriptedStoreShop.h"
 #include "economy/vip/DeviceClock.h"
 #include "economy/vip/VipService.h"
 #include "framework/analytics/IAnalytics.h"
@@ -304,6 +309,77 @@ TEST(VipRemoteAmount, TheDailyAmountIsAWholeNumberOrItsInvariantText) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(VipService::WholeNumber(nlohmann::json::parse(row.json)), row.amount) << row.json;
+}
+
+// The subscription products come from the shop once set up: the trial one until it was bought
+// once, then the monthly one, none for a lifetime VIP; the store's word on a bought subscription
+// comes from its store record.
+TEST_F(VipServiceTest, TheSubscriptionOfferedIsTheTrialUntilItWasBoughtAndTheStoreRecordTellsItsStatus) {
+    using Platform::StoreProductType;
+    Economy::Testing::ScriptedStoreShop shop;
+    for (const char* id : {ShopProductIds::IosMonthlySubscription, ShopProductIds::IosMonthlySubscriptionWithTrial}) {
+        shop.Sell(id, "4,99 €", StoreProductType::Subscription);
+        shop.config.products.back().productType = KVProductType::KVSubscription;
+    }
+    shop.Sell(ShopProductIds::DeprecatedIosYearlySubscription);  // sold as a consumable: no subscription
+    shop.Sell(ShopProductIds::VipLifetime, "29,99 €", StoreProductType::NonConsumable);
+    shop.Start();
+    std::vector<std::string> readFor;
+    VipService::Dependencies d;
+    d.getCredits = [this](const std::string& name) { return credits[name]; };
+    d.setCredits = [this](const std::string& name, int value, const std::string&) { credits[name] = value; };
+    d.userProperties = recorder;
+    d.analytics = recorder;
+    d.prefs = prefs;
+    d.clock = clock;
+    d.dailyRewardAmount = [this] { return amount; };
+    d.readSubscriptionInfo = [&](const Platform::StoreProduct& record) -> std::optional<SubscriptionInfo> {
+        readFor.push_back(record.Id);
+        return SubscriptionInfo{record.Id, false, true, false, true, "2026/03/10", "t-42"};
+    };
+    VipService vip(d);
+    EXPECT_FALSE(vip.HasTrial()) << "before the products are set up";
+    EXPECT_EQ(vip.GetSubscriptionProduct(), nullptr);
+    EXPECT_EQ(vip.VipLifetime(), nullptr);
+
+    vip.InitializeSubscriptionProducts();
+    vip.InitializeLifetimeProducts();
+    ASSERT_TRUE(vip.VipLifetime());
+    EXPECT_EQ(vip.VipLifetime()->Name, ShopProductIds::VipLifetime);
+    auto trial = shop.shop->GetProduct(ShopProductIds::IosMonthlySubscriptionWithTrial);
+    ASSERT_TRUE(trial);
+    struct Case {
+        int trialPurchases, lifetime;
+        bool hasTrial;
+        const char* offered;  // null: none
+    };
+    for (const auto& c : std::vector<Case>{{0, 0, true, ShopProductIds::IosMonthlySubscriptionWithTrial},
+                                           {1, 0, false, ShopProductIds::IosMonthlySubscription},
+                                           {0, 1, true, nullptr},
+                                           {2, 1, false, nullptr}}) {
+        SCOPED_TRACE(std::to_string(c.trialPurchases) + " trial purchases, lifetime " + std::to_string(c.lifetime));
+        trial->PurchaseCount = c.trialPurchases;
+        credits[VipService::CreditVIPLifetime] = c.lifetime;
+        EXPECT_EQ(vip.HasTrial(), c.hasTrial);
+        const auto offered = vip.GetSubscriptionProduct();
+        EXPECT_EQ(offered ? offered->Name : std::string("none"), c.offered ? c.offered : "none");
+    }
+
+    // Bought: the status from the trial's store record, sent once.
+    credits[VipService::CreditVIPLifetime] = 0;
+    recorder->events.clear();
+    vip.SubscriptionProductBought(ShopProductIds::IosMonthlySubscriptionWithTrial);
+    EXPECT_EQ(readFor, std::vector<std::string>{ShopProductIds::IosMonthlySubscriptionWithTrial});
+    EXPECT_EQ(recorder->Last("vip_status"), "Trial");
+    EXPECT_EQ(recorder->Last("vip_subscription_purchase_date"), "2026/03/10");
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"subscription_status"});
+    EXPECT_EQ(credits[VipService::CreditSubscription], VipService::SubscriptionCredits);
+    // A possible id sold as another kind is known as none: the purchase is logged without a status.
+    recorder->events.clear();
+    vip.SubscriptionProductBought(ShopProductIds::DeprecatedIosYearlySubscription);
+    EXPECT_EQ(readFor.size(), 1u);
+    EXPECT_TRUE(recorder->events.empty());
+    KVShop::ResetForTesting();
 }
 
 }  // namespace

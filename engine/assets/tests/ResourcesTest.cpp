@@ -24,6 +24,20 @@ TEST(Resources, FindsTextByPathWithoutExtensionAndRefusesEscapes) {
     }
 }
 
+TEST(Resources, FindsPicturesByTheirPngFileAndRefusesEscapes) {
+    Engine::Testing::LogCapture log;
+    Testing::TempDir dir;
+    AssetsTest::WriteFile(dir / "resources/Icons/SD/star.png", "png");
+    AssetsTest::WriteFile(dir / "resources/Icons/SD/moon.json", "{}");
+    AssetsTest::WriteFile(dir / "outside.png", "png");
+    Resources::SetRoot(dir / "resources");
+    EXPECT_EQ(Resources::ResolvePicture("Icons/SD/star"), dir / "resources/Icons/SD/star.png");
+    EXPECT_FALSE(Resources::ResolvePicture("Icons/SD/moon")) << "a text resource is no picture";
+    EXPECT_FALSE(Resources::ResolvePicture("Icons/SD")) << "a folder is no picture";
+    EXPECT_FALSE(Resources::ResolvePicture("../outside"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Refused resource path"));
+}
+
 TEST(Resources, LoadsEveryJsonTextOfAFolderInNameOrder) {
     Testing::TempDir dir;
     AssetsTest::WriteFile(dir / "resources/products/b.json", "second");

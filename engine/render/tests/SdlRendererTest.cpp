@@ -120,6 +120,25 @@ TEST_F(SdlRendererTest, PicturesDrawnSmallAreFilteredAndLargerDrawsKeepEveryPixe
     }
 }
 
+// A white bar whose picture ends in clear pixels, drawn filtered at sizes between whole pixels over
+// white: its edge stays white (clear pixels lend it no black), so two stretches of a path or the
+// pieces of a sliced picture meet without a darker seam.
+TEST_F(SdlRendererTest, AFilteredEdgeKeepsItsColourAtAnyScale) {
+    Engine::Texture bar(32, 32, Color::clear());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 20; ++x) bar.SetPixel(x, y, Color::white());
+    bar.Apply();
+    for (const float size : {23.0f, 17.3f, 11.0f, 7.6f}) {  // no halving, one, two
+        renderer.BeginFrame(Color::white());
+        renderer.DrawTexture(bar, {0, 0, 32, 32}, {100, 100, size, size}, Color::white());
+        const auto frame = renderer.ReadPixels();
+        renderer.EndFrame();
+        for (int x = 100; x < 100 + static_cast<int>(size) + 2; ++x)
+            for (int shift : {0, 8, 16})  // blending may round a channel down by a step or two
+                EXPECT_GE((frame.At(x, 104) >> shift) & 0xFF, 0xFBu) << "drawn " << size << " wide, at x " << x;
+    }
+}
+
 TEST_F(SdlRendererTest, TextProducesBrightPixelsPlacedByItsAlignment) {
     const ScreenRect box{20, 100, 500, 300};
     struct Case {

@@ -7,6 +7,7 @@
 
 namespace {
 
+using Engine::TextureLevels::BleedIntoClear;
 using Engine::TextureLevels::Halve;
 using Engine::TextureLevels::HalvingsFor;
 
@@ -48,6 +49,28 @@ TEST(TextureLevelsTest, HalvedPixelsAverageWhatTheyCoverWeightedByAlpha) {
         EXPECT_EQ(w, c.outWidth) << c.what;
         EXPECT_EQ(h, c.outHeight) << c.what;
         EXPECT_EQ(out, c.out) << c.what;
+    }
+}
+
+// Clear pixels beside a visible one take its colour and stay clear; farther ones, visible ones and
+// a picture with nothing visible keep theirs.
+TEST(TextureLevelsTest, ClearPixelsTakeTheColourOfTheirVisibleNeighbours) {
+    const struct {
+        const char* what;
+        std::vector<std::uint32_t> pixels;
+        int width, height;
+        std::vector<std::uint32_t> out;
+    } cases[] = {
+        {"the edge of a white bar", {0xFFFFFFFF, 0x00000000, 0x00000000}, 3, 1, {0xFFFFFFFF, 0x00FFFFFF, 0x00000000}},
+        {"weighted by alpha", {0xFFFF0000, 0x00000000, 0x550000FF}, 3, 1, {0xFFFF0000, 0x00BF0040, 0x550000FF}},
+        {"diagonal neighbours count", {0xFF00FF00, 0, 0, 0}, 2, 2, {0xFF00FF00, 0x0000FF00, 0x0000FF00, 0x0000FF00}},
+        {"nothing visible", {0, 0, 0, 0}, 2, 2, {0, 0, 0, 0}},
+        {"a half-clear pixel is visible and kept", {0x80102030, 0x00000000}, 2, 1, {0x80102030, 0x00102030}},
+    };
+    for (const auto& c : cases) {
+        auto pixels = c.pixels;
+        BleedIntoClear(pixels, c.width, c.height);
+        EXPECT_EQ(pixels, c.out) << c.what;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
@@ -84,6 +86,44 @@ TEST_F(ImageTest, SlicedImagesKeepTheirBordersAndPreserveAspectFits) {
     EXPECT_EQ(image->gameObject()->rectTransform.sizeDelta, (Vector2{30, 30}));
 }
 
+// On a screen of any scale a sliced picture's pieces lie on whole pixels and meet edge to edge:
+// no gap opens between two of them (a seam) and none overlaps, also where an edge falls on half a
+// pixel (a 44-unit bar centred at 1032 units on a 700 x 1000 window: its middle at pixel 537.5).
+TEST_F(ImageTest, SlicedPiecesMeetOnWholePixelsAtAnyScale) {
+    struct Case {
+        int screenWidth, screenHeight;
+        Vector2 position, size;  // canvas units, bottom left corner
+    };
+    const std::vector<Case> cases = {
+        {700, 1000, {1010, 500}, {44, 294}},  {700, 1000, {1011.3f, 500.7f}, {44, 294}},
+        {1200, 700, {1500, 300}, {152, 152}}, {360, 640, {77.7f, 33.3f}, {230, 184}},
+        {540, 960, {100, 100}, {600, 160}},
+    };
+    auto* object = Box("Sliced", root, 0, 0, 10, 10);
+    auto* image = object->GetComponent<Image>();
+    image->sprite = MakeSprite(64, 64, {24, 24, 24, 24});
+    image->type = Image::Type::Sliced;
+    for (const auto& c : cases) {
+        renderer.SetSize(c.screenWidth, c.screenHeight);
+        object->rectTransform.anchoredPosition = c.position;
+        object->rectTransform.sizeDelta = c.size;
+        Frame();
+        const auto drawn = Drawn();
+        ASSERT_FALSE(drawn.empty());
+        const auto whole = canvas->CanvasToScreen(Engine::Rect{c.position.x, c.position.y, c.size.x, c.size.y});
+        float area = 0;
+        for (const auto& [source, dest] : drawn) {
+            for (float edge : {dest.x, dest.y, dest.x + dest.width, dest.y + dest.height})
+                EXPECT_EQ(edge, std::round(edge)) << c.screenWidth << "x" << c.screenHeight << " at " << c.position.x;
+            area += dest.width * dest.height;
+        }
+        // Edge to edge: the pieces fill the rounded rectangle exactly once.
+        const float width = std::round(whole.x + whole.width) - std::round(whole.x);
+        const float height = std::round(whole.y + whole.height) - std::round(whole.y);
+        EXPECT_EQ(area, width * height) << c.screenWidth << "x" << c.screenHeight << " at " << c.position.x;
+    }
+}
+
 TEST_F(ImageTest, ARawImageRedrawsWhenItsTextureIsApplied) {
     auto* raw = Box("Raw", root, 0, 0, 100, 100)->AddComponent<Engine::RawImage>();
     raw->texture = std::make_shared<Engine::Texture>(4, 4);
@@ -107,6 +147,50 @@ TEST_F(ImageTest, ARawImageRedrawsWhenItsTextureIsApplied) {
     EXPECT_EQ(renderer.Commands()[1].rect, (ScreenRect{0, 1820, 50, 100}));
     EXPECT_EQ(renderer.Commands()[2].source, (ScreenRect{0, 0, 2, 4}));
     EXPECT_EQ(renderer.Commands()[2].rect, (ScreenRect{50, 1820, 50, 100}));
+}
+
+// A tiled raw image repeats its texture every tileSize units whatever its rectangle's shape: every
+// whole tile is drawn square, wide or tall, scrolled or not.
+TEST_F(ImageTest, ATiledRawImageKeepsItsTilesAspectOnAnyRectangle) {
+    auto* object = Box("Tiled", root, 0, 0, 300, 100);
+    auto* raw = object->AddComponent<Engine::RawImage>();
+    raw->texture = std::make_shared<Engine::Texture>(4, 4);
+    raw->tileSize = Vector2{100, 100};
+    struct Case {
+        Vector2 size;
+        Engine::Rect uv;  // the offsets scroll; width and height are the rectangle's
+        int pieces;
+    };
+    const std::vector<Case> cases = {
+        {{300, 100}, {0, 0, 1, 1}, 3},          // wide: three tiles side by side
+        {{100, 300}, {0, 0, 1, 1}, 3},          // tall: three tiles one over another
+        {{300, 100}, {0.5f, 0, 1, 1}, 4},       // scrolled half a tile: halves at the ends
+        {{250, 150}, {0, 0.25f, 7, 9}, 3 * 2},  // uvRect's own width and height are not used
+    };
+    for (const auto& c : cases) {
+        object->rectTransform.sizeDelta = c.size;
+        raw->uvRect = c.uv;
+        EXPECT_EQ(raw->ShownUv(c.size), (Engine::Rect{c.uv.x, c.uv.y, c.size.x / 100, c.size.y / 100}));
+        Frame();
+        std::vector<Engine::NullRenderer::Command> pieces;
+        for (const auto& command : renderer.Commands())
+            if (command.kind == Kind::Texture) pieces.push_back(command);
+        ASSERT_EQ(pieces.size(), static_cast<std::size_t>(c.pieces)) << c.size.x << "x" << c.size.y;
+        float area = 0;
+        for (const auto& p : pieces) {
+            // One texel of the 4-texel tile is 25 units on both axes: no piece is stretched.
+            EXPECT_FLOAT_EQ(p.rect.width / p.source.width, 25.0f) << c.size.x << "x" << c.size.y;
+            EXPECT_FLOAT_EQ(p.rect.height / p.source.height, 25.0f) << c.size.x << "x" << c.size.y;
+            area += p.rect.width * p.rect.height;
+        }
+        EXPECT_FLOAT_EQ(area, c.size.x * c.size.y) << "the pieces cover the rectangle";
+    }
+    // Without a tile size the uv rectangle stretches over the rectangle as before.
+    raw->tileSize.reset();
+    raw->uvRect = {0, 0, 1, 1};
+    Frame();
+    ASSERT_EQ(renderer.Commands().size(), 2u);
+    EXPECT_EQ(renderer.Commands()[1].rect, (ScreenRect{0, 1770, 250, 150}));
 }
 
 TEST_F(ImageTest, TheCameraMapsScreenToWorldAndDrawsSpritesBySortingOrder) {

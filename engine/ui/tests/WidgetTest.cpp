@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -381,6 +382,30 @@ TEST_F(WidgetTest, TheHeldMouseIsAFingerAndTheWheelIsAZoomAmount) {
     Input().InjectWheel(-0.25f);
     Frame();
     EXPECT_FLOAT_EQ(Input().WheelDelta(), -1.25f) << "a flipped wheel turns the other way; injected turns add";
+
+    // The middle button held moves views: its drag is read apart and is no touch and no UI pointer.
+    auto middle = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_MIDDLE;
+        e.button.x = x;
+        e.button.y = y;
+        Input().HandleSdlEvent(e);
+    };
+    log.clear();
+    middle(SDL_MOUSEBUTTONDOWN, 100, 100);
+    mouse(SDL_MOUSEMOTION, 130, 90);
+    mouse(SDL_MOUSEMOTION, 150, 80);
+    Frame();
+    EXPECT_EQ(Input().MiddleDragDelta(), (Vector2{50, -20})) << "the moves of one frame add up";
+    EXPECT_EQ(Input().TouchCount(), 0);
+    EXPECT_TRUE(Input().HasMousePosition());
+    EXPECT_EQ(Input().MousePosition(), (Vector2{150, 80}));
+    middle(SDL_MOUSEBUTTONUP, 150, 80);
+    mouse(SDL_MOUSEMOTION, 170, 80);
+    Frame();
+    EXPECT_EQ(Input().MiddleDragDelta(), Vector2::zero()) << "released, the mouse only hovers";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Cell:down"), 0) << "no press reached the UI";
 }
 
 TEST_F(WidgetTest, TwoFingersAreTrackedApartAsTouchesAndPointers) {

@@ -373,3 +373,47 @@ TEST_F(KVAppTest, TheBootstrapComponentStartsTheFrameworkOnceWithTheGameHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KVAppTest, PushNotificationsAreBuiltOverTheGivenAuthenticationAndRegisteredOnlyWhenAsked) {
+    Start();
+    ASSERT_TRUE(RunToFirstScene());
+    EXPECT_EQ(KVApp::PushNotifications, nullptr);  // the framework's start builds none
+    EXPECT_EQ(RegisteredNames(), kModuleOrder);
+
+    struct Case {
+        const char* name;
+        bool factory;
+        bool factoryFails;
+    };
+    const Case cases[] = {
+        {"with its factory: its module", true, false},
+        {"without one: a placeholder", false, false},
+        {"a failing factory: a placeholder", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<KVKit::IKVAppComponent> givenAuth, built;
+        factories.PushNotifications = nullptr;
+        if (c.factory)
+            factories.PushNotifications =
+                [&](const std::shared_ptr<KVKit::IKVAppComponent>& auth) -> std::shared_ptr<KVKit::IKVAppComponent> {
+                givenAuth = auth;
+                if (c.factoryFails) throw std::runtime_error("no token provider");
+                return built = std::make_shared<FakeModule>("KVPushNotifications", journal);
+            };
+        KVApp::SetModuleFactories(factories);
+        const auto before = manager->Modules().size();
+        auto auth = std::make_shared<FakeModule>("KVAuth", journal);
+        KVApp::CreatePushNotifications(auth);
+        ASSERT_NE(KVApp::PushNotifications, nullptr);
+        ASSERT_EQ(manager->Modules().size(), before + 1);
+        EXPECT_EQ(manager->Modules().back(), KVApp::PushNotifications);
+        EXPECT_EQ(RegisteredNames().back(), "KVPushNotifications");
+        EXPECT_EQ(givenAuth, c.factory ? auth : nullptr);
+        EXPECT_EQ(KVApp::PushNotifications == built, c.factory && !c.factoryFails);
+    }
+}
+
+}  // namespace

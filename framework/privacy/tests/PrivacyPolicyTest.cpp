@@ -42,7 +42,10 @@ struct RecordingSink : KVKit::IAnalytics {
 
 struct RecordingOpener : KVKit::IWebRequests {
     std::vector<std::string> opened;
-    void OpenURL(const std::string& url) override { opened.push_back(url); }
+    bool OpenURL(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
 };
 
 struct Links : KVKit::IPrivacyPolicyCustomUrl {

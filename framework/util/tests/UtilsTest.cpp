@@ -6,12 +6,17 @@
 #include <fstream>
 #include <stack>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/testsupport/LoopbackServer.h"
 #include "engine/testsupport/TempDir.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "framework/errors/ArgumentException.h"
+#include "framework/testsupport/FrameFixture.h"
 #include "framework/testsupport/LogFixture.h"
 #include "framework/util/CurrencyCultures.h"
 #include "framework/util/FloatRange.h"
@@ -160,6 +165,89 @@ TEST_F(UtilsFilesTest, CachedFilesAreCopiedFromTheirFallbackOnce) {
     const std::string nested = (data.Path() / "x" / "y" / "z").string();
     Utils::CreateFolderStructure(nested);
     EXPECT_TRUE(fs::is_directory(nested));
+}
+
+TEST_F(UtilsFilesTest, EachPlatformsPackagedFolderLiesUnderTheDataPath) {
+    const std::string dataPath = packaged.Path().string();
+    EXPECT_EQ(Utils::DataPath(), dataPath);
+    EXPECT_EQ(Utils::androidStreamingAssets(), "jar:file://" + dataPath + "!/assets/");
+    EXPECT_EQ(Utils::iosStreamingAssets(), dataPath + "/Raw/");
+    EXPECT_EQ(Utils::defaultStreamingAssets(), dataPath + "/StreamingAssets/");
+    // This build reads its packaged files from its own folder, not from a phone's.
+    EXPECT_EQ(Utils::TranslateBaseFolder(Utils::BaseFolder::StreamingAssets), Utils::defaultStreamingAssets());
+}
+
+class UtilsCameraTest : public FrameFixture {
+protected:
+    void TearDown() override {
+        Engine::Canvas::SetScreenSize(1080, 1920);
+        FrameFixture::TearDown();
+    }
+};
+
+TEST_F(UtilsCameraTest, TheExtentsAreHalfWhatTheMainCameraShows) {
+    EXPECT_EQ(Utils::camera(), nullptr);
+    EXPECT_EQ(Utils::GetCameraExtents(), (Engine::Vector2{0, 0}));
+    EXPECT_TRUE(console.Contains(Engine::LogType::Log, "No main camera!"));
+    EXPECT_EQ(Utils::GetCameraBoundsMin(), (Engine::Vector2{0, 0}));
+
+    auto* object = Engine::GameObject::Create("Camera");
+    object->rectTransform.anchoredPosition = {1, -1};
+    auto* camera = object->AddComponent<Engine::Camera>();
+    camera->orthographicSize = 2;
+    Frame();
+    EXPECT_EQ(Utils::camera(), camera);
+    struct Case {
+        int width, height;
+        Engine::Vector2 extents;
+    };
+    for (const Case& k : {Case{1080, 1920, {1.125f, 2}}, Case{1920, 1080, {3.5555556f, 2}}, Case{500, 500, {2, 2}}}) {
+        Engine::Canvas::SetScreenSize(k.width, k.height);
+        const Engine::Vector2 extents = Utils::GetCameraExtents();
+        EXPECT_FLOAT_EQ(extents.x, k.extents.x) << k.width << "x" << k.height;
+        EXPECT_FLOAT_EQ(extents.y, k.extents.y) << k.width << "x" << k.height;
+        EXPECT_FLOAT_EQ(Utils::GetCameraBoundsMin().x, 1 - k.extents.x);
+        EXPECT_FLOAT_EQ(Utils::GetCameraBoundsMin().y, -1 - k.extents.y);
+        EXPECT_FLOAT_EQ(Utils::GetCameraBoundsMax().x, 1 + k.extents.x);
+        EXPECT_FLOAT_EQ(Utils::GetCameraBoundsMax().y, -1 + k.extents.y);
+    }
+}
+
+enum class Shade { Light, Dark = 5, Muted };
+struct ShadeNames {
+    static constexpr std::pair<Shade, const char*> Names[] = {
+        {Shade::Light, "Light"}, {Shade::Dark, "Dark"}, {Shade::Muted, "Muted"}};
+};
+enum class Odd { First = 1, Second = 2 };
+struct OddNames {
+    static constexpr std::pair<Odd, const char*> Names[] = {{Odd::First, "First"}, {Odd::Second, "Second"}};
+};
+
+TEST(UtilsEnumTest, MembersAreFoundByTheirExactName) {
+    struct Case {
+        const char* text;
+        bool found;
+        Shade parsed;     // what TryParse gives
+        Shade orDefault;  // what ToEnum gives with Muted as the default
+    };
+    const Case cases[] = {
+        {"Dark", true, Shade::Dark, Shade::Dark},    {"Light", true, Shade::Light, Shade::Light},
+        {"dark", false, Shade::Light, Shade::Muted}, {"Dark ", false, Shade::Light, Shade::Muted},
+        {"", false, Shade::Light, Shade::Muted},     {"Purple", false, Shade::Light, Shade::Muted},
+        {"5", false, Shade::Light, Shade::Muted},
+    };
+    for (const Case& k : cases) {
+        Shade parsed = Shade::Dark;
+        EXPECT_EQ(Utils::TryParse<ShadeNames>(k.text, parsed), k.found) << k.text;
+        EXPECT_EQ(parsed, k.parsed) << k.text;
+        EXPECT_EQ(Utils::ToEnum<ShadeNames>(k.text, Shade::Muted), k.orDefault) << k.text;
+    }
+    // A failed parse gives the enumeration's zero value, also when no member has it.
+    Odd odd = Odd::Second;
+    EXPECT_FALSE(Utils::TryParse<OddNames>("Third", odd));
+    EXPECT_EQ(static_cast<int>(odd), 0);
+    EXPECT_EQ(Utils::ToEnum<OddNames>("Third", Odd::Second), Odd::Second);
+    EXPECT_EQ(Utils::ToEnum<OddNames>("First", Odd::Second), Odd::First);
 }
 
 TEST(UtilsConnectivityTest, ProbesAtMostOncePerSecondAndNeedsA2xx) {

@@ -247,7 +247,13 @@ TEST_F(PersistenceParserTest, ConsentSettingsAndBoughtDailies) {
     EXPECT_EQ(settings[0].Toggles, "[1,0]");
     const auto dailies = db_->GetTable<Persistence::DailyBoughtDao>();
     ASSERT_EQ(dailies.size(), 2u);
-    const auto& lines = services_.report->Lines();
+    // Each report line is "[time][LOG] message".
+    std::vector<std::string> lines;
+    for (const auto& line : services_.report->Lines()) {
+        const auto level = line.find("][LOG] ");
+        ASSERT_NE(level, std::string::npos) << line;
+        lines.push_back(line.substr(level + 7));
+    }
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[DailyBoughtDao][2018-3-9] added to intermediary data"),
               lines.end());
     EXPECT_EQ(lines.front(), "[Localization][Locale] = de");

@@ -2,12 +2,12 @@
 #include "framework/errors/ArgumentNullException.h"
 #include "framework/errors/ArgumentOutOfRangeException.h"
 #include "framework/errors/InvalidOperationException.h"
-#include "nonogram/board/ICrashReporter.h"
 #include "nonogram/board/NonogramBoardPreTypedFactory.h"
 #include "nonogram/board/PaintedNonogramBoard.h"
 #include "nonogram/board/testsupport/PuzzleTestSupport.h"
 #include "nonogram/clues/ExpertLineClue.h"
 #include "nonogram/levels/NonogramGameMode.h"
+#include "startup/services/ICrashReporter.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using namespace PuzzleTesting;
 using R = CellChangeResult;
 using S = NonogramCellState;
 
-struct RecordingCrashReporter : Quintara::Nonogram::ICrashReporter {
+struct RecordingCrashReporter : Quintara::Services::ICrashReporter {
     void RecordNonFatalError(const std::string& message) override { messages.push_back(message); }
     std::vector<std::string> messages;
 };
@@ -75,7 +75,7 @@ TEST_F(NonogramBoardTest, ASavedGridThatIsAlreadySolvedStartsWon) {
 
 TEST_F(NonogramBoardTest, AnotherSolutionStillWinsAndIsReportedOnceNamingTheLevel) {
     auto reporter = std::make_shared<RecordingCrashReporter>();
-    GameServices::RegisterService<Quintara::Nonogram::ICrashReporter>(reporter);
+    GameServices::RegisterService<Quintara::Services::ICrashReporter>(reporter);
     auto diagonal = ClassicLevel({"#.", ".#"}, "levelId_diagonal");
     NonogramBoard board(diagonal);
     board.Cell(1, 0).Paint();

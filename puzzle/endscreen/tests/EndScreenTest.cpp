@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/time/DateTimeTicks.h"
 #include "framework/ui/KVBackKeyManager.h"
+#include "nonogram/board/NonogramBoard.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/testsupport/MemoryPlayerPrefs.h"
 #include "presentation/analytics/QuintaraAmplitudeStateAnalytics.h"
@@ -30,8 +31,8 @@
 #include "presentation/currency/CurrencyHolderGraphics.h"
 #include "presentation/currency/CurrencyToTarget.h"
 #include "presentation/ostrellocalization/Localization.h"
-#include "nonogram/board/NonogramBoard.h"
 #include "puzzle/endscreen/EndGameLevelResultsInfoGraphics.h"
+#include "puzzle/endscreen/EndGameOfferGate.h"
 #include "puzzle/endscreen/EndGamePackUnlockGraphics.h"
 #include "puzzle/endscreen/EndGameRules.h"
 #include "puzzle/endscreen/EndGameScreen.h"
@@ -114,7 +115,42 @@ TEST(EndGameRules, APackageCountsAsFinishedAndUnlockingOnlyWhenThisLevelComplete
         EXPECT_EQ(EndGameRules::CrownState(completion), c.crown);
         EXPECT_EQ(EndGameRules::SendsPackageFinished(EndGameRules::FirstTimeCompletingPackage(completion)), c.finished);
     }
-    EXPECT_FALSE(EndGameRules::CanShowInterstitial());
+}
+
+// The full VIP offer of the end screen: only for a player who is not VIP, holds no no-ads credit,
+// plays outside the tutorial package, and has both the stars and the levels the record asks for.
+TEST(EndGameOfferGate, OffersOnlyWhenEveryConditionHolds) {
+    using Facts = Quintara::Nonogram::EndGameOfferGate::Facts;
+    Facts due;
+    due.servicesPresent = true;
+    due.isVip = false;
+    due.recordPresent = true;
+    due.classicStars = 10;
+    due.starsNeeded = 10;
+    due.completedSinceOffer = 5;
+    due.offerEvery = 5;
+    struct Case {
+        const char* what;
+        void (*change)(Facts&);
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"due: stars and levels just reached", [](Facts&) {}, true},
+        {"more levels than the multiple", [](Facts& f) { f.completedSinceOffer = 9; }, true},
+        {"a service missing", [](Facts& f) { f.servicesPresent = false; }, false},
+        {"VIP", [](Facts& f) { f.isVip = true; }, false},
+        {"the tutorial package", [](Facts& f) { f.tutorialPackage = true; }, false},
+        {"holds no-ads", [](Facts& f) { f.holdsNoAds = true; }, false},
+        {"no record", [](Facts& f) { f.recordPresent = false; }, false},
+        {"a star short", [](Facts& f) { f.classicStars = 9; }, false},
+        {"a level short", [](Facts& f) { f.completedSinceOffer = 4; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Facts facts = due;
+        c.change(facts);
+        EXPECT_EQ(Quintara::Nonogram::EndGameOfferGate::Allows(facts), c.offered);
+    }
 }
 
 TEST(EndGameRules, ProgressClipsCountFromBeforeThisCompletionAndTheButtonsLeadByCampaign) {
@@ -384,7 +420,7 @@ TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
     using Style = Quintara::Art::UiStyle;
     // The coins of the reward pill, between the card and the buttons; and the gold anywhere on
     // screen, where the coins in flight are (each takes its own random path to the counter).
-    auto coins = [](const Engine::PixelBuffer& frame) { return Showing(frame, 150, 590, 340, 660, Style::Gold, 30); };
+    auto coins = [](const Engine::PixelBuffer& frame) { return Showing(frame, 150, 795, 340, 858, Style::Gold, 30); };
     auto gold = [](const Engine::PixelBuffer& frame) { return Showing(frame, 0, 0, 540, 960, Style::Gold, 30); };
     std::vector<Engine::PixelBuffer> endings;
     for (const char* language : {"en", "de"}) {
@@ -400,9 +436,9 @@ TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
         const auto replay = Shoot(std::string("endscreen-replay-") + language);
 
         // The picture shows from the bottom up: its bottom row is there first, its top row later.
-        EXPECT_EQ(reveal.At(270, 440), ending.At(270, 440)) << "the bottom row revealed";
-        EXPECT_NE(reveal.At(270, 240), ending.At(270, 240)) << "the top row not yet";
-        EXPECT_TRUE(Shows(reveal, 270, 240, Style::Disabled)) << "the top row still grey";
+        EXPECT_EQ(reveal.At(270, 575), ending.At(270, 575)) << "the bottom row revealed";
+        EXPECT_NE(reveal.At(270, 320), ending.At(270, 320)) << "the top row not yet";
+        EXPECT_TRUE(Shows(reveal, 270, 320, Style::Disabled)) << "the top row still grey";
         // The package's star bar fills up to the new star (two of three) once the sequence ends.
         EXPECT_FALSE(Shows(reveal, 250, 101, Style::Success));
         EXPECT_TRUE(Shows(ending, 250, 101, Style::Success));
@@ -410,8 +446,8 @@ TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
         EXPECT_GT(gold(flight), gold(ending) + 300) << "coins in flight";
         EXPECT_GT(coins(ending), 150) << "the reward pill's coin";
         EXPECT_EQ(coins(replay), 0) << "no reward on a replay";
-        EXPECT_GT(Showing(replay, 340, 510, 500, 545, Style::Success), 300) << "the new record badge";
-        EXPECT_EQ(Showing(ending, 340, 510, 500, 545, Style::Success), 0) << "no record";
+        EXPECT_GT(Showing(replay, 340, 708, 500, 743, Style::Success), 300) << "the new record badge";
+        EXPECT_EQ(Showing(ending, 340, 708, 500, 743, Style::Success), 0) << "no record";
         endings.push_back(ending);
     }
     // The package's name and the buttons in the language.
@@ -428,7 +464,7 @@ TEST_F(EndScreenTest, TheSequenceAndItsLastFramesInEnglishAndGerman) {
         EXPECT_TRUE(screen->NewPackageWasUnlocked());
         EXPECT_TRUE(screen->packUnlockGraphics->gameObject()->activeSelf());
         const auto unlocked = Shoot(std::string("endscreen-unlocked-") + language);
-        // Its white card below the reward, the key on its left; the star bar full.
+        // Its white card over the reward, the key on its left; the star bar full.
         EXPECT_TRUE(Shows(unlocked, 40, 700, Style::Board)) << "the unlock card";
         EXPECT_GT(Showing(unlocked, 50, 665, 110, 750, Style::Gold, 40), 300) << "the key";
         EXPECT_TRUE(Shows(unlocked, 370, 101, Style::Success));

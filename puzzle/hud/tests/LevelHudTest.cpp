@@ -9,6 +9,7 @@
 #include "puzzle/hud/NonogramBottomHud.h"
 #include "puzzle/hud/NonogramTopHud.h"
 #include "puzzle/hud/PauseGraphics.h"
+#include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/lives/UIHealthCounter.h"
 #include "puzzle/testsupport/LevelScreenTestSupport.h"
 
@@ -33,7 +34,7 @@ TEST_F(LevelHudTest, TopBarShowsTheLevelTheTimeAndTheLivesLeft) {
     OpenLevel();
     ASSERT_TRUE(screen->topHud && screen->bottomHud && screen->powerupSystem && screen->applicationHooks);
     EXPECT_EQ(Top().packNameText->text, "Pack 1");  // no content title for this package: its id
-    EXPECT_EQ(Top().levelIndexText->text, "Level 07  \u00B7  3 \u00D7 3");
+    EXPECT_EQ(Top().levelIndexText->text, "Level 07  \u00B7  3x3");
     EXPECT_TRUE(std::regex_match(Top().timerAlt->text, std::regex(R"(\d\d:\d\d)"))) << Top().timerAlt->text;
 
     // Lives are on for this package: the icons and the timer beside them.
@@ -112,6 +113,23 @@ TEST_F(LevelHudTest, UndoIsEnabledExactlyWhileAMoveCanBeUndone) {
     ASSERT_TRUE(Tap(Bottom().undoButton));
     ASSERT_TRUE(Tap(Bottom().undoButton));
     EXPECT_EQ(States(*screen->Board())[0], "...");
+    EXPECT_FALSE(Bottom().undoButton->interactable);
+}
+
+// With lives on, a correct mark stays: the undo button does not offer to take it back, before or
+// after a tap; a wrong mark costs a life and is corrected, which leaves nothing to undo either.
+TEST_F(LevelHudTest, WithLivesUndoStaysDisabledForMarksTheRulesKeep) {
+    OpenLevel();  // Pack_1 plays with lives
+    ASSERT_TRUE(screen->HealthController() && screen->HealthController()->IsActive());
+    Paint(0, 0);  // in the picture
+    EXPECT_EQ(screen->Board()->Cell(0, 0).State(), NonogramCellState::Painted);
+    EXPECT_FALSE(Bottom().undoButton->interactable);
+    ASSERT_TRUE(Tap(Bottom().undoButton));
+    EXPECT_EQ(screen->Board()->Cell(0, 0).State(), NonogramCellState::Painted);
+    Cross(2, 0);  // outside the picture
+    EXPECT_FALSE(Bottom().undoButton->interactable);
+    Paint(1, 1);  // wrong: a life, and the cell is crossed for the player
+    EXPECT_EQ(screen->Board()->Cell(1, 1).State(), NonogramCellState::Crossed);
     EXPECT_FALSE(Bottom().undoButton->interactable);
 }
 

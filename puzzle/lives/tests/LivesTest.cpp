@@ -1,6 +1,9 @@
+#include "economy/ads/RewardedAdController.h"
+#include "framework/app/KVAppLifecycleManager.h"
+#include "nonogram/signals/PlayerHealthChanged.h"
+#include "platform/testsupport/ScriptedAdNetwork.h"
 #include "puzzle/lives/NonogramHealthController.h"
 #include "puzzle/screen/PopupDefeatedSceneArguments.h"
-#include "nonogram/signals/PlayerHealthChanged.h"
 #include "puzzle/testsupport/PlayTestSupport.h"
 
 namespace {
@@ -164,6 +167,76 @@ TEST_F(LivesTest, ADefeatAnsweredAfterThePlayEndedTouchesNothing) {
     runtime.RunUntil([] { return false; }, 5, 0.1);
     EXPECT_EQ(States(*board)[0], "..");
     EXPECT_EQ(screen->reloads, 0);
+}
+
+}  // namespace
+
+namespace {
+
+bool Requesting(const std::shared_ptr<Quintara::Economy::Ads::IRewardedAdController>& ads) {
+    auto rewarded = std::dynamic_pointer_cast<Quintara::Economy::Ads::RewardedAdController>(ads);
+    return rewarded && rewarded->IsRequesting();
+}
+
+TEST_F(LivesTest, TheDefeatAdComesFromTheRegisteredAdapterAndAnAdIsAskedForAtTheLastLife) {
+    using Quintara::ServiceLocator::GameServices;
+    using Adapter = Platform::Zandrel::IRewardedAdapter;
+    const struct {
+        const char* name;
+        bool adapter;
+        int storedHealth;
+        bool controller;
+        bool requested;
+    } cases[] = {
+        {"no adapter: no ad controller", false, 1, false, false},
+        {"full lives: a controller, no ad asked for yet", true, 3, true, false},
+        {"one life left: an ad is asked for at once", true, 1, true, true},
+    };
+    KVKit::KVAppLifecycleManager::CreateIfMissing();  // the ad controller's load waits on its timers
+    for (const auto& c : cases) {
+        auto network = std::make_shared<Platform::Testing::ScriptedRewardedNetwork>();
+        GameServices::RegisterService<Adapter>(c.adapter ? network : nullptr);
+        Start(Row(c.storedHealth));
+        controller->InitializeVideoAdController();
+        EXPECT_EQ(controller->RewardedAdController() != nullptr, c.controller) << c.name;
+        EXPECT_EQ(Requesting(controller->RewardedAdController()), c.requested) << c.name;
+        controller.reset();
+        EXPECT_EQ(network->Listeners(), 0) << c.name;  // disposed with the lives rule
+    }
+}
+
+TEST_F(LivesTest, TheDefeatAdControllerIsReplacedPassesOnAWatchedAdAndReachesTheDefeatPopup) {
+    using Quintara::ServiceLocator::GameServices;
+    KVKit::KVAppLifecycleManager::CreateIfMissing();  // the ad controller's load waits on its timers
+    auto network = std::make_shared<Platform::Testing::ScriptedRewardedNetwork>();
+    GameServices::RegisterService<Platform::Zandrel::IRewardedAdapter>(network);
+    Start(Row(3));
+    int watched = 0;
+    auto subscription = controller->OnAdSuccessfullyWatched.SubscribeScoped([&] { ++watched; });
+    controller->InitializeVideoAdController();
+    const int oneController = network->Listeners();
+    auto first = controller->RewardedAdController();
+    controller->InitializeVideoAdController();
+    EXPECT_NE(controller->RewardedAdController(), first);
+    EXPECT_EQ(network->Listeners(), oneController);  // the previous one let go of the network
+
+    const std::string unit = Quintara::Economy::Ads::RewardedAdController::AdUnitId;
+    controller->RewardedAdController()->RequestRewardedVideoAd();
+    runtime.RunUntil([&] { return !network->loads.empty(); }, 200, 0.05);
+    network->Loaded(unit);
+    ASSERT_TRUE(controller->RewardedAdController()->IsAvailable());
+    controller->RewardedAdController()->ShowAd();
+    ASSERT_EQ(network->shows.size(), 1u);
+    EXPECT_EQ(network->shows[0].gameLocation, "PopupDefeat~HealthRecovery");
+    network->Rewarded(unit);
+    EXPECT_EQ(watched, 1);
+
+    // The last life lost: the defeat popup is handed the same controller.
+    controller->HealthState().SetHealth(1);
+    board->Cell(1, 0).Paint();
+    auto popup = Popup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->AdController, controller->RewardedAdController());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "nonogram/board/testsupport/PuzzleTestSupport.h"
+#include "nonogram/signals/UndoPerformedSignal.h"
 #include "puzzle/play/NonogramInteractor.h"
 #include "puzzle/play/NonogramToggleCrossMove.h"
 #include "puzzle/play/NonogramTogglePaintMove.h"
-#include "nonogram/signals/UndoPerformedSignal.h"
 
 namespace {
 
@@ -31,11 +31,40 @@ protected:
     int undoSignals = 0;
 };
 
-enum class Op { Pencil, Cross, Enter, Finish };
+// The board's own events (lives switched on, a powerup's reveal, a restart) stand among the touches.
+enum class Op { Pencil, Cross, Enter, Finish, Lives, Powerup, Restart };
 struct Touch {
     Op op;
     int x = 0, y = 0;
 };
+
+void Play(NonogramBoard& board, NonogramInteractor& interactor, const std::vector<Touch>& touches) {
+    for (const auto& touch : touches) {
+        switch (touch.op) {
+            case Op::Pencil:
+                if (!interactor.IsInteracting()) interactor.StartMove<NonogramTogglePaintMove>(touch.x, touch.y);
+                break;
+            case Op::Cross:
+                if (!interactor.IsInteracting()) interactor.StartMove<NonogramToggleCrossMove>(touch.x, touch.y);
+                break;
+            case Op::Enter:
+                if (interactor.IsInteracting()) interactor.ContinueConnectedMove(touch.x, touch.y);
+                break;
+            case Op::Finish:
+                if (interactor.IsInteracting()) interactor.FinishMove();
+                break;
+            case Op::Lives:
+                board.DontAllowMistakes();
+                break;
+            case Op::Powerup:
+                board.Cell(touch.x, touch.y).RevealWithPowerup();
+                break;
+            case Op::Restart:
+                board.SoftReset();
+                break;
+        }
+    }
+}
 
 struct MoveCase {
     const char* name;
@@ -123,22 +152,7 @@ TEST_F(NonogramInteractorTest, DragsFormOneMoveLockedToARowOrColumn) {
         auto board = MakeBoard(c.before);
         NonogramInteractor interactor(*board);
         signals.clear();
-        for (const auto& touch : c.touches) {
-            switch (touch.op) {
-                case Op::Pencil:
-                    if (!interactor.IsInteracting()) interactor.StartMove<NonogramTogglePaintMove>(touch.x, touch.y);
-                    break;
-                case Op::Cross:
-                    if (!interactor.IsInteracting()) interactor.StartMove<NonogramToggleCrossMove>(touch.x, touch.y);
-                    break;
-                case Op::Enter:
-                    if (interactor.IsInteracting()) interactor.ContinueConnectedMove(touch.x, touch.y);
-                    break;
-                case Op::Finish:
-                    if (interactor.IsInteracting()) interactor.FinishMove();
-                    break;
-            }
-        }
+        Play(*board, interactor, c.touches);
         EXPECT_EQ(States(*board), c.after);
         EXPECT_EQ(signals.size(), c.attempts);
         EXPECT_EQ(interactor.CanUndo(), c.canUndo);
@@ -201,6 +215,54 @@ TEST_F(NonogramInteractorTest, AMoveWhoseUndoIsRefusedIsDroppedAndTheOneBelowIsT
     EXPECT_EQ(signals, expected);
     EXPECT_EQ(undoSignals, 1);
     EXPECT_FALSE(interactor.CanUndo());
+}
+
+// What the undo button shows: whether an undo would change a cell now. Each case checks the
+// answer against the undo itself.
+TEST_F(NonogramInteractorTest, AnUndoIsOfferedExactlyWhenItWouldChangeACell) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;
+        std::vector<Touch> touches;
+        bool kept;        // a move of this attempt is kept for undo
+        bool changesOne;  // undoing would change a cell
+    };
+    const std::vector<Case> cases = {
+        {"nothing played", kBlank, {}, false, false},
+        {"a paint without lives", kBlank, {{Op::Pencil, 4, 0}, {Op::Finish}}, true, true},
+        {"a correct paint with lives", kBlank, {{Op::Lives}, {Op::Pencil, 0, 0}, {Op::Finish}}, true, false},
+        {"a correct cross with lives", kBlank, {{Op::Lives}, {Op::Cross, 5, 0}, {Op::Finish}}, true, false},
+        {"a correct run with lives",
+         kBlank,
+         {{Op::Lives}, {Op::Pencil, 0, 0}, {Op::Enter, 0, 3}, {Op::Finish}},
+         true,
+         false},
+        {"lives switched on after a wrong paint", kBlank, {{Op::Pencil, 5, 5}, {Op::Finish}, {Op::Lives}}, true, false},
+        {"a refused move over one that can be undone",
+         {"...X..", "......", "......", "......", "......", "......"},
+         {{Op::Cross, 3, 0}, {Op::Finish}, {Op::Lives}, {Op::Pencil, 0, 1}, {Op::Finish}},
+         true,
+         true},
+        {"a cell a powerup took over", kBlank, {{Op::Pencil, 1, 1}, {Op::Finish}, {Op::Powerup, 1, 1}}, true, false},
+        {"a move of the attempt before a restart",
+         kBlank,
+         {{Op::Pencil, 1, 1}, {Op::Finish}, {Op::Restart}},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto board = MakeBoard(c.before);
+        NonogramInteractor interactor(*board);
+        Play(*board, interactor, c.touches);
+        EXPECT_EQ(interactor.CanUndo(), c.kept);
+        EXPECT_EQ(interactor.CanUndoChangeACell(), c.changesOne);
+        const auto before = States(*board);
+        undoSignals = 0;
+        interactor.UndoLastMove();
+        EXPECT_EQ(States(*board) != before, c.changesOne) << "the undo itself";
+        EXPECT_EQ(undoSignals, c.changesOne ? 1 : 0);
+    }
 }
 
 TEST_F(NonogramInteractorTest, ARestartEndsTheUndoHistoryOfTheAttemptBefore) {

@@ -105,7 +105,8 @@ TEST_F(PowerupSelectorScreenshotTest, TheCarouselClosedOpenOnAFreeAPaidAndALocke
         const Engine::Color activate = free->GetPixel(150, 960 - 645);
         EXPECT_GT(activate.r, 0.9f);
         EXPECT_LT(activate.b, 0.4f);
-        const Engine::Color pill = locked->GetPixel(150, 960 - 645);
+        // Left of the lock icon, whose antialiased edge is not the pill's colour.
+        const Engine::Color pill = locked->GetPixel(135, 960 - 645);
         EXPECT_NEAR(pill.r, pill.b, 0.12f) << "grey";
         // A paid powerup the balance cannot buy (150 of 120 coins): the button faded orange.
         const Engine::Color faded = paid->GetPixel(150, 960 - 645);

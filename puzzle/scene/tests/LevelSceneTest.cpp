@@ -331,19 +331,161 @@ TEST_F(LevelSceneTest, TheWheelAndTwoFingersZoomWithinTheLimitsAndTheZoomControl
         Frame();
     }
     EXPECT_EQ(content->rectTransform.localScale.x, p.zoom->minZoomValue);
-    // Zoomed in by the zoom control, a drag over the cells moves the board and paints nothing.
+    // Zoomed in by the zoom control, a drag over the cells paints its run and leaves the board
+    // where it is; a drag on the margin moves it.
     p.zoom->SetZoomScale(1.5f);
     EXPECT_EQ(content->rectTransform.localScale.x, 1.5f);
     Frame();
     const Engine::Vector2 before = content->rectTransform.anchoredPosition;
     Drag(p, 4, 4, 6, 4);
     Engine::Testing::StepFrames(runtime, 5);
-    EXPECT_EQ(Model(p, 5, 4), State::Blank);
-    EXPECT_NE(content->rectTransform.anchoredPosition, before) << "the zoomed board did not scroll";
+    EXPECT_EQ(Model(p, 4, 4), State::Painted);
+    EXPECT_EQ(Model(p, 5, 4), State::Painted);
+    EXPECT_EQ(Model(p, 6, 4), State::Painted);
+    EXPECT_EQ(content->rectTransform.anchoredPosition, before) << "a drag on the cells moved the board";
+    const auto area = Engine::RectLayout::CanvasRectOf(*p.zoom->gameObject());
+    ASSERT_TRUE(area);
+    const Engine::Vector2 margin{area->x + 8, area->y + 8};
+    in.InjectPointerDown(*canvas, margin, 3);
+    Frame();
+    for (int i = 1; i <= 8; ++i) {
+        in.InjectPointerMove(*canvas, {margin.x + 20.0f * i, margin.y + 20.0f * i}, 3);
+        Frame();
+    }
+    in.InjectPointerUp(*canvas, {margin.x + 160, margin.y + 160}, 3);
+    Frame();
+    EXPECT_NE(content->rectTransform.anchoredPosition, before) << "a drag on the margin did not move the board";
+    // Two fingers move the view; a second finger ends the move the first began.
+    const Engine::Vector2 beforePan = content->rectTransform.anchoredPosition;
+    // A blank cell the tap reaches (in view, clear of the pinned clues), beside a blank one.
+    const auto rows = Engine::RectLayout::CanvasRectOf(*p.board->RowCluePanel());
+    const auto columns = Engine::RectLayout::CanvasRectOf(*p.board->ColumnCluePanel());
+    ASSERT_TRUE(rows && columns);
+    auto inside = [](const Engine::Rect& r, Engine::Vector2 v) {
+        return v.x > r.x && v.x < r.xMax() && v.y > r.y && v.y < r.yMax();
+    };
+    int cx = -1, cy = -1;
+    for (int y = 0; y < 10 && cx < 0; ++y)
+        for (int x = 1; x < 10 && cx < 0; ++x)
+            if (inside(*area, At(p, x, y)) && !inside(*rows, At(p, x, y)) && !inside(*columns, At(p, x, y)) &&
+                Model(p, x, y) == State::Blank && Model(p, x - 1, y) == State::Blank) {
+                cx = x;
+                cy = y;
+            }
+    ASSERT_GE(cx, 1) << "no playable cell in view";
+    const Engine::Vector2 first = At(p, cx, cy);
+    const float cell = first.x - At(p, cx - 1, cy).x;
+    const auto untouched = States(*p.screen->Board());
+    in.InjectPointerDown(*canvas, first, 4);
+    Frame();
+    EXPECT_EQ(Model(p, cx, cy), State::Painted) << "the first finger's cell";
+    // The second finger stays below the first; the first goes on over the cells to its left, and
+    // the view follows the fingers.
+    const float scaleBefore = p.zoom->Scale();
+    in.InjectPointerDown(*canvas, {first.x, area->y + 8}, 5);
+    Frame();
+    for (int i = 1; i <= 2; ++i) {
+        in.InjectPointerMove(*canvas, {first.x - cell * static_cast<float>(i), first.y}, 4);
+        Frame();
+    }
+    in.InjectPointerUp(*canvas, {0, 0}, 4);
+    in.InjectPointerUp(*canvas, {0, 0}, 5);
+    Frame();
+    EXPECT_TRUE(content->rectTransform.anchoredPosition != beforePan || p.zoom->Scale() != scaleBefore)
+        << "two fingers did not move the view";
+    auto expected = untouched;
+    expected[static_cast<std::size_t>(cy)][static_cast<std::size_t>(cx)] = 'P';
+    EXPECT_EQ(States(*p.screen->Board()), expected) << "the first finger went on painting under two fingers";
     p.zoom->SetZoomScale(1.0f);
-    EXPECT_EQ(content->rectTransform.anchoredPosition, Engine::Vector2::zero());
-    Drag(p, 4, 4, 6, 4);
-    EXPECT_EQ(Model(p, 5, 4), State::Painted) << "back at the whole board, it takes touches again";
+    Frame();
+    EXPECT_NEAR(content->rectTransform.anchoredPosition.x, 0.0f, 0.01f) << "the whole board stands centred";
+    EXPECT_NEAR(content->rectTransform.anchoredPosition.y, 0.0f, 0.01f);
+}
+
+// Where the zoomed board may stand: covering the view, or centred when it is the smaller.
+TEST(ZoomViewRules, TheBoardStaysOverTheViewAndAZoomKeepsItsFocusInPlace) {
+    using Quintara::Nonogram::NonogramZoomScrollView;
+    using V = Engine::Vector2;
+    struct Case {
+        const char* name;
+        V position, content;
+        float scale;
+        V view, clamped;
+    };
+    const std::vector<Case> cases = {
+        {"smaller than the view: centred", {50, -30}, {400, 300}, 1.0f, {1000, 800}, {0, 0}},
+        {"larger along x only", {500, 40}, {400, 200}, 3.0f, {1000, 800}, {100, 0}},
+        {"inside its room", {-80, 20}, {400, 400}, 3.0f, {1000, 800}, {-80, 20}},
+        {"past the left and the bottom edges", {-900, -900}, {400, 400}, 3.0f, {1000, 800}, {-100, -200}},
+        {"exactly the view's size", {10, 10}, {500, 400}, 2.0f, {1000, 800}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NonogramZoomScrollView::ClampedPosition(c.position, c.content, c.scale, c.view), c.clamped);
+    }
+    // A point of the content under the focus stays under it: content point = (focus - position) / scale.
+    const V focus{120, -60}, position{30, 40};
+    const V after = NonogramZoomScrollView::PositionZoomedAbout(position, focus, 1.5f, 3.0f);
+    EXPECT_FLOAT_EQ((focus.x - position.x) / 1.5f, (focus.x - after.x) / 3.0f);
+    EXPECT_FLOAT_EQ((focus.y - position.y) / 1.5f, (focus.y - after.y) / 3.0f);
+    EXPECT_EQ(NonogramZoomScrollView::PositionZoomedAbout(position, position, 1.0f, 4.0f), position)
+        << "a zoom about the content's pivot leaves it in place";
+}
+
+// At every zoom and scroll, a tap plays the cell under it: every cell whose middle shows in the
+// view, except those the pinned clue strips cover, which a tap there leaves alone.
+TEST_F(LevelSceneTest, AtEveryZoomATapPlaysTheCellUnderItAndThePinnedCluesCoverTheirCells) {
+    const auto p = Open(Fixture("tree.json"));
+    ASSERT_TRUE(p.zoom && p.board);
+    const auto& board = *p.screen->Board();
+    struct View {
+        const char* name;
+        float scale;
+        Engine::Vector2 pan;  // canvas units, as far as the board allows
+        bool pinned;          // the clue strips lie over cells
+    };
+    const std::vector<View> views = {{"whole board", 1.0f, {0, 0}, false},
+                                     {"zoomed, centred", 2.0f, {0, 0}, true},
+                                     {"zoomed, at the top left", 2.5f, {4000, -4000}, false},
+                                     {"zoomed, at the bottom right", 2.5f, {-4000, 4000}, true},
+                                     {"fully zoomed, in between", p.zoom->maxZoomValue, {300, 200}, true}};
+    auto inside = [](const Engine::Rect& r, Engine::Vector2 v) {
+        return v.x > r.x && v.x < r.xMax() && v.y > r.y && v.y < r.yMax();
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.name);
+        p.zoom->SetZoomScale(1.0f);
+        p.zoom->SetZoomScale(view.scale);
+        p.zoom->Pan(view.pan);
+        Frame();
+        // The view as the player sees it, for a look.
+        const char* shots = std::getenv("QUINTARA_SCREENSHOT_DIR");
+        renderer.RequestScreenshot((shots ? std::filesystem::path(shots) : dir.Path()) /
+                                   ("level_zoom_" + std::to_string(&view - views.data()) + "_en.png"));
+        ui.SetRedrawNeeded();
+        Frame();
+        const auto area = Engine::RectLayout::CanvasRectOf(*p.zoom->gameObject());
+        const auto rows = Engine::RectLayout::CanvasRectOf(*p.board->RowCluePanel());
+        const auto columns = Engine::RectLayout::CanvasRectOf(*p.board->ColumnCluePanel());
+        ASSERT_TRUE(area && rows && columns);
+        int played = 0, covered = 0;
+        for (int y = 0; y < board.Height(); ++y)
+            for (int x = 0; x < board.Width(); ++x) {
+                const auto at = At(p, x, y);
+                if (!inside(*area, at)) continue;
+                const bool underClues = inside(*rows, at) || inside(*columns, at);
+                const auto before = States(board);
+                Tap(p, x, y);
+                auto expected = before;
+                if (!underClues) expected[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'P';
+                EXPECT_EQ(States(board), expected) << "cell " << x << ", " << y;
+                if (!underClues) Tap(p, x, y);  // cleared again
+                (underClues ? covered : played) += 1;
+            }
+        EXPECT_GT(played, 0);
+        if (view.pinned) EXPECT_GT(covered, 0) << "no cell passed under the pinned clues";
+        if (!view.pinned) EXPECT_EQ(covered, 0);
+    }
 }
 
 TEST_F(LevelSceneTest, ThreeWrongEntriesOnAnEasyLevelWithLivesAskForTheDefeatPopupAndARestartIsClean) {
@@ -427,8 +569,12 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
     // above column 8.
     const auto rowStrip = canvas->CanvasToScreen(At(p, 0, 7));
     const auto columnStrip = canvas->CanvasToScreen(At(p, 8, 0));
-    EXPECT_TRUE(PixelTesting::Shows(midplay, 45, int(rowStrip.y), UiStyle::ClueStripError));
-    EXPECT_TRUE(PixelTesting::Shows(atStart, 45, int(rowStrip.y), UiStyle::ClueStripOdd)) << "before";
+    // Near the strip's outer end, clear of its numbers.
+    const auto rowHolder = Engine::RectLayout::CanvasRectOf(*p.board->CluesViews().RowHolders[7]->gameObject());
+    ASSERT_TRUE(rowHolder);
+    const int rowStripX = int(canvas->CanvasToScreen({rowHolder->x + 12, 0}).x);
+    EXPECT_TRUE(PixelTesting::Shows(midplay, rowStripX, int(rowStrip.y), UiStyle::ClueStripError));
+    EXPECT_TRUE(PixelTesting::Shows(atStart, rowStripX, int(rowStrip.y), UiStyle::ClueStripOdd)) << "before";
     EXPECT_TRUE(PixelTesting::Shows(midplay, int(columnStrip.x) - 10, 240, UiStyle::ClueStripHighlighted));
     EXPECT_TRUE(PixelTesting::Shows(atStart, int(columnStrip.x) - 10, 240, UiStyle::ClueStripEven)) << "before";
 
@@ -448,7 +594,7 @@ TEST_F(LevelSceneTest, ScreenshotsOfTheBoardAtStartInMidPlayAndWon) {
     EXPECT_TRUE(p.screen->LevelFinished());
     const auto won = shoot("won");
     // The picture on its card, coming in, and the orange next button.
-    EXPECT_GT(PixelTesting::Showing(won, 140, 210, 400, 470, UiStyle::PaintedCell), 2000) << "the picture";
+    EXPECT_GT(PixelTesting::Showing(won, 140, 300, 400, 600, UiStyle::PaintedCell), 2000) << "the picture";
     EXPECT_TRUE(PixelTesting::Shows(won, 300, 898, Quintara::Art::UiStyle::Primary)) << "the next button";
 }
 

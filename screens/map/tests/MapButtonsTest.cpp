@@ -4,11 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "campaigns/PackageResourcesProvider.h"
+#include "content/config/CampaignConfig.h"
+#include "content/config/PackageConfig.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/Frames.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectAnchors.h"
 #include "screens/map/ActivePackageMapButtonGraphics.h"
+#include "screens/map/GraphicAnimatorVisibility.h"
+#include "screens/map/LockedPackageMapButtonGraphics.h"
 #include "screens/map/MapLandingFlow.h"
 #include "screens/map/PackageStatus.h"
+#include "screens/testsupport/RecordingMapCampaign.h"
+#include "screens/testsupport/RecordingSceneLoader.h"
+#include "startup/services/GameServices.h"
 
 namespace {
 
@@ -109,6 +121,54 @@ TEST(MapButtonsTest, TheLandingFlowStartsEachStepOnlyAfterTheOneBeforeReported) 
     EXPECT_TRUE(run.IsCompleted());
     EXPECT_EQ(first->starts, 1);
     EXPECT_EQ(flow->completedSteps, 3);
+}
+
+// A locked button's entry points: the VIP offer popup themed for an extra package or for a main-path
+// one, and the expert purchase popup.
+TEST(MapButtonsTest, ALockedButtonOpensTheVipOfferOfItsKindAndTheExpertPurchase) {
+    auto loader = std::make_shared<ScreensTesting::RecordingLoader>();
+    Quintara::ServiceLocator::GameServices::RegisterService<Quintara::SceneManagement::ISceneLoader>(loader);
+    auto campaign = std::make_shared<ScreensTesting::RecordingClassic>();
+    campaign->config = std::make_shared<Quintara::Content::CampaignConfig>();
+    campaign->config->CampaignPackageIds = {"Easy"};
+    campaign->config->ExtraPackageIds = {"Animals"};
+    Engine::Runtime runtime;
+    for (const auto& [id, scene] : std::vector<std::pair<std::string, std::string>>{
+             {"Animals", "PopupVipOfferAllPacks"}, {"Easy", "PopupVipOfferAnyOrder"}}) {
+        SCOPED_TRACE(id);
+        auto config = std::make_shared<Quintara::Content::PackageConfig>();
+        config->Id = id;
+        auto* object = Engine::GameObject::Create("Locked" + id);
+        auto* button = object->AddComponent<Quintara::Map::LockedPackageMapButtonGraphics>();
+        button->Setup(std::make_shared<Quintara::Campaign::PackageResourcesProvider>(config, campaign), campaign);
+        loader->scenes.clear();
+        button->OpenVipOffer();
+        EXPECT_EQ(loader->scenes, std::vector<std::string>{scene});
+        loader->scenes.clear();
+        button->OpenExpertModeStore();
+        EXPECT_EQ(loader->scenes, std::vector<std::string>{"PopupExpertPurchase"});
+        Engine::Destroy(object);
+    }
+    Quintara::ServiceLocator::GameServices::Clear();
+}
+
+// A map element's animator runs while its graphic is on screen and stops once it is scrolled off.
+TEST(MapButtonsTest, AnAnimatorRunsOnlyWhileItsGraphicIsOnScreen) {
+    Engine::Runtime runtime;
+    Engine::Canvas::SetScreenSize(540, 960);
+    auto* root = Engine::GameObject::Create("Canvas");
+    root->AddComponent<Engine::Canvas>();
+    auto* element = Engine::GameObject::Create("Crown", root);
+    Engine::RectAnchors::Pin(element->rectTransform, Engine::TextAnchor::LowerLeft, {100, 100}, {100, 100});
+    auto* animator = element->AddComponent<Engine::Animator>();
+    element->AddComponent<Quintara::Map::GraphicAnimatorVisibility>()->animator = animator;
+    for (const auto& [y, running] : std::vector<std::pair<float, bool>>{{100, true}, {2000, false}, {500, true}}) {
+        SCOPED_TRACE(y);
+        element->rectTransform.anchoredPosition = {100, y};
+        Engine::Testing::StepFrames(runtime, 1);
+        EXPECT_EQ(animator->enabled(), running);
+    }
+    Engine::Destroy(root);
 }
 
 }  // namespace

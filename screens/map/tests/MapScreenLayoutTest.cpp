@@ -86,13 +86,13 @@ TEST(MapScreenLayout, TheBarsAndTheCornerButtonsFollowTallAndWideWindows) {
         ASSERT_FLOAT_EQ(canvas->CanvasSize().x, w);
         ASSERT_FLOAT_EQ(canvas->CanvasSize().y, h);
 
-        const Rect top = RectAt(root, {"TopBar"});
+        const Rect top = RectAt(root, {"SafeArea", "TopBar"});
         EXPECT_EQ(top, (Rect{0, h - bar, w, bar}));
-        EXPECT_EQ(RectAt(root, {"Scroll"}), (Rect{0, 0, w, h - bar})) << "the map scrolls under the bar";
+        EXPECT_EQ(RectAt(root, {"SafeArea", "Scroll"}), (Rect{0, 0, w, h - bar})) << "the map scrolls under the bar";
         // Left to right, 14 apart at the reference width; a wider bar shares its room out evenly.
         std::vector<Rect> items;
         for (const char* item : {"Crowns", "Stars", "VipDailyReward", "Shop", "HowToPlay"})
-            items.push_back(RectAt(root, {"TopBar", item}));
+            items.push_back(RectAt(root, {"SafeArea", "TopBar", item}));
         const float extra = w - 1080;
         EXPECT_FLOAT_EQ(items.front().x, 14 + extra / 10);
         EXPECT_FLOAT_EQ(items.back().xMax(), w - 14 - extra / 10);
@@ -101,11 +101,12 @@ TEST(MapScreenLayout, TheBarsAndTheCornerButtonsFollowTallAndWideWindows) {
             EXPECT_FLOAT_EQ(items[i].center().y, top.center().y) << "item " << i;
         }
 
-        EXPECT_EQ(RectAt(root, {"Vip"}), (Rect{24, h - bar - 24 - 152, 152, 152}));
-        EXPECT_EQ(RectAt(root, {"Settings"}), (Rect{w - 24 - 152, h - bar - 24 - 152, 152, 152}));
-        EXPECT_EQ(RectAt(root, {"PackVipOffer"}), (Rect{10, h - bar - 200 - 200, 300, 200}));
-        EXPECT_EQ(RectAt(root, {"ExpertCampaign"}), (Rect{w - 40 - 200, 52, 200, 176}));
-        EXPECT_EQ(RectAt(root, {"SurpriseLevelMapButton"}), (Rect{40, 280, 200, 200}));
+        EXPECT_EQ(RectAt(root, {"SafeArea", "Vip"}), (Rect{24, h - bar - 24 - 152, 152, 152}));
+        EXPECT_EQ(RectAt(root, {"SafeArea", "Settings"}), (Rect{w - 24 - 152, h - bar - 24 - 152, 152, 152}));
+        EXPECT_EQ(RectAt(root, {"SafeArea", "PackVipOffer"}), (Rect{10, h - bar - 200 - 200, 300, 200}));
+        // Over the menu bar, level with the surprise level's button (under the bar it took no tap).
+        EXPECT_EQ(RectAt(root, {"SafeArea", "ExpertCampaign"}), (Rect{w - 40 - 200, 280, 200, 176}));
+        EXPECT_EQ(RectAt(root, {"SafeArea", "SurpriseLevelMapButton"}), (Rect{40, 280, 200, 200}));
         GameServices::Clear();
     }
 }

@@ -32,7 +32,7 @@ public:
     std::chrono::seconds remaining{0};
     int awarded = 0;
     std::shared_ptr<const Quintara::Economy::KVProduct> VipLifetime() const override { return nullptr; }
-    std::shared_ptr<const Quintara::Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
+    std::shared_ptr<Quintara::Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return nullptr; }
     void SubscriptionProductBought(const std::string&) override {}
     void OnLifetimeProductBought() override {}
     bool IsVip() override { return vip; }

@@ -21,6 +21,7 @@
 #include "framework/testsupport/NotificationTestSupport.h"
 #include "presentation/ostrellocalization/Localization.h"
 #include "screens/notifications/LocalNotificationsController.h"
+#include "screens/notifications/LocalNotificationsServices.h"
 
 namespace {
 
@@ -198,6 +199,26 @@ TEST_F(LocalNotificationsTest, WithoutItsBundleTheControllerIsNotMadeAndTheFailu
     ASSERT_TRUE(Engine::Testing::RunUntilAnswered(runtime, [&] { return made.IsCompleted(); }));
     EXPECT_THROW(made.Result(), std::runtime_error);
     EXPECT_FALSE(KVNotificationSystem::HasInstance());
+}
+
+TEST_F(LocalNotificationsTest, TheStartUpCreatorMakesTheControllerFromItsBundleOrPassesOnTheFailure) {
+    using Quintara::LocalNotifications::LocalNotificationsServices;
+    auto made = LocalNotificationsServices::InitializeLocalNotificationsController();
+    ASSERT_TRUE(Engine::Testing::RunUntilAnswered(runtime, [&] { return made.IsCompleted(); }));
+    auto controller = made.Result();
+    ASSERT_TRUE(controller);
+    // The one the reminders run on: losing focus schedules them.
+    recording.plugin->Clear();
+    runtime.SendApplicationFocus(false);
+    EXPECT_EQ(recording.plugin->scheduled.size(), 12u);
+    controller->Dispose();
+    runtime.Step(0.0);
+
+    Engine::Application::Configure({.dataDir = dataDir.Path(), .packagedDataDir = dataDir.Path()});
+    Quintara::Content::BundleResources::SetProvider(nullptr);
+    auto failed = LocalNotificationsServices::InitializeLocalNotificationsController();
+    ASSERT_TRUE(Engine::Testing::RunUntilAnswered(runtime, [&] { return failed.IsCompleted(); }));
+    EXPECT_THROW(failed.Result(), std::runtime_error);
 }
 
 }  // namespace

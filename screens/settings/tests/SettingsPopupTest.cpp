@@ -8,6 +8,9 @@
 
 #include "accounts/ICloudSaveClient.h"
 #include "accounts/testsupport/CountingCloudSaveClient.h"
+#include "economy/shop/ShopProductIds.h"
+#include "economy/softcurrency/CreditsNames.h"
+#include "economy/testsupport/CreditsTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -77,7 +80,10 @@ struct Sink : KVKit::IAnalytics {
 
 struct Opener : KVKit::IWebRequests {
     std::vector<std::string> opened;
-    void OpenURL(const std::string& url) override { opened.push_back(url); }
+    bool OpenURL(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
 };
 
 class SettingsPopupTest : public PopupTesting::PopupFixture {
@@ -294,6 +300,67 @@ TEST_F(SettingsPopupTest, ARestoreShowsItsOutcome) {
     ASSERT_TRUE(RunUntilOpen(failure));
     EXPECT_EQ(failure->sceneArguments->failedActionType, Quintara::Popups::FailedActionType::Purchase);
     Quintara::Economy::KVShop::ResetForTesting();
+}
+
+// The settings' restore gives back, through the shop's one restore rule, only the credits a bought
+// non-consumable product misses: a balance the player holds is never lowered and coins never come
+// back, whether the store's restore worked or failed.
+TEST_F(SettingsPopupTest, ARestoreGivesBackOnlyMissingCreditsAndNeverTheCoins) {
+    namespace Economy = Quintara::Economy;
+    using Economy::CreditsNames;
+    struct Shop : ShopTesting::StandInShop {
+        bool fails = false;
+        std::vector<std::unique_ptr<Economy::KVProductConfigEntry>> bought;
+        std::map<std::string, std::shared_ptr<Product>> owned;
+        // A product bought once that grants the credits given.
+        void Bought(const std::string& name, std::vector<Economy::KVSerialCredit> credits) {
+            auto entry = std::make_unique<Economy::KVProductConfigEntry>();
+            entry->Name = name;
+            entry->isIap = true;
+            entry->creditsToReceive = std::move(credits);
+            owned[name] = std::make_shared<Product>(entry.get(), 1, KVKit::StoreName::Google);
+            bought.push_back(std::move(entry));
+        }
+        std::shared_ptr<Economy::KVProductProtected> GetProduct(const std::string& name) const override {
+            const auto it = owned.find(name);
+            return it == owned.end() ? nullptr : it->second;
+        }
+        KVKit::Promise<void> RestorePurchases() override {
+            return fails ? KVKit::Promise<void>::Rejected(std::runtime_error("Restore failed"))
+                         : KVKit::Promise<void>::Resolved();
+        }
+    };
+    for (const bool storeFails : {false, true}) {
+        SCOPED_TRACE(storeFails ? "the store's restore failed" : "the store's restore worked");
+        Economy::Testing::SoftCurrencyTestCredit credits;
+        credits.Install();
+        credits.Balance = 40;
+        credits.store->SetCredits(CreditsNames::NoAds, 3, "held");
+        auto shop = std::make_shared<Shop>();
+        shop->fails = storeFails;
+        // No-ads is held (3 of the 1 it grants); the lifetime VIP and its coins are missing.
+        shop->Bought(Economy::ShopProductIds::NoAds, {{CreditsNames::NoAds, 0, 1}});
+        shop->Bought(
+            Economy::ShopProductIds::VipLifetime,
+            {{CreditsNames::NoAds, 0, 1}, {CreditsNames::VipLifetime, 0, 1}, {CreditsNames::SoftCurrency, 0, 500}});
+        shop->Install(shop);
+        auto* popup = OpenSettings();
+        ASSERT_TRUE(popup);
+        popup->AttemptToRestorePurchases();
+        auto* success = Find<Quintara::Popups::PopupPurchaseSuccessGraphics>("PopupPurchaseSuccess");
+        ASSERT_TRUE(runtime.RunUntil(
+            [&] { return (success = Find<Quintara::Popups::PopupPurchaseSuccessGraphics>("PopupPurchaseSuccess")); },
+            10, PopupTesting::kFrame))
+            << "something came back";
+        EXPECT_EQ(credits.store->GetCreditValue(CreditsNames::VipLifetime), 1);
+        EXPECT_EQ(credits.store->GetCreditValue(CreditsNames::NoAds), 3) << "a held balance is never lowered";
+        EXPECT_EQ(credits.Balance, 40) << "coins never come back";
+        ASSERT_TRUE(RunUntilOpen(success));
+        EXPECT_TRUE(CloseAndWait(*success, "PopupPurchaseSuccess"));
+        ASSERT_TRUE(popup->IsOpen());
+        EXPECT_TRUE(CloseAndWait(*popup, "Settings"));
+        Quintara::Economy::KVShop::ResetForTesting();
+    }
 }
 
 }  // namespace

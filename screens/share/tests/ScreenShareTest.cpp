@@ -172,17 +172,25 @@ TEST_F(ScreenShareTest, OnlyAConfirmedShareLaterThanTheTapPaysItsPrizeOnceAndRes
     }
 }
 
-TEST_F(ScreenShareTest, WithoutAPrizeTheButtonHidesItself) {
-    for (const char* record : {R"({"EnableScreenShare": true, "ScreenShareReward": 0})", ""}) {
-        SCOPED_TRACE(record);
-        remoteConfig->values[Quintara::Constants::RemoteConfigKeys::EndGameRemoteConfig] = record;
+TEST_F(ScreenShareTest, WithoutAPrizeOrAShareSheetTheButtonHidesItself) {
+    struct Case {
+        const char* record;
+        bool sheetAvailable;
+    };
+    for (const Case& c : {Case{R"({"EnableScreenShare": true, "ScreenShareReward": 0})", true}, Case{"", true},
+                          Case{R"({"EnableScreenShare": true, "ScreenShareReward": 25})", false}}) {
+        SCOPED_TRACE(std::string(c.record) + (c.sheetAvailable ? "" : ", no share sheet"));
+        remoteConfig->values[Quintara::Constants::RemoteConfigKeys::EndGameRemoteConfig] = c.record;
+        sheet->available = c.sheetAvailable;
         auto* share = Build();
         EXPECT_FALSE(share->gameObject()->activeSelf());
-        EXPECT_FALSE(share->prizeInfoContainer->activeSelf());
+        if (c.sheetAvailable) EXPECT_FALSE(share->prizeInfoContainer->activeSelf()) << "no prize to show";
+        EXPECT_TRUE(sheet->shown.empty());
         Engine::Destroy(root);
         root = nullptr;
         runtime.Step(Engine::Testing::kFrame);
     }
+    sheet->available = true;
 }
 
 }  // namespace

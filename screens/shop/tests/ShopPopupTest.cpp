@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "economy/KVShop.h"
+#include "economy/shop/QuintaraShop.h"
+#include "economy/testsupport/ScriptedStoreShop.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "platform/testsupport/RecordingAnalyticsSdks.h"
 #include "presentation/views/LoadingLocker.h"
 #include "screens/popups/FailedActionGraphics.h"
 #include "screens/popups/PopupPurchaseSuccessGraphics.h"
@@ -179,6 +183,37 @@ TEST_F(ShopTest, OpenedFromTheDailyCalendarItRunsTheCalendarsCloseActionWhenItCl
     shop->ClosePopup();
     EXPECT_TRUE(Gone("PopupShop"));
     EXPECT_EQ(closed, 1);
+}
+
+// Every successful store purchase of the shop is told to the marketing SDK from the product's
+// store record; a failed one tells nothing.
+TEST_F(ShopTest, ASuccessfulStorePurchaseIsRecordedWithTheMarketingSdkAndAFailedOneIsNot) {
+    Quintara::Economy::Testing::ScriptedStoreShop store;
+    store.Sell("kProductSCPack1").Sell("kProductRemoveAds", "3,99 €", Platform::StoreProductType::NonConsumable);
+    store.Start();
+    Quintara::Economy::QuintaraShop::Attach(*store.shop);
+    auto marketing = std::make_shared<Platform::Testing::RecordingMarketingSdk>();
+    Quintara::ServiceLocator::GameServices::RegisterService<Platform::IMarketingSdk>(marketing);
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    const Quintara::Shop::ShopPopupGraphics::SCProductInfo pack{600, "1,99 €", false, "", "kProductSCPack1"};
+    shop->OnSCProductClick(pack);
+    store.store->Cancel("kProductSCPack1");
+    ASSERT_NE(WaitForOpen<Quintara::Popups::FailedActionGraphics>(), nullptr);
+    EXPECT_TRUE(marketing->calls.empty()) << "a failed purchase records nothing";
+    shop->OnSCProductClick(pack);
+    store.store->Deliver("kProductSCPack1");
+    EXPECT_EQ(marketing->calls, std::vector<std::string>{"purchase kProductSCPack1"});
+    auto* thanks = WaitForOpen<Quintara::Popups::PopupPurchaseSuccessGraphics>();
+    ASSERT_NE(thanks, nullptr);
+    thanks->ClosePopup();
+    ASSERT_TRUE(Gone("PopupShop"));
+    shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->OnProductClick("kProductRemoveAds");
+    store.store->Deliver("kProductRemoveAds");
+    EXPECT_EQ(marketing->calls, (std::vector<std::string>{"purchase kProductSCPack1", "purchase kProductRemoveAds"}));
+    Quintara::Economy::KVShop::ResetForTesting();
 }
 
 }  // namespace

@@ -298,11 +298,6 @@ TEST_F(SurveyTest, EveryOtherEndOfThePageLeavesTheSurveyOnOfferAndPaysNothing) {
              t.web->callbacks.onStarted(PopupSurveyGraphics::FinalUrl);
              t.check->Answer(false);
          }},
-        {"no host to ask",
-         [](SurveyTest& t) {
-             GameServices::RegisterService<ISurveyCompletionCheck>(nullptr);
-             t.web->callbacks.onStarted(PopupSurveyGraphics::FinalUrl);
-         }},
         {"a load error", [](SurveyTest& t) { t.web->callbacks.onError("https://surveys.quintara.example/taste"); }},
         {"the close button",
          [](SurveyTest&) { Engine::FindObjectOfType<WebViewWrapper>()->closeButton->onClick.Invoke(); }},
@@ -322,6 +317,32 @@ TEST_F(SurveyTest, EveryOtherEndOfThePageLeavesTheSurveyOnOfferAndPaysNothing) {
         EXPECT_EQ(credit->Balance, 300) << way.name;
         EXPECT_FALSE(Engine::SceneManager::IsSceneLoaded("PopupSurveyReward")) << way.name;
     }
+}
+
+// Without a survey host registered, the default check applies the completion address's rule: a
+// lookalike page is no completion, the exact final page records the survey, tells the game and
+// pays when the thanks close.
+TEST_F(SurveyTest, WithoutASurveyHostTheExactFinalAddressCompletesTheSurvey) {
+    GameServices::RegisterService<ISurveyCompletionCheck>(nullptr);
+    ASSERT_TRUE(Accept());
+    ASSERT_TRUE(Gone("PopupSurvey"));
+    ASSERT_TRUE(web);
+    web->callbacks.onStarted(PopupSurveyGraphics::FinalUrl + "/");
+    EXPECT_TRUE(signals.empty()) << "a trailing slash is another page";
+    EXPECT_TRUE(controller->GetFirstAvailableSurvey());
+    web->callbacks.onStarted(PopupSurveyGraphics::FinalUrl);
+    EXPECT_EQ(signals, std::vector<bool>{true});
+    EXPECT_FALSE(Engine::FindObjectOfType<WebViewWrapper>());
+    EXPECT_TRUE(Quintara::Persistence::CompletedSurveyDao::GetSurveyCompletionPersistence("taste"));
+    EXPECT_FALSE(controller->GetFirstAvailableSurvey());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"survey_started", "survey_answered"}));
+    auto* thanks = WaitForOpen<SurveyRewardsGraphics>();
+    ASSERT_TRUE(thanks);
+    Frames(2);
+    thanks->closeButton->onClick.Invoke();
+    ASSERT_TRUE(Gone("PopupSurveyReward"));
+    EXPECT_EQ(credit->Balance, 340);
+    EXPECT_EQ(closeActions, 1);
 }
 
 // The desktop has no web view: the page reports that it cannot load, which ends the survey

@@ -60,9 +60,9 @@ class NotVip : public Economy::Vip::Testing::StandInVipService {
 public:
     NotVip() : StandInVipService(false) {}
     std::shared_ptr<const Economy::KVProduct> VipLifetime() const override { return lifetime; }
-    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return offer; }
+    std::shared_ptr<Economy::Vip::VipLifetimeOffer> VipLifetimeOffer() const override { return offer; }
     std::shared_ptr<const Economy::KVProduct> lifetime;
-    std::shared_ptr<const Economy::Vip::VipLifetimeOffer> offer;
+    std::shared_ptr<Economy::Vip::VipLifetimeOffer> offer;
 };
 
 class VipScreensTest : public ShopTesting::ShopTestOn<Engine::SdlRenderer> {
@@ -99,7 +99,8 @@ protected:
     }
 
     std::shared_ptr<NotVip> notVip = std::make_shared<NotVip>();
-    std::shared_ptr<Economy::Vip::Testing::ManualDeviceClock> clock = std::make_shared<Economy::Vip::Testing::ManualDeviceClock>();
+    std::shared_ptr<Economy::Vip::Testing::ManualDeviceClock> clock =
+        std::make_shared<Economy::Vip::Testing::ManualDeviceClock>();
     std::filesystem::path out;
 };
 
@@ -111,10 +112,10 @@ TEST_F(VipScreensTest, TheLifetimeOfferShowsItsPriceBesideTheFullPriceAndClosesW
         .vipService = notVip,
         .vipLifetimeProduct = notVip->lifetime,
         .remoteConfig = Economy::Vip::VipLifetimeOfferRemoteConfig{.discountPercentage = 40,
-                                                          .isEnabled = true,
-                                                          .offerDelayInHours = 0,
-                                                          .offerDurationInHours = 48,
-                                                          .requiredStars = 0},
+                                                                   .isEnabled = true,
+                                                                   .offerDelayInHours = 0,
+                                                                   .offerDurationInHours = 48,
+                                                                   .requiredStars = 0},
         .clock = clock});
     offer->offerDao.offerStartedTimestamp = kNoon - 18 * kHour;  // 30 hours left
     notVip->offer = offer;
@@ -255,15 +256,17 @@ class PackVipScreensTest : public VipScreensTest {
 protected:
     void SetUp() override {
         VipScreensTest::SetUp();
-        for (const auto& pack :
-             {Economy::Vip::Testing::Package("Birds", 12), Economy::Vip::Testing::Package("Fish", 9), Economy::Vip::Testing::Package("Frogs", 6)})
+        for (const auto& pack : {Economy::Vip::Testing::Package("Birds", 12), Economy::Vip::Testing::Package("Fish", 9),
+                                 Economy::Vip::Testing::Package("Frogs", 6)})
             classic[pack->Id] = pack;
         remote->values["PackVipOfferRemoteConfig"] =
             R"({"IsActive":true,"Offers":[)" +
-            Economy::Vip::Testing::OfferJson("Easy", "Birds", "kProductPackBirds", "nature", "kProductBundleNature", 30) + "]}";
+            Economy::Vip::Testing::OfferJson("Easy", "Birds", "kProductPackBirds", "nature", "kProductBundleNature",
+                                             30) +
+            "]}";
         auto config = std::make_shared<Economy::Vip::PackVipOfferConfig>();
         config->AllPackBundles = {Economy::Vip::Testing::Bundle("nature", Economy::CreditsNames::PackageFantasy,
-                                                       {classic["Birds"], classic["Fish"], classic["Frogs"]})};
+                                                                {classic["Birds"], classic["Fish"], classic["Frogs"]})};
         config->classicPackage = [this](const std::string& id) { return classic.count(id) ? classic[id] : nullptr; };
         Economy::Vip::PackVipOfferService::Dependencies deps;
         deps.model = std::make_shared<Economy::Vip::PackVipOfferModel>(config, database);
@@ -348,6 +351,13 @@ TEST_F(PackVipScreensTest, TheButtonCountsDownToItsLastSecondThenShowsZeroAndHid
     EXPECT_TRUE(button->TimerText->text.empty());
     EXPECT_FALSE(button->IsCountingDown());
     EXPECT_EQ(database->GetObjectOrDefault<PackVipBundleOfferDao>("TriggerPackId", "Easy")->State, State::Expired);
+
+    // The debugging entry runs the countdown once more: past the end it shows zero and ends.
+    button->Editor_StartUpdateTimer();
+    Frames(2);
+    EXPECT_EQ(button->TimerText->text, "0d 00:00:00");
+    EXPECT_FALSE(button->IsCountingDown());
+    EXPECT_FALSE(button->Visual->activeSelf());
 }
 
 }  // namespace

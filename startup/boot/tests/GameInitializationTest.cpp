@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "analytics/senders/ISwrveClient.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/testsupport/Frames.h"
@@ -89,6 +90,51 @@ TEST_F(GameInitializationTest, ConstructionRegistersTheSynchronousServicesAndThe
     EXPECT_NE(std::dynamic_pointer_cast<Quintara::Initialization::DlcRequestSizeService>(
                   GameServices::GetService<Quintara::Initialization::IDlcRequestService>()),
               nullptr);
+}
+
+// Every start-up starts the marketing SDK once, when it is made; an SDK that throws does not stop
+// it.
+TEST_F(GameInitializationTest, EachStartUpStartsTheMarketingSdkAndDropsItsFailure) {
+    int starts = 0;
+    GameInitialization::SetMarketingSdkStart([&] { ++starts; });
+    { ScriptedInitialization first; }
+    EXPECT_EQ(starts, 1);
+    GameServices::Clear();
+    GameInitialization::SetMarketingSdkStart([&] {
+        ++starts;
+        throw std::runtime_error("no marketing");
+    });
+    ScriptedInitialization second;
+    EXPECT_EQ(starts, 2);
+    EXPECT_NE(GameServices::GetService<Quintara::Services::ServicesController>(), nullptr);
+    RunToEnd(second);
+    EXPECT_TRUE(lastRun.IsCompletedSuccessfully());
+    GameInitialization::SetMarketingSdkStart(nullptr);
+}
+
+// The engagement client, when one is registered, has its event listeners started by the last
+// step; without one the step just ends.
+TEST_F(GameInitializationTest, TheExternalServicesStepStartsTheEngagementClientsListeners) {
+    class CountingSwrve : public Quintara::Analytics::ISwrveClient {
+    public:
+        Quintara::Analytics::SwrveCustomButtonListener* CustomButtonListener() override { return nullptr; }
+        Quintara::Analytics::SwrveInAppMessageListener* InAppMessageListener() override { return nullptr; }
+        bool IsInitialized() override { return true; }
+        void StartEventsListeners() override { ++started; }
+        int started = 0;
+    };
+    {
+        ScriptedInitialization withoutClient;
+        RunToEnd(withoutClient);
+        EXPECT_TRUE(lastRun.IsCompletedSuccessfully());
+    }
+    GameServices::Clear();
+    ScriptedInitialization sequence;
+    auto swrve = std::make_shared<CountingSwrve>();
+    GameServices::RegisterService<Quintara::Analytics::ISwrveClient>(swrve);
+    RunToEnd(sequence);
+    EXPECT_TRUE(lastRun.IsCompletedSuccessfully());
+    EXPECT_EQ(swrve->started, 1);
 }
 
 // The creators and the text loader handed in by the game's wiring are the ones a start-up uses;

@@ -103,6 +103,21 @@ TEST(StartupScreenLabelTest, ShowsTheRoundedPercentageWithHalvesToEven) {
         EXPECT_EQ(label->text, text) << progress;
         EXPECT_FLOAT_EQ(slider->value(), progress);
     }
+    // Once the texts are loaded the label is the key's text with the rounded percentage as {0}.
+    std::vector<std::string> asked;
+    GameInitializationGraphics::LocalizedText = [&](const std::string& key, const std::vector<std::string>& args) {
+        asked.push_back(key + " " + args.at(0));
+        return std::optional<std::string>("Wird geladen " + args.at(0) + " %");
+    };
+    screen->SetProgressVisuals(72.5f);
+    EXPECT_EQ(label->text, "Wird geladen 72 %");
+    EXPECT_EQ(asked, std::vector<std::string>{"LoadingScreenBarLocaleKey 72"});
+    GameInitializationGraphics::LocalizedText = [](const std::string&, const std::vector<std::string>&) {
+        return std::optional<std::string>();
+    };
+    screen->SetProgressVisuals(37.0f);
+    EXPECT_EQ(label->text, "Loading 37%") << "texts not loaded yet";
+    GameInitializationGraphics::LocalizedText = nullptr;
 }
 
 TEST_F(StartupScreenTest, ANewPlayerGoesToTheTutorialLevelAndAReturningOneToTheClassicMap) {

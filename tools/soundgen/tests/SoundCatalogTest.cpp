@@ -45,6 +45,7 @@ TEST(SoundCatalogTest, EveryNameTheGamePlaysHasOneClip) {
                                             "snd_cell_clean",
                                             "snd_coin_collect",
                                             "snd_coin_counter",
+                                            "snd_map_crown",
                                             "bgm_main"};
     std::set<std::string> names;
     for (const auto& e : SoundCatalog::Entries()) EXPECT_TRUE(names.insert(e.name).second) << "twice: " << e.name;

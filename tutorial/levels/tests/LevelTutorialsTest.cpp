@@ -756,12 +756,13 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
         ASSERT_TRUE(Until([&] { return Step() >= 3; }));
         Frames(150);  // the block at its second place, then the intersection
         const auto animation = shoot("level2_animation", language);
-        // The column lifted out on its card over the dimmed board (the card centred on the screen,
-        // its cells level with the board's rows): the block of 4 tints its lower four cells, the
-        // top cell stays white.
-        EXPECT_TRUE(Shows(animation, 270, cell(0, 0).second, Style::Board)) << "the column's top cell";
+        // The column lifted out on its card over the dimmed board (the card over column 0, its
+        // cells level with the board's rows): the block of 4 tints its lower four cells, the top
+        // cell stays white.
+        const int columnX = cell(0, 0).first;
+        EXPECT_TRUE(Shows(animation, columnX, cell(0, 0).second, Style::Board)) << "the column's top cell";
         for (int y = 1; y < 5; ++y) {
-            const auto tint = PixelTesting::PixelAt(animation, 270, cell(0, y).second);
+            const auto tint = PixelTesting::PixelAt(animation, columnX, cell(0, y).second);
             EXPECT_GT(tint.r, tint.b + 60) << "cell " << y << " under the block";
         }
         const auto [farX, farY] = cell(3, 1);
@@ -820,7 +821,7 @@ TEST_F(LevelTutorialsTest, ScreenshotsOfTheSecondLevelsLessonAndTheFifthLevelsPo
             }
         EXPECT_GT(revealed, 0) << "the powerup revealed nothing";
         EXPECT_GT(Showing(free, 100, 735, 440, 800, Style::Accent, 40), 500) << "the note";
-        EXPECT_GT(Showing(free, 465, 245, 505, 300, Style::Primary), 200) << "the arrow on column 9";
+        EXPECT_GT(Showing(free, 485, 190, 535, 245, Style::Primary), 200) << "the arrow on column 9";
         CloseLevel();
         analytics->Clear();
     }

@@ -47,6 +47,33 @@ TEST_F(PixelArtRendererTest, DrawRevealsEveryPaintedPixelAndThePictureStays) {
     EXPECT_EQ(State(), PixelArtRenderer::IdleState);
 }
 
+// A picture scaled up by whole blocks (as the content build makes them) is drawn by its cells:
+// one square a cell, not one a texture pixel, which would lay the squares' gaps over it as a mesh.
+TEST_F(PixelArtRendererTest, APictureScaledByWholeBlocksIsDrawnByItsCells) {
+    auto scaled = [](int scale) {
+        const auto cells = Picture();
+        auto texture = std::make_shared<Engine::Texture>(3 * scale, 2 * scale);
+        for (int y = 0; y < 2 * scale; ++y)
+            for (int x = 0; x < 3 * scale; ++x) texture->SetPixel(x, y, cells->GetPixel(x / scale, y / scale));
+        texture->Apply();
+        return texture;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<Engine::Texture> texture;
+        int squares;
+    };
+    auto broken = scaled(4);
+    broken->SetPixel(5, 1, Engine::Color{1, 1, 1, 1});  // a pixel in a clear block: drawn pixel by pixel
+    broken->Apply();
+    for (const Case& c : {Case{"cells", Picture(), 3}, Case{"scaled by 4", scaled(4), 3},
+                          Case{"scaled by 5", scaled(5), 3}, Case{"not in blocks", broken, 3 * 16 + 1}}) {
+        SCOPED_TRACE(c.name);
+        art->picture->SetPicture(c.texture);
+        EXPECT_EQ(art->picture->PixelCount(), c.squares);
+    }
+}
+
 TEST_F(PixelArtRendererTest, CloseEndsOnlyOnceTheDismissHasPlayedToItsEnd) {
     const struct {
         const char* what;

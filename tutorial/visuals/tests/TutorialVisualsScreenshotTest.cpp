@@ -168,7 +168,7 @@ TEST_F(TutorialVisualsScreenshotTest, TheHandMidDemonstrationUnderAColumnSpotlig
     // At the end the whole column is painted (the hand's thumb rests on the last cell) and its
     // clue shows solved, still in the light.
     for (int y = 0; y < 4; ++y) EXPECT_TRUE(CellShows(thumb, 0, y, Style::PaintedCell)) << "cell 0, " << y;
-    EXPECT_TRUE(Shows(thumb, 145, 260, Style::ClueStripSolved)) << "the column's clue";
+    EXPECT_TRUE(Shows(thumb, 125, 200, Style::ClueStripSolved)) << "the column's clue";
     EXPECT_TRUE(CellShows(thumb, 3, 4, dimmedBlank));
     ASSERT_TRUE(runtime.RunUntil([&] { return dismissed == 1; }, 600));
     Seconds(1.1);
@@ -200,9 +200,9 @@ TEST_F(TutorialVisualsScreenshotTest, ARowSpotlightWithArrowsOnAClueAndAnArea) {
         EXPECT_TRUE(CellShows(shot, x, 0, Over(Style::Overlay, Style::Board))) << "cell " << x << ", 0";
     }
     // The three orange arrows: left of the row's clue, right of the area, above column 1's clue.
-    EXPECT_GT(Showing(shot, 0, 510, 60, 560, Style::Primary), 200) << "on the row's clue";
-    EXPECT_GT(Showing(shot, 470, 425, 540, 480, Style::Primary), 200) << "at the area";
-    EXPECT_GT(Showing(shot, 195, 210, 255, 270, Style::Primary), 200) << "on the column's clue";
+    EXPECT_GT(Showing(shot, 0, 475, 60, 525, Style::Primary), 200) << "on the row's clue";
+    EXPECT_GT(Showing(shot, 470, 390, 540, 440, Style::Primary), 200) << "at the area";
+    EXPECT_GT(Showing(shot, 200, 165, 260, 225, Style::Primary), 200) << "on the column's clue";
 }
 
 }  // namespace

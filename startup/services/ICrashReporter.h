@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace Quintara::Nonogram {
+namespace Quintara::Services {
 
 // The hosted backend's crash reporting, as far as the game records non-fatal errors.
 // Looked up in GameServices; when none is registered the error goes to the engine console.
@@ -11,4 +11,4 @@ public:
     virtual void RecordNonFatalError(const std::string& message) = 0;
 };
 
-}  // namespace Quintara::Nonogram
+}  // namespace Quintara::Services
