@@ -86,13 +86,14 @@ void Image::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
         }
         // The pieces' edges on the screen, each rounded to a whole pixel once: neighbouring pieces
         // share their edge exactly, so no seam opens and none overlaps at any scale.
-        const ScreenRect whole = args.canvas.CanvasToScreen(rect);
+        const ScreenRect onScreen = args.canvas.CanvasToScreen(rect);
         const float s = args.canvas.ScaleFactor();
-        const float xs[4] = {std::round(whole.x), std::round(whole.x + l * s),
-                             std::round(whole.x + whole.width - r * s), std::round(whole.x + whole.width)};
+        const float xs[4] = {std::round(onScreen.x), std::round(onScreen.x + l * s),
+                             std::round(onScreen.x + onScreen.width - r * s), std::round(onScreen.x + onScreen.width)};
         // Screen y runs down: the bottom edge of the rectangle is the largest.
-        const float ys[4] = {std::round(whole.y + whole.height), std::round(whole.y + whole.height - bo * s),
-                             std::round(whole.y + t * s), std::round(whole.y)};
+        const float ys[4] = {std::round(onScreen.y + onScreen.height),
+                             std::round(onScreen.y + onScreen.height - bo * s), std::round(onScreen.y + t * s),
+                             std::round(onScreen.y)};
         const float us[4] = {0, b.left, native.x - b.right, native.x};
         const float vs[4] = {0, b.bottom, native.y - b.top, native.y};
         const Sprite* drawn = DrawnSprite();
