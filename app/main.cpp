@@ -18,6 +18,7 @@
 #include "app/StartupMarks.h"
 #include "content/bundles/BundleResources.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/DeferredAudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Application.h"
@@ -112,12 +113,17 @@ int main(int argc, char** argv) {
     KVKit::KVSettings::SetSettingsFile(Engine::Application::PersistentDataPath() / "settings.json");
 
     // Sound goes to the default output; off screen, or without an output, the game plays silently.
+    // The output opens on a worker thread: the start goes on meanwhile, and the music asked for
+    // before it is there is heard once it is.
     std::unique_ptr<Engine::IAudioDevice> audioDevice;
     // At the rate and layout the content build makes the game's sounds in (44.1 kHz, mono), so
     // that they play without conversion: no conversion work, no conversion buffers as they are
     // decoded, and each decoded sound held once (an output that takes only stereo gets stereo).
-    if (!options.headless) audioDevice = Engine::SdlAudioDevice::Open(44100, 1);
-    if (!audioDevice) audioDevice = std::make_unique<Engine::NullAudioDevice>();
+    if (options.headless)
+        audioDevice = std::make_unique<Engine::NullAudioDevice>();
+    else
+        audioDevice = std::make_unique<Engine::DeferredAudioDevice>(
+            []() -> std::unique_ptr<Engine::IAudioDevice> { return Engine::SdlAudioDevice::Open(44100, 1); });
     Engine::AudioSystem audio(std::move(audioDevice));
     audio.AttachTo(runtime);
 
@@ -144,6 +150,8 @@ int main(int argc, char** argv) {
     // Runs after the UI's input hook, so a quit asked for by closing the window is seen here and
     // the screenshot still catches this last frame.
     runtime.AddInputHook([&] {
+        // A run of a given number of frames runs them at the frame rate, resting in none.
+        if (options.frames) runtime.RequestFrame();
         const bool last = (options.frames && Engine::Time::frameCount >= *options.frames) || runtime.IsQuitRequested();
         if (last && options.screenshot) uiRenderer.RequestScreenshot(*options.screenshot);
         if (last) runtime.RequestQuit();

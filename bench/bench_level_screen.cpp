@@ -130,7 +130,8 @@ struct LevelScreen {
 void RunFrames(benchmark::State& state, bool paint) {
     Engine::Debug::SetEcho(false);
     LevelScreen screen;
-    long frames = 0, drawn = 0;
+    long frames = 0, drawn = 0, graphics = 0;
+    double pixels = 0;
     int turn = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -144,11 +145,17 @@ void RunFrames(benchmark::State& state, bool paint) {
         }
         screen.runtime.Step(1.0 / 60.0);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        drawn += screen.ui.LastFrameStats().drawn ? 1 : 0;
+        const auto& stats = screen.ui.LastFrameStats();
+        drawn += stats.drawn ? 1 : 0;
+        pixels += static_cast<double>(stats.pixelsDrawn);
+        graphics += stats.graphicsDrawn;
         ++frames;
     }
     state.counters["frame_us"] = seconds * 1e6 / static_cast<double>(frames);
     state.counters["frames_drawn"] = static_cast<double>(drawn) / static_cast<double>(frames);
+    // What a frame drew, on average: the share of the screen's pixels and the graphics drawn.
+    state.counters["screen_drawn"] = pixels / static_cast<double>(frames) / (540.0 * 960.0);
+    state.counters["graphics_drawn"] = static_cast<double>(graphics) / static_cast<double>(frames);
     state.counters["of_60hz_frame"] = seconds / static_cast<double>(frames) / (1.0 / 60.0);
     if (paint && screen.parts.screen->LevelFinished()) state.SkipWithError("the level ended while painting");
 }

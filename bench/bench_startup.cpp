@@ -274,20 +274,20 @@ int main(int argc, char** argv) {
 
     std::printf("%-52s %9.1f ms   peak RSS %6.1f MB\n", "bare window: start -> first presented frame", bareFrame,
                 bareRss);
-    std::printf("%-52s %9.1f ms   %.2f x bare (goal <= 1.5: %s)\n", "game: start -> first presented frame", gameFrame,
-                gameFrame / bareFrame, Verdict(gameFrame <= 1.5 * bareFrame));
+    std::printf("%-52s %9.1f ms   %.2f x bare (goal <= 1.2: %s)\n", "game: start -> first presented frame", gameFrame,
+                gameFrame / bareFrame, Verdict(gameFrame <= 1.2 * bareFrame));
     std::printf("%-52s %9.1f ms   %.2f x bare\n", "game: start -> boot scene drawn", bootScreen,
                 bootScreen / bareFrame);
-    std::printf("%-52s %9.1f ms   asked-for waits %.0f ms (took %.1f ms), rest %.1f ms = %.2f x bare (goal <= 3: %s)\n",
+    std::printf("%-52s %9.1f ms   asked-for waits %.0f ms (took %.1f ms), rest %.1f ms = %.2f x bare (goal <= 2: %s)\n",
                 "second boot: start -> map taking input", map, asked, waited, map - asked, (map - asked) / bareFrame,
-                Verdict(map <= asked + 3 * bareFrame));
+                Verdict(map <= asked + 2 * bareFrame));
     std::printf("%-52s %9.1f ms   asked-for waits %.0f ms, rest %.1f ms = %.2f x bare\n",
                 "first boot: start -> level screen", level, levelAsked, level - levelAsked,
                 (level - levelAsked) / bareFrame);
-    std::printf("%-52s %9.1f MB   bare + %.1f MB (goal <= 15: %s)\n", "peak RSS on the map (second boot)", mapRss,
-                mapRss - bareRss, Verdict(mapRss <= bareRss + 15));
-    std::printf("%-52s %9.1f MB   bare + %.1f MB (goal <= 15: %s)\n", "peak RSS on the level screen (first boot)",
-                levelRss, levelRss - bareRss, Verdict(levelRss <= bareRss + 15));
+    std::printf("%-52s %9.1f MB   bare + %.1f MB (goal <= 10: %s)\n", "peak RSS on the map (second boot)", mapRss,
+                mapRss - bareRss, Verdict(mapRss <= bareRss + 10));
+    std::printf("%-52s %9.1f MB   bare + %.1f MB (goal <= 10: %s)\n", "peak RSS on the level screen (first boot)",
+                levelRss, levelRss - bareRss, Verdict(levelRss <= bareRss + 10));
     std::printf("load average after: %s\n", LoadAverage().c_str());
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

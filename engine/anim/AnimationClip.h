@@ -15,6 +15,9 @@ struct AnimationClip {
     // Poses `object` at `seconds` into the clip: wrapped for a looping clip, held at the end
     // for one that does not loop. May be empty (a state that only marks time).
     std::function<void(GameObject& object, float seconds)> sample;
+    // The pose is the same at every time (a state that holds a pose, looping or not): once shown,
+    // playing it on changes nothing, so an animator resting in it asks for no frames.
+    bool still = false;
 };
 
 }  // namespace Engine

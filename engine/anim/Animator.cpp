@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -28,6 +29,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (!controller_) return;
     for (const auto& layer : controller_->layers()) layers_.push_back({layer.defaultState, 0.0f});
     for (const auto& parameter : controller_->parameters()) values_.push_back(parameter.defaultValue);
+    AskForFrame();
 }
 
 int Animator::ParameterIndex(int id, AnimatorParameterType type, const char* operation) const {
@@ -46,8 +48,10 @@ int Animator::ParameterIndex(int id, AnimatorParameterType type, const char* ope
 }
 
 void Animator::SetTrigger(int id) {
-    if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
+    if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) {
         values_[static_cast<std::size_t>(i)] = true;
+        AskForFrame();
+    }
 }
 
 void Animator::ResetTrigger(int id) {
@@ -56,8 +60,10 @@ void Animator::ResetTrigger(int id) {
 }
 
 void Animator::SetBool(int id, bool value) {
-    if (const int i = ParameterIndex(id, AnimatorParameterType::Bool, "SetBool"); i >= 0)
+    if (const int i = ParameterIndex(id, AnimatorParameterType::Bool, "SetBool"); i >= 0) {
         values_[static_cast<std::size_t>(i)] = value;
+        AskForFrame();
+    }
 }
 
 bool Animator::GetBool(int id) const {
@@ -96,6 +102,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     }
     const auto& state = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(index)];
     layers_[static_cast<std::size_t>(layer)] = {index, std::max(0.0f, normalizedTime) * state.clip.length};
+    AskForFrame();
 }
 
 bool Animator::Holds(const AnimatorTransition& transition, const LayerState& layer) const {
@@ -155,8 +162,57 @@ void Animator::Sample(const AnimatorController::State& state, float time) {
     state.clip.sample(*gameObject(), t);
 }
 
+void Animator::OnEnable() { AskForFrame(); }
+
 void Animator::Update() {
     Evaluate(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    AskForFrame();
+}
+
+float Animator::NextChangeIn() const {
+    if (!controller_) return -1.0f;
+    float next = -1.0f;
+    const auto sooner = [&next](float in) {
+        if (next < 0.0f || in < next) next = in;
+    };
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const auto& layer = controller_->layers()[l];
+        if (layer.states.empty()) continue;
+        const LayerState& current = layers_[l];
+        const auto& state = layer.states[static_cast<std::size_t>(current.state)];
+        const float rate = std::max(0.0f, speed * state.speed);
+        const AnimationClip& clip = state.clip;
+        // A still pose needs its first frame only.
+        const bool playing = clip.still ? current.time <= 0.0f : (clip.loop || current.time < clip.length);
+        if (rate > 0.0f && clip.sample && clip.length > 0.0f && playing) {
+            sooner(0.0f);
+            continue;
+        }
+        const float normalized = NormalizedTime(state, current.time);
+        for (const auto& transition : layer.transitions) {
+            if (transition.from != AnimatorTransition::AnyState && transition.from != current.state) continue;
+            if (!Holds(transition, current)) continue;
+            if (!transition.exitTime || normalized >= *transition.exitTime) {
+                sooner(0.0f);
+            } else if (rate > 0.0f && clip.length > 0.0f) {
+                sooner((*transition.exitTime - normalized) * clip.length / rate);
+            }
+        }
+    }
+    return next;
+}
+
+void Animator::AskForFrame() const {
+    Runtime* runtime = Runtime::Current();
+    if (runtime == nullptr || !IsActiveAndEnabled()) return;
+    const float in = NextChangeIn();
+    if (in < 0.0f) return;
+    const float scale = updateMode == AnimatorUpdateMode::UnscaledTime ? 1.0f : Time::timeScale;
+    if (scale <= 0.0f) return;
+    if (in <= 0.0f)
+        runtime->RequestFrame();
+    else
+        runtime->RequestFrameAt(Time::realtimeSinceStartup + in / scale);
 }
 
 }  // namespace Engine

@@ -60,8 +60,14 @@ public:
     bool HasState(int layer, int stateHash) const;
     // One animation step of `deltaSeconds` now (0 just poses the object again).
     void Evaluate(float deltaSeconds);
+    // Seconds of the animator's clock until a step would change something: 0 while a clip plays
+    // (looping, or not yet at its end) or a transition holds, the wait for an exit time that
+    // conditions allow; negative when the animator rests (every layer holds a finished or empty
+    // clip and no transition can be taken without a parameter changing).
+    float NextChangeIn() const;
 
 protected:
+    void OnEnable() override;
     void Update() override;
 
 private:
@@ -73,6 +79,8 @@ private:
     bool Holds(const AnimatorTransition& transition, const LayerState& layer) const;
     float NormalizedTime(const AnimatorController::State& state, float time) const;
     void Sample(const AnimatorController::State& state, float time);
+    // Asks the frame loop for the frame of the next change (see NextChangeIn).
+    void AskForFrame() const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<LayerState> layers_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -12,6 +13,10 @@ namespace {
 bool Inside(const TimelineClip& clip, double at, bool atEnd) {
     return at >= clip.start && (at < clip.end() || (atEnd && at <= clip.end()));
 }
+
+void RequestFrame() {
+    if (Runtime* runtime = Runtime::Current()) runtime->RequestFrame();
+}
 }  // namespace
 
 double TimelineDirector::duration() const {
@@ -19,7 +24,10 @@ double TimelineDirector::duration() const {
     return playableAsset ? playableAsset->Duration() : 0.0;
 }
 
-void TimelineDirector::SetTime(double seconds) { time_ = std::max(0.0, seconds); }
+void TimelineDirector::SetTime(double seconds) {
+    time_ = std::max(0.0, seconds);
+    if (state_ == PlayState::Playing) RequestFrame();
+}
 
 void TimelineDirector::Play(std::shared_ptr<TimelineAsset> asset) {
     if (asset != playableAsset) {
@@ -42,6 +50,8 @@ void TimelineDirector::Play() {
     }
     state_ = PlayState::Playing;
     Evaluate(time_, false);
+    // The next frame moves the playhead on (and shows the end of an empty timeline).
+    if (state_ == PlayState::Playing) RequestFrame();
 }
 
 template <class F>
@@ -126,6 +136,7 @@ void TimelineDirector::Update() {
     const double end = duration();
     if (time_ < end) {
         Evaluate(time_, false);
+        if (state_ == PlayState::Playing && time_ < duration()) RequestFrame();
         return;
     }
     switch (extrapolationMode) {
@@ -137,12 +148,14 @@ void TimelineDirector::Update() {
             break;
         }
         case DirectorWrapMode::Hold:
+            // Held at its last frame: nothing changes any more, so no frame is asked for.
             time_ = end;
             Evaluate(end, true);
             break;
         case DirectorWrapMode::Loop:
             time_ = end > 0.0 ? std::fmod(time_, end) : 0.0;
             Evaluate(time_, false);
+            if (state_ == PlayState::Playing && end > 0.0) RequestFrame();
             break;
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -76,12 +77,21 @@ void Tween::Play() {
         return;
     }
     paused_ = false;
+    // The runner may have passed it already this frame; the next frame moves it.
+    if (!killed_)
+        if (Runtime* runtime = Runtime::Current()) runtime->RequestFrame();
 }
 
 float Tween::Duration(bool includeLoops) const {
     if (!includeLoops) return duration_;
     if (loops_ < 0) return -1.0f;
     return duration_ * static_cast<float>(loops_);
+}
+
+float Tween::NextChangeIn() const {
+    if (killed_ || paused_ || parent_) return -1.0f;
+    if (!delayDone_ && delayElapsed_ < delay_) return delay_ - delayElapsed_;
+    return 0.0f;
 }
 
 bool Tween::TargetsAlive() const { return !hasTarget_ || static_cast<bool>(target_); }

@@ -78,6 +78,10 @@ public:
     void Advance(float deltaSeconds);
     // The frame in which the tween was made; it first moves in the frame after.
     int CreatedFrame() const { return createdFrame_; }
+    // Seconds of its own clock (scaled or unscaled) until a top-level tween next changes what it
+    // shows: 0 while it moves, the rest of its delay while it waits; negative when nothing would
+    // change on its own (paused, killed, or run by a sequence).
+    float NextChangeIn() const;
 
 protected:
     Tween(float duration, Ease ease);

@@ -31,8 +31,25 @@ TweenRunner* TweenRunner::Current() {
     return CurrentRunner().Get();
 }
 
+namespace {
+// Asks the frame loop for the frame in which the tween next changes what it shows.
+void AskForFrame(Runtime& runtime, const Tween& tween) {
+    const float in = tween.NextChangeIn();
+    if (in < 0.0f) return;
+    const float scale = tween.IsUnscaledTime() ? 1.0f : Time::timeScale;
+    if (scale <= 0.0f) return;  // its clock stands still
+    if (in <= 0.0f)
+        runtime.RequestFrame();
+    else
+        runtime.RequestFrameAt(Time::realtimeSinceStartup + in / scale);
+}
+}  // namespace
+
 void TweenRunner::Add(std::shared_ptr<Tween> tween) {
-    if (tween) tweens_.push_back(std::move(tween));
+    if (!tween) return;
+    // Made after this frame's Update perhaps: it first moves in the next frame.
+    if (Runtime* runtime = Runtime::Current()) AskForFrame(*runtime, *tween);
+    tweens_.push_back(std::move(tween));
 }
 
 std::vector<std::shared_ptr<Tween>> TweenRunner::ActiveTweens() const {
@@ -51,6 +68,8 @@ void TweenRunner::Update() {
         tween->Advance(tween->IsUnscaledTime() ? Time::unscaledDeltaTime : Time::deltaTime);
     }
     std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->IsNested(); });
+    if (Runtime* runtime = Runtime::Current())
+        for (const auto& tween : tweens_) AskForFrame(*runtime, *tween);
 }
 
 }  // namespace Engine

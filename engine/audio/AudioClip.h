@@ -12,7 +12,7 @@ namespace Engine {
 
 // A sound in its encoded form (WAV or Ogg Vorbis) with the facts read from its header.
 // Devices decode it on first play and keep the decoded form in the clip's device cache.
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     enum class Format { Wav, OggVorbis };
 

@@ -13,7 +13,7 @@ class Routine;
 
 namespace Detail {
 
-enum class RoutineWait { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Condition, Child };
+enum class RoutineWait { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Condition, Child, EndOfAnyFrame };
 
 // The frame loop's record of one started routine.
 struct RoutineState {
@@ -71,6 +71,18 @@ struct EndOfFrame {
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
         Detail::SuspendFor(*h.promise().state, Detail::RoutineWait::EndOfFrame, 0.0, {});
+    }
+    void await_resume() const noexcept {}
+};
+
+// co_await Engine::EndOfAnyFrame(): as EndOfFrame, but it does not ask the real loop for a frame:
+// it resumes at the end of whichever frame comes next, however late (for a routine that follows
+// the frames without needing them, such as a timer that asks for the time it is due).
+struct EndOfAnyFrame {
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        Detail::SuspendFor(*h.promise().state, Detail::RoutineWait::EndOfAnyFrame, 0.0, {});
     }
     void await_resume() const noexcept {}
 };

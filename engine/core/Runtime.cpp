@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/RuntimeSceneData.h"
 #include "engine/core/Time.h"
@@ -107,17 +107,59 @@ bool Runtime::RunUntil(const std::function<bool()>& condition, int maxFrames, do
 }
 
 void FrameWaker::Wake() {
+    std::function<void()> wake;
     {
         std::lock_guard lock(mutex_);
         awake_ = true;
+        wake = wake_;
     }
     woken_.notify_all();
+    if (wake) wake();
 }
 
-void FrameWaker::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+void FrameWaker::SetWait(Wait wait, std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wait_ = std::move(wait);
+    wake_ = std::move(wake);
+}
+
+void FrameWaker::WaitUntil(std::chrono::steady_clock::time_point deadline, bool orInput) {
     std::unique_lock lock(mutex_);
-    woken_.wait_until(lock, deadline, [this] { return awake_; });
+    if (orInput && wait_ && !awake_) {
+        Wait wait = wait_;
+        lock.unlock();
+        wait(deadline);
+        lock.lock();
+    } else {
+        woken_.wait_until(lock, deadline, [this] { return awake_; });
+    }
     awake_ = false;
+}
+
+bool Runtime::NextFrameWanted() const {
+    using Detail::RoutineWait;
+    if (frameRequested_ || !toStart_.empty() || !scenes_->pending.empty() || quitRequested_) return true;
+    for (const auto& state : routines_) {
+        if (state->stopped || state->finished || !state->handle) continue;
+        if (state->wait == RoutineWait::NextFrame || state->wait == RoutineWait::EndOfFrame ||
+            state->wait == RoutineWait::Condition)
+            return true;
+    }
+    return false;
+}
+
+double Runtime::NextWantedTime() const {
+    using Detail::RoutineWait;
+    double at = frameWantedAt_;
+    for (const auto& state : routines_) {
+        if (state->stopped || state->finished || !state->handle) continue;
+        if (state->wait == RoutineWait::RealTime) {
+            at = std::min(at, Time::realtimeSinceStartup + (state->wakeTime - Time::unscaledTime));
+        } else if (state->wait == RoutineWait::ScaledTime && Time::timeScale > 0.0f) {
+            at = std::min(at, Time::realtimeSinceStartup + (state->wakeTime - Time::time) / Time::timeScale);
+        }
+    }
+    return at;
 }
 
 void Runtime::Run() {
@@ -128,16 +170,31 @@ void Runtime::Run() {
         const double delta = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         RunFrame(delta);
-        if (targetFrameRate_ > 0) {
-            const auto budget =
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
-            waker_->WaitUntil(frameStart + budget);
+        if (targetFrameRate_ <= 0) continue;
+        const auto budget =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
+        auto deadline = frameStart + budget;
+        // While something moves, frames come at the frame rate, inputs read by the next one (a
+        // drag's many movements drawn once a frame). When nothing does, the loop sleeps until what
+        // was asked for, an input or a wake, or the idle tick, and an input is drawn at once.
+        const bool moving = NextFrameWanted();
+        if (!moving) {
+            const double wantedIn = std::min(NextWantedTime() - Time::realtimeSinceStartup, kIdleTick);
+            deadline = std::max(deadline, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                             std::chrono::duration<double>(std::max(0.0, wantedIn))));
         }
+        waker_->WaitUntil(deadline, !moving);
     }
+}
+
+void Runtime::RequestFrameAt(double realtimeSinceStartup) {
+    frameWantedAt_ = std::min(frameWantedAt_, realtimeSinceStartup);
 }
 
 void Runtime::RunFrame(double realDelta) {
     inFrame_ = true;
+    frameRequested_ = false;
+    frameWantedAt_ = 1e300;
     Time::frameCount += 1;
     const float scale = std::max(0.0f, Time::timeScale);
     Time::unscaledDeltaTime = static_cast<float>(realDelta);
@@ -578,6 +635,7 @@ void Runtime::SuspendFor(Detail::RoutineState& state, Detail::RoutineWait wait, 
     state.condition = std::move(condition);
     switch (wait) {
         case RoutineWait::EndOfFrame:
+        case RoutineWait::EndOfAnyFrame:
             state.readyFrame = (inFrame_ && phase_ < kEndOfFrame) ? Time::frameCount : Time::frameCount + 1;
             break;
         case RoutineWait::ScaledTime:
@@ -651,7 +709,8 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
         if (s.stopped || s.finished || s.running || !s.handle) continue;
         bool ready = false;
         if (endOfFrame) {
-            ready = s.wait == RoutineWait::EndOfFrame && frame >= s.readyFrame;
+            ready =
+                (s.wait == RoutineWait::EndOfFrame || s.wait == RoutineWait::EndOfAnyFrame) && frame >= s.readyFrame;
         } else if (frame >= s.readyFrame) {
             switch (s.wait) {
                 case RoutineWait::NextFrame:

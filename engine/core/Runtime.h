@@ -26,13 +26,20 @@ enum class LoadSceneMode;
 class FrameWaker {
 public:
     void Wake();
-    // Waits until woken or the deadline, whichever comes first, and clears the wake.
-    void WaitUntil(std::chrono::steady_clock::time_point deadline);
+    // Waits until woken or the deadline, whichever comes first, and clears the wake; with
+    // `orInput`, the wait set by SetWait ends at an input as well.
+    void WaitUntil(std::chrono::steady_clock::time_point deadline, bool orInput = false);
+    // Waits as `wait` does instead (e.g. for window input as well), which returns at the deadline
+    // or when input arrives; `wake` (any thread) ends such a wait early. Null restores the plain wait.
+    using Wait = std::function<void(std::chrono::steady_clock::time_point deadline)>;
+    void SetWait(Wait wait, std::function<void()> wake);
 
 private:
     std::mutex mutex_;
     std::condition_variable woken_;
     bool awake_ = false;
+    Wait wait_;
+    std::function<void()> wake_;
 };
 
 // The frame loop. One exists at a time (Runtime::Current()); game objects, routines, scenes and
@@ -76,6 +83,25 @@ public:
     // frame woken through Waker starts without waiting for the rest of the budget.
     void Run();
     const std::shared_ptr<FrameWaker>& Waker() const { return waker_; }
+
+    // What the real loop (Run) waits for between frames. A frame that drew, took input or left a
+    // routine waiting for the next frame is followed by the next one at the frame rate; otherwise
+    // the loop sleeps until the earliest frame asked for here, an input, a wake, or the idle tick.
+    // Continuous animations ask each frame they run; one that changes only now and then (a drift
+    // by whole texels, a clock's seconds) asks for the time of its next change.
+    void RequestFrame() { frameRequested_ = true; }
+    void RequestFrameAt(double realtimeSinceStartup);
+    // What the frames so far asked for since the last frame began (cleared as a frame begins).
+    bool FrameRequested() const { return frameRequested_; }
+    double FrameWantedAt() const { return frameWantedAt_; }
+    // After a frame, what Run makes of it: whether the next frame is due at the frame rate (asked
+    // for, or a routine, a start or a scene waits for it), and otherwise the real-clock time
+    // (Time::realtimeSinceStartup) the next one is wanted by (very large when none is).
+    bool NextFrameWanted() const;
+    double NextWantedTime() const;
+    // Run's longest sleep while nothing asks for a frame (seconds): what polls in Update still
+    // runs this often.
+    static constexpr double kIdleTick = 0.25;
 
     int targetFrameRate() const { return targetFrameRate_; }
     // Frames per second for Run; 0 or less: as fast as possible.
@@ -159,6 +185,8 @@ private:
     void DestroyCallbacksInTree(GameObject& object);
 
     int targetFrameRate_ = 60;
+    bool frameRequested_ = false;
+    double frameWantedAt_ = 1e300;  // Time::realtimeSinceStartup
     bool inFrame_ = false;
     int phase_ = 0;
     bool quitRequested_ = false;

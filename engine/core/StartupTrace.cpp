@@ -89,6 +89,18 @@ void StartupTrace::Mark(std::string_view name, std::int64_t value) {
     Debug::Log("[StartupTrace] " + std::string(line, static_cast<std::size_t>(length - 1)));
 }
 
+void StartupTrace::MarkQuiet(std::string_view name) {
+    std::lock_guard lock(State().mutex);
+    const int fd = TraceFile(State());
+    if (fd < 0) return;
+    char line[96];
+    const int length = std::snprintf(line, sizeof line, "%lld %.*s\n", static_cast<long long>(NowNanoseconds()),
+                                     static_cast<int>(name.size()), name.data());
+    if (length > 0 && length < static_cast<int>(sizeof line)) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, line, static_cast<std::size_t>(length));
+    }
+}
+
 void StartupTrace::MarkOnce(std::string_view name) {
     {
         std::lock_guard lock(State().mutex);

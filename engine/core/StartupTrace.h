@@ -21,9 +21,14 @@ public:
     static constexpr const char* kLevelScreen = "level-screen";
     static constexpr const char* kWaitBegin = "wait-begin";  // value: the asked-for milliseconds
     static constexpr const char* kWaitEnd = "wait-end";
+    // Marks of play, one a frame, for the play measure: a frame shown, a pointer press read.
+    static constexpr const char* kPresent = "present";
+    static constexpr const char* kPointerDown = "pointer-down";
 
     static std::int64_t NowNanoseconds();
     static void Mark(std::string_view name, std::int64_t value = -1);
+    // Appends the mark to the trace file only (no log line): for marks made every frame.
+    static void MarkQuiet(std::string_view name);
     // Marks `name` the first time only (per process; tests reset it).
     static void MarkOnce(std::string_view name);
     // Forgets the marks made and closes the trace file; the next mark reads the variable again.

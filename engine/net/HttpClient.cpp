@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
@@ -267,6 +268,9 @@ void HttpClient::Update() {
 
     int running = 0;
     if (d.multi) Curl().multi_perform(d.multi, &running);
+    // Transfers under way are moved on every frame: the frame loop does not rest while there are.
+    if (!d.transfers.empty())
+        if (Runtime* runtime = Runtime::Current()) runtime->RequestFrame();
     int queued = 0;
     while (CURLMsg* msg = d.multi ? Curl().multi_info_read(d.multi, &queued) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;

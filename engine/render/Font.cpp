@@ -63,6 +63,10 @@ Font Font::Open(const std::filesystem::path& file, int pixelSize) {
     if (font == nullptr) {
         throw FontError("Cannot open font " + file.string() + ": " + TTF_GetError());
     }
+    // Outlines as drawn, smoothed, without the font's hinting programs: they run for every glyph
+    // at every size (and again at each size change of the face), the greater part of the text's
+    // cost, for a snapping to whole pixels the game's sizes of smoothed text do not need.
+    TTF_SetFontHinting(font, TTF_HINTING_NONE);
     return Font(font, pixelSize, std::move(bytes));
 }
 

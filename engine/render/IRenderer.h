@@ -91,6 +91,20 @@ public:
     virtual bool ScreenshotWritten() const = 0;
     // Whether a screenshot waits for the next EndFrame.
     virtual bool ScreenshotPending() const { return false; }
+    // Whether the pixels of one frame stay for the next, so that a frame may draw only the parts
+    // that changed (BeginPartialFrame .. EndPartialFrame) over the last one.
+    virtual bool RetainsFrame() const { return false; }
+    // A frame that draws only inside `regions` (window pixels) over the last frame; the caller
+    // clears each (ClearRegion) before it draws there and keeps its draws inside them. Without a
+    // kept frame it is a whole one.
+    virtual void BeginPartialFrame(Color clearColor, const std::vector<ScreenRect>& /*regions*/) {
+        BeginFrame(clearColor);
+    }
+    // Sets the pixels of the rectangle to the colour, whatever the clip.
+    virtual void ClearRegion(const ScreenRect& /*region*/, Color /*color*/) {}
+    // Shows the regions drawn (a pending screenshot is of the whole frame).
+    virtual void EndPartialFrame(const std::vector<ScreenRect>& /*regions*/) { EndFrame(); }
+
     // Whether the renderer draws something of its own each frame (an overlay), so that frames in
     // which the UI did not change must still be drawn.
     virtual bool WantsEveryFrame() const { return false; }

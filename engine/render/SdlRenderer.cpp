@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -79,12 +80,23 @@ SdlRenderer::SdlRenderer(const SdlRendererOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("Cannot open the game window: " + error);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SetBlend(true);
+}
+
+void SdlRenderer::SetBlend(bool blend) {
+    if (drawBlend_ == (blend ? 1 : 0)) return;
+    drawBlend_ = blend ? 1 : 0;
+    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : textures_) {
+        for (auto& copy : entry.scaled) SDL_DestroyTexture(copy.texture);
+        SDL_DestroyTexture(entry.texture);
+    }
     texts_.clear();
     fonts_.clear();  // before TTF_Quit
     SDL_DestroyRenderer(renderer_);
@@ -113,16 +125,36 @@ std::string SdlRenderer::BackendName() const {
 
 void SdlRenderer::BeginFrame(Color clearColor) {
     ++frame_;
-    DropUnusedText();
+    DropUnusedText(true);
+    wholeFrame_ = frame_;
     const SDL_Color c = ToSdl(clearColor);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
 
+void SdlRenderer::BeginPartialFrame(Color clearColor, const std::vector<ScreenRect>& /*regions*/) {
+    if (!software_) {
+        BeginFrame(clearColor);
+        return;
+    }
+    ++frame_;
+    DropUnusedText(false);
+}
+
+void SdlRenderer::ClearRegion(const ScreenRect& region, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SetBlend(false);
+    const SDL_FRect f{region.x, region.y, region.width, region.height};
+    SDL_RenderFillRectF(renderer_, &f);
+}
+
 void SdlRenderer::FillRect(const ScreenRect& rect, Color color) {
     if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
     const SDL_Color c = ToSdl(color);
+    SetBlend(c.a < 255);  // an opaque fill replaces the pixels: no blending to pay for
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(renderer_, &r);
@@ -348,6 +380,10 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
+    if (entry.texture == nullptr || entry.version != texture.Version()) {
+        for (auto& copy : entry.scaled) SDL_DestroyTexture(copy.texture);
+        entry.scaled.clear();
+    }
     if (entry.texture == nullptr) {
         entry.halvings = wanted;
         entry.width = TextureLevels::HalvedSize(texture.Width(), wanted);
@@ -364,6 +400,7 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     }
     if (entry.version != texture.Version()) {
         texture.UsePixels([&](const std::uint32_t* argb) {
+            texture.NoteOpacity(argb);
             if (texture.filterMode == FilterMode::Point) {
                 SDL_UpdateTexture(entry.texture, nullptr, argb, texture.Width() * 4);
                 return;
@@ -384,13 +421,76 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(entry.texture, c.a);
+    // Opaque pixels drawn opaquely replace what is under them: no blending to pay for.
+    SDL_SetTextureBlendMode(entry.texture,
+                            c.a == 255 && texture.IsOpaque(source.x, source.y, source.width, source.height)
+                                ? SDL_BLENDMODE_NONE
+                                : SDL_BLENDMODE_BLEND);
     // The source in the copy's pixels, from its rounded edges as the destination's.
     const double fx = double(entry.width) / texture.Width(), fy = double(entry.height) / texture.Height();
     const int sx0 = int(std::lround(source.x * fx)), sy0 = int(std::lround(source.y * fy));
     const int sx1 = int(std::lround((source.x + source.width) * fx));
     const int sy1 = int(std::lround((source.y + source.height) * fy));
     const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    // Up to a quarter of a megapixel: larger pieces are mostly the stretched middles of panels,
+    // one colour however they are sampled, and a copy of each would cost megabytes.
+    constexpr long kMostScaledPixels = 256L * 1024;
+    if (software_ && (dw != src.w || dh != src.h) && static_cast<long>(dw) * dh <= kMostScaledPixels) {
+        // Drawn 1:1 from a copy of the piece at the size it is drawn at.
+        if (SDL_Texture* scaled = Scaled(entry, src, dw, dh, texture.filterMode != FilterMode::Point)) {
+            SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(scaled, c.a);
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(entry.texture, &mode);
+            SDL_SetTextureBlendMode(scaled, mode);
+            const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), dw, dh};
+            SDL_RenderCopy(renderer_, scaled, nullptr, &to);
+            return;
+        }
+    }
     SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
+}
+
+SDL_Texture* SdlRenderer::Scaled(TextureEntry& entry, const SDL_Rect& source, int width, int height, bool smooth) {
+    for (ScaledCopy& copy : entry.scaled)
+        if (copy.width == width && copy.height == height && copy.x == source.x && copy.y == source.y &&
+            copy.sourceWidth == source.w && copy.sourceHeight == source.h) {
+            copy.lastFrame = frame_;
+            return copy.texture;
+        }
+    // A few pieces a texture (a sliced picture has nine): the least recently drawn makes room.
+    constexpr std::size_t kSizes = 16;
+    if (entry.scaled.size() >= kSizes) {
+        auto oldest =
+            std::min_element(entry.scaled.begin(), entry.scaled.end(),
+                             [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastFrame < b.lastFrame; });
+        SDL_DestroyTexture(oldest->texture);
+        entry.scaled.erase(oldest);
+    }
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (copy == nullptr) return nullptr;
+    // Drawn once, whole and unclipped, with its alpha kept as it is.
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(entry.texture, &mode);
+    if (SDL_SetRenderTarget(renderer_, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    SDL_SetTextureScaleMode(entry.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, entry.texture, &source, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(entry.texture, mode);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    entry.scaled.push_back({copy, source.x, source.y, source.w, source.h, width, height, frame_});
+    return copy;
 }
 
 void SdlRenderer::SetClipRect(const std::optional<ScreenRect>& clip) {
@@ -420,24 +520,60 @@ float SdlRenderer::LineHeight(const std::filesystem::path& file, int pixelSize) 
     return font == nullptr ? pixelSize * 1.25f : static_cast<float>(TTF_FontLineSkip(font->Handle()));
 }
 
-void SdlRenderer::DropUnusedText() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.lastFrame + 1 < frame_) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
+namespace {
+
+// Frees the entries last drawn before `since`; after a partial frame, only the least recently
+// drawn of those beyond `keep` entries (never one of this frame).
+template <class Entry>
+void DestroyEntry(Entry& entry) {
+    if constexpr (requires { entry.scaled; })
+        for (auto& copy : entry.scaled) SDL_DestroyTexture(copy.texture);
+    SDL_DestroyTexture(entry.texture);
+}
+
+template <class Map>
+void DropEntries(Map& entries, unsigned since, std::size_t keep, unsigned frame) {
+    if (since > 0) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.lastFrame < since) {
+                DestroyEntry(it->second);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return;
+    }
+    if (entries.size() <= keep) return;
+    std::vector<unsigned> ages;
+    ages.reserve(entries.size());
+    for (const auto& [key, entry] : entries) ages.push_back(entry.lastFrame);
+    std::nth_element(ages.begin(), ages.begin() + static_cast<long>(entries.size() - keep), ages.end());
+    const unsigned cut = std::min(ages[entries.size() - keep], frame);
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.lastFrame < cut) {
+            DestroyEntry(it->second);
+            it = entries.erase(it);
         } else {
             ++it;
         }
     }
-    // Text not drawn in the previous frame is gone from the screen; free its texture.
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastFrame + 1 < frame_) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+}
+
+// Bounds of the caches between whole frames.
+constexpr std::size_t kKeptTexts = 768;
+constexpr std::size_t kKeptTextures = 384;
+
+}  // namespace
+
+void SdlRenderer::DropUnusedText(bool wholeFrame) {
+    // After a whole frame, what it did not draw is gone from the screen: free its texture.
+    const unsigned since = wholeFrame && frame_ > 1 ? frame_ - 1 : 0;
+    // A partial frame draws only some of what shows: the entries drawn since the last whole frame
+    // stay (up to the bounds), and the next whole frame sorts them out.
+    const unsigned keepSince = wholeFrame ? std::min(since, wholeFrame_ == 0 ? since : wholeFrame_) : 0;
+    DropEntries(textures_, keepSince, kKeptTextures, frame_);
+    DropEntries(texts_, keepSince, kKeptTexts, frame_);
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
@@ -483,15 +619,38 @@ void SdlRenderer::RequestScreenshot(const std::filesystem::path& file) {
     screenshotWritten_ = false;
 }
 
-void SdlRenderer::EndFrame() {
-    if (pendingScreenshot_) {
-        std::string error;
-        screenshotWritten_ = Screenshot::SavePng(ReadPixels(), *pendingScreenshot_, &error);
-        if (!screenshotWritten_) Debug::LogError("Screenshot failed: " + error);
-        pendingScreenshot_.reset();
+void SdlRenderer::WriteScreenshotIfAsked() {
+    if (!pendingScreenshot_) return;
+    std::string error;
+    screenshotWritten_ = Screenshot::SavePng(ReadPixels(), *pendingScreenshot_, &error);
+    if (!screenshotWritten_) Debug::LogError("Screenshot failed: " + error);
+    pendingScreenshot_.reset();
+}
+
+void SdlRenderer::EndPartialFrame(const std::vector<ScreenRect>& regions) {
+    if (!software_) {
+        EndFrame();
+        return;
     }
+    WriteScreenshotIfAsked();
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(regions.size());
+    for (const ScreenRect& r : regions) {
+        const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+        const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+        if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    StartupTrace::MarkOnce(StartupTrace::kFirstFrame);
+    StartupTrace::MarkQuiet(StartupTrace::kPresent);
+}
+
+void SdlRenderer::EndFrame() {
+    WriteScreenshotIfAsked();
     SDL_RenderPresent(renderer_);
     StartupTrace::MarkOnce(StartupTrace::kFirstFrame);
+    StartupTrace::MarkQuiet(StartupTrace::kPresent);
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
@@ -15,6 +16,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace Engine {
 
@@ -48,6 +50,12 @@ public:
     void DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) override;
     void SetClipRect(const std::optional<ScreenRect>& clip) override;
     void EndFrame() override;
+    // On the software path the frame is drawn into the window's own surface, in its pixel
+    // format, and stays there: a partial frame shows only its regions (SDL_UpdateWindowSurfaceRects).
+    bool RetainsFrame() const override { return software_; }
+    void BeginPartialFrame(Color clearColor, const std::vector<ScreenRect>& regions) override;
+    void EndPartialFrame(const std::vector<ScreenRect>& regions) override;
+    void ClearRegion(const ScreenRect& region, Color color) override;
 
     float MeasureText(std::string_view utf8, const std::filesystem::path& font, int pixelSize) override;
     float LineHeight(const std::filesystem::path& font, int pixelSize) override;
@@ -85,7 +93,18 @@ private:
         unsigned lastFrame = 0;
     };
 
+    // A piece of a texture copied at the size it is drawn at, so that its draws are unscaled:
+    // cheaper, and the same pixels however a draw is clipped (a clipped scaled draw samples
+    // differently, and may leave its edge column out).
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, sourceWidth = 0, sourceHeight = 0;  // the piece, in the texture's copy
+        int width = 0;
+        int height = 0;
+        unsigned lastFrame = 0;
+    };
     struct TextureEntry {
+        std::vector<ScaledCopy> scaled;  // software path only
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         unsigned lastFrame = 0;
@@ -101,7 +120,13 @@ private:
     const TextEntry* GetText(const TextKey& key, const FaceChain& chain);
     // Text that needs more than one face, drawn white run by run on their common baseline.
     SDL_Surface* RenderMixed(const std::string& text, const FaceChain& chain, int wrapWidth, int lineAlign);
-    void DropUnusedText();
+    // After a whole frame: what it did not draw is gone from the screen. After a partial one:
+    // only what exceeds the caches' bounds, least recently drawn first (what a partial frame
+    // does not draw may still show, but its pixels are already on the screen).
+    void DropUnusedText(bool wholeFrame);
+    void SetBlend(bool blend);
+    SDL_Texture* Scaled(TextureEntry& entry, const SDL_Rect& source, int width, int height, bool smooth);
+    void WriteScreenshotIfAsked();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -112,6 +137,9 @@ private:
     std::map<TextKey, TextEntry> texts_;
     std::map<std::uint64_t, TextureEntry> textures_;
     unsigned frame_ = 0;
+    unsigned wholeFrame_ = 0;  // the frame_ of the last whole frame
+    bool software_ = false;
+    int drawBlend_ = -1;  // the draw colour's blend mode as last set: 0 none, 1 blend
     std::optional<std::filesystem::path> pendingScreenshot_;
     bool screenshotWritten_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -182,6 +183,37 @@ void Texture::Apply() {
         png_.reset();  // the pixels are no longer the PNG's
     }
     ++version_;
+}
+
+void Texture::NoteOpacity(const std::uint32_t* argb) const {
+    const int grid = kOpacityGrid;
+    opaqueBlocks_.assign(static_cast<std::size_t>(grid) * grid, true);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = argb + static_cast<std::size_t>(y) * width_;
+        const int by = y * grid / height_;
+        for (int x = 0; x < width_; ++x)
+            if ((row[x] >> 24) != 0xFFu) opaqueBlocks_[static_cast<std::size_t>(by) * grid + x * grid / width_] = false;
+    }
+    opacityVersion_ = version_;
+    allOpaque_ = std::all_of(opaqueBlocks_.begin(), opaqueBlocks_.end(), [](bool b) { return b; });
+}
+
+bool Texture::IsOpaque(float x, float y, float width, float height) const {
+    if (opacityVersion_ != version_ || width <= 0 || height <= 0) return false;
+    if (x < 0 || y < 0 || x + width > width_ + 1e-3f || y + height > height_ + 1e-3f) return false;
+    if (allOpaque_) return true;
+    const int grid = kOpacityGrid;
+    // Every block the pixels touch (a block covers pixels [b * size / grid, (b + 1) * size / grid)).
+    const auto first = [grid](float v, int size) { return std::clamp(static_cast<int>(v) * grid / size, 0, grid - 1); };
+    const auto last = [grid](float v, int size) {
+        return std::clamp((static_cast<int>(std::ceil(v)) - 1) * grid / size, 0, grid - 1);
+    };
+    const int bx0 = first(x, width_), bx1 = last(x + width, width_);
+    const int by0 = first(y, height_), by1 = last(y + height, height_);
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+            if (!opaqueBlocks_[static_cast<std::size_t>(by) * grid + bx]) return false;
+    return true;
 }
 
 }  // namespace Engine

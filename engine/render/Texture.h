@@ -60,6 +60,14 @@ public:
     // Drops the applied pixels when they can be decoded again from their PNG; a renderer calls it
     // when it draws from its own copy. False, keeping them, for any other picture.
     bool ReleasePixels() const;
+    // Where the applied pixels are wholly opaque, kept as a grid of blocks by whoever last read
+    // them all (the renderer, as it uploads them), so that drawing can skip what such a picture
+    // covers. Unknown (so never opaque) until noted for the current version.
+    void NoteOpacity(const std::uint32_t* argb) const;
+    // Whether every pixel of `source` (pixels, origin top left, as a renderer's source) is opaque,
+    // as far as the note for the current version tells; false when it does not know.
+    bool IsOpaque(float x, float y, float width, float height) const;
+
     // Whether the applied pixels are in memory now: a PNG's only from a read to the next release.
     bool PixelsResident() const { return !applied_.empty(); }
 
@@ -80,6 +88,10 @@ private:
     mutable std::shared_ptr<const std::string> png_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
+    static constexpr int kOpacityGrid = 32;  // blocks a side
+    mutable std::uint64_t opacityVersion_ = 0;
+    mutable std::vector<bool> opaqueBlocks_;  // kOpacityGrid rows of kOpacityGrid, top row first
+    mutable bool allOpaque_ = false;
 };
 
 }  // namespace Engine

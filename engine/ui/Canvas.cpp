@@ -98,9 +98,14 @@ void Canvas::Classify(Node& node, const GameObject& object) {
             node.graphics.push_back(g);
         } else if (dynamic_cast<Canvas*>(c) != nullptr) {
             node.hasCanvas = true;
-        } else if (dynamic_cast<ContentSizeFitter*>(c) != nullptr || dynamic_cast<LayoutGroup*>(c) != nullptr ||
-                   dynamic_cast<CanvasGroup*>(c) != nullptr || dynamic_cast<RectMask*>(c) != nullptr) {
-            node.parts.push_back(dynamic_cast<Behaviour*>(c));
+        } else if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c)) {
+            node.parts.push_back({fitter, Node::Kind::Fitter});
+        } else if (auto* group = dynamic_cast<LayoutGroup*>(c)) {
+            node.parts.push_back({group, Node::Kind::Group});
+        } else if (auto* alpha = dynamic_cast<CanvasGroup*>(c)) {
+            node.parts.push_back({alpha, Node::Kind::Alpha});
+        } else if (auto* mask = dynamic_cast<RectMask*>(c)) {
+            node.parts.push_back({mask, Node::Kind::Mask});
         }
     }
 }
@@ -118,21 +123,29 @@ void Canvas::Visit(GameObject& object, const LayoutSpace& parentSpace, bool pare
     const RectMask* mask = nullptr;
     float& alpha = inherited.alpha;
     bool& blocks = inherited.blocks;
-    for (Behaviour* part : nodes_[self].parts) {
+    for (const Node::Part& entry : nodes_[self].parts) {
+        Behaviour* part = entry.behaviour;
         if (part->IsDestroyRequested() || !part->enabled()) continue;
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(part)) {
-            if (!isRoot && fitter->Fit()) ++stats_.sizesFitted;
-        } else if (auto* g = dynamic_cast<LayoutGroup*>(part)) {
-            group = g;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(part)) {
-            if (cg->ignoreParentGroups) {
-                alpha = 1.0f;
-                blocks = true;
+        switch (entry.kind) {
+            case Node::Kind::Fitter:
+                if (!isRoot && static_cast<ContentSizeFitter*>(part)->Fit()) ++stats_.sizesFitted;
+                break;
+            case Node::Kind::Group:
+                group = static_cast<LayoutGroup*>(part);
+                break;
+            case Node::Kind::Alpha: {
+                const auto* cg = static_cast<const CanvasGroup*>(part);
+                if (cg->ignoreParentGroups) {
+                    alpha = 1.0f;
+                    blocks = true;
+                }
+                alpha *= Mathf::Clamp01(cg->alpha);
+                blocks = blocks && cg->blocksRaycasts;
+                break;
             }
-            alpha *= Mathf::Clamp01(cg->alpha);
-            blocks = blocks && cg->blocksRaycasts;
-        } else {
-            mask = static_cast<const RectMask*>(part);
+            case Node::Kind::Mask:
+                mask = static_cast<const RectMask*>(part);
+                break;
         }
     }
 
@@ -203,14 +216,18 @@ const std::vector<Canvas::DrawItem>& Canvas::CollectGraphics() {
     return items_;
 }
 
-void Canvas::Render(IRenderer& renderer) {
+void Canvas::Render(IRenderer& renderer) { Render(renderer, nullptr); }
+
+void Canvas::Render(IRenderer& renderer, const std::uint8_t* shown) {
     std::optional<Rect> current;
     auto setClip = [&](const std::optional<Rect>& clip) {
         if (clip == current) return;
         current = clip;
         renderer.SetClipRect(clip ? std::optional<ScreenRect>(CanvasToScreen(*clip)) : std::nullopt);
     };
-    for (const auto& item : items_) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (shown != nullptr && shown[i] == 0) continue;
+        const DrawItem& item = items_[i];
         const GraphicDrawArgs args{*this, item.canvasRect, item.scale, item.alpha};
         if (!item.hole) {
             setClip(item.clip);

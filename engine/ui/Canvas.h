@@ -68,6 +68,17 @@ public:
     // Whether the items differ from those drawn by the last Render.
     bool NeedsRedraw() const { return items_ != drawn_; }
     void Render(IRenderer& renderer);
+    // Draws the items whose entry in `shown` (one per item, in order) is not zero; all with null.
+    void Render(IRenderer& renderer, const std::uint8_t* shown);
+    // The items of the last layout pass, as Render draws them.
+    const std::vector<DrawItem>& Items() const { return items_; }
+    // Takes the items as drawn: the screen shows them although a partial frame drew none of them.
+    void MarkDrawn() { drawn_ = items_; }
+    // Set by the UI system as it draws a frame.
+    void SetCovered(bool covered) { covered_ = covered; }
+    // Whether the last frame drew nothing of this canvas because opaque graphics of canvases above
+    // it cover all of it (a screen under a full-screen one): what animates only for the eye may rest.
+    bool IsCovered() const { return covered_; }
 
     // What the last layout pass did.
     struct LayoutStats {
@@ -100,7 +111,13 @@ private:
         };
         std::vector<Known> known;
         std::vector<Graphic*> graphics;
-        std::vector<Behaviour*> parts;  // fitters, layout groups, canvas groups, masks, in order
+        // Fitters, layout groups, canvas groups and masks, in order, each with its kind as sorted.
+        enum class Kind { Fitter, Group, Alpha, Mask };
+        struct Part {
+            Behaviour* behaviour;
+            Kind kind;
+        };
+        std::vector<Part> parts;
         bool hasCanvas = false;
     };
     // Sorts the object's components into the node's parts unless they are those of last time.
@@ -119,6 +136,7 @@ private:
     std::vector<DrawItem> drawn_;
     LayoutStats stats_;
     Vector2 laidOutScreen_{0, 0};
+    bool covered_ = false;
 };
 
 }  // namespace Engine

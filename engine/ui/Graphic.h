@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
@@ -75,6 +76,11 @@ public:
     // scale and the canvas's screen pixels per unit, before drawing.
     virtual void OnLayout(const Rect& /*rect*/, Vector2 /*scale*/, float /*pixelsPerUnit*/) {}
     virtual void Draw(IRenderer& renderer, const GraphicDrawArgs& args) const = 0;
+    // Where Draw may put pixels (canvas units): the element's rectangle unless it draws beyond it.
+    virtual Rect DrawnRect(const Rect& rect) const { return rect; }
+    // A rectangle (canvas units) that Draw covers wholly with opaque colour before the canvas
+    // groups' alpha, so that what lies under it need not be drawn; none when it knows of none.
+    virtual std::optional<Rect> OpaqueRect(const Rect& /*rect*/, Vector2 /*scale*/) const { return std::nullopt; }
     // Changes whenever the graphic would draw differently in the same rectangle.
     virtual std::uint64_t ComputeVisualKey() const { return VisualKey().Add(color).Add(tint_).Value(); }
 

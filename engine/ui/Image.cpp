@@ -61,6 +61,44 @@ void Image::DrawPart(IRenderer& renderer, const Canvas& canvas, const Rect& part
     }
 }
 
+Image::Borders Image::SlicedBorders(const Rect& rect, Vector2 scale) const {
+    const SpriteBorder& b = sprite->border();
+    const float unit = sprite->UnitsPerPixel() * std::max(std::abs(scale.x), std::abs(scale.y));
+    float l = b.left * unit, r = b.right * unit, bo = b.bottom * unit, t = b.top * unit;
+    if (l + r > rect.width && l + r > 0) {
+        const float k = rect.width / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (bo + t > rect.height && bo + t > 0) {
+        const float k = rect.height / (bo + t);
+        bo *= k;
+        t *= k;
+    }
+    return {l, r, bo, t};
+}
+
+std::optional<Rect> Image::OpaqueRect(const Rect& rect, Vector2 scale) const {
+    if (DrawColor(1.0f).a < 1.0f || rect.width <= 0 || rect.height <= 0) return std::nullopt;
+    if (type == Type::Filled && fillAmount_ < 1.0f) return std::nullopt;
+    const Sprite* drawn = DrawnSprite();
+    if (drawn == nullptr) return rect;
+    if (preserveAspect && type != Type::Sliced) return std::nullopt;
+    const Vector2 native{sprite->rect().width, sprite->rect().height};
+    const Texture& texture = *drawn->GetTexture();
+    if (type != Type::Sliced) {
+        const ScreenRect source = drawn->SourceRect({0, 0, native.x, native.y});
+        if (!texture.IsOpaque(source.x, source.y, source.width, source.height)) return std::nullopt;
+        return rect;
+    }
+    const SpriteBorder& b = sprite->border();
+    const ScreenRect middle =
+        drawn->SourceRect({b.left, b.bottom, native.x - b.left - b.right, native.y - b.bottom - b.top});
+    if (!texture.IsOpaque(middle.x, middle.y, middle.width, middle.height)) return std::nullopt;
+    const auto [l, r, bo, t] = SlicedBorders(rect, scale);
+    return Rect{rect.x + l, rect.y + bo, rect.width - l - r, rect.height - bo - t};
+}
+
 void Image::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
     const Color drawColor = DrawColor(args.alpha);
     const Color tint = material && material->grayscale ? Material::ToGrayscale(drawColor) : drawColor;
@@ -71,19 +109,7 @@ void Image::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
 
     if (type == Type::Sliced && sprite) {
         const SpriteBorder& b = sprite->border();
-        // Borders in canvas units, shrunk together when the rectangle is smaller than they are.
-        const float unit = sprite->UnitsPerPixel() * std::max(std::abs(args.scale.x), std::abs(args.scale.y));
-        float l = b.left * unit, r = b.right * unit, bo = b.bottom * unit, t = b.top * unit;
-        if (l + r > rect.width && l + r > 0) {
-            const float k = rect.width / (l + r);
-            l *= k;
-            r *= k;
-        }
-        if (bo + t > rect.height && bo + t > 0) {
-            const float k = rect.height / (bo + t);
-            bo *= k;
-            t *= k;
-        }
+        const auto [l, r, bo, t] = SlicedBorders(rect, args.scale);
         // The pieces' edges on the screen, each rounded to a whole pixel once: neighbouring pieces
         // share their edge exactly, so no seam opens and none overlaps at any scale.
         const ScreenRect onScreen = args.canvas.CanvasToScreen(rect);

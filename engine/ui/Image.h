@@ -35,8 +35,16 @@ public:
 
     void Draw(IRenderer& renderer, const GraphicDrawArgs& args) const override;
     std::uint64_t ComputeVisualKey() const override;
+    // The whole rectangle of a plain fill or an opaque picture; a sliced picture's middle piece
+    // when that part of it is opaque.
+    std::optional<Rect> OpaqueRect(const Rect& rect, Vector2 scale) const override;
 
 private:
+    struct Borders {
+        float left, right, bottom, top;  // canvas units
+    };
+    // A sliced picture's borders in canvas units, shrunk together when the rectangle is smaller.
+    Borders SlicedBorders(const Rect& rect, Vector2 scale) const;
     void DrawPart(IRenderer& renderer, const Canvas& canvas, const Rect& spritePart, const Rect& canvasRect,
                   Color tint) const;
     // The sprite this image draws: its own, or the grey copy of it under a grayscale material,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/StartupTrace.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
@@ -17,7 +18,11 @@ void InputSystem::SetWindowMetrics(int windowWidth, int windowHeight, int pixelW
 
 bool InputSystem::PollSdlEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) HandleSdlEvent(event);
+    eventsRead_ = 0;
+    while (SDL_PollEvent(&event) != 0) {
+        ++eventsRead_;
+        HandleSdlEvent(event);
+    }
     return !quitRequested_;
 }
 
@@ -47,6 +52,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
                 SeeMouse({event.button.x * mouseScaleX_, event.button.y * mouseScaleY_});
             }
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                StartupTrace::MarkQuiet(StartupTrace::kPointerDown);
                 mouseDown_ = true;
                 Queue(PointerAction::Down, {event.button.x * mouseScaleX_, event.button.y * mouseScaleY_},
                       kMousePointerId);

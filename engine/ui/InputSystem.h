@@ -59,6 +59,8 @@ public:
 
     // Reads every pending SDL event. Returns false once the window was asked to close.
     bool PollSdlEvents();
+    // SDL events the last PollSdlEvents read.
+    int EventsRead() const { return eventsRead_; }
     void HandleSdlEvent(const SDL_Event& event);
 
     void InjectPointerDown(Vector2 screenPosition, std::int64_t pointerId = 0);
@@ -105,6 +107,7 @@ public:
     std::vector<ApplicationEvent> TakeApplicationEvents() { return std::exchange(applicationEvents_, {}); }
 
 private:
+    int eventsRead_ = 0;
     void Queue(PointerAction action, Vector2 position, std::int64_t pointerId);
     void SeeMouse(Vector2 position);
     void OnWindowLifeCycle(std::uint8_t windowEvent);

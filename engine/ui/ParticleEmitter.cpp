@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 
@@ -11,7 +12,12 @@ namespace Engine {
 
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+// Live particles move every frame until the last has faded.
+void RequestFrame() {
+    if (Runtime* runtime = Runtime::Current()) runtime->RequestFrame();
 }
+}  // namespace
 
 Vector2 ParticleEmitter::PositionAt(Vector2 velocity, Vector2 gravity, float age) {
     return velocity * age + gravity * (0.5f * age * age);
@@ -45,6 +51,7 @@ void ParticleEmitter::Emit(int count) {
         Show(particle);
         particles_.push_back(std::move(particle));
     }
+    if (!particles_.empty()) RequestFrame();
 }
 
 void ParticleEmitter::Show(Particle& particle) const {
@@ -70,6 +77,7 @@ void ParticleEmitter::Update() {
         Show(particle);
     }
     std::erase_if(particles_, [](const Particle& p) { return !p.object; });
+    if (!particles_.empty() && Time::timeScale > 0.0f) RequestFrame();
 }
 
 void ParticleEmitter::Clear() {

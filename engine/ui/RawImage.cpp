@@ -52,4 +52,16 @@ void RawImage::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {
     }
 }
 
+std::optional<Rect> RawImage::OpaqueRect(const Rect& rect, Vector2 /*scale*/) const {
+    if (DrawColor(1.0f).a < 1.0f || rect.width <= 0 || rect.height <= 0) return std::nullopt;
+    if (!texture) return rect;
+    const Rect uv = ShownUv(rect.size());
+    // Only a single, untiled copy: the pieces of a repeated one meet on rounded edges that may
+    // leave a screen column to what lies under it.
+    if (uv.x < 0 || uv.y < 0 || uv.xMax() > 1 || uv.yMax() > 1 || uv.width <= 0 || uv.height <= 0) return std::nullopt;
+    if (!texture->IsOpaque(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())))
+        return std::nullopt;
+    return rect;
+}
+
 }  // namespace Engine

@@ -24,6 +24,8 @@ public:
 
     void Draw(IRenderer& renderer, const GraphicDrawArgs& args) const override;
     std::uint64_t ComputeVisualKey() const override;
+    // An opaque texture (or none: a plain fill) shown once at full opacity covers the whole rectangle.
+    std::optional<Rect> OpaqueRect(const Rect& rect, Vector2 scale) const override;
 };
 
 }  // namespace Engine

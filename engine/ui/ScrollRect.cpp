@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -159,7 +160,11 @@ void ScrollRect::LateUpdate() {
         if (movementType == MovementType::Clamped) {
             position += OffsetToBounds(b, position - c->rectTransform.anchoredPosition);
         }
+        const Vector2 before = c->rectTransform.anchoredPosition;
         SetContentPosition(position);
+        // Gliding or springing back: the next frame moves it on; at rest nothing is asked for.
+        if (!(c->rectTransform.anchoredPosition == before))
+            if (Runtime* runtime = Runtime::Current()) runtime->RequestFrame();
     }
     if (dragging_ && inertia && dt > 0) {
         // Follows the drag's speed, smoothed over a few frames.

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -87,7 +88,10 @@ void Selectable::Update() {
     fadeTime_ += Time::unscaledDeltaTime;
     const float t = Mathf::Clamp01(fadeTime_ / colors.fadeDuration);
     g->SetTint(Color::Lerp(fadeFrom_, fadeTo_, t));
-    if (t >= 1.0f) fading_ = false;
+    if (t >= 1.0f)
+        fading_ = false;
+    else if (Runtime* runtime = Runtime::Current())
+        runtime->RequestFrame();  // the fade goes on in the next frame
 }
 
 }  // namespace Engine

@@ -147,6 +147,7 @@ void Text::OnLayout(const Rect& rect, Vector2 scale, float ppu) {
     const std::uint64_t key = LayoutKey(rect, scale, ppu);
     if (key == layoutKey_) return;
     layoutKey_ = key;
+    laidOutPixelsPerUnit_ = ppu;
     const float toPixels = ppu * std::abs(scale.y);
     const float boxW = rect.width * ppu * std::abs(scale.x);
     const float boxH = rect.height * toPixels;
@@ -226,6 +227,16 @@ std::uint64_t Text::ComputeVisualKey() const {
         .Add(maxVisibleCharacters)
         .Add(resolvedFontSize_)
         .Value();
+}
+
+Rect Text::DrawnRect(const Rect& rect) const {
+    if (block_.lines.empty() || laidOutPixelsPerUnit_ <= 0) return rect;
+    float widest = 0;
+    for (const Line& line : block_.lines) widest = std::max(widest, line.width);
+    const float units = 1.0f / laidOutPixelsPerUnit_;
+    const float padX = std::max(0.0f, widest * units - rect.width) + block_.lineHeight * 0.25f * units;
+    const float padY = std::max(0.0f, block_.height * units - rect.height) + block_.lineHeight * 0.5f * units;
+    return {rect.x - padX, rect.y - padY, rect.width + 2 * padX, rect.height + 2 * padY};
 }
 
 void Text::Draw(IRenderer& renderer, const GraphicDrawArgs& args) const {

@@ -42,6 +42,8 @@ public:
     static void SetMeasurer(IRenderer* renderer);
 
     void OnLayout(const Rect& rect, Vector2 scale, float pixelsPerUnit) override;
+    // Lines wider or a block higher than the box show beyond it, as do glyphs' overhangs.
+    Rect DrawnRect(const Rect& rect) const override;
     void Draw(IRenderer& renderer, const GraphicDrawArgs& args) const override;
     std::uint64_t ComputeVisualKey() const override;
 
@@ -72,6 +74,7 @@ private:
     std::uint64_t LayoutKey(const Rect& rect, Vector2 scale, float pixelsPerUnit) const;
 
     Block block_;
+    float laidOutPixelsPerUnit_ = 0;  // screen pixels per canvas unit of the last layout
     std::uint64_t layoutKey_ = 0;
     int resolvedFontSize_ = 0;
     // The preferred sizes last measured: the unwrapped width, and the height at one width limit.

@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -36,6 +42,8 @@ void Deliver(Runtime& runtime, ApplicationEvent event) {
 }  // namespace
 
 UiSystem::UiSystem(IRenderer& renderer, SDL_Window* window) : renderer_(renderer), window_(window) {
+    const char* check = std::getenv("QUINTARA_CHECK_PARTIAL_FRAMES");
+    checkPartialFrames_ = check != nullptr && std::string_view(check) == "1";
     g_current = this;
     Canvas::SetScreenSize(renderer_.Width(), renderer_.Height());
     Text::SetMeasurer(&renderer_);
@@ -47,6 +55,7 @@ UiSystem::~UiSystem() {
     if (runtime_ != nullptr && Runtime::Current() == runtime_) {
         runtime_->RemoveHook(inputHook_);
         runtime_->RemoveHook(renderHook_);
+        if (waitsOnWindow_) runtime_->Waker()->SetWait(nullptr, nullptr);
     }
     if (g_current == this) {
         g_current = nullptr;
@@ -56,10 +65,44 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::Current() { return g_current; }
 
+namespace {
+
+// Whether SDL's video driver waits for events (rather than polling for them every millisecond).
+bool DriverWaitsForEvents() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string_view name(driver);
+    return name != "offscreen" && name != "dummy";
+}
+
+}  // namespace
+
 void UiSystem::Attach(Runtime& runtime) {
     runtime_ = &runtime;
     inputHook_ = runtime.AddInputHook([this] { ProcessInput(); });
-    renderHook_ = runtime.AddRenderHook([this] { Render(); });
+    renderHook_ = runtime.AddRenderHook([this] {
+        Render();
+        // A frame that drew may be one of an animation: the next comes at the frame rate, and the
+        // first that draws nothing lets the loop rest.
+        if (stats_.drawn && runtime_ != nullptr) runtime_->RequestFrame();
+    });
+    if (window_ != nullptr && DriverWaitsForEvents()) {
+        // Between frames the loop sleeps in SDL's own wait, so that an input wakes it at once.
+        static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        waitsOnWindow_ = wakeEvent != static_cast<Uint32>(-1);
+        if (waitsOnWindow_) {
+            runtime.Waker()->SetWait(
+                [](std::chrono::steady_clock::time_point deadline) {
+                    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(ms, 1000)));
+                },
+                [] {
+                    SDL_Event event{};
+                    event.type = wakeEvent;
+                    SDL_PushEvent(&event);
+                });
+        }
+    }
 }
 
 void UiSystem::ProcessInput() {
@@ -78,7 +121,60 @@ void UiSystem::ProcessInput() {
         if (runtime != nullptr) Deliver(*runtime, event);
     input_.BeginFrame();
     if (input_.TakeRedrawRequest()) redrawNeeded_ = true;
+    // An input is answered in the frames that follow it at the frame rate.
+    if (runtime != nullptr && (input_.EventsRead() > 0 || !input_.PointerSamples().empty())) runtime->RequestFrame();
     events_.Process(input_.PointerSamples());
+}
+
+namespace {
+
+// What the damage of a frame compares of an item: all that changes its pixels.
+std::uint64_t ItemState(const Canvas::DrawItem& item) {
+    VisualKey key;
+    key.Add(item.visualKey).Add(item.canvasRect).Add(item.scale).Add(item.alpha);
+    key.Add(item.clip.has_value());
+    if (item.clip) key.Add(*item.clip);
+    key.Add(item.hole.has_value());
+    if (item.hole) key.Add(*item.hole);
+    return key.Value();
+}
+
+ScreenRect Cut(const ScreenRect& a, const ScreenRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+void UiSystem::CheckPartialFrame(const std::vector<Canvas*>& canvases, const Camera* camera) {
+    const PixelBuffer partial = renderer_.ReadPixels();
+    renderer_.BeginFrame(clearColor);
+    if (camera != nullptr) camera->Render(renderer_);
+    for (Canvas* canvas : canvases) canvas->Render(renderer_);
+    const PixelBuffer whole = renderer_.ReadPixels();
+    if (partial.pixels.size() != whole.pixels.size()) return;
+    PixelRect stale{whole.width, whole.height, -1, -1};
+    long count = 0;
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x)
+            if (partial.At(x, y) != whole.At(x, y)) {
+                ++count;
+                stale = {std::min(stale.x0, x), std::min(stale.y0, y), std::max(stale.x1, x + 1),
+                         std::max(stale.y1, y + 1)};
+            }
+    const char* folder = std::getenv("QUINTARA_CHECK_PARTIAL_FRAMES_DIR");
+    if (count > 0 && folder != nullptr && *folder != '\0') {
+        static int written = 0;
+        const std::string base = std::string(folder) + "/frame-" + std::to_string(++written);
+        Screenshot::SavePng(partial, base + "-partial.png", nullptr);
+        Screenshot::SavePng(whole, base + "-whole.png", nullptr);
+    }
+    if (count > 0)
+        Debug::LogError("[UiSystem] A partial frame left " + std::to_string(count) +
+                        " pixels unlike a whole frame in (" + std::to_string(stale.x0) + ", " +
+                        std::to_string(stale.y0) + ") - (" + std::to_string(stale.x1) + ", " +
+                        std::to_string(stale.y1) + ")");
 }
 
 void UiSystem::Render() {
@@ -88,20 +184,115 @@ void UiSystem::Render() {
     const auto canvases = Canvas::ActiveCanvases();
     const Camera* camera = Camera::main();
     const std::uint64_t scene = camera != nullptr ? camera->SceneKey() : 0;
-    bool redraw = redrawNeeded_ || renderer_.ScreenshotPending() || renderer_.WantsEveryFrame() ||
-                  canvases != drawnCanvases_ || scene != drawnScene_ || !(clearColor == drawnClear_) ||
-                  !(Canvas::ScreenSize() == drawnScreen_);
-    for (const Canvas* c : canvases) redraw = redraw || c->NeedsRedraw();
-    const auto laidOut = Clock::now();
-    stats_.layoutSeconds = Seconds(laidOut - start);
-    stats_.drawn = redraw;
-    stats_.drawSeconds = 0;
-    if (!redraw) return;
+    const PixelRect screen{0, 0, renderer_.Width(), renderer_.Height()};
 
-    renderer_.BeginFrame(clearColor);
-    if (camera != nullptr) camera->Render(renderer_);
-    for (Canvas* canvas : canvases) canvas->Render(renderer_);
-    renderer_.EndFrame();
+    // This frame's graphics, as the damage sees them.
+    items_.clear();
+    itemCanvas_.clear();
+    for (Canvas* canvas : canvases) {
+        for (const Canvas::DrawItem& item : canvas->Items()) {
+            Rect drawn = item.graphic->DrawnRect(item.canvasRect);
+            ScreenRect bounds = canvas->CanvasToScreen(drawn);
+            if (item.clip) bounds = Cut(bounds, canvas->CanvasToScreen(*item.clip));
+            PixelRect opaque;
+            // Only a graphic large enough to hide others is asked whether it is opaque.
+            if (item.alpha >= 1.0f && !item.hole &&
+                PixelRect::Around(bounds).Area() >= ScreenDamage::kMinOccluderArea) {
+                if (auto o = item.graphic->OpaqueRect(item.canvasRect, item.scale)) {
+                    ScreenRect inside = canvas->CanvasToScreen(*o);
+                    if (item.clip) inside = Cut(inside, canvas->CanvasToScreen(*item.clip));
+                    opaque = PixelRect::Inside(inside);
+                }
+            }
+            items_.push_back({item.graphic, ItemState(item), PixelRect::Around(bounds).Intersect(screen), opaque});
+            itemCanvas_.push_back(canvas);
+        }
+    }
+
+    bool forced = redrawNeeded_ || renderer_.WantsEveryFrame() || canvases != drawnCanvases_ || scene != drawnScene_ ||
+                  !(clearColor == drawnClear_) || !(Canvas::ScreenSize() == drawnScreen_);
+    const std::vector<PixelRect>* changed = nullptr;
+    if (!forced) {
+        changed = damage_.Compute(drawnItems_, items_, screen);
+        forced = changed == nullptr;
+    }
+    const bool draw = forced || !changed->empty() || renderer_.ScreenshotPending();
+    // Without a kept frame every frame drawn is drawn all over.
+    const bool whole = forced || !renderer_.RetainsFrame();
+
+    // A canvas is covered when opaque graphics of later canvases hide every graphic of it.
+    ScreenDamage::Occluders(items_, occluders_);
+    for (std::size_t first = 0; first < items_.size();) {
+        Canvas* canvas = itemCanvas_[first];
+        std::size_t end = first;
+        while (end < items_.size() && itemCanvas_[end] == canvas) ++end;
+        bool covered = true;
+        const auto later = std::lower_bound(occluders_.begin(), occluders_.end(), end);
+        for (std::size_t i = first; i < end && covered; ++i) {
+            const PixelRect& b = items_[i].bounds;
+            if (b.Empty()) continue;
+            covered = std::any_of(later, occluders_.end(), [&](std::size_t o) { return items_[o].opaque.Contains(b); });
+        }
+        canvas->SetCovered(covered);
+        first = end;
+    }
+    for (Canvas* canvas : canvases)
+        if (canvas->Items().empty()) canvas->SetCovered(false);
+
+    const auto laidOut = Clock::now();
+    stats_ = {};
+    stats_.layoutSeconds = Seconds(laidOut - start);
+    stats_.drawn = draw;
+    stats_.whole = draw && whole;
+    if (!draw) {
+        drawnItems_.swap(items_);  // the screen shows them as they are
+        return;
+    }
+
+    const std::vector<PixelRect> all{screen};
+    const std::vector<PixelRect>& regions = whole ? all : *changed;
+    std::vector<ScreenRect> onScreen;
+    onScreen.reserve(regions.size());
+    for (const PixelRect& r : regions) onScreen.push_back(r.ToScreen());
+    if (whole)
+        renderer_.BeginFrame(clearColor);
+    else
+        renderer_.BeginPartialFrame(clearColor, onScreen);
+    shown_.resize(items_.size());
+    for (const PixelRect& region : regions) {
+        stats_.pixelsDrawn += region.Area();
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            shown_[i] = ScreenDamage::Hidden(items_, occluders_, i, region) ? 0 : 1;
+            stats_.graphicsDrawn += shown_[i];
+        }
+        if (whole) {
+            if (camera != nullptr) camera->Render(renderer_);
+        } else {
+            // Cleared just before its own pass: regions may overlap, and a graphic drawn twice
+            // over the same pixels would blend twice.
+            renderer_.ClearRegion(region.ToScreen(), clearColor);
+            RegionRenderer clipped(renderer_, region);
+            if (camera != nullptr) camera->Render(clipped);
+        }
+        std::size_t offset = 0;
+        for (Canvas* canvas : canvases) {
+            if (whole) {
+                canvas->Render(renderer_, shown_.data() + offset);
+            } else {
+                RegionRenderer clipped(renderer_, region);
+                canvas->Render(clipped, shown_.data() + offset);
+            }
+            offset += canvas->Items().size();
+        }
+    }
+    if (!whole) renderer_.SetClipRect(std::nullopt);
+    for (Canvas* canvas : canvases) canvas->MarkDrawn();
+    if (!whole && checkPartialFrames_) CheckPartialFrame(canvases, camera);
+    if (whole)
+        renderer_.EndFrame();
+    else
+        renderer_.EndPartialFrame(onScreen);
+    drawnItems_.swap(items_);
     redrawNeeded_ = false;
     drawnCanvases_ = canvases;
     drawnScene_ = scene;

@@ -1,10 +1,16 @@
 #include "framework/async/MainLoopQueue.h"
 
+#include "engine/core/Runtime.h"
+
 namespace KVKit {
 
 void MainLoopQueue::QueueEvent(std::function<void()> action) {
-    std::lock_guard lock(lockObject);
-    queuedActions.push_back(std::move(action));
+    {
+        std::lock_guard lock(lockObject);
+        queuedActions.push_back(std::move(action));
+    }
+    // A queued action runs in the next frame, which must then come (from any thread).
+    if (Engine::Runtime* runtime = Engine::Runtime::Current()) runtime->Waker()->Wake();
 }
 
 void MainLoopQueue::Update() {

@@ -1,5 +1,6 @@
 #include "framework/time/KVStopWatch.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "framework/app/KVAppLifecycleManager.h"
 #include "framework/time/KVTimer.h"
@@ -74,10 +75,15 @@ Engine::Routine KVStopWatch::WaitAndDo() {
             co_return;
         }
         bool waitedAFrame = false;
+        // Counted down by the frames as they come; the frame loop is asked only for the one in
+        // which the time is up, so a running stopwatch does not keep it awake.
         while (remainingTime_ > 0.0f || paused_) {
-            co_await Engine::WaitWhile([this] { return paused_; });
+            while (paused_) co_await Engine::EndOfAnyFrame();
             remainingTime_ -= Engine::Time::unscaledDeltaTime;
-            co_await Engine::EndOfFrame();
+            if (remainingTime_ > 0.0f)
+                if (auto* runtime = Engine::Runtime::Current())
+                    runtime->RequestFrameAt(Engine::Time::realtimeSinceStartup + remainingTime_);
+            co_await Engine::EndOfAnyFrame();
             waitedAFrame = true;
         }
         if (actionToRun) actionToRun();

@@ -1,6 +1,7 @@
 #include "persistence/files/PersistentOperationQueue.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "persistence/dao/CompletedOnboardingDao.h"
 #include "persistence/dao/CompletedSurveyDao.h"
 #include "persistence/dao/DailyBoughtDao.h"
@@ -60,6 +61,12 @@ void PersistentOperationQueue::Update() {
         due.push_back(delay.promise);
         return true;
     });
+    // The frame loop wakes for the next pause's end.
+    if (Engine::Runtime* runtime = Engine::Runtime::Current(); runtime && !delays_.empty()) {
+        auto next = delays_.front().due;
+        for (const auto& delay : delays_) next = std::min(next, delay.due);
+        runtime->RequestFrameAt(Engine::Time::realtimeSinceStartup + std::chrono::duration<double>(next - now).count());
+    }
     // The hook is only needed while a pause is pending.
     if (delays_.empty() && hookToken_ != 0) {
         if (Engine::Runtime::Current() == hookRuntime_ && hookRuntime_)

@@ -13,6 +13,7 @@
 #include "persistence/files/PersistentDataFolder.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/savearchive/SaveFileBuilder.h"
+#include "persistence/sql/SqliteConnection.h"
 
 namespace Quintara::Persistence {
 
@@ -154,10 +155,12 @@ void KVSaveArchive::RestoreSave(const SaveFile& saveFile) {
     for (const auto& [target, kept] : swapped) {
         std::error_code ec;
         if (!kept.empty()) std::filesystem::remove(kept, ec);
-        // A journal beside a replaced database belongs to the old content.
-        std::filesystem::path journal = target;
-        journal += "-journal";
-        std::filesystem::remove(journal, ec);
+        // A journal or write-ahead log beside a replaced database belongs to the old content.
+        for (const char* sidecar : SqliteConnection::kSidecars) {
+            std::filesystem::path journal = target;
+            journal += sidecar;
+            std::filesystem::remove(journal, ec);
+        }
     }
 
     Raise(saveRestored_);

@@ -4,6 +4,7 @@
 
 #include "framework/errors/ArgumentException.h"
 #include "persistence/files/ByteFiles.h"
+#include "persistence/sql/SqliteConnection.h"
 
 namespace Quintara::Persistence {
 
@@ -24,7 +25,8 @@ SaveFile SaveFileBuilder::CreateSaveFile(const std::vector<std::string>& filesPa
             throw std::invalid_argument("An item with the same key has already been added. Key: " + path);
         std::vector<uint8_t> bytes;
         std::string problem;
-        if (!ByteFiles::Read(path, bytes, problem)) throw std::runtime_error(problem);
+        // A database's copy holds the commits still in its write-ahead log.
+        if (!SqliteConnection::FileBytes(path, bytes, problem)) throw std::runtime_error(problem);
         header.FileSizes->emplace_back(path, static_cast<int32_t>(bytes.size()));
         save.FilesInSave.emplace_back(path, std::move(bytes));
     }

@@ -16,9 +16,6 @@
 namespace Quintara::Persistence {
 namespace {
 
-// The files SQLite keeps beside a database in its journal modes.
-constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
-
 // Keeps the database aside by the owned-file rule (the first free "<path>.corrupt[.n]") and moves
 // its sidecar files beside the kept copy under the same name, so that SQLite still finds them
 // together; all or nothing. The kept name, or nothing with `why` set.
@@ -26,7 +23,7 @@ std::optional<std::string> KeepAside(const std::string& path, std::string& why) 
     const auto kept = Engine::OwnedFile::KeepAside(path, why);
     if (!kept) return std::nullopt;
     std::vector<std::pair<std::string, std::string>> moved;
-    for (const char* sidecar : kSidecars) {
+    for (const char* sidecar : SqliteConnection::kSidecars) {
         const std::string from = path + sidecar;
         const std::string to = kept->string() + sidecar;
         std::error_code ec;

@@ -54,7 +54,20 @@ void ObjectMapper::DeleteAll(SqliteConnection& connection, const TableInfo& tabl
 
 int ObjectMapper::Run(SqliteConnection& connection, std::string_view sql, const std::vector<SqlValue>& args,
                       const std::function<void(const SqliteStatement&)>& onRow) {
-    auto statement = connection.Prepare(sql);
+    // A statement run before is not parsed again; one still running (a query made from within its
+    // own rows) gets a statement of its own.
+    const std::string text(sql);
+    std::unique_ptr<SqliteStatement> own;
+    SqliteStatement* statement = connection.CachedIfIdle(text);
+    if (statement == nullptr) {
+        own = connection.Prepare(sql);
+        statement = own.get();
+    }
+    // Reset however the rows end, so that no read stays open on the file.
+    struct ResetAtEnd {
+        SqliteStatement* statement;
+        ~ResetAtEnd() { statement->Reset(); }
+    } resetAtEnd{statement};
     statement->BindAll(args);
     while (statement->Step()) {
         if (onRow) onRow(*statement);

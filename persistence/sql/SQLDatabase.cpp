@@ -189,14 +189,18 @@ bool SQLDatabase::RewriteDatabase(const std::vector<uint8_t>& bytes) {
     if (!accepted) {
         std::error_code ec;
         std::filesystem::remove(candidate, ec);
-        std::filesystem::remove(candidate + "-journal", ec);
+        for (const char* sidecar : SqliteConnection::kSidecars) std::filesystem::remove(candidate + sidecar, ec);
         Engine::Debug::LogError("Refused to rewrite DB " + databaseName_ + ": " + problem);
         return false;
     }
     CloseConnection();
     std::error_code ec;
-    // A journal left beside the old file belongs to the old content.
-    std::filesystem::remove(dbPath_ + "-journal", ec);
+    // A journal or log left beside the old file belongs to the old content; the check's read may
+    // have left a log index beside the candidate.
+    for (const char* sidecar : SqliteConnection::kSidecars) {
+        std::filesystem::remove(dbPath_ + sidecar, ec);
+        std::filesystem::remove(candidate + sidecar, ec);
+    }
     std::filesystem::rename(candidate, dbPath_, ec);
     const bool replaced = !ec;
     if (!replaced) {
@@ -211,14 +215,14 @@ bool SQLDatabase::RewriteDatabase(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> SQLDatabase::GetBytes() {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!ByteFiles::Read(dbPath_, bytes, problem)) return {};
+    if (!SqliteConnection::FileBytes(dbPath_, bytes, problem)) return {};
     return bytes;
 }
 
 void SQLDatabase::DeleteDatabaseFile() {
     std::error_code ec;
     std::filesystem::remove(dbPath_, ec);
-    std::filesystem::remove(dbPath_ + "-journal", ec);
+    for (const char* sidecar : SqliteConnection::kSidecars) std::filesystem::remove(dbPath_ + sidecar, ec);
 }
 
 void SQLDatabase::Dispose() { CloseConnection(); }

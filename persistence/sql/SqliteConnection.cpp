@@ -1,5 +1,10 @@
 #include "persistence/sql/SqliteConnection.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "persistence/files/ByteFiles.h"
+
 namespace Quintara::Persistence {
 namespace {
 
@@ -107,6 +112,42 @@ SqliteConnection::SqliteConnection(const std::string& path, Access access) : pat
     sqlite3_db_config(db_, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     // Wait a little for another process's lock rather than failing at once.
     sqlite3_busy_timeout(db_, 2000);
+    if (access == Access::ReadWrite) {
+        // A write-ahead log, synced at its checkpoints only: a commit is one append to the log,
+        // which a killed or crashed process never loses (the system holds what was written),
+        // where a rollback journal syncs three or four times. A power cut can lose the last
+        // commits, never the database. A file that is no database refuses the mode (the caller's
+        // check finds it); one another connection holds keeps its rollback journal, as sound.
+        // The change of mode writes a new file's header: with nothing in the file to lose, unsynced.
+        std::error_code ec;
+        const bool fresh = std::filesystem::file_size(path, ec) == 0 && !ec;
+        sqlite3_exec(db_, fresh ? "pragma synchronous=off" : "pragma synchronous=normal", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+        if (fresh) sqlite3_exec(db_, "pragma synchronous=normal", nullptr, nullptr, nullptr);
+    }
+}
+
+bool SqliteConnection::FileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
+    std::error_code ec;
+    const bool logged =
+        std::filesystem::is_regular_file(path, ec) && std::filesystem::is_regular_file(path + "-wal", ec);
+    if (!logged) return ByteFiles::Read(path, bytes, problem);
+    try {
+        // One read of every page, as a reader sees them: the log's commits over the file's.
+        SqliteConnection reader(path, Access::ReadOnly);
+        sqlite3_int64 size = 0;
+        unsigned char* data = sqlite3_serialize(reader.db_, "main", &size, 0);
+        if (data == nullptr) {
+            problem = "cannot read the database " + path;
+            return false;
+        }
+        bytes.assign(data, data + size);
+        sqlite3_free(data);
+        return true;
+    } catch (const SqliteError& e) {
+        problem = std::string(e.what()) + ": " + path;
+        return false;
+    }
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -133,6 +174,17 @@ SqliteStatement& SqliteConnection::Cached(const std::string& sql) {
         it->second->Reset();
     }
     return *it->second;
+}
+
+SqliteStatement* SqliteConnection::CachedIfIdle(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) {
+        if (cache_.size() >= kMaxCached) return nullptr;
+        return cache_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql)).first->second.get();
+    }
+    if (sqlite3_stmt_busy(it->second->Handle()) != 0) return nullptr;
+    it->second->Reset();
+    return it->second.get();
 }
 
 std::unique_ptr<SqliteStatement> SqliteConnection::Prepare(std::string_view sql) {

@@ -56,7 +56,9 @@ private:
 };
 
 // One open SQLite file (read-write, created when missing; or read-only, never created), with a
-// cache of prepared statements.
+// cache of prepared statements. A read-write file is kept in write-ahead-log mode with normal
+// syncing (a commit survives a killed process without a sync of its own); a reader of the file's
+// bytes takes them through FileBytes, which holds the commits still in the log.
 class SqliteConnection {
 public:
     enum class Access { ReadWrite, ReadOnly };
@@ -71,6 +73,10 @@ public:
     // A statement prepared once per connection and reused; the caller binds and steps it and
     // the statement is reset before it is handed out again.
     SqliteStatement& Cached(const std::string& sql);
+    // The cached statement of `sql` when it is not running (null while it is, as for a query made
+    // again from within its own rows, and once kMaxCached statements are cached); reset.
+    SqliteStatement* CachedIfIdle(const std::string& sql);
+    static constexpr std::size_t kMaxCached = 128;
     std::unique_ptr<SqliteStatement> Prepare(std::string_view sql);
     int Changes() const;
     bool InTransaction() const;
@@ -88,6 +94,13 @@ public:
     // is rolled back and `problem` says why. A transaction already open is the caller's fault:
     // SqliteError, and that transaction is left as it is.
     bool WriteTransaction(const std::function<void()>& body, std::string& problem);
+
+    // The bytes a copy of the database file must hold: the file's own, or with a write-ahead log
+    // beside it, every page as a reader sees it (the commits still in the log included), read on
+    // a connection of its own. False with `problem` set when they cannot be read.
+    static bool FileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem);
+    // The files SQLite keeps beside a database: a rollback journal, a write-ahead log and its index.
+    static constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
 
     sqlite3* Handle() const { return db_; }
     const std::string& Path() const { return path_; }

@@ -1,8 +1,9 @@
 #include "presentation/views/DefaultAnimActions.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "framework/time/KVTimer.h"
 
@@ -38,6 +39,9 @@ void DefaultAnimActions::DisableObject() { gameObject()->SetActive(false); }
 void DefaultAnimActions::AnimationEnded() {
     animationClipEnded = true;
     timeCounter = 0.0f;
+    if (auto* runtime = Engine::Runtime::Current(); runtime != nullptr && Engine::Time::timeScale > 0.0f)
+        runtime->RequestFrameAt(Engine::Time::realtimeSinceStartup +
+                                timeToResetClipEndedFlag / Engine::Time::timeScale);
     OnAnimationEnded.Invoke();
 }
 
@@ -46,7 +50,14 @@ void DefaultAnimActions::ClearEvents() { OnAnimationEnded = KVKit::Event<>(); }
 void DefaultAnimActions::Update() {
     if (!animationClipEnded) return;
     timeCounter += Engine::Time::deltaTime;
-    if (timeCounter >= timeToResetClipEndedFlag) animationClipEnded = false;
+    if (timeCounter >= timeToResetClipEndedFlag) {
+        animationClipEnded = false;
+        return;
+    }
+    // Nothing shows the flag: a frame is asked for only when it is due to clear.
+    if (auto* runtime = Engine::Runtime::Current(); runtime != nullptr && Engine::Time::timeScale > 0.0f)
+        runtime->RequestFrameAt(Engine::Time::realtimeSinceStartup +
+                                (timeToResetClipEndedFlag - timeCounter) / Engine::Time::timeScale);
 }
 
 }  // namespace Quintara::UI

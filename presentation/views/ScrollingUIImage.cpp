@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 
 namespace Quintara::UI {
 
@@ -18,10 +20,15 @@ void ScrollingUIImage::SetBackgroundSprite(const std::shared_ptr<Engine::Sprite>
 void ScrollingUIImage::LateUpdate() {
     auto* raw = image.Get();
     if (!raw) return;
+    // Nothing of it shows under a full-screen screen: it rests there and drifts on afterwards.
+    if (const auto* canvas = Engine::Canvas::Of(*gameObject()); canvas != nullptr && canvas->IsCovered()) return;
     const float step = Engine::Time::deltaTime * directionMultiplier();
     // Kept within one tile, so a long session never loses precision; the texture repeats.
     raw->uvRect.x = std::fmod(raw->uvRect.x + uvAnimationRate.x * step, 1.0f);
     raw->uvRect.y = std::fmod(raw->uvRect.y + uvAnimationRate.y * step, 1.0f);
+    // A smooth drift: every frame shows it moved.
+    if (uvAnimationRate != Engine::Vector2::zero() && Engine::Time::timeScale > 0.0f)
+        if (auto* runtime = Engine::Runtime::Current()) runtime->RequestFrame();
 }
 
 }  // namespace Quintara::UI

@@ -12,6 +12,7 @@ namespace Quintara::UI {
 // A tiled background that drifts: every frame, after the updates, the image's texture offset
 // moves by uvAnimationRate (texture units a second) times the frame time, the other way round
 // when InvertedScrolling. The image is the raw image of its own object, whose uvRect is its own.
+// It asks for every frame while it drifts, and rests while its canvas is covered.
 class ScrollingUIImage : public Engine::Behaviour {
 public:
     Engine::Vector2 uvAnimationRate{-0.1f, -0.1f};

@@ -1,8 +1,13 @@
 #include "puzzle/hud/NonogramBackground.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "nonogram/signals/NonogramFinishedSignal.h"
 #include "nonogram/signals/ToolChangedSignal.h"
 #include "startup/services/GameServices.h"
@@ -50,8 +55,26 @@ void NonogramBackground::SetBackgroundSprite(std::shared_ptr<Engine::Texture> te
     if (image) image->texture = picture_;
 }
 
+namespace {
+
+// Seconds of game time until a drift of `rate` texels a second, now at `texel`, shows the next
+// whole texel; infinite when it does not move.
+double UntilNextTexel(double texel, double rate) {
+    if (rate > 0.0) return (std::floor(texel) + 1.0 - texel) / rate;
+    if (rate < 0.0) return (texel - std::floor(texel)) / -rate;
+    return std::numeric_limits<double>::infinity();
+}
+
+// Asked for a little after the step is due, so that the frame lands past it.
+constexpr double kStepMargin = 0.001;
+
+}  // namespace
+
 void NonogramBackground::LateUpdate() {
     if (!image || !picture_) return;
+    // Under a full-screen screen nothing of it shows: it rests, and drifts on from where it was
+    // once it shows again.
+    if (const auto* canvas = Engine::Canvas::Of(*gameObject()); canvas != nullptr && canvas->IsCovered()) return;
     const float direction = InvertedScrolling ? -1.0f : 1.0f;
     offset_.x = std::fmod(offset_.x + uvAnimationRate.x * direction * Engine::Time::deltaTime, 1.0f);
     offset_.y = std::fmod(offset_.y + uvAnimationRate.y * direction * Engine::Time::deltaTime, 1.0f);
@@ -60,6 +83,16 @@ void NonogramBackground::LateUpdate() {
     const float texelsY = static_cast<float>(picture_->Height());
     image->uvRect.x = std::floor(offset_.x * texelsX) / texelsX;
     image->uvRect.y = std::floor(offset_.y * texelsY) / texelsY;
+
+    // The loop may sleep until the next whole-texel step.
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (runtime == nullptr || Engine::Time::timeScale <= 0.0f) return;
+    const double next = std::min(UntilNextTexel(static_cast<double>(offset_.x) * texelsX,
+                                                static_cast<double>(uvAnimationRate.x) * direction * texelsX),
+                                 UntilNextTexel(static_cast<double>(offset_.y) * texelsY,
+                                                static_cast<double>(uvAnimationRate.y) * direction * texelsY));
+    if (std::isfinite(next))
+        runtime->RequestFrameAt(Engine::Time::realtimeSinceStartup + next / Engine::Time::timeScale + kStepMargin);
 }
 
 std::shared_ptr<Engine::Texture> NonogramBackground::Pattern(Engine::Color base, Engine::Color tint) {

@@ -13,7 +13,10 @@ namespace Quintara::Nonogram {
 
 // The scrolling backdrop behind the board: its picture and scroll direction follow the selected
 // tool (the cross scrolls the other way), and it returns to its default picture when the level
-// ends. The picture is a tiled texture scrolled by moving the image's uvRect.
+// ends. The picture is a tiled texture scrolled by moving the image's uvRect in whole texels;
+// between two steps it asks the frame loop for the time of the next one only. While its canvas is
+// covered (a full-screen screen over the level) it neither moves nor asks, and drifts on from
+// where it was once it shows again.
 class NonogramBackground : public Engine::Behaviour {
 public:
     // Scene-supplied: the image it scrolls and its three pictures.

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "presentation/currency/ICurrencyAnimation.h"
@@ -11,6 +13,12 @@
 #include "startup/services/GameServices.h"
 
 namespace Quintara::Nonogram {
+
+namespace {
+void RequestFrame() {
+    if (auto* runtime = Engine::Runtime::Current()) runtime->RequestFrame();
+}
+}  // namespace
 
 std::string PowerupEffectsGraphics::SplashTextKey(const std::string& trigger) {
     static const std::map<std::string, std::string> keys = {
@@ -29,6 +37,7 @@ void PowerupEffectsGraphics::SetSplashTrigger(const std::string& trigger) {
     if (splashText) splashText->text = Localization::Contains(key) ? Localization::Get(key).value_or(trigger) : trigger;
     splashPlaying_ = true;
     splashTime_ = 0.0f;
+    RequestFrame();  // the fade starts in the next frame
     if (splash) {
         splash->alpha = 0.0f;
         splash->gameObject()->SetActive(true);
@@ -45,6 +54,7 @@ void PowerupEffectsGraphics::SetTouchHandActive(bool active) {
     if (active && !touchHand->activeSelf()) {
         handHome_ = touchHand->rectTransform.anchoredPosition;
         handTime_ = 0.0f;
+        RequestFrame();
     }
     if (!active && touchHand->activeSelf()) touchHand->rectTransform.anchoredPosition = handHome_;
     touchHand->SetActive(active);
@@ -79,10 +89,15 @@ void PowerupEffectsGraphics::Update() {
         if (t >= SplashSeconds) {
             splashPlaying_ = false;
             if (splash) splash->gameObject()->SetActive(false);
+        } else {
+            RequestFrame();
         }
     }
-    if (touchHand && touchHand->activeSelf()) {
+    // The hand's gesture is for the eye alone: under a full-screen screen it rests.
+    const auto* canvas = touchHand ? Engine::Canvas::Of(*touchHand) : nullptr;
+    if (touchHand && touchHand->activeSelf() && !(canvas && canvas->IsCovered())) {
         // A slow tap gesture: the hand dips and comes back.
+        RequestFrame();
         handTime_ += Engine::Time::unscaledDeltaTime;
         const float dip = 0.5f - 0.5f * std::cos(handTime_ * 5.0f);
         touchHand->rectTransform.anchoredPosition = {handHome_.x, handHome_.y - 24.0f * dip};

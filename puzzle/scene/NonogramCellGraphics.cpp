@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -97,6 +98,7 @@ void NonogramCellGraphics::SetAnimatorTrigger(const char* trigger, bool skipAnim
     lastTrigger_ = trigger;
     skipAnimation_ = skipAnimation;
     animating_ = skipAnimation ? 0.0f : kAnimationSeconds;
+    if (animating_ > 0.0f) AskForFrame();
     ShowLook();
 }
 
@@ -148,6 +150,17 @@ void NonogramCellGraphics::Update() {
         blocked_ = std::max(0.0f, blocked_ - Engine::Time::deltaTime);
         if (blocked_ == 0.0f) ShowLook();
     }
+    AskForFrame();
+}
+
+void NonogramCellGraphics::AskForFrame() const {
+    auto* runtime = Engine::Runtime::Current();
+    if (runtime == nullptr || Engine::Time::timeScale <= 0.0f) return;
+    // The press-in moves every frame; the blocked look only changes back when its time is up.
+    if (animating_ > 0.0f)
+        runtime->RequestFrame();
+    else if (blocked_ > 0.0f)
+        runtime->RequestFrameAt(Engine::Time::realtimeSinceStartup + blocked_ / Engine::Time::timeScale);
 }
 
 void NonogramCellGraphics::SetVisualState(NonogramCellState state, bool skipAnimation) {
@@ -172,6 +185,7 @@ void NonogramCellGraphics::UnhighlightCell() {
 void NonogramCellGraphics::BlockedByAssistAnimation() {
     lastTrigger_ = "CellBlocked";
     blocked_ = kBlockedSeconds;
+    AskForFrame();
     ShowLook();
 }
 

@@ -65,6 +65,8 @@ protected:
 private:
     void SetAnimatorTrigger(const char* trigger, bool skipAnimation);
     void ShowLook();
+    // Asks the frame loop for the next frame that changes the cell's look.
+    void AskForFrame() const;
 
     INonogramInteractor* interactor_ = nullptr;
     NonogramGraphics* nonogramGraphics_ = nullptr;

@@ -7,7 +7,7 @@ namespace Quintara::Map {
 
 // A small animation clip on its object: `Pose` is called with the normalized time (0 to 1) while
 // it plays, over `duration` seconds of scaled time. Play starts it from 0; IsPlaying holds until
-// it has posed its end. Sample poses one time without playing.
+// it has posed its end, asking for every frame until then. Sample poses one time without playing.
 class MapClip : public Engine::Behaviour {
 public:
     float duration = 1.0f;

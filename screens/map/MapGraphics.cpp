@@ -18,6 +18,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "framework/time/DateTime.h"
@@ -244,6 +245,9 @@ KVKit::Task<void> MapGraphics::DrawMap() {
 }
 
 void MapGraphics::Update() {
+    // Waiting on the diamond's animation: the frame after it ends starts the buttons' unlocks.
+    if (unlockPending_)
+        if (auto* runtime = Engine::Runtime::Current()) runtime->RequestFrame();
     if (unlockPending_) {
         auto* diamond = vipPackUnlockDiamondAnimation.Get();
         if (!diamond || !diamond->IsPlaying()) {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -56,6 +57,7 @@ void MapPackageCompletedTween::OnPackageCompletedAnim() {
     if (location) location->SetActive(false);
     phase_ = Phase::ToCenter;
     time_ = 0.0f;
+    if (auto* runtime = Engine::Runtime::Current()) runtime->RequestFrame();
     if (CentralizeCrownDuration <= 0.0f) Update();
 }
 
@@ -127,6 +129,9 @@ void MapPackageCompletedTween::Update() {
         default:
             break;
     }
+    // Flying, or waiting on the crown's clip, whose end the next frame takes up.
+    if (phase_ == Phase::ToCenter || phase_ == Phase::Center || phase_ == Phase::ToHolder)
+        if (auto* runtime = Engine::Runtime::Current()) runtime->RequestFrame();
 }
 
 }  // namespace Quintara::Map

@@ -15,6 +15,7 @@
 #include "economy/SoftCurrencyRecords.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "framework/async/ConditionalAwaiter.h"
 #include "persistence/dao/PackageRewardDao.h"
@@ -60,7 +61,17 @@ void MapSpecialLoaderGraphics::Start() {
 }
 
 void MapSpecialLoaderGraphics::Update() {
-    if (scroller) scroller->Update(Engine::Time::deltaTime);
+    if (!scroller) return;
+    scroller->Update(Engine::Time::deltaTime);
+    // Released and easing to the selected card: the next frame moves it on, until it is within a
+    // hundredth of a canvas unit of its place (far below a pixel; the idle frames finish it). A
+    // finger on the strip moves it by its own input.
+    const auto& control = scroller->Control();
+    const float remaining =
+        std::abs(static_cast<float>(control.SelectedIndex()) - control.Offset) * control.BlockWidth();
+    if (control.CurrentState() == ScrollerControl::StateName::Released && remaining > 0.01f &&
+        Engine::Time::timeScale > 0.0f)
+        if (auto* runtime = Engine::Runtime::Current()) runtime->RequestFrame();
 }
 
 void MapSpecialLoaderGraphics::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "analytics/crash/CrashlyticsLogger.h"
 #include "analytics/senders/ISwrveClient.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/StartupTrace.h"
 #include "engine/core/Time.h"
 #include "framework/app/BuildConfig.h"
@@ -34,7 +35,13 @@ using ServiceLocator::GameServices;
 Task<void> WaitSeconds(double seconds) {
     Engine::StartupTrace::Mark(Engine::StartupTrace::kWaitBegin, static_cast<std::int64_t>(seconds * 1000.0));
     const double until = Engine::Time::unscaledTime + seconds;
-    auto elapsed = [until] { return Engine::Time::unscaledTime >= until; };
+    const double wakeAt = Engine::Time::realtimeSinceStartup + seconds;
+    auto elapsed = [until, wakeAt] {
+        if (Engine::Time::unscaledTime >= until) return true;
+        // The frame loop rests between frames: it is woken for the wait's end, not a tick later.
+        if (Engine::Runtime* runtime = Engine::Runtime::Current()) runtime->RequestFrameAt(wakeAt);
+        return false;
+    };
     auto waited = KVKit::AsyncTools::ConditionalAwaiter(elapsed, 0);
     co_await waited;
     Engine::StartupTrace::Mark(Engine::StartupTrace::kWaitEnd);

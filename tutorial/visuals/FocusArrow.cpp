@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -112,6 +113,10 @@ void FocusArrow::DismissArrow() { gameObject()->SetActive(false); }
 
 void FocusArrow::Update() {
     if (bobPeriod <= 0.0f) return;
+    // Under a full-screen screen nothing of it shows: the bob rests and goes on from there.
+    if (const auto* canvas = Engine::Canvas::Of(*gameObject()); canvas != nullptr && canvas->IsCovered()) return;
+    if (Engine::Time::timeScale > 0.0f)
+        if (auto* runtime = Engine::Runtime::Current()) runtime->RequestFrame();
     bobTime_ = std::fmod(bobTime_ + Engine::Time::deltaTime, bobPeriod);
     const float phase = bobTime_ / bobPeriod * 2.0f * std::numbers::pi_v<float>;
     PlaceArt(bobDistance * 0.5f * (1.0f - std::cos(phase)));

@@ -17,6 +17,7 @@ namespace Quintara::Tutorial {
 // The engine's rectangles do not rotate: the turn is kept here (Rotation(), degrees about the
 // axis facing the viewer) and applied to the art, which is placed and drawn as that turn shows it.
 // Art that would fall off the canvas slides back towards the target until it shows whole.
+// While shown it bobs every frame (and asks for the frames); under a full-screen screen it rests.
 //
 // Building one (a template's arrow, or a test's):
 //     FocusArrow& arrow = FocusArrow::Create(parentObject);

@@ -69,6 +69,12 @@ Engine::AnimationClip Clip(std::string name, float length, bool loop,
     return clip;
 }
 
+// A state that holds one pose: the animator resting in it asks for no frames.
+Engine::AnimationClip Still(Engine::AnimationClip clip) {
+    clip.still = true;
+    return clip;
+}
+
 // The hand's looks: hidden, coming on, idling, pressing down and holding, thumbs up, lifting
 // off, going off. Each trigger leads to its look from any state.
 std::shared_ptr<const Engine::AnimatorController> HandController() {
@@ -76,8 +82,8 @@ std::shared_ptr<const Engine::AnimatorController> HandController() {
         auto c = std::make_shared<Engine::AnimatorController>();
         for (const char* trigger : {"HandTap", "HandTapped", "HandOn", "HandOff", "HandThumb", "HandIdle"})
             c->AddTrigger(trigger);
-        c->AddState("HandHidden", Clip("HandHidden", 1.0f, true,
-                                       [](Engine::GameObject& h, float) { Pose(h, 0, 1, {}, false, 0, 1); }));
+        c->AddState("HandHidden", Still(Clip("HandHidden", 1.0f, true,
+                                             [](Engine::GameObject& h, float) { Pose(h, 0, 1, {}, false, 0, 1); })));
         c->AddState("HandComeOn", Clip("HandComeOn", 0.35f, false, [](Engine::GameObject& h, float t) {
                         const float k = Ease(Engine::Ease::OutQuad, t, 0.35f);
                         Pose(h, k, 1.15f - 0.15f * k, Engine::Vector2{48, -64} * (1 - k), false, 0, 1);
@@ -98,8 +104,8 @@ std::shared_ptr<const Engine::AnimatorController> HandController() {
                         const float k = Ease(Engine::Ease::OutBack, t, 0.4f);
                         Pose(h, 1, 0.6f + 0.4f * k, {}, true, 0, 1);
                     }));
-        c->AddState("HandThumbHold", Clip("HandThumbHold", 1.0f, true,
-                                          [](Engine::GameObject& h, float) { Pose(h, 1, 1, {}, true, 0, 1); }));
+        c->AddState("HandThumbHold", Still(Clip("HandThumbHold", 1.0f, true,
+                                                [](Engine::GameObject& h, float) { Pose(h, 1, 1, {}, true, 0, 1); })));
         c->AddState("HandLift", Clip("HandLift", 0.2f, false, [](Engine::GameObject& h, float t) {
                         const float k = Ease(Engine::Ease::OutQuad, t, 0.2f);
                         Pose(h, 1, kPressedScale + (1 - kPressedScale) * k, {}, false, 0, 1);

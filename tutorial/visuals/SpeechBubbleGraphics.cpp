@@ -56,6 +56,12 @@ Engine::AnimationClip Clip(std::string name, float length, bool loop,
     return clip;
 }
 
+// A state that holds one pose: the animator resting in it asks for no frames.
+Engine::AnimationClip Still(Engine::AnimationClip clip) {
+    clip.still = true;
+    return clip;
+}
+
 void PoseZuvo(Engine::GameObject& zuvo, float alpha, Engine::Vector2 offset, Engine::Vector2 scale, bool talking) {
     if (auto* group = zuvo.GetComponent<Engine::CanvasGroup>()) group->alpha = alpha;
     if (auto* art = zuvo.FindChild("Art")) {
@@ -78,9 +84,9 @@ std::shared_ptr<const Engine::AnimatorController> ZuvoController() {
         auto c = std::make_shared<Engine::AnimatorController>();
         for (const char* trigger : {"OnboardingIn", "OnboardingOut", "OnboardingTextOn", "OnboardingTextOff"})
             c->AddTrigger(trigger);
-        c->AddState("ZuvoHidden", Clip("ZuvoHidden", 1.0f, true, [](Engine::GameObject& z, float) {
+        c->AddState("ZuvoHidden", Still(Clip("ZuvoHidden", 1.0f, true, [](Engine::GameObject& z, float) {
                         PoseZuvo(z, 0, {kOffScreen, 0}, {1, 1}, false);
-                    }));
+                    })));
         c->AddState("ZuvoEnter", Clip("ZuvoEnter", 0.5f, false, [](Engine::GameObject& z, float t) {
                         const float k = Ease(Engine::Ease::OutBack, t, 0.5f);
                         PoseZuvo(z, std::min(1.0f, t / 0.2f), {kOffScreen * (1 - k), 0}, {1, 1}, false);
@@ -101,9 +107,9 @@ std::shared_ptr<const Engine::AnimatorController> ZuvoController() {
                         const float k = Ease(Engine::Ease::InBack, t, 0.4f);
                         PoseZuvo(z, 1 - Ease(Engine::Ease::InQuad, t, 0.4f), {kOffScreen * k, 0}, {1, 1}, false);
                     }));
-        c->AddState("ZuvoGone", Clip("ZuvoGone", 1.0f, true, [](Engine::GameObject& z, float) {
+        c->AddState("ZuvoGone", Still(Clip("ZuvoGone", 1.0f, true, [](Engine::GameObject& z, float) {
                         PoseZuvo(z, 0, {kOffScreen, 0}, {1, 1}, false);
-                    }));
+                    })));
         for (const char* away : {"ZuvoHidden", "ZuvoExit", "ZuvoGone"})
             c->AddTransition(away, "ZuvoEnter").When("OnboardingIn");
         for (const char* there : {"ZuvoEnter", "ZuvoIdle", "ZuvoHop", "ZuvoTalk"})
@@ -126,13 +132,13 @@ std::shared_ptr<const Engine::AnimatorController> BalloonController() {
         auto c = std::make_shared<Engine::AnimatorController>();
         c->AddTrigger("OnboardingTextOn");
         c->AddTrigger("OnboardingTextOff");
-        c->AddState("BalloonHidden",
-                    Clip("BalloonHidden", 1.0f, true, [](Engine::GameObject& b, float) { PoseBalloon(b, 0, 0.6f); }));
+        c->AddState("BalloonHidden", Still(Clip("BalloonHidden", 1.0f, true,
+                                                [](Engine::GameObject& b, float) { PoseBalloon(b, 0, 0.6f); })));
         c->AddState("BalloonShow", Clip("BalloonShow", 0.3f, false, [](Engine::GameObject& b, float t) {
                         PoseBalloon(b, std::min(1.0f, t / 0.15f), 0.6f + 0.4f * Ease(Engine::Ease::OutBack, t, 0.3f));
                     }));
-        c->AddState("BalloonShown",
-                    Clip("BalloonShown", 1.0f, true, [](Engine::GameObject& b, float) { PoseBalloon(b, 1, 1); }));
+        c->AddState("BalloonShown", Still(Clip("BalloonShown", 1.0f, true,
+                                               [](Engine::GameObject& b, float) { PoseBalloon(b, 1, 1); })));
         c->AddState("BalloonHide", Clip("BalloonHide", 0.2f, false, [](Engine::GameObject& b, float t) {
                         const float k = Ease(Engine::Ease::InQuad, t, 0.2f);
                         PoseBalloon(b, 1 - k, 1 - 0.1f * k);

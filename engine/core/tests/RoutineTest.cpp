@@ -264,3 +264,35 @@ TEST_F(RoutineFixture, AThrowingRoutineOrConditionIsLoggedAndEnds) {
     EXPECT_TRUE(log.Contains(LogType::Exception, "condition failed"));
     EXPECT_EQ(StepTo(2), (Journal{"Update", "LateUpdate"})) << "the host goes on";
 }
+
+// What the real loop makes of a frame: at the frame rate while something waits for the next
+// frame, otherwise asleep until the earliest time a routine or a request names.
+TEST_F(RoutineFixture, TheLoopRestsUntilTheEarliestTimeAWaitingRoutineOrARequestNames) {
+    runtime.Step(0.1);
+    EXPECT_FALSE(runtime.NextFrameWanted()) << "nothing waits";
+    EXPECT_GT(runtime.NextWantedTime(), 1e100);
+
+    Time::timeScale = 0.5f;
+    host->StartRoutine([]() -> Routine { co_await WaitForSeconds(1.0f); }());  // 2 s of real time
+    host->StartRoutine([]() -> Routine { co_await WaitForSecondsRealtime(3.0f); }());
+    runtime.Step(0.1);
+    EXPECT_FALSE(runtime.NextFrameWanted());
+    EXPECT_NEAR(runtime.NextWantedTime() - Time::realtimeSinceStartup, 1.9, 1e-6) << "the scaled wait, in real time";
+
+    runtime.AddRenderHook([&] { runtime.RequestFrameAt(Time::realtimeSinceStartup + 0.5); });
+    runtime.Step(0.1);
+    EXPECT_NEAR(runtime.NextWantedTime() - Time::realtimeSinceStartup, 0.5, 1e-6) << "an earlier request";
+
+    bool ready = false;
+    host->StartRoutine([](bool& flag) -> Routine { co_await WaitUntil([&] { return flag; }); }(ready));
+    runtime.Step(0.1);
+    EXPECT_TRUE(runtime.NextFrameWanted()) << "a condition is looked at every frame";
+    ready = true;
+    runtime.Step(0.1);
+    EXPECT_FALSE(runtime.NextFrameWanted());
+
+    runtime.AddRenderHook([&] { runtime.RequestFrame(); });
+    runtime.Step(0.1);
+    EXPECT_TRUE(runtime.NextFrameWanted()) << "asked for";
+    Time::timeScale = 1.0f;
+}

@@ -79,7 +79,8 @@ TEST_F(LayoutTest, AnchorsAndPivotsGiveScreenRectanglesAtTwoScreenSizes) {
     };
     for (const auto& c : cases) {
         auto* o = Element(c.name, root, c.aMin, c.aMax, c.pivot, c.pos, c.size);
-        o->AddComponent<Engine::Image>();
+        // See-through, so that the large ones do not hide the others (hidden ones are not drawn).
+        o->AddComponent<Engine::Image>()->color = Engine::Color(1, 1, 1, 0.5f);
     }
     for (int size = 0; size < 2; ++size) {
         if (size == 1) renderer.SetSize(1080, 1080);

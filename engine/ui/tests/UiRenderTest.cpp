@@ -64,13 +64,14 @@ TEST_F(UiRenderTest, ACanvasInsideAnotherIsPlacedByItButDrawsOnceInItsOwnOrder) 
     overlay->GetComponent<Engine::Image>()->color = Color(1, 1, 0);
     overlay->AddComponent<Engine::Canvas>()->sortingOrder = 10;
     Box("Inside", overlay, 0, 0, 10, 10)->GetComponent<Engine::Image>()->color = Color(0, 1, 1);
-    Box("Later", root, 0, 0, 1080, 1920)->GetComponent<Engine::Image>()->color = Color(0, 0, 0);
+    // See-through: an opaque one would hide the panel, which would then not be drawn.
+    Box("Later", root, 0, 0, 1080, 1920)->GetComponent<Engine::Image>()->color = Color(0, 0, 0, 0.5f);
 
     Frame();
     std::vector<std::pair<Color, ScreenRect>> drawn;
     for (const auto& c : renderer.Commands()) drawn.emplace_back(c.color, c.rect);
     ASSERT_EQ(drawn.size(), 4u);
-    EXPECT_EQ(drawn[1].first, Color(0, 0, 0)) << "the rest of the outer canvas first";
+    EXPECT_EQ(drawn[1].first, Color(0, 0, 0, 0.5f)) << "the rest of the outer canvas first";
     EXPECT_EQ(drawn[2], std::make_pair(Color(1, 1, 0), ScreenRect{75, 835, 50, 50}));  // (150,150) in canvas units
     EXPECT_EQ(drawn[3], std::make_pair(Color(0, 1, 1), ScreenRect{75, 880, 5, 5}));
     const auto hits = Engine::EventSystem::RaycastAll(canvas->CanvasToScreen(Engine::Vector2{155, 155}));

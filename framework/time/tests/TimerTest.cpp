@@ -56,7 +56,8 @@ TEST_F(TimerTest, StopwatchesFireOnUnscaledTimeAndSkipPausedTime) {
         {"2 s three times at time scale 0.5", 2.0f, 3, 0.5f, -1, -1, {5, 9, 13}},
         {"0 repetitions never fire", 1.0f, 0, 1.0f, -1, -1, {}},
         {"0 s once fires at the end of the first frame", 0.0f, 1, 1.0f, -1, -1, {1}},
-        {"5 s paused for 10 s after 2 s", 5.0f, 1, 1.0f, 4, 24, {30}},
+        // Unpaused it fires at frame 11; the 20 paused frames move it to 31, no frame counted twice.
+        {"5 s paused for 10 s after 2 s", 5.0f, 1, 1.0f, 4, 24, {31}},
         {"1 s paused and resumed between frames loses nothing", 1.0f, 2, 1.0f, 1, 1, {3, 5}},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "engine/testsupport/TempDir.h"
 #include "persistence/prefs/KVPlayerPrefs.h"
 #include "persistence/sql/LibraryDatabase.h"
+#include "persistence/sql/SqliteConnection.h"
 
 namespace Quintara::Persistence {
 namespace {
@@ -16,18 +17,22 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override { LibraryDatabase::SetInstance(std::make_shared<LibraryDatabase>(Path())); }
-    void TearDown() override { LibraryDatabase::SetInstance(nullptr); }
+    void TearDown() override {
+        watcher_.reset();
+        LibraryDatabase::SetInstance(nullptr);
+    }
     std::string Path() const { return (dir_ / "data" / "KVDatabase.db").string(); }
     std::optional<KVUserPrefs> Row(const std::string& id) {
         return LibraryDatabase::Instance()->LoadById<KVUserPrefs>(id);
     }
-    // The file change counter of the database header, which every committed write moves on.
-    std::uint32_t Commits() const {
-        std::ifstream in(Path(), std::ios::binary);
-        unsigned char b[28] = {};
-        in.read(reinterpret_cast<char*>(b), sizeof b);
-        return std::uint32_t{b[24]} << 24 | std::uint32_t{b[25]} << 16 | std::uint32_t{b[26]} << 8 | b[27];
+    // The data version another connection of its own sees, which every write committed on the
+    // game's connection moves on (in the file or in its write-ahead log).
+    std::int64_t Commits() {
+        if (!watcher_) watcher_ = std::make_unique<SqliteConnection>(Path(), SqliteConnection::Access::ReadOnly);
+        auto statement = watcher_->Prepare("pragma data_version");
+        return statement->Step() ? statement->GetInt64(0) : -1;
     }
+    std::unique_ptr<SqliteConnection> watcher_;
 
     Engine::Testing::TempDir dir_;
     Engine::Testing::LogCapture log_;
@@ -94,7 +99,7 @@ TEST_F(PlayerPrefsTest, SettingTheStoredValueAgainWritesNothing) {
     auto& prefs = KVPlayerPrefs::Instance();
     prefs.Set<bool>("flag", true);
     prefs.Set<int>("count", 1);
-    const std::uint32_t before = Commits();
+    const std::int64_t before = Commits();
     prefs.Set<bool>("flag", true);
     prefs.Set<int>("count", 1);
     EXPECT_EQ(Commits(), before);
@@ -106,7 +111,7 @@ TEST_F(PlayerPrefsTest, SettingTheStoredValueAgainWritesNothing) {
     for (const auto& c : {Case{"new value", [&] { prefs.Set<int>("count", 2); }},
                           Case{"other type", [&] { prefs.Set<int64_t>("count", 2); }},
                           Case{"new key", [&] { prefs.Set<bool>("other", true); }}}) {
-        const std::uint32_t earlier = Commits();
+        const std::int64_t earlier = Commits();
         c.set();
         EXPECT_GT(Commits(), earlier) << c.what;
     }
