@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/app/KVApp.h"
 #include "framework/app/KVInitialization.h"
+#include "presentation/art/UiSprites.h"
 #include "presentation/views/LoadingLocker.h"
 #include "presentation/views/ScreenKit.h"
 #include "puzzle/scene/NonogramScene.h"
@@ -42,6 +43,9 @@ void AddLine(Engine::GameObject* parent, const char* name, const std::string& te
 }  // namespace
 
 void BootScene::Register(const std::string& version) {
+    // The menu bar built with the boot scene takes the first UI sprites: their bundle is read
+    // meanwhile.
+    Art::UiSprites::ReadAhead();
     using Initialization::GameInitializationScene;
     KVKit::KVApp::SetBuildScenes({{kScenePath, kBundleName, kSceneName},
                                   {KVKit::KVInitialization::firstScenePath, GameInitializationScene::kBundleName,

@@ -397,7 +397,8 @@ void ModuleWiring::LoadLocalization() {
     using OstrelLocalization::UI::Localization;
     Localization::Init(*text);
     bundle->Unload(false);
-    const auto keys = Localization::Keys();
+    // Only the current language's texts are decoded now; the others when the player picks one.
+    const auto keys = Localization::Keys(Localization::CurrentLanguage());
     Engine::Debug::Log(std::string("[Localization] Loaded ") + kLocalizationEntry + " from " + kLocalizationBundle +
                        ": " + std::to_string(keys ? keys->size() : 0) + " keys, language " +
                        Localization::CurrentLanguage());

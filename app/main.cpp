@@ -119,11 +119,13 @@ int main(int argc, char** argv) {
     // At the rate and layout the content build makes the game's sounds in (44.1 kHz, mono), so
     // that they play without conversion: no conversion work, no conversion buffers as they are
     // decoded, and each decoded sound held once (an output that takes only stereo gets stereo).
+    // Buffers of 2048 frames (46 ms): the audio thread wakes 21 times a second while music plays,
+    // half as often as with 1024, and a tap's sound still starts within one buffer.
     if (options.headless)
         audioDevice = std::make_unique<Engine::NullAudioDevice>();
     else
         audioDevice = std::make_unique<Engine::DeferredAudioDevice>(
-            []() -> std::unique_ptr<Engine::IAudioDevice> { return Engine::SdlAudioDevice::Open(44100, 1); });
+            []() -> std::unique_ptr<Engine::IAudioDevice> { return Engine::SdlAudioDevice::Open(44100, 1, 2048); });
     Engine::AudioSystem audio(std::move(audioDevice));
     audio.AttachTo(runtime);
 

@@ -11,18 +11,18 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "nonogram/board/NonogramBoard.h"
+#include "nonogram/levels/LevelConfigReader.h"
 #include "persistence/dao/GameTables.h"
 #include "persistence/sql/DatabaseUtils.h"
 #include "persistence/sql/SQLDatabase.h"
-#include "nonogram/board/NonogramBoard.h"
-#include "nonogram/levels/LevelConfigReader.h"
 #include "puzzle/scene/NonogramGridBuilder.h"
 #include "puzzle/scene/NonogramLevelArguments.h"
 #include "puzzle/scene/NonogramScene.h"
@@ -130,8 +130,8 @@ struct LevelScreen {
 void RunFrames(benchmark::State& state, bool paint) {
     Engine::Debug::SetEcho(false);
     LevelScreen screen;
-    long frames = 0, drawn = 0, graphics = 0;
-    double pixels = 0;
+    long frames = 0, drawn = 0, graphics = 0, elements = 0;
+    double pixels = 0, layout = 0, draw = 0;
     int turn = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -149,6 +149,9 @@ void RunFrames(benchmark::State& state, bool paint) {
         drawn += stats.drawn ? 1 : 0;
         pixels += static_cast<double>(stats.pixelsDrawn);
         graphics += stats.graphicsDrawn;
+        layout += stats.layoutSeconds;
+        draw += stats.drawSeconds;
+        for (const Engine::Canvas* c : Engine::Canvas::ActiveCanvases()) elements += c->LastLayoutStats().elements;
         ++frames;
     }
     state.counters["frame_us"] = seconds * 1e6 / static_cast<double>(frames);
@@ -156,6 +159,10 @@ void RunFrames(benchmark::State& state, bool paint) {
     // What a frame drew, on average: the share of the screen's pixels and the graphics drawn.
     state.counters["screen_drawn"] = pixels / static_cast<double>(frames) / (540.0 * 960.0);
     state.counters["graphics_drawn"] = static_cast<double>(graphics) / static_cast<double>(frames);
+    // Where a frame's time goes: the layout walk with the damage, and the drawing.
+    state.counters["layout_us"] = layout * 1e6 / static_cast<double>(frames);
+    state.counters["draw_us"] = draw * 1e6 / static_cast<double>(frames);
+    state.counters["elements"] = static_cast<double>(elements) / static_cast<double>(frames);
     state.counters["of_60hz_frame"] = seconds / static_cast<double>(frames) / (1.0 / 60.0);
     if (paint && screen.parts.screen->LevelFinished()) state.SkipWithError("the level ended while painting");
 }

@@ -115,6 +115,9 @@ PackageProgression PackageResourcesProvider::GetPackageProgression() const {
     progression.TotalLevelCount = static_cast<int>(levelIds.size());
     auto database = DatabaseUtils::LocateDatabase();
     if (levelIds.empty() || !database) return progression;
+    // The map and the campaigns ask for the same packages many times between writes.
+    if (counted_ && counted_->changeStamp == database->ChangeStamp() && counted_->levelIds == levelIds)
+        return counted_->progression;
     // One query with the ids bound; a level listed twice counts twice on both sides, so that a
     // package whose every listed level is done is complete.
     std::string query = "SELECT * FROM " + Persistence::TableInfo::Quote(LevelProgressDao::Table().Name()) +
@@ -130,6 +133,7 @@ PackageProgression PackageResourcesProvider::GetPackageProgression() const {
         completed.insert(row.Id);
     for (const auto& levelId : levelIds)
         if (completed.count(levelId)) ++progression.CurrentCompletedLevels;
+    counted_ = CountedProgression{database->ChangeStamp(), levelIds, progression};
     return progression;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,7 +89,8 @@ public:
     // Loads the level configurations once; concurrent callers share one load.
     KVKit::Task<void> LoadLevels();
 
-    // Counted from the level rows on every call.
+    // Counted from the level rows; answered again from the last count while nothing was written
+    // to the database since (its change stamp) and the package lists the same levels.
     PackageProgression GetPackageProgression() const;
     std::optional<Persistence::LevelProgressDao> GetLevelProgress(const std::string& levelId) const;
     // The stored row, or a new one (unsaved); a level of the tutorial package, or a completed one
@@ -140,6 +142,14 @@ private:
     std::optional<KVKit::Task<void>> levelLoadingTask_;
     // Bundle name to the number of references the package's loads hold.
     std::map<std::string, int> heldBundles_;
+    // The last count of the level rows, with the database's change stamp and the level list it
+    // was made for.
+    struct CountedProgression {
+        std::uint64_t changeStamp = 0;
+        std::vector<std::string> levelIds;
+        PackageProgression progression;
+    };
+    mutable std::optional<CountedProgression> counted_;
 };
 
 }  // namespace Quintara::Campaign

@@ -305,6 +305,50 @@ TEST(BootTest, TheReturningPlayersMapOpensEasyAndCrownsItWhenItsLastLevelIsWon) 
     EXPECT_EQ(shotsTaken.size(), 8u);
 }
 
+// A level won shows on the map the player goes back to in the same run: the map had shown the
+// package's count before the level, and the count it shows after has the win in it.
+TEST(BootTest, ALevelWonCountsOnTheMapThePlayerReturnsTo) {
+    using namespace map_e2e;
+    Engine::Testing::TempDir data;
+    FinishTheTutorialPackage(data.Path());
+    std::string before, after, crownsBefore, crownsAfter;
+    std::size_t total = 0;
+    const BootRun run = WatchedBoot(data.Path(), [&](Engine::Runtime& runtime, Engine::UiSystem& ui) {
+        auto classic = GameServices::GetService<IClassicCampaignProgression>();
+        ASSERT_TRUE(classic);
+        auto easy = classic->GetPackageResourcesProvider("Easy");
+        ASSERT_TRUE(easy && easy->PackageConfig());
+        const auto levels = easy->PackageConfig()->LevelIds;
+        ASSERT_GE(levels.size(), 2u);
+        total = levels.size();
+        before = Progress("Easy");
+        crownsBefore = CrownCount();
+
+        auto loadPack = easy->LoadPack();
+        ASSERT_TRUE(runtime.RunUntil([&] { return loadPack.IsCompleted(); }, 240));
+        auto open = easy->GoToLevelScene(levels.front(), classic);
+        auto parts = WaitForLevel(runtime, levels.front());
+        ASSERT_TRUE(parts.screen && parts.screen->Board()) << "the first Easy level did not open";
+        Solve(runtime, ui, parts);
+        ASSERT_TRUE(parts.screen->LevelFinished()) << "the level was not won";
+        Engine::Testing::StepFrames(runtime, 6 * 60);  // the end screen plays to its buttons
+        auto* levelSelect = FindObject("LevelSelectButton");
+        ASSERT_TRUE(levelSelect);
+        Click(runtime, ui, *levelSelect);
+        ASSERT_TRUE(runtime.RunUntil([] { return Engine::SceneManager::IsSceneLoaded("LevelSelect"); }, 600));
+        auto* map = WaitForMap(runtime, [&] { ui.Input().InjectBackKey(); });
+        ASSERT_TRUE(map && map->IsBuilt()) << "the back key did not lead to the map";
+        after = Progress("Easy");
+        crownsAfter = CrownCount();
+    });
+    ASSERT_EQ(run.firstScene, "MapClassic");
+    EXPECT_EQ(before, "0/" + std::to_string(total));
+    EXPECT_EQ(after, "1/" + std::to_string(total));
+    // A level is no package: the crowns stay.
+    EXPECT_EQ(crownsBefore, "1/6");
+    EXPECT_EQ(crownsAfter, "1/6");
+}
+
 TEST(BootTest, TheMapsDailyVipButtonGivesTheDaysCoinsOnceAndThenCountsDown) {
     using namespace map_e2e;
     using Quintara::Economy::SoftCurrencyLib;

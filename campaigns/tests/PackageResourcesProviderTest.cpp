@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -181,6 +182,59 @@ TEST_F(PackageTest, ProgressionCountsTheListedLevelsAndALevelListedTwiceCountsTw
     auto empty = Make(Package("Empty", {}));
     EXPECT_FALSE(empty->IsCompleted());
     EXPECT_FLOAT_EQ(empty->GetPackageProgression().Progression(), 0.0f);
+}
+
+// The count is read again from the rows after anything is written to the database (a row, a
+// statement, a rewrite of the file), when another database is in use and when the package lists
+// other levels; between writes the same count is given however often it is asked.
+TEST_F(PackageTest, ProgressionFollowsEveryWriteToTheRows) {
+    using Quintara::Persistence::LevelProgressDao;
+    using Quintara::Persistence::SQLDatabase;
+    auto package = Make(Package("Pack", {"levelId_1", "levelId_2", "levelId_3"}));
+    auto otherFile = [&](const std::string& name, const std::vector<std::string>& completed) {
+        auto other = std::make_shared<SQLDatabase>(name, (dir.Path() / (name + ".db")).string(),
+                                                   Quintara::Persistence::GameTables::All());
+        for (const auto& id : completed) LevelProgressDao::ForceCompletion(*other, CampaignType::Classic, id);
+        return other;
+    };
+    const auto copied = otherFile("Copied", {"levelId_1", "levelId_2", "levelId_3"});
+    const auto replacement = otherFile("Replacement", {"levelId_3", "levelId_5"});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int completed;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, 0},
+        {"a completed row", [&] { CompleteLevel("levelId_1"); }, 1},
+        {"a forced completion",
+         [&] { LevelProgressDao::ForceCompletion(*database, CampaignType::Classic, "levelId_2"); }, 2},
+        {"a row of another package", [&] { CompleteLevel("levelId_9"); }, 2},
+        {"a statement",
+         [&] { database->ExecuteQuery("UPDATE LevelProgressDao SET Completed = 0 WHERE Id = 'levelId_1'", "{0}", {}); },
+         1},
+        {"a row deleted",
+         [&] { database->DeleteData(LevelProgressDao::FromLevelId(CampaignType::Classic, "levelId_2")); }, 0},
+        {"the file rewritten", [&] { ASSERT_TRUE(database->RewriteDatabase(copied->GetBytes())); }, 3},
+        {"the table cleared", [&] { database->ClearTable<LevelProgressDao>(); }, 0},
+        {"another database",
+         [&] { Quintara::Persistence::DatabaseUtils::SetDatabaseLocator([replacement] { return replacement; }); }, 1},
+        {"another level list",
+         [&] {
+             package->SetPackageConfig(Package("Pack", {"levelId_4", "levelId_5"}));
+         },
+         1},
+        {"the level list grown in place", [&] { package->PackageConfig()->LevelIds.push_back("levelId_3"); }, 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(package->GetPackageProgression().CurrentCompletedLevels, step.completed);
+        EXPECT_EQ(package->GetPackageProgression().CurrentCompletedLevels, step.completed);
+    }
+    EXPECT_EQ(package->GetPackageProgression().TotalLevelCount, 3);
+    copied->Dispose();
+    replacement->Dispose();
 }
 
 TEST_F(PackageTest, LevelsLoadInListOrderWithTheLaterBundleWinningAndMissingOnesReported) {

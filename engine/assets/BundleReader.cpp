@@ -33,6 +33,58 @@ std::uint32_t BigEndian32(const std::string& s, std::size_t at) {
            (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
 }
 
+// Checks a JSON record and finds its top-level "$type" string as it is read, without building the
+// record: its readers build it when they read it. A "$type" given twice counts as its last.
+class RecordCheck : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::string type;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool string(string_t& value) override {
+        if (typeValue_) type = value;
+        typeValue_ = false;
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        Value();
+        ++depth_;
+        return true;
+    }
+    bool key(string_t& name) override {
+        typeValue_ = depth_ == 1 && name == "$type";
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Value();
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    // A value that is no string: a "$type" of it is none.
+    bool Value() {
+        if (typeValue_) type.clear();
+        typeValue_ = false;
+        return true;
+    }
+    int depth_ = 0;
+    bool typeValue_ = false;
+};
+
 // The size from a PNG's signature and IHDR chunk; false when they are not well-formed.
 bool PngSize(const std::string& bytes, int& width, int& height) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -61,17 +113,12 @@ bool MakeAsset(const std::string& path, std::string bytes, BundleContents& conte
             error = "the JSON record is " + *tooDeep;
             return false;
         }
-        nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-        if (doc.is_discarded()) {
+        RecordCheck check;
+        if (!nlohmann::json::sax_parse(bytes, &check)) {
             error = "the JSON record is malformed";
             return false;
         }
-        std::string recordType;
-        if (doc.is_object()) {
-            auto type = doc.find("$type");
-            if (type != doc.end() && type->is_string()) recordType = type->get<std::string>();
-        }
-        contents.assets.push_back(std::make_shared<JsonAsset>(path, std::move(bytes), std::move(recordType)));
+        contents.assets.push_back(std::make_shared<JsonAsset>(path, std::move(bytes), std::move(check.type)));
     } else if (ext == "png") {
         int w = 0, h = 0;
         if (!PngSize(bytes, w, h)) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 
 namespace Engine {
 
@@ -167,6 +168,9 @@ void AudioMixer::TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float 
     elapsed_ = 0;
     duration_ = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0;
     Update(0.0);
+    // Its first step comes in the next frame, not at the resting loop's next tick.
+    if (IsTransitioning())
+        if (Runtime* runtime = Runtime::Current()) runtime->RequestFrame();
 }
 
 void AudioMixer::Update(double deltaSeconds) {

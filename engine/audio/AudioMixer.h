@@ -54,6 +54,7 @@ public:
 
     // Starts moving every group the snapshot names from its present volume to the snapshot's,
     // linearly in decibels over `seconds`; a transition under way is replaced from where it is.
+    // While one runs, the frame loop is asked for frames (here and by the audio system's Update).
     void TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float seconds);
     bool IsTransitioning() const { return !transition_.empty(); }
     void Update(double deltaSeconds);

@@ -33,12 +33,17 @@ void AudioSystem::AddMixer(const std::shared_ptr<AudioMixer>& mixer) {
 
 void AudioSystem::Update(double deltaTime, double unscaledDeltaTime) {
     device_->Advance(unscaledDeltaTime);
+    bool fading = false;
     std::erase_if(mixers_, [&](const std::weak_ptr<AudioMixer>& weak) {
         auto mixer = weak.lock();
         if (!mixer) return true;
         mixer->Update(mixer->updateMode() == AudioMixerUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);
+        fading = fading || mixer->IsTransitioning();
         return false;
     });
+    // A transition moves the volumes on every frame until it ends.
+    if (fading)
+        if (Runtime* runtime = Runtime::Current()) runtime->RequestFrame();
     // Sources whose clip has ended are let go; the others get their present volume.
     std::erase_if(sources_, [](AudioSource* source) {
         if (!source->isPlaying() && !source->isPaused()) {

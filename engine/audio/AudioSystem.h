@@ -25,7 +25,8 @@ public:
 
     IAudioDevice& device() { return *device_; }
 
-    // Mixers whose transitions Update moves on; held weakly, forgotten when they end.
+    // Mixers whose transitions Update moves on (asking the frame loop for the next frame while
+    // one runs); held weakly, forgotten when they end.
     void AddMixer(const std::shared_ptr<AudioMixer>& mixer);
     void Update(double deltaTime, double unscaledDeltaTime);
 

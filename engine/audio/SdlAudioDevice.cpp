@@ -55,7 +55,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int frequency, int channels
     device->channels_ = have.channels;
     device->serial_ = nextSerial++;
     // The audio thread sums into this without allocating.
-    device->mix_.reserve(std::size_t(have.samples) * have.channels);
+    device->mix_.resize(std::max<std::size_t>(1, std::size_t(have.samples) * have.channels));
     device->fileRead_.resize(std::size_t(have.samples) * have.channels);
     SDL_PauseAudioDevice(id, 0);
     return device;
@@ -80,6 +80,10 @@ std::size_t SdlAudioDevice::Next(Voice& voice, std::size_t count, const std::int
         from = voice.samples->data + voice.position;
         return n;
     }
+    if (voice.reseek) {
+        std::fseek(voice.file.get(), long(voice.fileOffset + voice.position * sizeof(std::int16_t)), SEEK_SET);
+        voice.reseek = false;
+    }
     const std::size_t wanted = std::min({count, fileRead_.size(), voice.fileSamples - voice.position});
     const std::size_t read = std::fread(fileRead_.data(), sizeof(std::int16_t), wanted, voice.file.get());
     from = fileRead_.data();
@@ -88,28 +92,61 @@ std::size_t SdlAudioDevice::Next(Voice& voice, std::size_t count, const std::int
     return read;
 }
 
+void SdlAudioDevice::Skip(Voice& voice, std::size_t count) {
+    const std::size_t length = Length(voice);
+    voice.position += count;
+    if (voice.position >= length) {
+        if (voice.loop && length > 0) {
+            voice.position %= length;
+        } else {
+            voice.position = length;
+            voice.ended = true;
+        }
+    }
+    voice.reseek = voice.file != nullptr;  // read from the new place once it sounds again
+}
+
 void SdlAudioDevice::Mix(std::int16_t* out, std::size_t count) {
-    mix_.assign(count, 0.0f);
+    // In pieces of the sum's size (the buffers SDL asks for are that size).
+    for (std::size_t at = 0; at < count; at += mix_.size()) MixChunk(out + at, std::min(mix_.size(), count - at));
+}
+
+void SdlAudioDevice::MixChunk(std::int16_t* out, std::size_t count) {
+    float* const mix = mix_.data();
+    int sounding = 0;
     for (Voice& voice : voices_) {
         if (voice.paused || voice.ended) continue;
+        if (voice.volume <= 0.0f) {
+            Skip(voice, count);
+            continue;
+        }
+        if (sounding++ == 0) std::fill(mix, mix + count, 0.0f);
         std::size_t at = 0;
         while (at < count) {
             if (voice.position >= Length(voice)) {
                 if (!voice.loop || Length(voice) == 0) break;
                 voice.position = 0;
-                if (voice.file) std::fseek(voice.file.get(), long(voice.fileOffset), SEEK_SET);
+                voice.reseek = voice.file != nullptr;
             }
             const std::int16_t* from = nullptr;
             const std::size_t n = Next(voice, count - at, from);
             if (n == 0) break;
-            for (std::size_t i = 0; i < n; ++i) mix_[at + i] += float(from[i]) * voice.volume;
+            const float volume = voice.volume;
+            for (std::size_t i = 0; i < n; ++i) mix[at + i] += float(from[i]) * volume;
             at += n;
             voice.position += n;
         }
         if (voice.position >= Length(voice) && (!voice.loop || Length(voice) == 0)) voice.ended = true;
     }
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = std::int16_t(std::clamp(std::lround(mix_[i]), long(INT16_MIN), long(INT16_MAX)));
+    if (sounding == 0) {
+        std::memset(out, 0, count * sizeof(std::int16_t));
+        return;
+    }
+    // Clamped, then rounded half away from zero (a plain loop the compiler vectorises).
+    for (std::size_t i = 0; i < count; ++i) {
+        const float v = std::clamp(mix[i], float(INT16_MIN), float(INT16_MAX));
+        out[i] = std::int16_t(v + (v < 0.0f ? -0.5f : 0.5f));
+    }
 }
 
 bool SdlAudioDevice::OpenStream(const AudioClip& clip, Voice& voice) const {
@@ -118,8 +155,14 @@ bool SdlAudioDevice::OpenStream(const AudioClip& clip, Voice& voice) const {
         SDL_BYTEORDER != SDL_LIL_ENDIAN)
         return false;
     voice.file.reset(std::fopen(pcm->path.c_str(), "rb"));
+    // The file is read in pieces of kStreamBuffer bytes, not once for every buffer.
+    if (voice.file) {
+        voice.fileBuffer = std::make_unique<char[]>(kStreamBuffer);
+        std::setvbuf(voice.file.get(), voice.fileBuffer.get(), _IOFBF, kStreamBuffer);
+    }
     if (!voice.file || std::fseek(voice.file.get(), long(pcm->offset), SEEK_SET) != 0) {
         voice.file.reset();
+        voice.fileBuffer.reset();
         return false;  // decoded whole instead, which says what is wrong
     }
     voice.fileOffset = pcm->offset;

@@ -61,10 +61,13 @@ private:
     SdlAudioDevice() = default;
     // Clips at least this long are read from their file as they play, when they can be.
     static constexpr double kStreamedSeconds = 2.0;
+    // The read buffer of a streamed voice (bytes).
+    static constexpr std::size_t kStreamBuffer = 32 * 1024;
 
     struct Voice {
         VoiceId id = 0;
         std::shared_ptr<const Samples> samples;  // null while read from `file`
+        std::unique_ptr<char[]> fileBuffer;      // the file's read buffer, let go of after the file
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
         std::uintmax_t fileOffset = 0;  // of the first sample
         std::size_t fileSamples = 0;
@@ -73,6 +76,7 @@ private:
         bool loop = false;
         bool paused = false;
         bool ended = false;
+        bool reseek = false;  // a file voice's next read starts at `position`, not where the file is
     };
     static void Callback(void* self, std::uint8_t* stream, int length);
     // Opens a voice on the clip's file when it is long and in the output's format.
@@ -81,7 +85,11 @@ private:
     static std::size_t Length(const Voice& voice) { return voice.samples ? voice.samples->size : voice.fileSamples; }
     // The next `count` samples of a voice, from its samples or its file; fewer at its end.
     std::size_t Next(Voice& voice, std::size_t count, const std::int16_t*& from);
+    // Moves a voice that sounds at volume 0 on by `count` samples without reading them.
+    static void Skip(Voice& voice, std::size_t count);
+    // Sums the voices that sound into `out`; silence, and no summing, when none does.
     void Mix(std::int16_t* out, std::size_t count);
+    void MixChunk(std::int16_t* out, std::size_t count);
     std::shared_ptr<const Samples> Decode(const AudioClip& clip);
     std::shared_ptr<const Samples> Resample(const Samples& source, float pitch) const;
     Voice* Find(VoiceId voice);
@@ -95,7 +103,7 @@ private:
     // The voices and the tap, shared with the audio thread under the lock.
     mutable std::mutex lock_;
     std::vector<Voice> voices_;
-    std::vector<float> mix_;              // the audio thread's sum, kept between buffers
+    std::vector<float> mix_;              // the audio thread's sum, one buffer long, kept between buffers
     std::vector<std::int16_t> fileRead_;  // the audio thread's read of a file voice
     OutputTap tap_ = nullptr;
     void* tapUser_ = nullptr;

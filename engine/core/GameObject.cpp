@@ -21,7 +21,13 @@ Runtime& RequireRuntime(const char* what) {
 
 }  // namespace
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) { ComponentsChanged(); }
+
+void GameObject::ComponentsChanged() {
+    // One count for all objects: a new object never shows a version an older one had.
+    static std::uint64_t versions = 0;
+    componentsVersion_ = ++versions;
+}
 
 GameObject::~GameObject() {
     // Children go first, then components, so a behaviour's object still exists while it is freed.
@@ -125,6 +131,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     runtime.OnComponentAdded(added);
 }
 

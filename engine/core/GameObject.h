@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,12 +88,16 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, and differs between any two objects, so
+    // that a walk may keep what it learnt of an object's components while this stays the same.
+    std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Runtime;
     friend class Scene;
     explicit GameObject(std::string objectName);
     void Attach(std::unique_ptr<Component> component);
+    void ComponentsChanged();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -107,6 +112,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
 };
 
 template <class T>

@@ -558,6 +558,7 @@ void Runtime::DestroyNow(Object& target) {
     if (it == list.end()) return;
     std::unique_ptr<Component> doomed = std::move(*it);
     list.erase(it);
+    owner->ComponentsChanged();
     doomed.reset();
 }
 

@@ -156,7 +156,12 @@ void SdlRenderer::FillRect(const ScreenRect& rect, Color color) {
     const SDL_Color c = ToSdl(color);
     SetBlend(c.a < 255);  // an opaque fill replaces the pixels: no blending to pay for
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+    // Whole pixels from rounded edges, as for pictures (the software renderer would cut position
+    // and size apart and may leave out the last row of a fill that claims to cover it).
+    const float x0 = std::round(rect.x), y0 = std::round(rect.y);
+    const float x1 = std::round(rect.x + rect.width), y1 = std::round(rect.y + rect.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRectF(renderer_, &r);
 }
 
@@ -374,12 +379,11 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
         texture.filterMode == FilterMode::Point
             ? 0
             : TextureLevels::HalvingsFor(std::max(dest.width / source.width, dest.height / source.height));
-    TextureEntry& entry = textures_[texture.Id()];
+    // One copy for each level a texture is drawn at: what a draw shows depends on that draw alone,
+    // never on which sizes were drawn before it (a partial frame redraws only some of them).
+    const std::uint64_t key = texture.Id() * 4 + static_cast<std::uint64_t>(wanted);  // levels 0 to 2
+    TextureEntry& entry = textures_[key];
     entry.lastFrame = frame_;
-    if (entry.texture != nullptr && wanted < entry.halvings) {
-        SDL_DestroyTexture(entry.texture);
-        entry.texture = nullptr;
-    }
     if (entry.texture == nullptr || entry.version != texture.Version()) {
         for (auto& copy : entry.scaled) SDL_DestroyTexture(copy.texture);
         entry.scaled.clear();
@@ -392,7 +396,7 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
         if (entry.texture == nullptr) {
             Debug::LogError(std::string("Cannot create a texture: ") + SDL_GetError());
-            textures_.erase(texture.Id());
+            textures_.erase(key);
             return;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -433,6 +437,13 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     const int sy1 = int(std::lround((source.y + source.height) * fy));
     const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
     const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    // A piece the clip hides wholly needs no copy (a partial frame's region cuts most pieces away).
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), dw, dh};
+        if (SDL_HasIntersection(&clip, &to) == SDL_FALSE) return;
+    }
     // Up to a quarter of a megapixel: larger pieces are mostly the stretched middles of panels,
     // one colour however they are sampled, and a copy of each would cost megabytes.
     constexpr long kMostScaledPixels = 256L * 1024;
@@ -459,15 +470,9 @@ SDL_Texture* SdlRenderer::Scaled(TextureEntry& entry, const SDL_Rect& source, in
             copy.lastFrame = frame_;
             return copy.texture;
         }
-    // A few pieces a texture (a sliced picture has nine): the least recently drawn makes room.
-    constexpr std::size_t kSizes = 16;
-    if (entry.scaled.size() >= kSizes) {
-        auto oldest =
-            std::min_element(entry.scaled.begin(), entry.scaled.end(),
-                             [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastFrame < b.lastFrame; });
-        SDL_DestroyTexture(oldest->texture);
-        entry.scaled.erase(oldest);
-    }
+    // One picture may be drawn at many sizes (a panel shared by a list's rows): the copies of all
+    // textures share one bound in pixels, and the least recently drawn make room.
+    DropScaledCopies(static_cast<long>(width) * height);
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (copy == nullptr) return nullptr;
     // Drawn once, whole and unclipped, with its alpha kept as it is.
@@ -491,6 +496,37 @@ SDL_Texture* SdlRenderer::Scaled(TextureEntry& entry, const SDL_Rect& source, in
     SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
     entry.scaled.push_back({copy, source.x, source.y, source.w, source.h, width, height, frame_});
     return copy;
+}
+
+SdlRenderer::ScaledCopies SdlRenderer::HeldScaledCopies() const {
+    ScaledCopies held;
+    for (const auto& [id, entry] : textures_)
+        for (const ScaledCopy& copy : entry.scaled) {
+            ++held.count;
+            held.pixels += static_cast<long>(copy.width) * copy.height;
+        }
+    return held;
+}
+
+void SdlRenderer::DropScaledCopies(long room) {
+    // Counted when a copy is made (rare once the screen's pieces are made): no tally to keep.
+    long pixels = room + HeldScaledCopies().pixels;
+    while (pixels > kScaledPixels) {
+        // The least recently drawn copy of all; never one of this frame (a frame that needs more
+        // than the bound keeps them until the next).
+        ScaledCopy* oldest = nullptr;
+        TextureEntry* owner = nullptr;
+        for (auto& [id, entry] : textures_)
+            for (ScaledCopy& copy : entry.scaled)
+                if (copy.lastFrame < frame_ && (oldest == nullptr || copy.lastFrame < oldest->lastFrame)) {
+                    oldest = &copy;
+                    owner = &entry;
+                }
+        if (oldest == nullptr) return;
+        pixels -= static_cast<long>(oldest->width) * oldest->height;
+        SDL_DestroyTexture(oldest->texture);
+        owner->scaled.erase(owner->scaled.begin() + (oldest - owner->scaled.data()));
+    }
 }
 
 void SdlRenderer::SetClipRect(const std::optional<ScreenRect>& clip) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Font.h"
@@ -56,6 +57,16 @@ public:
     void BeginPartialFrame(Color clearColor, const std::vector<ScreenRect>& regions) override;
     void EndPartialFrame(const std::vector<ScreenRect>& regions) override;
     void ClearRegion(const ScreenRect& region, Color color) override;
+
+    // On the software path a piece of a picture drawn at another size is drawn from a copy made
+    // at that size; all copies together hold at most this many pixels (4 bytes each), the least
+    // recently drawn making room, but none drawn in the current frame.
+    static constexpr long kScaledPixels = 384L * 1024;
+    struct ScaledCopies {
+        int count = 0;
+        long pixels = 0;
+    };
+    ScaledCopies HeldScaledCopies() const;
 
     float MeasureText(std::string_view utf8, const std::filesystem::path& font, int pixelSize) override;
     float LineHeight(const std::filesystem::path& font, int pixelSize) override;
@@ -126,6 +137,8 @@ private:
     void DropUnusedText(bool wholeFrame);
     void SetBlend(bool blend);
     SDL_Texture* Scaled(TextureEntry& entry, const SDL_Rect& source, int width, int height, bool smooth);
+    // Frees the least recently drawn scaled copies until `room` more pixels fit in their bound.
+    void DropScaledCopies(long room);
     void WriteScreenshotIfAsked();
 
     SDL_Window* window_ = nullptr;

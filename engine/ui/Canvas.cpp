@@ -79,21 +79,16 @@ ScreenRect Canvas::CanvasToScreen(const Rect& r) const {
 }
 
 void Canvas::Classify(Node& node, const GameObject& object) {
-    const auto& components = object.components();
-    bool same = node.known.size() == components.size();
-    for (std::size_t i = 0; same && i < components.size(); ++i) {
-        const auto& life = components[i]->Life();
-        same = node.known[i].component == components[i].get() && !node.known[i].life.owner_before(life) &&
-               !life.owner_before(node.known[i].life);
-    }
-    if (same) return;
-    node.known.clear();
+    if (node.sorted == &object && node.componentsVersion == object.ComponentsVersion()) return;
+    node.sorted = &object;
+    node.componentsVersion = object.ComponentsVersion();
     node.graphics.clear();
+    node.lives.clear();
     node.parts.clear();
     node.hasCanvas = false;
-    for (const auto& component : components) {
+    for (const auto& component : object.components()) {
         Component* c = component.get();
-        node.known.push_back({c, c->Life()});
+        node.lives.push_back(c->Life());
         if (auto* g = dynamic_cast<Graphic*>(c)) {
             node.graphics.push_back(g);
         } else if (dynamic_cast<Canvas*>(c) != nullptr) {

@@ -103,13 +103,14 @@ private:
         const GameObject* object = nullptr;
         RectTransform transform;
         LayoutSpace space;
-        // The components last sorted into the parts below, kept by identity: a weak handle's
-        // owner cannot be reused while it is held, so a match means the very same component.
-        struct Known {
-            const Component* component;
-            std::weak_ptr<ObjectLife> life;
-        };
-        std::vector<Known> known;
+        // The object whose components were last sorted into the parts below, and their version
+        // then (no two objects share one, so a match means the very same components).
+        const GameObject* sorted = nullptr;
+        std::uint64_t componentsVersion = 0;
+        // Weak handles on those components' lives: they keep each life's block until the node is
+        // sorted again. Without them ASan finds a map button's handle on its clip released after
+        // the block is gone (a strong count dropped one too many somewhere): find that first.
+        std::vector<std::weak_ptr<ObjectLife>> lives;
         std::vector<Graphic*> graphics;
         // Fitters, layout groups, canvas groups and masks, in order, each with its kind as sorted.
         enum class Kind { Fitter, Group, Alpha, Mask };

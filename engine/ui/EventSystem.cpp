@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
@@ -55,11 +55,15 @@ void Execute(GameObject* object, F call) {
 }  // namespace
 
 std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
+    return Raycast(screenPosition, true);
+}
+
+std::vector<EventSystem::RaycastResult> EventSystem::Raycast(Vector2 screenPosition, bool layOut) {
     std::vector<RaycastResult> hits;
     auto canvases = Canvas::ActiveCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const Vector2 p = (*c)->ScreenToCanvas(screenPosition);
-        const auto& items = (*c)->CollectGraphics();
+        const auto& items = layOut ? (*c)->CollectGraphics() : (*c)->Items();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (it->raycast && it->Shows(p)) {
                 hits.push_back({it->graphic->gameObject(), it->graphic, *c});
@@ -75,10 +79,16 @@ bool EventSystem::IsPressed(std::int64_t pointerId) const {
 }
 
 void EventSystem::Process(const std::vector<PointerSample>& samples) {
-    for (const auto& s : samples) Process(s);
+    bool layOut = true;
+    for (const auto& s : samples) {
+        Process(s, layOut);
+        layOut = s.action != PointerAction::Move;
+    }
 }
 
-void EventSystem::Process(const PointerSample& sample) {
+void EventSystem::Process(const PointerSample& sample) { Process(sample, true); }
+
+void EventSystem::Process(const PointerSample& sample, bool layOut) {
     const bool known = pointers_.count(sample.pointerId) != 0;
     PointerState& state = pointers_[sample.pointerId];
     PointerEventData& data = state.data;
@@ -86,7 +96,7 @@ void EventSystem::Process(const PointerSample& sample) {
     data.delta = known ? sample.screenPosition - data.position : Vector2::zero();
     data.position = sample.screenPosition;
 
-    const auto hits = RaycastAll(sample.screenPosition);
+    const auto hits = Raycast(sample.screenPosition, layOut);
     GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
     data.pointerCurrentRaycast = hit;
 

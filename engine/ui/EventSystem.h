@@ -33,6 +33,9 @@ public:
     // Everything under the point that takes pointers, top-most first.
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
 
+    // A frame's samples: the first is hit against the layout as it is then, the moves after it
+    // against that same layout (a drag's many moves in one frame lay the screen out once), and
+    // a sample after a press or a release against a new one.
     void Process(const std::vector<PointerSample>& samples);
     void Process(const PointerSample& sample);
 
@@ -48,6 +51,9 @@ private:
         Ref<GameObject> clickTarget;
     };
 
+    // Hits against the canvases' layout, laid out again first when `layOut`.
+    static std::vector<RaycastResult> Raycast(Vector2 screenPosition, bool layOut);
+    void Process(const PointerSample& sample, bool layOut);
     void Hover(PointerState& state, GameObject* hit);
     void Press(PointerState& state, GameObject* hit);
     void Move(PointerState& state);

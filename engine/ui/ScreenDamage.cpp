@@ -127,8 +127,10 @@ const std::vector<PixelRect>* ScreenDamage::Compute(const std::vector<DamageItem
     }
 
     // The changes, each with the first graphic of this frame that lies above it in both frames.
-    std::vector<std::size_t> afterOf(before.size(), kNone);
-    std::vector<std::size_t> occluders;
+    std::vector<std::size_t>& afterOf = afterOf_;
+    afterOf.assign(before.size(), kNone);
+    std::vector<std::size_t>& occluders = occluders_;
+    occluders.clear();
     for (std::size_t j = 0; j < after.size(); ++j) {
         const std::size_t m = matchedBefore_[j];
         if (m != kNone) afterOf[m] = j;

@@ -73,6 +73,8 @@ private:
         std::size_t above;  // occluders from this index of `after` on lie above it
     };
     std::vector<std::size_t> matchedBefore_;  // per item of `after`: its index in `before`, or npos
+    std::vector<std::size_t> afterOf_;        // per item of `before`: its index in `after`, or npos
+    std::vector<std::size_t> occluders_;      // unchanged opaque items of `after`
     std::vector<Change> changes_;
     std::vector<PixelRect> regions_, pieces_, cut_;
 };

@@ -128,10 +128,12 @@ void UiSystem::ProcessInput() {
 
 namespace {
 
-// What the damage of a frame compares of an item: all that changes its pixels.
-std::uint64_t ItemState(const Canvas::DrawItem& item) {
+// What the damage of a frame compares of an item: all that changes its pixels, and where its
+// canvas puts them on the screen.
+std::uint64_t ItemState(const Canvas::DrawItem& item, float pixelsPerUnit, float screenHeight) {
     VisualKey key;
     key.Add(item.visualKey).Add(item.canvasRect).Add(item.scale).Add(item.alpha);
+    key.Add(pixelsPerUnit).Add(screenHeight);
     key.Add(item.clip.has_value());
     if (item.clip) key.Add(*item.clip);
     key.Add(item.hole.has_value());
@@ -190,26 +192,41 @@ void UiSystem::Render() {
     items_.clear();
     itemCanvas_.clear();
     for (Canvas* canvas : canvases) {
+        const float pixelsPerUnit = canvas->ScaleFactor();
         for (const Canvas::DrawItem& item : canvas->Items()) {
+            const std::uint64_t state = ItemState(item, pixelsPerUnit, Canvas::ScreenSize().y);
+            const std::size_t at = items_.size();
+            // Only a graphic large enough to hide others is asked whether it is opaque.
+            const bool mayHide = item.alpha >= 1.0f && !item.hole;
+            // The same graphic in the same state as in the last frame lies where it lay; one that
+            // could hide others but was not known to is asked again (a texture's opacity is
+            // learnt as it is first drawn).
+            if (at < drawnItems_.size() && drawnItems_[at].id == item.graphic && drawnItems_[at].state == state &&
+                itemCanvasBefore_[at] == canvas &&
+                (!mayHide || !drawnItems_[at].opaque.Empty() ||
+                 drawnItems_[at].bounds.Area() < ScreenDamage::kMinOccluderArea)) {
+                items_.push_back(drawnItems_[at]);
+                itemCanvas_.push_back(canvas);
+                continue;
+            }
             Rect drawn = item.graphic->DrawnRect(item.canvasRect);
             ScreenRect bounds = canvas->CanvasToScreen(drawn);
             if (item.clip) bounds = Cut(bounds, canvas->CanvasToScreen(*item.clip));
             PixelRect opaque;
-            // Only a graphic large enough to hide others is asked whether it is opaque.
-            if (item.alpha >= 1.0f && !item.hole &&
-                PixelRect::Around(bounds).Area() >= ScreenDamage::kMinOccluderArea) {
+            if (mayHide && PixelRect::Around(bounds).Area() >= ScreenDamage::kMinOccluderArea) {
                 if (auto o = item.graphic->OpaqueRect(item.canvasRect, item.scale)) {
                     ScreenRect inside = canvas->CanvasToScreen(*o);
                     if (item.clip) inside = Cut(inside, canvas->CanvasToScreen(*item.clip));
                     opaque = PixelRect::Inside(inside);
                 }
             }
-            items_.push_back({item.graphic, ItemState(item), PixelRect::Around(bounds).Intersect(screen), opaque});
+            items_.push_back({item.graphic, state, PixelRect::Around(bounds).Intersect(screen), opaque});
             itemCanvas_.push_back(canvas);
         }
     }
 
-    bool forced = redrawNeeded_ || renderer_.WantsEveryFrame() || canvases != drawnCanvases_ || scene != drawnScene_ ||
+    // A canvas that comes or goes is drawn as its graphics are: they appear or go like any other.
+    bool forced = redrawNeeded_ || renderer_.WantsEveryFrame() || scene != drawnScene_ ||
                   !(clearColor == drawnClear_) || !(Canvas::ScreenSize() == drawnScreen_);
     const std::vector<PixelRect>* changed = nullptr;
     if (!forced) {
@@ -246,13 +263,14 @@ void UiSystem::Render() {
     stats_.whole = draw && whole;
     if (!draw) {
         drawnItems_.swap(items_);  // the screen shows them as they are
+        itemCanvasBefore_.swap(itemCanvas_);
         return;
     }
 
-    const std::vector<PixelRect> all{screen};
+    const std::vector<PixelRect> all = whole ? std::vector<PixelRect>{screen} : std::vector<PixelRect>{};
     const std::vector<PixelRect>& regions = whole ? all : *changed;
-    std::vector<ScreenRect> onScreen;
-    onScreen.reserve(regions.size());
+    std::vector<ScreenRect>& onScreen = regionsOnScreen_;
+    onScreen.clear();
     for (const PixelRect& r : regions) onScreen.push_back(r.ToScreen());
     if (whole)
         renderer_.BeginFrame(clearColor);
@@ -293,8 +311,8 @@ void UiSystem::Render() {
     else
         renderer_.EndPartialFrame(onScreen);
     drawnItems_.swap(items_);
+    itemCanvasBefore_.swap(itemCanvas_);
     redrawNeeded_ = false;
-    drawnCanvases_ = canvases;
     drawnScene_ = scene;
     drawnClear_ = clearColor;
     drawnScreen_ = Canvas::ScreenSize();

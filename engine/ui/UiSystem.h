@@ -78,14 +78,14 @@ private:
     bool checkPartialFrames_ = false;
     void CheckPartialFrame(const std::vector<Canvas*>& canvases,
                            const Camera* camera);  // the frame loop sleeps in SDL's event wait
-    std::vector<Canvas*> drawnCanvases_;
     std::uint64_t drawnScene_ = 0;
     Color drawnClear_ = Color::clear();
     Vector2 drawnScreen_;
     FrameStats stats_;
     // The graphics of the last frame drawn and of this one, in drawing order, with their canvas.
     std::vector<DamageItem> drawnItems_, items_;
-    std::vector<Canvas*> itemCanvas_;
+    std::vector<Canvas*> itemCanvas_, itemCanvasBefore_;  // the canvas of each of items_, drawnItems_
+    std::vector<ScreenRect> regionsOnScreen_;
     std::vector<std::size_t> occluders_;
     std::vector<std::uint8_t> shown_;
     ScreenDamage damage_;

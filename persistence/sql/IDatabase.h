@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,7 +18,13 @@ namespace Quintara::Persistence {
 // and reported only through the results: false, 0, an empty list or nothing.
 class IDatabase {
 public:
+    IDatabase() : changeStamp_(NextStamp()) {}
     virtual ~IDatabase() = default;
+
+    // Moves on with every write made through this object (a row, a statement, a rewrite or a
+    // delete of the file, whether or not it changed anything) and is never the same for two
+    // objects: what a reader derived from the rows holds while the stamp stands.
+    std::uint64_t ChangeStamp() const { return changeStamp_; }
 
     // Insert the row, or replace the row with the same primary key, in its own transaction.
     template <class T>
@@ -90,6 +97,15 @@ public:
 
 protected:
     virtual void LogUnknownColumn(const TableInfo& table, std::string_view key) = 0;
+    // Called by every write primitive, before it writes.
+    void NoteWrite() { changeStamp_ = NextStamp(); }
+
+private:
+    static std::uint64_t NextStamp() {
+        static std::atomic<std::uint64_t> next{1};
+        return next++;
+    }
+    std::uint64_t changeStamp_;
 };
 
 }  // namespace Quintara::Persistence

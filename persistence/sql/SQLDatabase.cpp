@@ -111,6 +111,7 @@ void SQLDatabase::CreateTable(const TableInfo& table) {
 }
 
 bool SQLDatabase::InsertRow(const TableInfo& table, const void* row) {
+    NoteWrite();
     if (!IsOpenForWrite()) return false;
     auto& connection = Connection();
     std::string problem;
@@ -122,6 +123,7 @@ bool SQLDatabase::InsertRow(const TableInfo& table, const void* row) {
 }
 
 bool SQLDatabase::DeleteRow(const TableInfo& table, const void* row) {
+    NoteWrite();
     if (!IsOpenForWrite()) return false;
     auto& connection = Connection();
     std::string problem;
@@ -132,6 +134,7 @@ bool SQLDatabase::DeleteRow(const TableInfo& table, const void* row) {
 }
 
 bool SQLDatabase::ClearRows(const TableInfo& table) {
+    NoteWrite();
     if (!IsOpenForWrite()) return false;
     auto& connection = Connection();
     std::string problem;
@@ -152,6 +155,7 @@ bool SQLDatabase::ReadRows(std::string_view query, std::string_view errorFormat,
 }
 
 int SQLDatabase::ExecuteQuery(std::string_view query, std::string_view errorFormat, const std::vector<SqlValue>& args) {
+    NoteWrite();
     if (!IsOpenForWrite()) return 0;
     auto& connection = Connection();
     int changed = 0;
@@ -174,6 +178,7 @@ void SQLDatabase::LogUnknownColumn(const TableInfo& table, std::string_view key)
 }
 
 bool SQLDatabase::RewriteDatabase(const std::vector<uint8_t>& bytes) {
+    NoteWrite();
     // The bytes must be a whole, sound SQLite file before they may replace the live one: they
     // are written to a side file and checked there first.
     const std::string candidate = dbPath_ + ".incoming";
@@ -220,11 +225,15 @@ std::vector<uint8_t> SQLDatabase::GetBytes() {
 }
 
 void SQLDatabase::DeleteDatabaseFile() {
+    NoteWrite();
     std::error_code ec;
     std::filesystem::remove(dbPath_, ec);
     for (const char* sidecar : SqliteConnection::kSidecars) std::filesystem::remove(dbPath_ + sidecar, ec);
 }
 
-void SQLDatabase::Dispose() { CloseConnection(); }
+void SQLDatabase::Dispose() {
+    NoteWrite();
+    CloseConnection();
+}
 
 }  // namespace Quintara::Persistence

@@ -10,6 +10,16 @@ namespace {
 
 [[noreturn]] void Fail(sqlite3* db, int rc) { throw SqliteError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc); }
 
+// The page cache takes its pages one at a time, as a database needs them: by default each
+// connection takes twenty at its first read (some 90 kilobytes), more than the game's small files
+// hold. Only possible before the library starts; when something started it earlier, the default stays.
+bool ConfigureLibrary() {
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    return configured;
+}
+// At load, before anything can open a database.
+[[maybe_unused]] const bool kLibraryConfigured = ConfigureLibrary();
+
 }  // namespace
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
@@ -98,6 +108,7 @@ std::string SqliteStatement::GetText(int index) const {
 }
 
 SqliteConnection::SqliteConnection(const std::string& path, Access access) : path_(path) {
+    ConfigureLibrary();
     const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -110,6 +121,9 @@ SqliteConnection::SqliteConnection(const std::string& path, Access access) : pat
     // No lookaside buffer: each connection would hold about a hundred kilobytes of it from its open
     // on, for small allocations the game's few short statements do not miss.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
+    // The pages kept in memory are bounded by kCacheKilobytes rather than SQLite's two megabytes:
+    // the game's databases are small and read a few rows at a time, and the system caches the file.
+    sqlite3_exec(db_, ("pragma cache_size=-" + std::to_string(kCacheKilobytes)).c_str(), nullptr, nullptr, nullptr);
     // Wait a little for another process's lock rather than failing at once.
     sqlite3_busy_timeout(db_, 2000);
     if (access == Access::ReadWrite) {

@@ -77,6 +77,8 @@ public:
     // again from within its own rows, and once kMaxCached statements are cached); reset.
     SqliteStatement* CachedIfIdle(const std::string& sql);
     static constexpr std::size_t kMaxCached = 128;
+    // The bound of each connection's page cache.
+    static constexpr int kCacheKilobytes = 256;
     std::unique_ptr<SqliteStatement> Prepare(std::string_view sql);
     int Changes() const;
     bool InTransaction() const;

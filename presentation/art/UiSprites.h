@@ -24,6 +24,11 @@ public:
 
     static std::shared_ptr<Engine::Sprite> Get(std::string_view name);
 
+    // Starts reading the packaged bundle on a worker thread, so that the first Get finds it read
+    // (or waits only for the rest of the read): the game asks for it before its first scene, whose
+    // menu bar takes the first sprites. Nothing when the sprites are read or a read is under way.
+    static void ReadAhead();
+
     // Reads this bundle file in place of the packaged one; false, with the reason, when the file
     // is not a readable bundle with a well-formed manifest (the sprites then stay unloaded).
     static bool LoadFrom(const std::filesystem::path& bundleFile, std::string* error = nullptr);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
@@ -16,8 +17,19 @@ namespace OstrelLocalization::UI {
 
 namespace {
 
+// A language's texts in a merged file, not yet decoded.
+struct PendingTexts {
+    std::shared_ptr<const std::string> file;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 struct State {
+    // Every language merged so far, in order; a language's texts are decoded when it is first
+    // read (the current one at the start, the others when the player switches to them).
     LanguageMap data;
+    // Per language, the files merged since its texts were last decoded, in merge order.
+    std::unordered_map<std::string, std::vector<PendingTexts>> pending;
     KVKit::Event<const std::string&, const std::string&> languageChange;
     // Guards the event's listener list; recursive so that a listener may unsubscribe itself.
     std::recursive_mutex listenersMutex;
@@ -27,6 +39,30 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+// The language's texts with every file merged into them so far, in merge order (the first text of
+// a key wins); null for a language never merged.
+TextMap* Texts(const std::string& language) {
+    TextMap* texts = S().data.Find(language);
+    if (!texts) return nullptr;
+    auto it = S().pending.find(language);
+    if (it == S().pending.end()) return texts;
+    const std::vector<PendingTexts> files = std::move(it->second);
+    S().pending.erase(it);
+    for (const auto& file : files) {
+        TextMap decoded =
+            LocalizationUtils::ParseTexts(std::string_view(*file.file).substr(file.begin, file.end - file.begin));
+        if (texts->empty())
+            *texts = std::move(decoded);
+        else
+            LocalizationUtils::MergeDictionaries(*texts, decoded);
+    }
+    return texts;
+}
+
+void DecodeAll() {
+    for (const std::string& language : S().data.KeyList()) Texts(language);
 }
 
 // Parses a "{index[,alignment][:format]}" item starting at text[pos] ('{'); gives its index and
@@ -86,7 +122,10 @@ std::string FormatLeniently(std::string_view text, const std::vector<KVKit::Form
 
 }  // namespace
 
-const LanguageMap& Localization::LocalizationData() { return S().data; }
+const LanguageMap& Localization::LocalizationData() {
+    DecodeAll();
+    return S().data;
+}
 
 LocalizationCultureInfo Localization::FallbackLanguage() {
     return *LocalizationCultureInfo::Find(Engine::SystemLanguage::English);
@@ -111,11 +150,28 @@ void Localization::AddLocalizationStrings(const Engine::TextAsset& textFile) {
 }
 
 void Localization::AddLocalizationStrings(std::string_view jsonText) {
-    AddLocalizationStrings(LocalizationUtils::ParseJson(jsonText));
+    // The whole file is checked now (a malformed one throws before anything is merged); each
+    // language's texts are decoded when that language is first read.
+    auto file = std::make_shared<const std::string>(jsonText);
+    const auto spans = LocalizationUtils::IndexLanguages(*file);
+    for (const auto& span : spans) {
+        if (!S().data.Contains(span.language)) S().data.Add(span.language, TextMap{});
+        S().pending[span.language].push_back({file, span.begin, span.end});
+    }
+    RaiseMerged();
 }
 
 void Localization::AddLocalizationStrings(const LanguageMap& strings) {
-    LocalizationUtils::MergeDictionaries(S().data, strings);
+    for (const auto& [language, texts] : strings) {
+        if (TextMap* known = Texts(language))
+            LocalizationUtils::MergeDictionaries(*known, texts);
+        else
+            S().data.Add(language, texts);
+    }
+    RaiseMerged();
+}
+
+void Localization::RaiseMerged() {
     bool hasListeners;
     {
         std::lock_guard lock(S().listenersMutex);
@@ -129,7 +185,7 @@ void Localization::AddLocalizationStrings(const LanguageMap& strings) {
 
 void Localization::AddLocalizationStringsToCurrentLanguage(const TextMap& strings) {
     const std::string current = CurrentLanguage();
-    TextMap* texts = S().data.Find(current);
+    TextMap* texts = Texts(current);
     if (!texts) {
         Engine::Debug::LogError("Language '" + current + "' was not found in localization data. Cannot add texts.");
         return;
@@ -145,11 +201,11 @@ std::optional<std::string> Localization::Get(const std::string& key) {
     if (key.empty()) return std::string();
 
     const std::string language = CurrentLanguage();
-    if (const TextMap* texts = S().data.Find(language)) {
+    if (const TextMap* texts = Texts(language)) {
         if (const std::string* text = texts->Find(key)) return *text;
         Engine::Debug::LogError("Key " + key + " was not found in language " + language);
         if (!DebugTexts()) {
-            if (const TextMap* fallback = S().data.Find(GetFallbackLanguage()))
+            if (const TextMap* fallback = Texts(GetFallbackLanguage()))
                 if (const std::string* text = fallback->Find(key)) return *text;
         }
     } else {
@@ -180,7 +236,7 @@ bool Localization::Contains(const std::string& key) {
         Engine::Debug::LogError("Localization has not been initialized");
         return false;
     }
-    const TextMap* texts = S().data.Find(CurrentLanguage());
+    const TextMap* texts = Texts(CurrentLanguage());
     return texts && texts->Contains(key);
 }
 
@@ -193,7 +249,20 @@ std::optional<std::vector<std::string>> Localization::Languages() {
 
 std::optional<std::vector<std::string>> Localization::Keys() {
     if (S().data.empty()) return std::nullopt;
-    return S().data.front().second.KeyList();
+    return Keys(S().data.front().first);
+}
+
+std::optional<std::vector<std::string>> Localization::Keys(const std::string& language) {
+    const TextMap* texts = Texts(language);
+    if (!texts) return std::nullopt;
+    return texts->KeyList();
+}
+
+std::vector<std::string> Localization::DecodedLanguages() {
+    std::vector<std::string> decoded;
+    for (const auto& [language, texts] : S().data)
+        if (!S().pending.contains(language)) decoded.push_back(language);
+    return decoded;
 }
 
 std::string Localization::CurrentLanguage() {
@@ -219,7 +288,10 @@ void Localization::RemoveLanguageChangeListener(int token) {
     S().languageChange.Unsubscribe(token);
 }
 
-void Localization::Dispose() { S().data = LanguageMap(); }
+void Localization::Dispose() {
+    S().data = LanguageMap();
+    S().pending.clear();
+}
 
 void Localization::SetDebugTextsOverride(std::optional<bool> debugTexts) { S().debugTextsOverride = debugTexts; }
 

@@ -14,7 +14,8 @@ class TextAsset;
 
 namespace OstrelLocalization::UI {
 
-// The process-wide text store: text files (language → key → text) merged as content arrives,
+// The process-wide text store: text files (language → key → text) merged as content arrives
+// (each checked whole when merged, each language's texts decoded when that language is first read),
 // the current language (the stored choice, else the device language, else English) and one
 // event raised after every language change and every merge. Failures are logged and answered
 // with a harmless value; nothing throws except malformed JSON given to Init.
@@ -49,7 +50,12 @@ public:
     static bool Contains(const std::string& key);
     static bool IsInit();
     static std::optional<std::vector<std::string>> Languages();
+    // The keys of the first language merged; of the language named.
     static std::optional<std::vector<std::string>> Keys();
+    static std::optional<std::vector<std::string>> Keys(const std::string& language);
+    // The languages whose texts are decoded (in merge order): a merged file is only checked, and
+    // each language's texts are decoded when the language is first read.
+    static std::vector<std::string> DecodedLanguages();
 
     static std::string CurrentLanguage();
     // Ignored unless the language is loaded; stores it and raises the event (old, new).
@@ -73,6 +79,8 @@ private:
     static std::optional<std::string> GetLocalizationErrorString(const std::string& key);
     static bool DebugTexts();
     static void RaiseLanguageChange(const std::string& oldLanguage, const std::string& newLanguage);
+    // After a merge: the event (current, current) when anyone listens.
+    static void RaiseMerged();
 };
 
 }  // namespace OstrelLocalization::UI

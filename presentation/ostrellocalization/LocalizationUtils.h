@@ -52,11 +52,26 @@ using TextMap = OrderedTextMap<std::string>;
 // Language → its texts.
 using LanguageMap = OrderedTextMap<TextMap>;
 
+// Where one language's texts lie in a text file: the language and the bytes of its object.
+struct LanguageSpan {
+    std::string language;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 class LocalizationUtils {
 public:
     // Reads a text file: one JSON object from language to an object from key to text.
-    // Malformed JSON or a value of another shape throws the JSON reader's error.
+    // Malformed JSON or a value of another shape throws.
     static LanguageMap ParseJson(std::string_view text);
+
+    // Checks the whole text file as ParseJson would (malformed JSON, a value of another shape and
+    // invalid UTF-8 throw) without decoding any text, and lists each language's object in the
+    // file's order; a language named twice keeps its first place and its last object, as the
+    // JSON reader does. ParseTexts then decodes one of them.
+    static std::vector<LanguageSpan> IndexLanguages(std::string_view text);
+    // The texts of one language object, as IndexLanguages found it in the file.
+    static TextMap ParseTexts(std::string_view object);
 
     // Adds the source's entries to the target: a new key is adopted whole, a known key whose
     // value is a map is merged by the same rule, and a known text stays as it is, so the first

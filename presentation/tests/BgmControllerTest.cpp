@@ -114,6 +114,26 @@ TEST_F(BgmControllerTest, StopWithoutFadeIsImmediateAndWithFadeEndsAfterItsDurat
     EXPECT_FLOAT_EQ(controller->audioSource->volume(), 1.0f);  // ready for the next clip
 }
 
+// The music's fade-out asks the frame loop for every frame while it moves the volume, and for none
+// once the music has stopped.
+TEST_F(BgmControllerTest, AFadeOutAsksForFramesUntilTheMusicStops) {
+    Frames(2);
+    EXPECT_FALSE(runtime.FrameRequested()) << "music playing on asks for nothing";
+    controller->fadeDuration = 0.5f;
+    controller->StopBgm(true);
+    int fadingFrames = 0;
+    while (controller->IsFading() && fadingFrames < 40) {
+        Frames(1);
+        if (!controller->IsFading()) break;
+        ++fadingFrames;
+        ASSERT_TRUE(runtime.FrameRequested()) << "frame " << fadingFrames;
+    }
+    EXPECT_GE(fadingFrames, 9) << "0.5 s in frames of 0.05 s";
+    EXPECT_EQ(Playing(), "");
+    Frames(1);
+    EXPECT_FALSE(runtime.FrameRequested()) << "the stopped music asks for nothing";
+}
+
 TEST_F(BgmControllerTest, NewMusicOutlivesAFadeStillRunning) {
     struct Case {
         const char* name;

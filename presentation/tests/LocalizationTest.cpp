@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/testsupport/LogCapture.h"
@@ -227,6 +229,132 @@ TEST_F(LocalizationTest, TextFilesOfTheWrongShapeThrowOutOfInit) {
         EXPECT_ANY_THROW(Localization::Init(file));
         EXPECT_FALSE(Localization::IsInit());
     }
+}
+
+namespace {
+
+// The whole file read by the JSON reader at once: what the checking pass must agree with.
+std::optional<LanguageMap> ReadWithTheJsonReader(const std::string& text) {
+    try {
+        const auto json = nlohmann::ordered_json::parse(text);
+        if (!json.is_object()) return std::nullopt;
+        LanguageMap result;
+        for (const auto& [language, texts] : json.items()) {
+            if (!texts.is_object()) return std::nullopt;
+            OstrelLocalization::UI::TextMap map;
+            for (const auto& [key, value] : texts.items()) map.Add(key, value.get<std::string>());
+            result.Add(language, std::move(map));
+        }
+        return result;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> Entries(const LanguageMap& map) {
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> entries;
+    for (const auto& [language, texts] : map) entries.emplace_back(language, std::vector(texts.begin(), texts.end()));
+    return entries;
+}
+
+}  // namespace
+
+// The file is checked without decoding it: the check accepts exactly the files the JSON reader
+// reads into languages of texts, and decoding the languages it finds gives what the reader gives.
+TEST_F(LocalizationTest, TheFileCheckAcceptsWhatTheJsonReaderAccepts) {
+    const std::vector<std::string> files = {
+        R"({"en": {"A": "a", "B": "b"}, "de": {"A": "ä"}})",
+        "\xEF\xBB\xBF"
+        R"({"en": {"A": "a"}})",
+        " \t\r\n{ \"en\" : { \"A\" : \"a\" } , \"de\":{}}\n ",
+        R"({})",
+        R"({"en": {}})",
+        R"({"en": {"Esc": "q\" b\\ s\/ \b\f\n\r\t \u00e4 \ud83d\ude00 \u0000"}})",
+        "{\"en\": {\"Utf8\": \"\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80 \xED\x9F\xBF \xF4\x8F\xBF\xBF\"}}",
+        R"({"en": {"A": "first", "A": "last"}, "de": {"A": "1"}, "en": {"B": "again"}})",
+        R"({"e\u006e": {"A": "a"}})",
+        // Refused.
+        "",
+        "{",
+        R"({"en": {"A": "a"})",
+        R"({"en": {"A": "a"},})",
+        R"({"en": {"A": "a",}})",
+        R"({"en": {"A": "a"}} x)",
+        R"({"en": {"A": "a"}}{})",
+        R"([1, 2])",
+        R"({"en": "flat"})",
+        R"({"en": {"A": 3}})",
+        R"({"en": {"A": null}})",
+        R"({"en": {"A": {"B": "b"}}})",
+        R"({"en": {"A": ["a"]}})",
+        R"({en: {"A": "a"}})",
+        R"({"en": {"A" "a"}})",
+        R"({"en": {"A": "bad \x escape"}})",
+        R"({"en": {"A": "short \u12"}})",
+        R"({"en": {"A": "lone \ud83d high"}})",
+        R"({"en": {"A": "lone \ude00 low"}})",
+        R"({"en": {"A": "\ud83d\u0041 pair"}})",
+        "{\"en\": {\"A\": \"tab\tinside\"}}",
+        "{\"en\": {\"A\": \"overlong \xC0\x80\"}}",
+        "{\"en\": {\"A\": \"surrogate \xED\xA0\x80\"}}",
+        "{\"en\": {\"A\": \"too high \xF5\x80\x80\x80\"}}",
+        "{\"en\": {\"A\": \"cut \xE2\x82\"}}",
+        "{\"en\": {\"A\": \"stray \x80\"}}",
+        "{\"en\": {\"A\": \"unterminated}}",
+        R"({"en": {"A": "a"} /* comment */})",
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        const auto expected = ReadWithTheJsonReader(file);
+        if (!expected) {
+            EXPECT_ANY_THROW(LocalizationUtils::IndexLanguages(file));
+            continue;
+        }
+        LanguageMap parsed;
+        ASSERT_NO_THROW(parsed = LocalizationUtils::ParseJson(file));
+        EXPECT_EQ(Entries(parsed), Entries(*expected));
+    }
+}
+
+// Only what is read is decoded: a merged file's languages wait until one is read, the current one
+// first; another is decoded when the player switches to it, with every file merged before in its
+// order (the first text of a key wins), and a file that fails the check merges nothing.
+TEST_F(LocalizationTest, LanguagesAreDecodedWhenFirstReadInMergeOrder) {
+    Merge(kGeneral);
+    Merge(R"({"de": {"Title": "Anders", "Play": "Spielen"}, "es": {"Play": "Jugar"}})");
+    EXPECT_EQ(Localization::Languages(), (Strings{"en", "de", "es"}));
+    EXPECT_EQ(Localization::CurrentLanguage(), "en");
+    EXPECT_TRUE(Localization::DecodedLanguages().empty());
+
+    EXPECT_EQ(Localization::Get("Title"), "Puzzle");
+    EXPECT_EQ(Localization::DecodedLanguages(), (Strings{"en"}));
+
+    // A file merged after the current language was decoded joins it at once when read.
+    Merge(R"({"en": {"Title": "Later", "Map": "Map"}, "de": {"Map": "Karte"}})");
+    EXPECT_EQ(Localization::Get("Map"), "Map");
+    EXPECT_EQ(Localization::Get("Title"), "Puzzle");
+    EXPECT_EQ(Localization::DecodedLanguages(), (Strings{"en"}));
+
+    Localization::SetCurrentLanguage("de");
+    EXPECT_EQ(Localization::DecodedLanguages(), (Strings{"en"}));
+    EXPECT_EQ(Localization::Get("Title"), "Rätsel");
+    EXPECT_EQ(Localization::Get("Play"), "Spielen");
+    EXPECT_EQ(Localization::Get("Map"), "Karte");
+    EXPECT_EQ(Localization::Keys("de"), (Strings{"Title", "Play", "Map"}));
+    EXPECT_EQ(Localization::DecodedLanguages(), (Strings{"en", "de"}));
+
+    // Texts added to the current language come after every file merged into it before.
+    Localization::SetCurrentLanguage("es");
+    OstrelLocalization::UI::TextMap extra;
+    extra.Add("Play", "Otro");
+    extra.Add("Map", "Mapa");
+    Localization::AddLocalizationStringsToCurrentLanguage(extra);
+    EXPECT_EQ(Localization::Get("Play"), "Jugar");
+    EXPECT_EQ(Localization::Get("Map"), "Mapa");
+
+    EXPECT_ANY_THROW(Merge(R"({"fr": {"Title": "Casse-tête"}, "de": {"Title": 3}})"));
+    EXPECT_EQ(Localization::Languages(), (Strings{"en", "de", "es"}));
+    EXPECT_EQ(Localization::LocalizationData().Find("de")->size(), 3u);
 }
 
 TEST_F(LocalizationTest, PathFormLoadsOnceAndReportsAMissingResource) {

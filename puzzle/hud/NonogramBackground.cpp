@@ -70,6 +70,16 @@ constexpr double kStepMargin = 0.001;
 
 }  // namespace
 
+Engine::Vector2 NonogramBackground::StepsPerTile() const {
+    Engine::Vector2 steps{static_cast<float>(picture_->Width()), static_cast<float>(picture_->Height())};
+    const auto* canvas = Engine::Canvas::Of(*gameObject());
+    if (canvas == nullptr || !image->tileSize) return steps;
+    // The screen pixels a tile spans: fewer than its texels when the canvas draws it smaller.
+    const float pixelsX = std::round(image->tileSize->x * canvas->ScaleFactor());
+    const float pixelsY = std::round(image->tileSize->y * canvas->ScaleFactor());
+    return {std::clamp(pixelsX, 1.0f, steps.x), std::clamp(pixelsY, 1.0f, steps.y)};
+}
+
 void NonogramBackground::LateUpdate() {
     if (!image || !picture_) return;
     // Under a full-screen screen nothing of it shows: it rests, and drifts on from where it was
@@ -78,19 +88,19 @@ void NonogramBackground::LateUpdate() {
     const float direction = InvertedScrolling ? -1.0f : 1.0f;
     offset_.x = std::fmod(offset_.x + uvAnimationRate.x * direction * Engine::Time::deltaTime, 1.0f);
     offset_.y = std::fmod(offset_.y + uvAnimationRate.y * direction * Engine::Time::deltaTime, 1.0f);
-    // Moved in whole texels: the screen is drawn again only when the picture visibly moved.
-    const float texelsX = static_cast<float>(picture_->Width());
-    const float texelsY = static_cast<float>(picture_->Height());
-    image->uvRect.x = std::floor(offset_.x * texelsX) / texelsX;
-    image->uvRect.y = std::floor(offset_.y * texelsY) / texelsY;
+    // Moved in whole steps: a texel, or a screen pixel where a tile is drawn smaller than its
+    // texture; the screen is drawn again only when the picture visibly moved.
+    const Engine::Vector2 steps = StepsPerTile();
+    image->uvRect.x = std::floor(offset_.x * steps.x) / steps.x;
+    image->uvRect.y = std::floor(offset_.y * steps.y) / steps.y;
 
-    // The loop may sleep until the next whole-texel step.
+    // The loop may sleep until the next step.
     Engine::Runtime* runtime = Engine::Runtime::Current();
     if (runtime == nullptr || Engine::Time::timeScale <= 0.0f) return;
-    const double next = std::min(UntilNextTexel(static_cast<double>(offset_.x) * texelsX,
-                                                static_cast<double>(uvAnimationRate.x) * direction * texelsX),
-                                 UntilNextTexel(static_cast<double>(offset_.y) * texelsY,
-                                                static_cast<double>(uvAnimationRate.y) * direction * texelsY));
+    const double next = std::min(UntilNextTexel(static_cast<double>(offset_.x) * steps.x,
+                                                static_cast<double>(uvAnimationRate.x) * direction * steps.x),
+                                 UntilNextTexel(static_cast<double>(offset_.y) * steps.y,
+                                                static_cast<double>(uvAnimationRate.y) * direction * steps.y));
     if (std::isfinite(next))
         runtime->RequestFrameAt(Engine::Time::realtimeSinceStartup + next / Engine::Time::timeScale + kStepMargin);
 }

@@ -43,6 +43,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The steps of a drift across one tile: its texels, or its screen pixels when fewer.
+    Engine::Vector2 StepsPerTile() const;
+
     std::shared_ptr<Engine::Texture> picture_;
     Engine::Vector2 offset_{0, 0};
     Engine::Subscription finished_;

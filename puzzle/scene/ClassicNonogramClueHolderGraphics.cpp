@@ -9,14 +9,11 @@
 #include "engine/ui/Text.h"
 #include "nonogram/clues/LineClue.h"
 #include "nonogram/clues/Segment.h"
-#include "nonogram/signals/ClueHolderPressedSignal.h"
-#include "nonogram/signals/ClueHolderReleasedInSignal.h"
-#include "nonogram/signals/ClueHolderReleasedOutSignal.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
-#include "startup/services/GameServices.h"
-#include "startup/signals/ISignalDispatcher.h"
+#include "puzzle/scene/ClueHolderSignals.h"
+#include "puzzle/scene/ClueNumberPlacement.h"
 
 namespace Quintara::Nonogram {
 
@@ -45,26 +42,12 @@ void ClassicNonogramClueHolderGraphics::Init(int lineIndex, const LineClue& clue
     restPosition_ = gameObject()->rectTransform.anchoredPosition;
     SetInitialColor(lineIndex);
     LineInfo = {clue.Type, lineIndex};
-    const bool column = clue.Type == LineType::Column;
     // A line with nothing to paint shows a single 0.
     const int count = std::max(1, static_cast<int>(clue.Segments.size()));
     segments_.clear();
     for (int i = 0; i < count; ++i) {
         auto* object = Engine::GameObject::Create("ClueSegment", gameObject());
-        auto& rt = object->rectTransform;
-        // Counted from the grid side: the last segment sits next to the grid.
-        const float fromGrid = numberStep * (static_cast<float>(count - 1 - i) + 0.5f);
-        if (column) {
-            rt.anchorMin = {0.0f, 0.0f};
-            rt.anchorMax = {1.0f, 0.0f};
-            rt.sizeDelta = {0.0f, numberStep};
-            rt.anchoredPosition = {0.0f, fromGrid + numberStep * 0.1f};
-        } else {
-            rt.anchorMin = {1.0f, 0.0f};
-            rt.anchorMax = {1.0f, 1.0f};
-            rt.sizeDelta = {numberStep, 0.0f};
-            rt.anchoredPosition = {-fromGrid - numberStep * 0.1f, 0.0f};
-        }
+        PlaceClueNumber(object->rectTransform, clue.Type, i, count, numberStep, numberStep * 0.1f);
         auto* text = object->AddComponent<Engine::Text>();
         text->text = clue.Segments.empty()
                          ? std::string("0")
@@ -167,23 +150,10 @@ void ClassicNonogramClueHolderGraphics::Unhighlight(int /*index*/) {
     Raise(0.0f);
 }
 
-namespace {
-template <class TSignal>
-void Send(const Line& line) {
-    if (auto dispatcher = ServiceLocator::GameServices::GetService<GameSignals::ISignalDispatcher>())
-        dispatcher->Dispatch(TSignal(line.Type, line.Index));
-}
-}  // namespace
-
-void ClassicNonogramClueHolderGraphics::OnPointerDown(Engine::PointerEventData&) {
-    Send<ClueHolderPressedSignal>(LineInfo);
-}
+void ClassicNonogramClueHolderGraphics::OnPointerDown(Engine::PointerEventData&) { SendClueHolderPressed(LineInfo); }
 
 void ClassicNonogramClueHolderGraphics::OnPointerUp(Engine::PointerEventData&) {
-    if (isPointerIn_)
-        Send<ClueHolderReleasedInSignal>(LineInfo);
-    else
-        Send<ClueHolderReleasedOutSignal>(LineInfo);
+    SendClueHolderReleased(LineInfo, isPointerIn_);
 }
 
 void ClassicNonogramClueHolderGraphics::OnPointerEnter(Engine::PointerEventData&) { isPointerIn_ = true; }

@@ -6,15 +6,12 @@
 #include "engine/ui/RectLayout.h"
 #include "nonogram/clues/LineClue.h"
 #include "nonogram/clues/Segment.h"
-#include "nonogram/signals/ClueHolderPressedSignal.h"
-#include "nonogram/signals/ClueHolderReleasedInSignal.h"
-#include "nonogram/signals/ClueHolderReleasedOutSignal.h"
 #include "presentation/art/UiSpriteNames.h"
 #include "presentation/art/UiSprites.h"
 #include "presentation/art/UiStyle.h"
+#include "puzzle/scene/ClueHolderSignals.h"
+#include "puzzle/scene/ClueNumberPlacement.h"
 #include "puzzle/scene/ExpertNonogramSegmentGraphics.h"
-#include "startup/services/GameServices.h"
-#include "startup/signals/ISignalDispatcher.h"
 
 namespace Quintara::Nonogram {
 
@@ -61,25 +58,11 @@ void ExpertNonogramClueHolderGraphics::Init(int lineIndex, const LineClue& clue,
     firstLineInfo = {clue.Type, lineIndex - 1};
     secondLineInfo = {clue.Type, lineIndex};
     MakeHalves();
-    const bool column = clue.Type == LineType::Column;
     const int count = static_cast<int>(clue.Segments.size());
     segments_.clear();
     for (int i = 0; i < count; ++i) {
         auto* object = Engine::GameObject::Create("ExpertClueSegment", segmentsHolder);
-        auto& rt = object->rectTransform;
-        // Counted from the grid side: the last segment sits next to the grid.
-        const float fromGrid = numberStep * (static_cast<float>(count - 1 - i) + 0.5f);
-        if (column) {
-            rt.anchorMin = {0.0f, 0.0f};
-            rt.anchorMax = {1.0f, 0.0f};
-            rt.sizeDelta = {0.0f, numberStep};
-            rt.anchoredPosition = {0.0f, fromGrid};
-        } else {
-            rt.anchorMin = {1.0f, 0.0f};
-            rt.anchorMax = {1.0f, 1.0f};
-            rt.sizeDelta = {numberStep, 0.0f};
-            rt.anchoredPosition = {-fromGrid, 0.0f};
-        }
+        PlaceClueNumber(object->rectTransform, clue.Type, i, count, numberStep, 0.0f);
         auto* view = object->AddComponent<ExpertNonogramSegmentGraphics>();
         view->Setup(*clue.Segments[static_cast<std::size_t>(i)], i, fontSize, clue.Fulfilled, clue.Type);
         segments_.push_back(view);
@@ -237,24 +220,13 @@ void ExpertNonogramClueHolderGraphics::Hide() {
     if (secondCanvasGroup) secondCanvasGroup->alpha = 0.0f;
 }
 
-namespace {
-template <class TSignal>
-void Send(const Line& line) {
-    if (auto dispatcher = ServiceLocator::GameServices::GetService<GameSignals::ISignalDispatcher>())
-        dispatcher->Dispatch(TSignal(line.Type, line.Index));
-}
-}  // namespace
-
 void ExpertNonogramClueHolderGraphics::OnPointerDown(bool isFirstClue) {
-    Send<ClueHolderPressedSignal>(isFirstClue ? firstLineInfo : secondLineInfo);
+    SendClueHolderPressed(isFirstClue ? firstLineInfo : secondLineInfo);
 }
 
 void ExpertNonogramClueHolderGraphics::OnPointerUp(bool isFirstClue) {
-    const Line& line = isFirstClue ? firstLineInfo : secondLineInfo;
-    if (isFirstClue ? firstIsPointerIn : secondIsPointerIn)
-        Send<ClueHolderReleasedInSignal>(line);
-    else
-        Send<ClueHolderReleasedOutSignal>(line);
+    SendClueHolderReleased(isFirstClue ? firstLineInfo : secondLineInfo,
+                           isFirstClue ? firstIsPointerIn : secondIsPointerIn);
 }
 
 void ExpertNonogramClueHolderGraphics::OnPointerEnter(bool isFirstClue) {

@@ -47,6 +47,8 @@ void PixelArtPicture::SetPicture(std::shared_ptr<const Engine::Texture> texture)
                 pixels_.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(row), at(x, row)});
         }
     }
+    static_assert(sizeof(Pixel) == 8, "no padding: the squares are keyed as bytes");
+    pictureKey_ = Engine::VisualKey().Add(pixels_.data(), pixels_.size() * sizeof(Pixel)).Value();
 }
 
 void PixelArtPicture::Draw(Engine::IRenderer& renderer, const Engine::GraphicDrawArgs& args) const {
@@ -81,7 +83,7 @@ std::uint64_t PixelArtPicture::ComputeVisualKey() const {
         .Add(gap)
         .Add(width_)
         .Add(height_)
-        .Add(pixels_.size())
+        .Add(pictureKey_)
         .Value();
 }
 

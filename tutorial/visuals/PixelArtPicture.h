@@ -37,7 +37,8 @@ private:
         std::uint16_t y = 0;  // from the top
         std::uint32_t argb = 0;
     };
-    std::vector<Pixel> pixels_;  // in drawing order
+    std::vector<Pixel> pixels_;     // in drawing order
+    std::uint64_t pictureKey_ = 0;  // of the squares' places and colours, taken when the picture is set
     int width_ = 0;
     int height_ = 0;
 };

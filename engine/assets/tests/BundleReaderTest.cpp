@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AudioClipAsset.h"
 #include "engine/assets/BundleReader.h"
@@ -53,6 +58,48 @@ TEST(BundleReader, ReadsEachKindOfEntryInOrder) {
     EXPECT_EQ(As<AssetBundleManifest>(c, 5)->GetAllDependencies("a"), std::vector<std::string>{"b"});
     EXPECT_EQ(As<JsonAsset>(c, 6)->recordType(), "");
     EXPECT_EQ(c.scenePaths, std::vector<std::string>{"scenes/Nonogram.scene"});
+}
+
+// A JSON record is checked and its top-level "$type" string found as the JSON reader would find
+// them in the whole record: the same records refused, the same type for the others.
+TEST(BundleReader, JsonRecordsAreCheckedAndTypedAsTheJsonReaderReadsThem) {
+    const std::vector<std::string> records = {
+        R"({"$type":"LevelConfig","width":5})",
+        R"({"width":5,"$type":"LevelConfig"})",
+        R"({"x":{"$type":"Nested"}})",
+        R"([{"$type":"InAnArray"}])",
+        R"({"$type":5})",
+        R"({"$type":null})",
+        R"({"$type":{"$type":"Inner"}})",
+        R"({"$type":["Listed"]})",
+        R"({"$type":"First","$type":"Last"})",
+        R"({"$type":"First","$type":false})",
+        R"({"a":["$type"],"b":{"c":"$type"},"$type":"Kept"})",
+        R"("just a string")",
+        R"({})",
+        " \n{\"$type\" : \"Spaced\"}\t",
+        "{\"a\":",
+        "{} trailing",
+        "",
+        R"({"a":1,})",
+        R"({"a":'x'})",
+        R"({"$type":"A" /* comment */})",
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record);
+        const auto doc = nlohmann::json::parse(record, nullptr, false);
+        BundleContents c;
+        std::string error;
+        const std::string bytes = ZipBytes({{"record.json", record}});
+        const bool read = BundleReader::Read(bytes, AssetsTest::Crc(bytes), c, error);
+        EXPECT_EQ(read, !doc.is_discarded()) << error;
+        if (!read || doc.is_discarded()) continue;
+        std::string expected;
+        if (doc.is_object() && doc.contains("$type") && doc["$type"].is_string()) expected = doc["$type"];
+        ASSERT_NE(As<JsonAsset>(c, 0), nullptr);
+        EXPECT_EQ(As<JsonAsset>(c, 0)->recordType(), expected);
+        EXPECT_EQ(As<JsonAsset>(c, 0)->text(), record);
+    }
 }
 
 TEST(BundleReader, Crc32IsTheStandardChecksum) {

@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Runtime.h"
 #include "engine/testsupport/AudioTestSupport.h"
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
@@ -160,4 +164,38 @@ TEST(AudioMixerTest, LoadFromFileNamesMixerAfterStem) {
     EXPECT_EQ(mixer->groups().size(), 4u);
     Engine::Testing::LogCapture log;
     EXPECT_EQ(AudioMixer::LoadFromFile(dir / "Missing.json"), nullptr);
+}
+
+// A snapshot transition run by the audio system asks the frame loop for every frame while the
+// volumes move, from the frame after it starts, and for none once they arrived.
+TEST(AudioMixerTest, ATransitionAsksForFramesUntilItEnds) {
+    Engine::Runtime runtime;
+    Engine::AudioSystem system(std::make_unique<Engine::NullAudioDevice>());
+    system.AttachTo(runtime);
+    auto mixer = Master();
+    system.AddMixer(mixer);
+    constexpr double kDt = 1.0 / 64.0;  // exact in binary: a 0.25 s transition ends in frame 16
+    runtime.Step(kDt);
+    EXPECT_FALSE(runtime.FrameRequested()) << "a mixer at rest";
+
+    mixer->FindSnapshot("Ducked")->TransitionTo(0.25f);
+    EXPECT_TRUE(runtime.FrameRequested()) << "asked for as it starts, outside a frame";
+    for (int frame = 1; frame < 16; ++frame) {
+        runtime.Step(kDt);
+        ASSERT_TRUE(runtime.FrameRequested()) << "frame " << frame;
+        ASSERT_GT(VolumeOf(*mixer, "BGM"), -20.0f) << "frame " << frame;
+    }
+    runtime.Step(kDt);
+    EXPECT_FLOAT_EQ(VolumeOf(*mixer, "BGM"), -20.0f);
+    EXPECT_FALSE(mixer->IsTransitioning());
+    EXPECT_FALSE(runtime.FrameRequested()) << "the frame that ends it asks for no more";
+    runtime.Step(kDt);
+    EXPECT_FALSE(runtime.FrameRequested());
+
+    // A transition of no time is done at once and asks for nothing.
+    mixer->FindSnapshot("Quiet")->TransitionTo(0.0f);
+    EXPECT_FLOAT_EQ(VolumeOf(*mixer, "BGM"), -40.0f);
+    runtime.Step(kDt);
+    EXPECT_FALSE(runtime.FrameRequested());
+    system.Detach();
 }

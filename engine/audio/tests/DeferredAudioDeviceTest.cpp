@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
+#include <semaphore>
+#include <string>
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
@@ -164,6 +168,202 @@ TEST_F(DeferredAudioDeviceTest, ClosingWhileTheOpenRunsWaitsForIt) {
     std::thread release([this] { gate.set_value(); });
     device.reset();
     release.join();
+}
+
+// An output that opens as often as asked, each open waiting for the test to let it through, and
+// that counts its opens and closes; `noOutput` makes the next opens find none.
+class QuietOutputTest : public ::testing::Test {
+protected:
+    struct Output : NullAudioDevice {
+        explicit Output(std::atomic<int>& closes) : closes_(closes) {}
+        ~Output() override { ++closes_; }
+        std::atomic<int>& closes_;
+    };
+    std::unique_ptr<DeferredAudioDevice> Make() {
+        return std::make_unique<DeferredAudioDevice>([this]() -> std::unique_ptr<IAudioDevice> {
+            leave.acquire();
+            if (noOutput) return nullptr;
+            ++opens;
+            auto output = std::make_unique<Output>(closes);
+            last = output.get();
+            return output;
+        });
+    }
+    // Lets the open under way end and steps frames until the device took it in.
+    void Arrive(DeferredAudioDevice& device) {
+        leave.release();
+        while (!device.Settled()) {
+            device.Advance(0);
+            std::this_thread::yield();
+        }
+    }
+    // `seconds` of the resting frame loop's ticks.
+    static void Run(DeferredAudioDevice& device, double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.25) device.Advance(0.25);
+    }
+    // An open device whose voices went quiet long enough: closed.
+    void Close(DeferredAudioDevice& device) {
+        Run(device, DeferredAudioDevice::kQuietSeconds + 0.25);
+        ASSERT_EQ(device.Device(), nullptr);
+        ASSERT_TRUE(device.Settled());
+    }
+
+    std::counting_semaphore<16> leave{0};
+    std::atomic<int> opens{0}, closes{0};
+    std::atomic<bool> noOutput{false};
+    Output* last = nullptr;
+    std::shared_ptr<AudioClip> music = AudioTest::SquareClip(2.0, "music");
+    std::shared_ptr<AudioClip> click = AudioTest::SquareClip(0.25, "click");
+    Testing::LogCapture log_;
+};
+
+// The output closes once nothing has been audible for the quiet while, and only then; the voices
+// it held go on silently as they were.
+TEST_F(QuietOutputTest, TheOutputClosesOnceNothingIsAudibleForAWhile) {
+    struct Case {
+        std::string what;
+        std::function<IAudioDevice::VoiceId(DeferredAudioDevice&, AudioClip& music)> start;
+        bool openAfterTheQuietWhile;  // kQuietSeconds + 0.25 s after the output arrived
+        bool openLater;               // 2.5 s after that
+    };
+    const std::vector<Case> cases = {
+        {"nothing plays", [](DeferredAudioDevice&, AudioClip&) { return IAudioDevice::VoiceId(0); }, false, false},
+        {"music at volume 0", [](DeferredAudioDevice& d, AudioClip& m) { return d.Play(m, true, 1.0f, 0.0f); }, false,
+         false},
+        {"a paused loop",
+         [](DeferredAudioDevice& d, AudioClip& m) {
+             const auto id = d.Play(m, true, 1.0f, 1.0f);
+             d.Pause(id);
+             return id;
+         },
+         false, false},
+        {"music that sounds", [](DeferredAudioDevice& d, AudioClip& m) { return d.Play(m, true, 1.0f, 0.5f); }, true,
+         true},
+        {"a 2 s sound, then nothing", [](DeferredAudioDevice& d, AudioClip& m) { return d.Play(m, false, 1.0f, 1.0f); },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opens = 0, closes = 0;
+        {
+            auto device = Make();
+            Arrive(*device);
+            ASSERT_NE(device->Device(), nullptr);
+            const auto voice = c.start(*device, *music);
+            const bool playing = voice && device->IsPlaying(voice), paused = voice && device->IsPaused(voice);
+            Run(*device, DeferredAudioDevice::kQuietSeconds - 0.25);
+            EXPECT_NE(device->Device(), nullptr) << "not quiet long enough yet";
+            Run(*device, 0.5);
+            EXPECT_EQ(device->Device() != nullptr, c.openAfterTheQuietWhile);
+            if (!c.openAfterTheQuietWhile) {
+                EXPECT_TRUE(device->Settled()) << "closing opens nothing";
+                EXPECT_EQ(device->IsPlaying(voice), playing) << "the voice goes on silently";
+                EXPECT_EQ(device->IsPaused(voice), paused);
+            }
+            Run(*device, 2.5);
+            EXPECT_EQ(device->Device() != nullptr, c.openLater);
+        }
+        EXPECT_EQ(opens.load(), 1);
+        EXPECT_EQ(closes.load(), 1) << "closed once, on its worker or with the device";
+    }
+}
+
+// A sound asked for while the output is closed opens it again; it waits for it, its clock held,
+// and sounds whole from its start when it is there, with the muted music it held before.
+TEST_F(QuietOutputTest, ASoundAskedForWhileClosedIsHeardOnceTheOutputReopens) {
+    auto device = Make();
+    Arrive(*device);
+    const auto theme = device->Play(*music, true, 1.0f, 0.0f);
+    Close(*device);
+
+    const auto tap = device->Play(*click, false, 1.0f, 0.8f);
+    EXPECT_FALSE(device->Settled()) << "reopening";
+    Run(*device, 1.0);  // a slow open: far longer than the sound
+    EXPECT_TRUE(device->IsPlaying(tap)) << "waiting for the output, not played out silently";
+    Arrive(*device);
+    ASSERT_NE(device->Device(), nullptr);
+    EXPECT_EQ(opens.load(), 2);
+    EXPECT_EQ(closes.load(), 1) << "the reopening came after the close";
+    ASSERT_EQ(last->VoiceCount(), 2) << "the sound and the muted music";
+    int loops = 0;
+    for (IAudioDevice::VoiceId id = 1; id < 10; ++id)
+        if (const auto* v = last->Find(id)) {
+            EXPECT_DOUBLE_EQ(v->position, 0.0) << "from its start";
+            EXPECT_FLOAT_EQ(v->volume, v->loop ? 0.0f : 0.8f);
+            loops += v->loop;
+        }
+    EXPECT_EQ(loops, 1);
+    device->Advance(0.2);
+    EXPECT_TRUE(device->IsPlaying(tap));
+    device->Advance(0.1);
+    EXPECT_FALSE(device->IsPlaying(tap)) << "played for its length on the output";
+    EXPECT_TRUE(device->IsPlaying(theme));
+    Close(*device);
+    EXPECT_TRUE(device->IsPlaying(theme));
+}
+
+// What opens a closed output again: something that becomes audible, and nothing else.
+TEST_F(QuietOutputTest, OnlyWhatBecomesAudibleOpensAClosedOutput) {
+    struct Case {
+        std::string what;
+        std::function<void(DeferredAudioDevice&, IAudioDevice::VoiceId muted, IAudioDevice::VoiceId paused,
+                           AudioClip& click)>
+            act;
+        bool reopens;
+    };
+    using Id = IAudioDevice::VoiceId;
+    const std::vector<Case> cases = {
+        {"a sound", [](DeferredAudioDevice& d, Id, Id, AudioClip& c) { d.Play(c, false, 1.0f, 1.0f); }, true},
+        {"a sound at volume 0", [](DeferredAudioDevice& d, Id, Id, AudioClip& c) { d.Play(c, false, 1.0f, 0.0f); },
+         false},
+        {"the muted music turned up", [](DeferredAudioDevice& d, Id m, Id, AudioClip&) { d.SetVolume(m, 0.5f); }, true},
+        {"the muted music set to 0 again", [](DeferredAudioDevice& d, Id m, Id, AudioClip&) { d.SetVolume(m, 0.0f); },
+         false},
+        {"a paused loop resumed", [](DeferredAudioDevice& d, Id, Id p, AudioClip&) { d.Resume(p); }, true},
+        {"a paused loop turned up", [](DeferredAudioDevice& d, Id, Id p, AudioClip&) { d.SetVolume(p, 0.7f); }, false},
+        {"the muted music paused and resumed",
+         [](DeferredAudioDevice& d, Id m, Id, AudioClip&) {
+             d.Pause(m);
+             d.Resume(m);
+         },
+         false},
+        {"the muted music stopped", [](DeferredAudioDevice& d, Id m, Id, AudioClip&) { d.Stop(m); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = Make();
+        Arrive(*device);
+        const auto muted = device->Play(*music, true, 1.0f, 0.0f);
+        const auto paused = device->Play(*music, true, 1.0f, 1.0f);
+        device->Pause(paused);
+        Close(*device);
+        c.act(*device, muted, paused, *click);
+        EXPECT_EQ(!device->Settled(), c.reopens);
+        if (c.reopens) {
+            Arrive(*device);
+            EXPECT_NE(device->Device(), nullptr);
+        }
+        Run(*device, 1.0);
+        EXPECT_EQ(device->Device() != nullptr, c.reopens);
+    }
+}
+
+// A reopening that finds no output leaves the game silent for good: what waited for it plays out
+// on the clock, and no later sound tries again.
+TEST_F(QuietOutputTest, AReopeningWithoutAnOutputPlaysOnSilently) {
+    auto device = Make();
+    Arrive(*device);
+    Close(*device);
+    noOutput = true;
+    const auto tap = device->Play(*click, false, 1.0f, 1.0f);
+    Arrive(*device);
+    EXPECT_EQ(device->Device(), nullptr);
+    EXPECT_EQ(log_.Count(LogType::Warning, "plays silently"), 1);
+    EXPECT_TRUE(device->IsPlaying(tap));
+    Run(*device, 0.5);
+    EXPECT_FALSE(device->IsPlaying(tap)) << "on the clock again";
+    device->Play(*click, false, 1.0f, 1.0f);
+    EXPECT_TRUE(device->Settled()) << "no further open";
 }
 
 }  // namespace

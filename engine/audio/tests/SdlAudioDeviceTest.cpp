@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/DeferredAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/testsupport/AudioTestSupport.h"
 #include "engine/testsupport/LogCapture.h"
@@ -276,4 +278,62 @@ TEST_F(SdlAudioDeviceTest, ClipOutlivesItsDeviceAndPlaysOnTheNext) {
     source.Play();
     WaitForEnd(source);
     EXPECT_NEAR(capture.peak.load(), 16000, 200);
+}
+
+// A voice at volume 0 is not summed but keeps its place: a streamed clip muted for a while and
+// turned up again ends when it would have unmuted, and what sounds meanwhile is the rest alone.
+TEST_F(SdlAudioDeviceTest, AMutedVoiceKeepsItsPlace) {
+    Engine::Testing::TempDir dir;
+    auto music = AudioTest::SquareFileClip(dir / "bgm_long.wav", 6.0, sdl->frequency(), sdl->outputChannels());
+    ASSERT_TRUE(music && music->pcmFile());
+    for (const bool streamed : {true, false}) {
+        SCOPED_TRACE(streamed ? "read from its file" : "decoded");
+        auto clip = streamed ? music : AudioTest::SquareClip(6.0);
+        capture.Reset();
+        AudioSource source;
+        source.SetClip(clip);
+        source.Play();
+        ASSERT_TRUE(WaitFor([&] { return capture.soundingFrames > 0; }));
+        source.SetVolume(0.0f);
+        const long mutedAt = capture.frame;
+        ASSERT_TRUE(WaitFor([&] { return capture.frame > mutedAt + 2 * sdl->frequency(); })) << "two seconds muted";
+        source.SetVolume(1.0f);
+        WaitForEnd(source);
+        EXPECT_NEAR(double(capture.SoundingSpan()), 6.0 * sdl->frequency(), 0.05 * sdl->frequency())
+            << "it ends on time";
+        EXPECT_LT(double(capture.soundingFrames), 4.1 * sdl->frequency()) << "the muted seconds were not heard";
+        EXPECT_NEAR(capture.peak.load(), 16000, 200);
+    }
+}
+
+// The real output closed for quiet on its worker opens again for a sound, which then plays on it
+// to its end; the muted music it held goes on.
+TEST(SdlAudioOutputTest, ClosedForQuietItReopensForASound) {
+    setenv("SDL_AUDIODRIVER", "disk", 0);
+    setenv("SDL_DISKAUDIODELAY", "0", 0);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+    std::atomic<int> opens{0};
+    DeferredAudioDevice device([&opens]() -> std::unique_ptr<IAudioDevice> {
+        ++opens;
+        return SdlAudioDevice::Open(48000, 2, 1024);
+    });
+    device.WaitForDevice();
+    ASSERT_NE(device.Device(), nullptr);
+    auto music = AudioTest::SquareClip(2.0, "music");
+    auto click = AudioTest::SquareClip(0.1, "click");
+    const auto theme = device.Play(*music, true, 1.0f, 0.0f);
+    for (double t = 0; t <= DeferredAudioDevice::kQuietSeconds; t += 0.25) device.Advance(0.25);
+    ASSERT_EQ(device.Device(), nullptr) << "closed";
+    EXPECT_TRUE(device.IsPlaying(theme));
+
+    const auto tap = device.Play(*click, false, 1.0f, 1.0f);
+    device.WaitForDevice();
+    ASSERT_NE(device.Device(), nullptr);
+    EXPECT_EQ(opens.load(), 2);
+    EXPECT_TRUE(device.IsPlaying(tap));
+    EXPECT_TRUE(WaitFor([&] {
+        device.Advance(0);
+        return !device.IsPlaying(tap);
+    })) << "it plays to its end on the output";
+    EXPECT_TRUE(device.IsPlaying(theme));
 }

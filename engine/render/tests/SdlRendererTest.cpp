@@ -120,6 +120,40 @@ TEST_F(SdlRendererTest, PicturesDrawnSmallAreFilteredAndLargerDrawsKeepEveryPixe
     }
 }
 
+// A picture shared by many elements is drawn at many sizes (the rows of a list, the clue holders
+// of a board): every size keeps its copy however many there are, within one bound of pixels, and
+// a piece the clip hides makes none.
+TEST_F(SdlRendererTest, ScaledCopiesOfAPictureAtManySizesAreKeptWithinOneBound) {
+    Engine::Texture panel(64, 64, Color::white());
+    panel.Apply();
+    auto frame = [&](int first, int sizes, int step) {
+        renderer.BeginFrame(background);
+        for (int i = 0; i < sizes; ++i) {
+            const float size = static_cast<float>(first + i * step);
+            renderer.DrawTexture(panel, {0, 0, 64, 64}, {0, 0, size, size}, Color::white());
+        }
+        renderer.EndFrame();
+        return renderer.HeldScaledCopies();
+    };
+    // 40 sizes from 70 to 109 pixels: about 310,000 pixels together.
+    EXPECT_EQ(frame(70, 40, 1).count, 40);
+    EXPECT_EQ(frame(70, 40, 1).count, 40) << "drawn again, they are the same copies";
+
+    // Larger ones (288,000 pixels) push the least recently drawn out to stay within the bound.
+    const auto held = frame(300, 3, 10);
+    EXPECT_LE(held.pixels, Engine::SdlRenderer::kScaledPixels);
+    EXPECT_GE(held.count, 3) << "this frame's copies stay";
+    EXPECT_LT(held.count, 43);
+
+    const auto before = renderer.HeldScaledCopies();
+    renderer.BeginFrame(background);
+    renderer.SetClipRect(ScreenRect{400, 400, 50, 50});
+    renderer.DrawTexture(panel, {0, 0, 64, 64}, {0, 0, 123, 123}, Color::white());
+    renderer.SetClipRect(std::nullopt);
+    EXPECT_EQ(renderer.HeldScaledCopies().count, before.count) << "a piece outside the clip makes no copy";
+    renderer.EndFrame();
+}
+
 // A white bar whose picture ends in clear pixels, drawn filtered at sizes between whole pixels over
 // white: its edge stays white (clear pixels lend it no black), so two stretches of a path or the
 // pieces of a sliced picture meet without a darker seam.

@@ -158,6 +158,62 @@ TEST_F(EventSystemTest, DragStartsPastTheThresholdAndEndsOnRelease) {
     EXPECT_EQ(handle->moved, (Vector2{25, 10}));  // the moves from the one that began the drag on
 }
 
+// An image that counts the layout passes that reach it.
+class LaidOutCounter : public Engine::Image {
+public:
+    void OnLayout(const Engine::Rect& rect, Vector2 scale, float pixelsPerUnit) override {
+        ++passes;
+        Engine::Image::OnLayout(rect, scale, pixelsPerUnit);
+    }
+    int passes = 0;
+};
+
+// Opens a sheet over itself when pressed, as a button opening a popup does.
+class Opener : public UiTest::Recorder {
+public:
+    Opener(Strings& log, Engine::GameObject* sheet) : Recorder(log), sheet_(sheet) {}
+    void OnPointerDown(Engine::PointerEventData& e) override {
+        Recorder::OnPointerDown(e);
+        sheet_->SetActive(true);
+    }
+
+private:
+    Engine::GameObject* sheet_;
+};
+
+TEST_F(EventSystemTest, AFramesMovesAreHitAgainstOneLayoutAndWhatFollowsAPressAgainstANewOne) {
+    auto* handle = Box("Handle", root, 0, 0, 1080, 1920);
+    handle->AddComponent<DragRecorder>(log);
+    auto* counter = Engine::GameObject::Create("Counter", root)->AddComponent<LaidOutCounter>();
+    counter->raycastTarget = false;
+    // However many moves a frame brings, the screen is laid out for the press, for the moves
+    // after it, and for drawing.
+    for (int moves : {1, 6, 24}) {
+        SCOPED_TRACE(moves);
+        counter->passes = 0;
+        Input().InjectPointerDown(Vector2{100, 100});
+        for (int i = 1; i <= moves; ++i) Input().InjectPointerMove(Vector2{100.0f + 4.0f * i, 100});
+        Input().InjectPointerUp(Vector2{100.0f + 4.0f * moves, 100});
+        Frame();
+        EXPECT_EQ(counter->passes, 3);
+    }
+
+    // A press that opens a sheet: the next press of the same frame lands on the sheet.
+    log.clear();
+    auto* sheet = Box("Sheet", root, 0, 0, 1080, 1920);
+    sheet->AddComponent<UiTest::Recorder>(log);
+    sheet->SetActive(false);
+    auto* open = Box("Open", root, 100, 100, 300, 300);
+    open->AddComponent<Opener>(log, sheet);
+    sheet->SetAsLastSibling();  // over the button
+    Input().InjectPointerDown(*canvas, {200, 200});
+    Input().InjectPointerUp(*canvas, {200, 200});
+    Input().InjectPointerDown(*canvas, {200, 200});
+    Frame();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Sheet:down");
+}
+
 TEST_F(EventSystemTest, ADragTakenByAParentCancelsTheChildsClick) {
     // A button on a draggable list: sliding the list must not press the button.
     auto* list = Box("List", root, 0, 0, 1080, 1920);

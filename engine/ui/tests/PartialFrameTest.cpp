@@ -239,6 +239,32 @@ TEST_F(PartialFrameTest, AScreenUnderAFullScreenOneIsCoveredAndNotDrawn) {
     EXPECT_FALSE(canvas->IsCovered());
 }
 
+TEST_F(PartialFrameTest, ACanvasThatComesOrGoesDrawsOnlyWhatItShows) {
+    // One with nothing to draw (a touch lock, an effects layer waiting for its first effect).
+    auto* empty = Engine::GameObject::Create("Lock");
+    empty->AddComponent<Engine::Canvas>()->sortingOrder = 7;
+    runtime.Step(1.0 / 60.0);
+    EXPECT_FALSE(ui.LastFrameStats().drawn);
+    Engine::Destroy(empty);
+    runtime.Step(1.0 / 60.0);
+    runtime.Step(1.0 / 60.0);
+    EXPECT_FALSE(ui.LastFrameStats().drawn);
+
+    // One with a badge: the badge's place, not the screen, and the frame a whole one would draw.
+    auto* layer = Engine::GameObject::Create("Badge");
+    layer->AddComponent<Engine::Canvas>()->sortingOrder = 7;
+    Element("Dot", layer, 100, 100, 60, 60)->AddComponent<Engine::Image>()->color = Color(1, 0, 0);
+    runtime.Step(1.0 / 60.0);
+    const auto stats = ui.LastFrameStats();
+    EXPECT_TRUE(stats.drawn);
+    EXPECT_FALSE(stats.whole);
+    EXPECT_LE(static_cast<double>(stats.pixelsDrawn), 0.01 * 270 * 480);
+    const auto partial = renderer.ReadPixels();
+    ui.SetRedrawNeeded();
+    runtime.Step(1.0 / 60.0);
+    EXPECT_EQ(partial.pixels, renderer.ReadPixels().pixels);
+}
+
 TEST_F(PartialFrameTest, AFrameThatDrewAsksForTheNextAndAnIdleOneLetsTheLoopRest) {
     runtime.Step(1.0 / 60.0);
     EXPECT_FALSE(ui.LastFrameStats().drawn);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/testsupport/LogCapture.h"
 #include "engine/testsupport/TempDir.h"
@@ -242,6 +243,45 @@ TEST_F(SQLDatabaseTest, BytesDeletionAndConnectionNotices) {
     db->DeleteDatabaseFile();
     EXPECT_FALSE(std::filesystem::exists(db->DBPath()));
     EXPECT_TRUE(db->GetBytes().empty());
+}
+
+// A reader may keep what it derived from the rows while the stamp stands: every write primitive
+// moves it, whether it changed a row, failed or found nothing; reads and copies leave it; no two
+// databases share one, so a database opened anew never answers for an older one.
+TEST_F(SQLDatabaseTest, EveryWriteMovesTheChangeStampAndReadsLeaveIt) {
+    auto db = Open();
+    const auto row = LevelProgressDao::FromLevelId(Campaign::CampaignType::Classic, "level");
+    const auto other = Open("Other");
+    EXPECT_NE(db->ChangeStamp(), other->ChangeStamp());
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"insert", [&] { db->InsertData(row); }, true},
+        {"read a table", [&] { db->GetTable<LevelProgressDao>(); }, false},
+        {"read a row", [&] { db->GetObjectOrDefault<LevelProgressDao>("Id", "level"); }, false},
+        {"read a query", [&] { db->ReadQuery<LevelProgressDao>("SELECT * FROM LevelProgressDao", "{0}", {}); }, false},
+        {"copy the bytes", [&] { db->GetBytes(); }, false},
+        {"statement", [&] { db->ExecuteQuery("UPDATE LevelProgressDao SET Completed = 1", "{0}", {}); }, true},
+        {"statement that changes nothing", [&] { db->ExecuteQuery("DELETE FROM LevelProgressDao WHERE 0", "{0}", {}); },
+         true},
+        {"failed statement", [&] { db->ExecuteQuery("UPDATE Nowhere SET A = 1", "{0}", {}); }, true},
+        {"delete", [&] { db->DeleteData(row); }, true},
+        {"clear", [&] { db->ClearTable<LevelProgressDao>(); }, true},
+        {"rewrite", [&] { db->RewriteDatabase(other->GetBytes()); }, true},
+        {"refused rewrite", [&] { db->RewriteDatabase({}); }, true},
+        {"dispose", [&] { db->Dispose(); }, true},
+        {"write after dispose", [&] { db->InsertData(row); }, true},
+        {"delete the file", [&] { db->DeleteDatabaseFile(); }, true},
+    };
+    for (const auto& c : cases) {
+        const auto before = db->ChangeStamp();
+        c.act();
+        EXPECT_EQ(db->ChangeStamp() != before, c.moves) << c.name;
+        EXPECT_NE(db->ChangeStamp(), other->ChangeStamp()) << c.name;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleWriter.h"
@@ -163,6 +165,52 @@ TEST(UiSpritesTest, AMissingBundleOrNameIsLoggedOnceAndGivesNoSprite) {
     const auto errors = log.Texts(Engine::LogType::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[1].find("icon-no-such"), std::string::npos) << errors[1];
+}
+
+// The packaged bundle read ahead on a worker gives what the first Get would read itself; a bundle
+// that cannot be read ahead is read again by the first Get, which logs why once; a file loaded in
+// its place wins over a read ahead of the packaged one.
+TEST(UiSpritesTest, ABundleReadAheadGivesWhatGetWouldRead) {
+    Engine::Application::Configure({.builtContentDir = fs::path(QUINTARA_BUILT_CONTENT_DIR)});
+    ASSERT_TRUE(UiSprites::LoadFrom(kBuiltBundle));
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<Engine::SpriteBorder> borders;
+    for (const auto name : UiSpriteNames::All()) {
+        const auto sprite = UiSprites::Get(name);
+        ASSERT_TRUE(sprite) << name;
+        sizes.emplace_back(sprite->GetTexture()->Width(), sprite->GetTexture()->Height());
+        borders.push_back(sprite->border());
+    }
+    UiSprites::Reset();
+    UiSprites::ReadAhead();
+    UiSprites::ReadAhead();  // one read under way is enough
+    std::size_t i = 0;
+    for (const auto name : UiSpriteNames::All()) {
+        const auto sprite = UiSprites::Get(name);
+        ASSERT_TRUE(sprite) << name;
+        EXPECT_EQ(std::make_pair(sprite->GetTexture()->Width(), sprite->GetTexture()->Height()), sizes[i]) << name;
+        EXPECT_EQ(sprite->border(), borders[i]) << name;
+        ++i;
+    }
+
+    Engine::Testing::TempDir content;
+    fs::create_directories(content.Path() / "bundles");
+    std::ofstream(content.Path() / "bundles" / UiSprites::kBundleName) << "not a bundle";
+    Engine::Application::Configure({.builtContentDir = content.Path()});
+    {
+        Engine::Testing::LogCapture log;
+        UiSprites::Reset();
+        UiSprites::ReadAhead();
+        for (int n = 0; n < 3; ++n) EXPECT_FALSE(UiSprites::Get(UiSpriteNames::IconPause));
+        const auto errors = log.Texts(Engine::LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("ui-sprites"), std::string::npos) << errors[0];
+    }
+
+    UiSprites::Reset();
+    UiSprites::ReadAhead();
+    ASSERT_TRUE(UiSprites::LoadFrom(kBuiltBundle));
+    EXPECT_TRUE(UiSprites::Get(UiSpriteNames::IconPause));
 }
 
 TEST(UiSpritesTest, ABundleThatDoesNotMatchItsManifestIsRefusedWithTheReason) {

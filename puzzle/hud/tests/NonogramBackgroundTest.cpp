@@ -94,6 +94,44 @@ TEST_F(BackdropDriftTest, AsksForTheTimeOfItsNextTexelStepAndNothingElse) {
     }
 }
 
+TEST_F(BackdropDriftTest, ATileDrawnSmallerThanItsTexelsStepsByScreenPixels) {
+    struct Case {
+        const char* name;
+        int screenWidth, screenHeight;  // the canvas's reference is 1080 x 1920
+        float steps;                    // of a 64-unit tile of 64 texels
+    };
+    const Case cases[] = {
+        {"half size: 32 pixels a tile", 540, 960, 32.0f},
+        {"full size: its 64 texels", 1080, 1920, 64.0f},
+        {"larger: still its texels", 2160, 3840, 64.0f},
+    };
+    background->uvAnimationRate = {0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Canvas::SetScreenSize(c.screenWidth, c.screenHeight);
+        auto* root = Engine::GameObject::Create("Canvas");
+        root->AddComponent<Engine::Canvas>()->referenceResolution = {1080, 1920};
+        auto* object = Engine::GameObject::Create("Backdrop", root);
+        auto* raw = object->AddComponent<Engine::RawImage>();
+        raw->tileSize = Engine::Vector2{64, 64};
+        auto* drift = object->AddComponent<NonogramBackground>();
+        drift->image = Engine::Ref<Engine::RawImage>(raw);
+        drift->SetBackgroundSprite(std::make_shared<Engine::Texture>(64, 64, Engine::Color::white()));
+        drift->uvAnimationRate = {0.0f, 0.1f};  // 6.4 texels a second
+        runtime.Step(0.1);
+        // 0.1 s on: 0.64 steps of 6.4 a second (texels) or 0.32 of 3.2 (pixels): the next step is
+        // 0.36 / 6.4 or 0.68 / 3.2 s away.
+        const double perSecond = 0.1 * c.steps;
+        const double onTheWay = 0.1 * perSecond;
+        EXPECT_NEAR(AskedIn(), (1.0 - onTheWay) / perSecond, 0.002);
+        runtime.Step(AskedIn());
+        EXPECT_FLOAT_EQ(raw->uvRect.y, 1.0f / c.steps) << "one step of the screen's size";
+        Engine::Destroy(root);
+        runtime.Step(0.0);
+    }
+    Engine::Canvas::SetScreenSize(540, 960);
+}
+
 TEST_F(BackdropDriftTest, WokenOnlyAtItsStepsItDriftsAsFarAsFrameByFrame) {
     background->uvAnimationRate = {-0.1f, 0.05f};
     // A twin stepped at 60 frames a second.

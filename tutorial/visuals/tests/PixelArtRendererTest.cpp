@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "tutorial/visuals/PixelArtPicture.h"
 #include "tutorial/visuals/tests/VisualsTestSupport.h"
@@ -72,6 +73,36 @@ TEST_F(PixelArtRendererTest, APictureScaledByWholeBlocksIsDrawnByItsCells) {
         art->picture->SetPicture(c.texture);
         EXPECT_EQ(art->picture->PixelCount(), c.squares);
     }
+}
+
+// The screen redraws only what changed: a new picture of the same size and number of squares,
+// only coloured otherwise, must still count as a change, so the frame shows it as a whole frame
+// would. (A picture standing still: the renderer's breathing would redraw it every frame anyway.)
+TEST_F(PixelArtRendererTest, AnotherPictureOfTheSameShapeIsDrawnAsAWholeFrameDrawsIt) {
+    auto* object = Engine::GameObject::Create("Still", art->gameObject()->parent());
+    object->rectTransform.anchorMin = object->rectTransform.anchorMax = {0.5f, 0.5f};
+    object->rectTransform.sizeDelta = {300, 200};
+    auto* still = object->AddComponent<Quintara::Tutorial::PixelArtPicture>();
+    still->SetPicture(Picture());
+    still->revealed = 3.0f;
+    Frames(3);
+    ASSERT_FALSE(ui.LastFrameStats().drawn) << "nothing moves";
+    const auto before = renderer.ReadPixels();
+    auto recoloured = std::make_shared<Engine::Texture>(3, 2);
+    recoloured->SetPixel(0, 0, Engine::Color{0, 0, 0, 1});
+    recoloured->SetPixel(2, 0, Engine::Color{1, 1, 0, 1});
+    recoloured->SetPixel(1, 1, Engine::Color{1, 0, 1, 1});
+    recoloured->Apply();
+    still->SetPicture(recoloured);
+    ASSERT_EQ(still->PixelCount(), 3);
+    Frame();
+    const auto shown = renderer.ReadPixels();
+    ui.SetRedrawNeeded();
+    Frame();
+    const auto whole = renderer.ReadPixels();
+    ASSERT_EQ(shown.pixels.size(), whole.pixels.size());
+    EXPECT_NE(before.pixels, whole.pixels) << "the squares changed colour";
+    EXPECT_TRUE(shown.pixels == whole.pixels) << "the frame after the change left the old squares";
 }
 
 TEST_F(PixelArtRendererTest, CloseEndsOnlyOnceTheDismissHasPlayedToItsEnd) {
