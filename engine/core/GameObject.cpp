@@ -21,13 +21,24 @@ Runtime& RequireRuntime(const char* what) {
 
 }  // namespace
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) { ComponentsChanged(); }
+namespace {
 
-void GameObject::ComponentsChanged() {
-    // One count for all objects: a new object never shows a version an older one had.
+// One count for all objects and both versions: a new object never shows a version an older one had.
+std::uint64_t NextVersion() {
     static std::uint64_t versions = 0;
-    componentsVersion_ = ++versions;
+    return ++versions;
 }
+
+}  // namespace
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+    ComponentsChanged();
+    ChildrenChanged();
+}
+
+void GameObject::ComponentsChanged() { componentsVersion_ = NextVersion(); }
+
+void GameObject::ChildrenChanged() { childrenVersion_ = NextVersion(); }
 
 GameObject::~GameObject() {
     // Children go first, then components, so a behaviour's object still exists while it is freed.
@@ -42,6 +53,7 @@ GameObject* GameObject::Create(std::string objectName, GameObject* parent) {
         GameObject* raw = object.get();
         raw->parent_ = parent;
         parent->children_.push_back(std::move(object));
+        parent->ChildrenChanged();
         return raw;
     }
     return runtime.BuildTargetScene()->CreateRoot(std::move(objectName));
@@ -57,6 +69,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     const bool was = activeInHierarchy();
     activeSelf_ = value;
+    if (parent_) parent_->ChildrenChanged();
     if (Runtime* runtime = Runtime::Current()) runtime->OnActiveChanged(*this, was);
 }
 
@@ -81,7 +94,9 @@ void GameObject::SetParent(GameObject* newParent) {
     if (it == oldList.end()) return;
     std::unique_ptr<GameObject> self = std::move(*it);
     oldList.erase(it);
+    if (parent_) parent_->ChildrenChanged();
     if (newParent) {
+        newParent->ChildrenChanged();
         parent_ = newParent;
         scene_ = nullptr;
         newParent->children_.push_back(std::move(self));
@@ -121,6 +136,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> self = std::move(list[static_cast<size_t>(current)]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + target, std::move(self));
+    if (parent_) parent_->ChildrenChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

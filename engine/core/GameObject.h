@@ -91,6 +91,10 @@ public:
     // Changes whenever a component is added or removed, and differs between any two objects, so
     // that a walk may keep what it learnt of an object's components while this stays the same.
     std::uint64_t ComponentsVersion() const { return componentsVersion_; }
+    // Changes whenever a child is added, removed or moved, turns active or inactive, or is asked
+    // to be destroyed, and differs between any two objects: a walk may keep the list of the
+    // children it visits while this stays the same.
+    std::uint64_t ChildrenVersion() const { return childrenVersion_; }
 
 private:
     friend class Runtime;
@@ -98,6 +102,7 @@ private:
     explicit GameObject(std::string objectName);
     void Attach(std::unique_ptr<Component> component);
     void ComponentsChanged();
+    void ChildrenChanged();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -113,6 +118,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t componentsVersion_ = 0;
+    std::uint64_t childrenVersion_ = 0;
 };
 
 template <class T>

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     bool IsDestroyRequested() const { return destroyRequested_; }
 
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
+
+    // How many objects have been freed so far: while it stays, every object seen before still exists.
+    static std::uint64_t FreedCount();
 
 protected:
     friend class Runtime;

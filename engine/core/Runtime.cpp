@@ -491,6 +491,8 @@ void Runtime::RunUpdates(bool late) {
 void Runtime::RequestDestroy(Object& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object); gameObject && gameObject->parent_)
+        gameObject->parent_->ChildrenChanged();
     destroyQueue_.push_back(object.Life());
 }
 
@@ -536,6 +538,7 @@ void Runtime::DestroyNow(Object& target) {
         if (it == list.end()) return;
         std::unique_ptr<GameObject> doomed = std::move(*it);
         list.erase(it);
+        if (object->parent_) object->parent_->ChildrenChanged();
         doomed.reset();
         return;
     }

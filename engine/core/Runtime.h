@@ -101,7 +101,7 @@ public:
     double NextWantedTime() const;
     // Run's longest sleep while nothing asks for a frame (seconds): what polls in Update still
     // runs this often.
-    static constexpr double kIdleTick = 0.25;
+    static constexpr double kIdleTick = 1.0;
 
     int targetFrameRate() const { return targetFrameRate_; }
     // Frames per second for Run; 0 or less: as fast as possible.

@@ -179,15 +179,26 @@ void Canvas::Visit(GameObject& object, const LayoutSpace& parentSpace, bool pare
         else
             inherited.clip = Intersect(clip, canvasRect);
     }
-    for (const auto& child : object.children()) {
-        if (!child->activeSelf() || child->IsDestroyRequested()) continue;
-        Visit(*child, space, changed, inherited, index, false);
-    }
+    ListChildren(nodes_[self], object);
+    // By index: the node list may grow (and move) while the children are visited.
+    for (std::size_t i = 0; i < nodes_[self].children.size(); ++i)
+        Visit(*nodes_[self].children[i], space, changed, inherited, index, false);
+}
+
+void Canvas::ListChildren(Node& node, const GameObject& object) {
+    if (node.childrenOf == &object && node.childrenVersion == object.ChildrenVersion()) return;
+    node.childrenOf = &object;
+    node.childrenVersion = object.ChildrenVersion();
+    node.children.clear();
+    for (const auto& child : object.children())
+        if (child->activeSelf() && !child->IsDestroyRequested()) node.children.push_back(child.get());
 }
 
 void Canvas::UpdateLayout() {
     stats_ = {};
     items_.clear();
+    laidOutFreed_ = Object::FreedCount();
+    drawnLastLayout_ = false;
     GameObject* root = gameObject();
     if (root == nullptr) return;
     const bool screenChanged = laidOutScreen_ != g_screenSize;
@@ -245,6 +256,11 @@ void Canvas::Render(IRenderer& renderer, const std::uint8_t* shown) {
     }
     setClip(std::nullopt);
     drawn_ = items_;
+    drawnLastLayout_ = true;
+}
+
+bool Canvas::ItemsAreShown() const {
+    return drawnLastLayout_ && laidOutScreen_ == g_screenSize && laidOutFreed_ == Object::FreedCount();
 }
 
 Canvas* Canvas::Of(const GameObject& object) {

@@ -72,8 +72,16 @@ public:
     void Render(IRenderer& renderer, const std::uint8_t* shown);
     // The items of the last layout pass, as Render draws them.
     const std::vector<DrawItem>& Items() const { return items_; }
+    // Whether the items of the last layout pass are those drawn last, on the same screen, with no
+    // object freed since (so every graphic they name still exists): what the player sees.
+    bool ItemsAreShown() const;
     // Takes the items as drawn: the screen shows them although a partial frame drew none of them.
-    void MarkDrawn() { drawn_ = items_; }
+    void MarkDrawn() {
+        drawn_ = items_;
+        drawnLastLayout_ = true;
+    }
+    // Takes the items as shown: the frame drew nothing because nothing of them changed on screen.
+    void MarkShown() { drawnLastLayout_ = true; }
     // Set by the UI system as it draws a frame.
     void SetCovered(bool covered) { covered_ = covered; }
     // Whether the last frame drew nothing of this canvas because opaque graphics of canvases above
@@ -120,7 +128,14 @@ private:
         };
         std::vector<Part> parts;
         bool hasCanvas = false;
+        // The object's active children not asked to be destroyed, as of its children version then
+        // (inactive ones are not even looked at while the version stays).
+        const GameObject* childrenOf = nullptr;
+        std::uint64_t childrenVersion = 0;
+        std::vector<GameObject*> children;
     };
+    // Lists the object's children to visit unless the node's list is still theirs.
+    static void ListChildren(Node& node, const GameObject& object);
     // Sorts the object's components into the node's parts unless they are those of last time.
     static void Classify(Node& node, const GameObject& object);
     struct Inherited {
@@ -137,6 +152,8 @@ private:
     std::vector<DrawItem> drawn_;
     LayoutStats stats_;
     Vector2 laidOutScreen_{0, 0};
+    std::uint64_t laidOutFreed_ = 0;  // Object::FreedCount() at the last layout pass
+    bool drawnLastLayout_ = false;    // Render drew the items of the last layout pass
     bool covered_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
@@ -10,11 +12,15 @@ namespace {
 // Calls visit on each enabled group from the object upwards until one ignores its parents.
 template <class F>
 void ForEachGroup(const GameObject& object, F visit) {
+    // Asked by every selectable each frame: an exact type test on the components (the class is
+    // final), no list made.
     for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-        for (const auto* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            visit(*g);
-            if (g->ignoreParentGroups) return;
+        for (const auto& c : o->components()) {
+            if (typeid(*c) != typeid(CanvasGroup) || c->IsDestroyRequested()) continue;
+            const auto& g = static_cast<const CanvasGroup&>(*c);
+            if (!g.enabled()) continue;
+            visit(g);
+            if (g.ignoreParentGroups) return;
         }
     }
 }

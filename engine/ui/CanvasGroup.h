@@ -8,7 +8,7 @@ class GameObject;
 // Acts on everything under its object: alpha multiplies their opacity, interactable false makes
 // their selectables refuse input, blocksRaycasts false lets pointers pass through their graphics.
 // Groups above it count too unless ignoreParentGroups is set.
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     float alpha = 1.0f;
     bool interactable = true;

@@ -55,15 +55,16 @@ void Execute(GameObject* object, F call) {
 }  // namespace
 
 std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
-    return Raycast(screenPosition, true);
+    return Raycast(screenPosition, Layout::Now);
 }
 
-std::vector<EventSystem::RaycastResult> EventSystem::Raycast(Vector2 screenPosition, bool layOut) {
+std::vector<EventSystem::RaycastResult> EventSystem::Raycast(Vector2 screenPosition, Layout layout) {
     std::vector<RaycastResult> hits;
     auto canvases = Canvas::ActiveCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const Vector2 p = (*c)->ScreenToCanvas(screenPosition);
-        const auto& items = layOut ? (*c)->CollectGraphics() : (*c)->Items();
+        const bool again = layout == Layout::Now || (layout == Layout::Shown && !(*c)->ItemsAreShown());
+        const auto& items = again ? (*c)->CollectGraphics() : (*c)->Items();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (it->raycast && it->Shows(p)) {
                 hits.push_back({it->graphic->gameObject(), it->graphic, *c});
@@ -79,16 +80,26 @@ bool EventSystem::IsPressed(std::int64_t pointerId) const {
 }
 
 void EventSystem::Process(const std::vector<PointerSample>& samples) {
-    bool layOut = true;
-    for (const auto& s : samples) {
-        Process(s, layOut);
-        layOut = s.action != PointerAction::Move;
+    // A frame's first sample comes before its updates: a move there points at the screen as
+    // drawn. A press or a release is hit against a layout made in this frame, whatever changed
+    // the screen since it was drawn.
+    bool madeNow = false;  // the last layout pass was made for a sample of this frame
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const bool move = samples[i].action == PointerAction::Move;
+        const bool afterMove = i > 0 && samples[i - 1].action == PointerAction::Move;
+        Layout layout = Layout::Now;
+        if (move && i == 0)
+            layout = Layout::Shown;
+        else if (afterMove && (move || madeNow))
+            layout = Layout::Last;
+        Process(samples[i], layout);
+        madeNow = layout == Layout::Now || (layout == Layout::Last && madeNow);
     }
 }
 
-void EventSystem::Process(const PointerSample& sample) { Process(sample, true); }
+void EventSystem::Process(const PointerSample& sample) { Process(sample, Layout::Now); }
 
-void EventSystem::Process(const PointerSample& sample, bool layOut) {
+void EventSystem::Process(const PointerSample& sample, Layout layout) {
     const bool known = pointers_.count(sample.pointerId) != 0;
     PointerState& state = pointers_[sample.pointerId];
     PointerEventData& data = state.data;
@@ -96,7 +107,7 @@ void EventSystem::Process(const PointerSample& sample, bool layOut) {
     data.delta = known ? sample.screenPosition - data.position : Vector2::zero();
     data.position = sample.screenPosition;
 
-    const auto hits = Raycast(sample.screenPosition, layOut);
+    const auto hits = Raycast(sample.screenPosition, layout);
     GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
     data.pointerCurrentRaycast = hit;
 

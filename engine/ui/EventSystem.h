@@ -33,9 +33,11 @@ public:
     // Everything under the point that takes pointers, top-most first.
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
 
-    // A frame's samples: the first is hit against the layout as it is then, the moves after it
-    // against that same layout (a drag's many moves in one frame lay the screen out once), and
-    // a sample after a press or a release against a new one.
+    // A frame's samples: a first sample that is a move is hit against what the screen shows (the
+    // layout last drawn, while it stands: no object freed since, the same screen) and the moves
+    // right after it too; any other sample after a move against the layout of that move when it
+    // was made in this frame; everything else against the layout as it is then (a press may open
+    // a sheet the next press must land on). A drag's moves thus lay the screen out only for drawing.
     void Process(const std::vector<PointerSample>& samples);
     void Process(const PointerSample& sample);
 
@@ -51,9 +53,14 @@ private:
         Ref<GameObject> clickTarget;
     };
 
-    // Hits against the canvases' layout, laid out again first when `layOut`.
-    static std::vector<RaycastResult> Raycast(Vector2 screenPosition, bool layOut);
-    void Process(const PointerSample& sample, bool layOut);
+    // Which layout a sample is hit against.
+    enum class Layout {
+        Now,    // laid out again first
+        Last,   // the last layout pass's (within a frame's input)
+        Shown,  // the one last drawn where it stands, else laid out again
+    };
+    static std::vector<RaycastResult> Raycast(Vector2 screenPosition, Layout layout);
+    void Process(const PointerSample& sample, Layout layout);
     void Hover(PointerState& state, GameObject* hit);
     void Press(PointerState& state, GameObject* hit);
     void Move(PointerState& state);

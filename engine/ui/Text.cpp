@@ -143,7 +143,18 @@ std::uint64_t Text::LayoutKey(const Rect& rect, Vector2 scale, float ppu) const 
         .Value();
 }
 
+Text::LayoutInputs Text::InputsOf(const Rect& rect, Vector2 scale, float ppu) const {
+    return {fontSize, wrap, richText, autoSize, fontSizeMin, fontSizeMax, color, rect, scale, ppu};
+}
+
 void Text::OnLayout(const Rect& rect, Vector2 scale, float ppu) {
+    // Runs for every label each frame: the inputs are compared before any key is taken.
+    const LayoutInputs inputs = InputsOf(rect, scale, ppu);
+    if (laidOut_ && inputs == laidOutInputs_ && text == laidOutText_ && font.native() == laidOutFont_) return;
+    laidOut_ = true;
+    laidOutInputs_ = inputs;
+    laidOutText_ = text;
+    laidOutFont_ = font.native();
     const std::uint64_t key = LayoutKey(rect, scale, ppu);
     if (key == layoutKey_) return;
     layoutKey_ = key;

@@ -73,9 +73,26 @@ private:
     Block LayOut(int pixelSize, float wrapWidth) const;
     std::uint64_t LayoutKey(const Rect& rect, Vector2 scale, float pixelsPerUnit) const;
 
+    // What the last layout was made of, compared as it stands (cheaper than a key each frame).
+    struct LayoutInputs {
+        int fontSize = 0;
+        bool wrap = false, richText = false, autoSize = false;
+        int fontSizeMin = 0, fontSizeMax = 0;
+        Color color;
+        Rect rect;
+        Vector2 scale;
+        float pixelsPerUnit = 0;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs InputsOf(const Rect& rect, Vector2 scale, float pixelsPerUnit) const;
+
     Block block_;
     float laidOutPixelsPerUnit_ = 0;  // screen pixels per canvas unit of the last layout
     std::uint64_t layoutKey_ = 0;
+    bool laidOut_ = false;
+    LayoutInputs laidOutInputs_;
+    std::string laidOutText_;
+    std::string laidOutFont_;
     int resolvedFontSize_ = 0;
     // The preferred sizes last measured: the unwrapped width, and the height at one width limit.
     mutable std::uint64_t preferredKey_ = 0;

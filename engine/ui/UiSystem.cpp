@@ -262,6 +262,7 @@ void UiSystem::Render() {
     stats_.drawn = draw;
     stats_.whole = draw && whole;
     if (!draw) {
+        for (Canvas* canvas : canvases) canvas->MarkShown();
         drawnItems_.swap(items_);  // the screen shows them as they are
         itemCanvasBefore_.swap(itemCanvas_);
         return;

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Debug.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testsupport/LogCapture.h"
@@ -212,6 +215,65 @@ TEST_F(EventSystemTest, AFramesMovesAreHitAgainstOneLayoutAndWhatFollowsAPressAg
     Frame();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Sheet:down");
+}
+
+// A frame's first sample, a move, points at what the screen shows: the layout drawn last frame,
+// laid out again only when it no longer stands (an object freed since, a new screen size).
+TEST_F(EventSystemTest, AFramesFirstSampleIsHitAgainstTheScreenAsDrawnWhileThatLayoutStands) {
+    auto* under = Box("Under", root, 0, 0, 1080, 1920);
+    under->AddComponent<UiTest::Recorder>(log);
+    auto* counter = Engine::GameObject::Create("Counter", root)->AddComponent<LaidOutCounter>();
+    counter->raycastTarget = false;
+    Frame();
+    Engine::GameObject* over = nullptr;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool drawnAfter;  // a frame runs between the change and the moves
+        int passes;       // layout passes in the frame of the moves
+        const char* hit;  // what the moves enter and the press after them lands on
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true, 1, "Under"},
+        {"a box added over it",
+         [&] {
+             over = Box("Over", root, 0, 0, 1080, 1920);
+             over->AddComponent<UiTest::Recorder>(log);
+         },
+         true, 1, "Over"},
+        {"the box over it destroyed and freed", [&] { Engine::Destroy(over); }, true, 2, "Under"},
+        {"a new screen size", [&] { renderer.SetSize(600, 1000); }, false, 2, "Under"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        if (c.drawnAfter) Frame();
+        log.clear();
+        counter->passes = 0;
+        Input().InjectPointerMove(Vector2{300, 400});
+        Input().InjectPointerMove(Vector2{310, 400});
+        Frame();
+        EXPECT_EQ(counter->passes, c.passes);
+        EXPECT_NE(std::find(log.begin(), log.end(), std::string(c.hit) + ":enter"), log.end());
+        log.clear();
+        Input().InjectPointerDown(Vector2{310, 400});
+        Input().InjectPointerUp(Vector2{310, 400});
+        Frame();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), std::string(c.hit) + ":down");
+        Input().InjectPointerMove(Vector2{5000, 5000});  // off the screen: the next case enters again
+        Frame();
+    }
+
+    // A box that appears between two frames is not on the screen yet: the move of the next frame
+    // enters what is drawn, the press right after it lands on the box.
+    log.clear();
+    auto* late = Box("Late", root, 0, 0, 1080, 1920);
+    late->AddComponent<UiTest::Recorder>(log);
+    Input().InjectPointerMove(Vector2{300, 400});
+    Input().InjectPointerDown(Vector2{300, 400});
+    Frame();
+    EXPECT_EQ(log, (Strings{"Under:enter", "Under:exit", "Late:enter", "Late:down"}));
 }
 
 TEST_F(EventSystemTest, ADragTakenByAParentCancelsTheChildsClick) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -280,6 +282,49 @@ TEST_F(LayoutTest, UnchangedRectanglesAreNotLaidOutAgain) {
     renderer.SetSize(1080, 1920);
     Frame();
     EXPECT_EQ(canvas->LastLayoutStats().rectsComputed, elements);
+}
+
+// The walk keeps each element's list of children to visit between frames: every change of the
+// hierarchy between two frames shows in the next frame's graphics, in order.
+TEST_F(LayoutTest, EveryChangeOfTheHierarchyShowsInTheNextFramesGraphics) {
+    auto* row = Element("Row", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* a = Box("A", row, 0, 0, 10, 10);
+    auto* b = Box("B", row, 20, 0, 10, 10);
+    auto* c = Box("C", row, 40, 0, 10, 10);
+    auto* other = Element("Other", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    c->SetActive(false);
+    auto names = [&] {
+        Frame();
+        std::string out;
+        for (const auto& item : canvas->Items()) out += item.graphic->gameObject()->name;
+        return out;
+    };
+    ASSERT_EQ(names(), "AB");
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* shown;
+    };
+    GameObject* d = nullptr;
+    const Step steps[] = {
+        {"an inactive child turns active", [&] { c->SetActive(true); }, "ABC"},
+        {"a child turns inactive", [&] { a->SetActive(false); }, "BC"},
+        {"a child is added", [&] { d = Box("D", row, 60, 0, 10, 10); }, "BCD"},
+        {"a child moves first", [&] { d->SetAsFirstSibling(); }, "DBC"},
+        {"a child is asked to be destroyed", [&] { Engine::Destroy(b); }, "DC"},
+        {"a child moves to another parent", [&] { c->SetParent(other); }, "DC"},
+        {"it moves back, last", [&] { c->SetParent(row); }, "DC"},
+        {"a child moves last", [&] { d->SetAsLastSibling(); }, "CD"},
+        {"the first turns active again", [&] { a->SetActive(true); }, "ACD"},
+        {"a grandchild is added", [&] { Box("E", a, 0, 0, 5, 5); }, "AECD"},
+        {"the parent turns inactive", [&] { row->SetActive(false); }, ""},
+        {"and active", [&] { row->SetActive(true); }, "AECD"},
+        {"the parent is destroyed", [&] { Engine::Destroy(row); }, ""},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(names(), step.shown) << step.change;
+    }
 }
 
 }  // namespace
