@@ -188,11 +188,22 @@ void Texture::Apply() {
 void Texture::NoteOpacity(const std::uint32_t* argb) const {
     const int grid = kOpacityGrid;
     opaqueBlocks_.assign(static_cast<std::size_t>(grid) * grid, true);
+    // Pixel x lies in block x * grid / width: block b holds the pixels from ceil(b * width / grid)
+    // up to ceil((b + 1) * width / grid). Each row is read a block at a time, the alpha of its
+    // pixels and-ed together, and a block already known not to be opaque is not read again.
+    std::vector<int> columnStart(static_cast<std::size_t>(grid) + 1);
+    for (int b = 0; b <= grid; ++b) columnStart[static_cast<std::size_t>(b)] = (b * width_ + grid - 1) / grid;
     for (int y = 0; y < height_; ++y) {
         const std::uint32_t* row = argb + static_cast<std::size_t>(y) * width_;
-        const int by = y * grid / height_;
-        for (int x = 0; x < width_; ++x)
-            if ((row[x] >> 24) != 0xFFu) opaqueBlocks_[static_cast<std::size_t>(by) * grid + x * grid / width_] = false;
+        const std::size_t blockRow = static_cast<std::size_t>(y * grid / height_) * grid;
+        for (int b = 0; b < grid; ++b) {
+            if (!opaqueBlocks_[blockRow + b]) continue;
+            std::uint32_t all = 0xFFFFFFFFu;
+            for (int x = columnStart[static_cast<std::size_t>(b)]; x < columnStart[static_cast<std::size_t>(b) + 1];
+                 ++x)
+                all &= row[x];
+            if ((all >> 24) != 0xFFu) opaqueBlocks_[blockRow + b] = false;
+        }
     }
     opacityVersion_ = version_;
     allOpaque_ = std::all_of(opaqueBlocks_.begin(), opaqueBlocks_.end(), [](bool b) { return b; });

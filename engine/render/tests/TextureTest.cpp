@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
@@ -121,6 +123,34 @@ TEST(TextureTest, PngPixelsLeaveMemoryOnceUploadedAndComeBackWhenRead) {
         EXPECT_EQ(drawn(renderer), std::pair(0xFFFFFFFFu, 0xFF0000FFu));
         EXPECT_FALSE(t->ReleasePixels());
         EXPECT_EQ(t->GetPixel(0, 0), Color::white());
+    }
+}
+
+// The opacity grid: a piece with a pixel that is not opaque never counts as opaque, pieces far
+// from it do, whatever the size against the grid (smaller, not a multiple, larger).
+TEST(TextureTest, TheOpacityGridFindsEveryPixelThatIsNotOpaque) {
+    struct Case {
+        int width, height, clearX, clearY;
+    };
+    const Case cases[] = {
+        {1, 1, 0, 0},      {5, 3, 4, 2},      {31, 33, 30, 0},    {31, 33, 0, 32},
+        {100, 37, 99, 36}, {100, 37, 50, 18}, {300, 200, 299, 0}, {300, 200, 3, 199},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " clear at " +
+                     std::to_string(c.clearX) + "," + std::to_string(c.clearY));
+        Texture t(c.width, c.height);
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(c.width) * c.height, 0xFF336699u);
+        t.NoteOpacity(argb.data());
+        EXPECT_TRUE(t.IsOpaque(0, 0, float(c.width), float(c.height))) << "all opaque";
+        argb[static_cast<std::size_t>(c.clearY) * c.width + c.clearX] = 0xFE336699u;
+        t.NoteOpacity(argb.data());
+        EXPECT_FALSE(t.IsOpaque(float(c.clearX), float(c.clearY), 1, 1));
+        EXPECT_FALSE(t.IsOpaque(0, 0, float(c.width), float(c.height)));
+        // A pixel at least a tenth of the texture away on both axes lies in another block.
+        const int farX = c.clearX < c.width / 2 ? c.width - 1 : 0;
+        const int farY = c.clearY < c.height / 2 ? c.height - 1 : 0;
+        if (c.width >= 10 && c.height >= 10) EXPECT_TRUE(t.IsOpaque(float(farX), float(farY), 1, 1));
     }
 }
 
