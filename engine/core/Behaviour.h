@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -36,8 +37,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty Update and LateUpdate mark the object as having none, so that the frame loop
+    // stops calling them: an override never calls them.
+    virtual void Update() { emptyUpdates_ |= kEmptyUpdate; }
+    virtual void LateUpdate() { emptyUpdates_ |= kEmptyLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -50,6 +53,8 @@ private:
     bool live_ = false;  // OnEnable delivered and OnDisable not yet
     bool started_ = false;
     int slot_ = -1;  // index in the frame loop's list of live behaviours
+    static constexpr std::uint8_t kEmptyUpdate = 1, kEmptyLateUpdate = 2;
+    std::uint8_t emptyUpdates_ = 0;  // which of the two were found empty
 };
 
 }  // namespace Engine

@@ -344,6 +344,7 @@ void Runtime::Activate(Behaviour& behaviour) {
     behaviour.live_ = true;
     behaviour.slot_ = static_cast<int>(live_.size());
     live_.push_back(&behaviour);
+    liveEmpty_.push_back(behaviour.emptyUpdates_);
     if (!behaviour.started_) toStart_.push_back(&behaviour);
     Guarded("OnEnable", [&] { behaviour.OnEnable(); });
 }
@@ -363,10 +364,12 @@ void Runtime::CompactLive() {
     for (size_t i = 0; i < live_.size(); ++i) {
         if (Behaviour* b = live_[i]) {
             b->slot_ = static_cast<int>(out);
+            liveEmpty_[out] = liveEmpty_[i];
             live_[out++] = b;
         }
     }
     live_.resize(out);
+    liveEmpty_.resize(out);
     liveGaps_ = 0;
 }
 
@@ -474,14 +477,19 @@ void Runtime::RunStarts() {
 void Runtime::RunUpdates(bool late) {
     CompactLive();
     ++iterating_;
+    // Most behaviours (every graphic) have neither: once found empty they are passed over
+    // without being touched.
+    const std::uint8_t empty = late ? Behaviour::kEmptyLateUpdate : Behaviour::kEmptyUpdate;
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
+        if ((liveEmpty_[i] & empty) != 0) continue;
         Behaviour* b = live_[i];
         if (!b || !b->started_) continue;
         if (late)
             Guarded("LateUpdate", [&] { b->LateUpdate(); });
         else
             Guarded("Update", [&] { b->Update(); });
+        if (live_[i] == b) liveEmpty_[i] = b->emptyUpdates_;
     }
     --iterating_;
 }

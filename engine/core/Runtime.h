@@ -197,6 +197,8 @@ private:
     bool hooksRemoved_ = false;
 
     std::vector<Behaviour*> live_;  // enabled and active behaviours; null slots are gaps
+    // Per slot of live_, the behaviour's empty updates as last seen: read without touching it.
+    std::vector<std::uint8_t> liveEmpty_;
     int liveGaps_ = 0;
     std::vector<Behaviour*> toStart_;
     std::vector<Behaviour*> starting_;

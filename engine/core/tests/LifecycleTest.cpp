@@ -248,3 +248,52 @@ TEST(Lifecycle, AFrameOfIdleBehavioursAllocatesNothing) {
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0);
 }
+
+namespace {
+
+// Counts its late updates only: its Update is the empty one.
+class LateCounter : public Behaviour {
+public:
+    int lateUpdates = 0;
+
+protected:
+    void LateUpdate() override { ++lateUpdates; }
+};
+
+}  // namespace
+
+// Behaviours whose updates are empty are passed over once found so; those with one keep getting
+// it every frame however the list of live behaviours is rearranged around them (behaviours
+// disabled, destroyed, enabled again, added).
+TEST(Lifecycle, UpdatesReachEveryBehaviourWithOneWhileTheLiveListIsRearranged) {
+    Runtime runtime;
+    std::vector<Counter*> counters;
+    std::vector<LateCounter*> lates;
+    std::vector<CoreTest::Host*> idle;
+    for (int i = 0; i < 30; ++i) {
+        GameObject* go = GameObject::Create("o" + std::to_string(i));
+        idle.push_back(go->AddComponent<CoreTest::Host>());
+        if (i % 3 == 0) counters.push_back(go->AddComponent<Counter>());
+        if (i % 5 == 0) lates.push_back(go->AddComponent<LateCounter>());
+    }
+    auto step = [&](int frame) {
+        for (Counter* c : counters) c->updates = 0;
+        for (LateCounter* l : lates) l->lateUpdates = 0;
+        runtime.Step(1.0 / 60);
+        for (std::size_t i = 0; i < counters.size(); ++i)
+            EXPECT_EQ(counters[i]->updates, counters[i]->enabled() ? 1 : 0) << "counter " << i << ", frame " << frame;
+        for (std::size_t i = 0; i < lates.size(); ++i)
+            EXPECT_EQ(lates[i]->lateUpdates, 1) << "late " << i << ", frame " << frame;
+    };
+    runtime.Step(1.0 / 60);  // starts them
+    for (int frame = 0; frame < 8; ++frame) {
+        // Gaps open before and after the updating ones and are closed by the next frame.
+        for (std::size_t i = frame % 2; i < idle.size(); i += 2) idle[i]->SetEnabled(frame % 4 < 2);
+        if (frame == 3) Destroy(idle[0]->gameObject()->AddComponent<CoreTest::Host>());
+        if (frame == 4) counters[1]->SetEnabled(false);
+        if (frame == 6) counters[1]->SetEnabled(true);
+        if (frame == 5) counters.push_back(GameObject::Create("late")->AddComponent<Counter>());
+        if (frame == 5) runtime.Step(1.0 / 60);  // the new one starts
+        step(frame);
+    }
+}
