@@ -19,14 +19,9 @@ using Json = nlohmann::json;
 void ReadFlag(const Json& record, const char* field, bool& out) {
     const auto it = record.find(field);
     if (it == record.end()) return;
-    if (it->is_boolean())
-        out = it->get<bool>();
-    else if (it->is_string() && (*it == "true" || *it == "True"))
-        out = true;
-    else if (it->is_string() && (*it == "false" || *it == "False"))
-        out = false;
-    else
-        throw std::invalid_argument(field);
+    const auto flag = RemoteFlag::Read(*it);
+    if (!flag) throw std::invalid_argument(field);
+    out = *flag;
 }
 
 void ReadWhole(const Json& record, const char* field, int& out) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
@@ -10,3 +11,20 @@ namespace Quintara::Economy::RemoteNumber {
 std::optional<double> Read(const nlohmann::json& value);
 
 }  // namespace Quintara::Economy::RemoteNumber
+
+namespace Quintara::Economy::RemoteFlag {
+
+// A flag of a remote record: a JSON bool, or the text the built-in records write it as ("true",
+// "True", "false", "False"). Nothing for anything else.
+std::optional<bool> Read(const nlohmann::json& value);
+
+}  // namespace Quintara::Economy::RemoteFlag
+
+namespace Quintara::Economy::RemoteRecord {
+
+// A field of a remote record: false or 0 when it is absent; std::invalid_argument naming the
+// field when it is present but no flag, or no whole number within 32 bits.
+bool Flag(const nlohmann::json& record, const char* field);
+std::int32_t Whole(const nlohmann::json& record, const char* field);
+
+}  // namespace Quintara::Economy::RemoteRecord

@@ -1,6 +1,5 @@
 #include "economy/shop/ShopRemoteConfig.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -9,23 +8,8 @@
 namespace {
 
 // The built-in records carry their flags and numbers as quoted text ("true", "50") as well.
-bool Flag(const nlohmann::json& record, const char* field) {
-    const auto it = record.find(field);
-    if (it == record.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    if (it->is_string() && (*it == "true" || *it == "True")) return true;
-    if (it->is_string() && (*it == "false" || *it == "False")) return false;
-    throw std::invalid_argument(field);
-}
-
-int32_t Whole(const nlohmann::json& record, const char* field) {
-    const auto it = record.find(field);
-    if (it == record.end()) return 0;
-    const auto number = Quintara::Economy::RemoteNumber::Read(*it);
-    if (!number || std::trunc(*number) != *number || std::abs(*number) > 2147483647.0)
-        throw std::invalid_argument(field);
-    return static_cast<int32_t>(*number);
-}
+using Quintara::Economy::RemoteRecord::Flag;
+using Quintara::Economy::RemoteRecord::Whole;
 
 }  // namespace
 
