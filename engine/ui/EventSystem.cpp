@@ -80,20 +80,20 @@ bool EventSystem::IsPressed(std::int64_t pointerId) const {
 }
 
 void EventSystem::Process(const std::vector<PointerSample>& samples) {
-    // A frame's first sample comes before its updates: a move there points at the screen as
-    // drawn. A press or a release is hit against a layout made in this frame, whatever changed
-    // the screen since it was drawn.
-    bool madeNow = false;  // the last layout pass was made for a sample of this frame
+    // The frame's leading moves come before its updates: they point at the screen as drawn. From
+    // the first other sample on, a sample right after a move is hit against that move's layout
+    // and any other against the layout as it is then.
+    bool leading = true;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const bool move = samples[i].action == PointerAction::Move;
         const bool afterMove = i > 0 && samples[i - 1].action == PointerAction::Move;
         Layout layout = Layout::Now;
-        if (move && i == 0)
-            layout = Layout::Shown;
-        else if (afterMove && (move || madeNow))
+        if (leading && move)
+            layout = i == 0 ? Layout::Shown : Layout::Last;
+        else if (!leading && afterMove)
             layout = Layout::Last;
+        leading = leading && move;
         Process(samples[i], layout);
-        madeNow = layout == Layout::Now || (layout == Layout::Last && madeNow);
     }
 }
 
