@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,10 @@ public:
     // Shows the regions drawn (a pending screenshot is of the whole frame).
     virtual void EndPartialFrame(const std::vector<ScreenRect>& /*regions*/) { EndFrame(); }
 
+    // Before a frame that may draw many pictures for the first time (a new screen): `drawAll`
+    // makes the frame's draws into the renderer it is given, so that a renderer may prepare the
+    // pictures they need all at once. Nothing by default.
+    virtual void PrepareTextures(const std::function<void(IRenderer&)>& /*drawAll*/) {}
     // Whether the renderer draws something of its own each frame (an overlay), so that frames in
     // which the UI did not change must still be drawn.
     virtual bool WantsEveryFrame() const { return false; }

@@ -4,8 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -362,6 +365,157 @@ const SdlRenderer::TextEntry* SdlRenderer::GetText(const TextKey& key, const Fac
     return &texts_.emplace(key, entry).first->second;
 }
 
+// A smoothed picture drawn at half its size or less is kept as a halved copy: a quarter of the
+// memory, and drawn from pixels filtered together rather than from every other one.
+int SdlRenderer::LevelFor(const Texture& texture, const ScreenRect& source, const ScreenRect& dest) {
+    if (texture.filterMode == FilterMode::Point || source.width <= 0.0f || source.height <= 0.0f) return 0;
+    return TextureLevels::HalvingsFor(std::max(dest.width / source.width, dest.height / source.height));
+}
+
+// Filtered: clear pixels take their visible neighbours' colour, so that an edge drawn at a scale
+// between whole pixels does not darken (a seam between two stretches).
+std::vector<std::uint32_t> SdlRenderer::FilteredLevel(const std::uint32_t* argb, int width, int height,
+                                                      int halvings, int& outWidth, int& outHeight) {
+    auto pixels = TextureLevels::Halve(argb, width, height, halvings, outWidth, outHeight);
+    TextureLevels::BleedIntoClear(pixels, outWidth, outHeight);
+    return pixels;
+}
+
+SdlRenderer::TextureEntry* SdlRenderer::EntryFor(const Texture& texture, int halvings) {
+    // One copy for each level a texture is drawn at: what a draw shows depends on that draw alone,
+    // never on which sizes were drawn before it (a partial frame redraws only some of them).
+    const std::uint64_t key = texture.Id() * 4 + static_cast<std::uint64_t>(halvings);  // levels 0 to 2
+    TextureEntry& entry = textures_[key];
+    entry.lastFrame = frame_;
+    if (entry.texture == nullptr || entry.version != texture.Version()) {
+        for (auto& copy : entry.scaled) SDL_DestroyTexture(copy.texture);
+        entry.scaled.clear();
+    }
+    if (entry.texture == nullptr) {
+        entry.halvings = halvings;
+        entry.width = TextureLevels::HalvedSize(texture.Width(), halvings);
+        entry.height = TextureLevels::HalvedSize(texture.Height(), halvings);
+        entry.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
+        if (entry.texture == nullptr) {
+            Debug::LogError(std::string("Cannot create a texture: ") + SDL_GetError());
+            textures_.erase(key);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.version = 0;
+    }
+    return &entry;
+}
+
+void SdlRenderer::PrepareTextures(const std::function<void(IRenderer&)>& drawAll) {
+    // What the frame draws, collected without drawing.
+    class Collector final : public IRenderer {
+    public:
+        explicit Collector(SdlRenderer& real) : real_(real) {}
+        struct Use {
+            const Texture* texture;
+            int halvings;
+        };
+        std::vector<Use> uses;
+        int Width() const override { return real_.Width(); }
+        int Height() const override { return real_.Height(); }
+        void BeginFrame(Color) override {}
+        void FillRect(const ScreenRect&, Color) override {}
+        void DrawText(std::string_view, const ScreenRect&, const TextStyle&) override {}
+        void DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) override {
+            if (tint.a > 0.0f && dest.width > 0.0f && dest.height > 0.0f)
+                uses.push_back({&texture, LevelFor(texture, source, dest)});
+        }
+        void SetClipRect(const std::optional<ScreenRect>&) override {}
+        float MeasureText(std::string_view utf8, const std::filesystem::path& font, int pixelSize) override {
+            return real_.MeasureText(utf8, font, pixelSize);
+        }
+        float LineHeight(const std::filesystem::path& font, int pixelSize) override {
+            return real_.LineHeight(font, pixelSize);
+        }
+        void EndFrame() override {}
+        PixelBuffer ReadPixels() override { return {}; }
+        void RequestScreenshot(const std::filesystem::path&) override {}
+        bool ScreenshotWritten() const override { return false; }
+
+    private:
+        SdlRenderer& real_;
+    } collector(*this);
+    drawAll(collector);
+
+    // The uploads it needs, each once.
+    struct Job {
+        const Texture* texture;
+        int halvings;
+        bool ok = false;
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        std::vector<bool> opacity;
+    };
+    std::vector<Job> jobs;
+    std::set<std::uint64_t> seen;
+    for (const auto& use : collector.uses) {
+        const std::uint64_t key = use.texture->Id() * 4 + static_cast<std::uint64_t>(use.halvings);
+        if (!seen.insert(key).second) continue;
+        const auto it = textures_.find(key);
+        if (it != textures_.end() && it->second.texture != nullptr && it->second.version == use.texture->Version())
+            continue;
+        jobs.push_back({use.texture, use.halvings});
+    }
+    if (jobs.size() < 2) return;  // the draw itself uploads one as fast
+    // The largest first, so that the workers finish together.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return static_cast<long>(a.texture->Width()) * a.texture->Height() >
+               static_cast<long>(b.texture->Width()) * b.texture->Height();
+    });
+
+    // Decoded, filtered and looked over on workers while this thread waits for them; only the
+    // textures' own pixels are read meanwhile.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const std::size_t workers = std::min<std::size_t>(threads, jobs.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            const Texture& t = *job.texture;
+            try {
+                job.ok = t.UsePixelsOffMainThread([&](const std::uint32_t* argb) {
+                    job.opacity = t.OpacityBlocks(argb);
+                    if (t.filterMode == FilterMode::Point) {
+                        job.pixels.assign(argb, argb + static_cast<std::size_t>(t.Width()) * t.Height());
+                        job.width = t.Width();
+                        job.height = t.Height();
+                    } else {
+                        job.pixels = FilteredLevel(argb, t.Width(), t.Height(), job.halvings, job.width, job.height);
+                    }
+                });
+            } catch (const std::exception&) {
+                job.ok = false;  // left to its draw
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (std::size_t i = 1; i < workers; ++i) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer workers, or none: this thread does the rest.
+    }
+    work();
+    for (auto& thread : pool) thread.join();
+
+    // Uploaded here as the draws would; one that failed is left to its draw, which reports it.
+    for (Job& job : jobs) {
+        if (!job.ok) continue;
+        TextureEntry* entry = EntryFor(*job.texture, job.halvings);
+        if (entry == nullptr) continue;
+        job.texture->NoteOpacityBlocks(std::move(job.opacity));
+        SDL_UpdateTexture(entry->texture, nullptr, job.pixels.data(), job.width * 4);
+        entry->version = job.texture->Version();
+        job.texture->ReleasePixels();
+    }
+}
+
 void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) {
     if (tint.a <= 0.0f || dest.width <= 0.0f || dest.height <= 0.0f || source.width <= 0.0f || source.height <= 0.0f)
         return;
@@ -372,36 +526,10 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     const float y1 = std::max(std::round(dest.y + dest.height), y0 + 1.0f);
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
 
-    // A smoothed picture drawn at half its size or less is kept as a halved copy: a quarter of the
-    // memory, and drawn from pixels filtered together rather than from every other one. A draw
-    // larger than the copy allows makes it again with more pixels; it is never made smaller again.
-    const int wanted =
-        texture.filterMode == FilterMode::Point
-            ? 0
-            : TextureLevels::HalvingsFor(std::max(dest.width / source.width, dest.height / source.height));
-    // One copy for each level a texture is drawn at: what a draw shows depends on that draw alone,
-    // never on which sizes were drawn before it (a partial frame redraws only some of them).
-    const std::uint64_t key = texture.Id() * 4 + static_cast<std::uint64_t>(wanted);  // levels 0 to 2
-    TextureEntry& entry = textures_[key];
-    entry.lastFrame = frame_;
-    if (entry.texture == nullptr || entry.version != texture.Version()) {
-        for (auto& copy : entry.scaled) SDL_DestroyTexture(copy.texture);
-        entry.scaled.clear();
-    }
-    if (entry.texture == nullptr) {
-        entry.halvings = wanted;
-        entry.width = TextureLevels::HalvedSize(texture.Width(), wanted);
-        entry.height = TextureLevels::HalvedSize(texture.Height(), wanted);
-        entry.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
-        if (entry.texture == nullptr) {
-            Debug::LogError(std::string("Cannot create a texture: ") + SDL_GetError());
-            textures_.erase(key);
-            return;
-        }
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        entry.version = 0;
-    }
+    const int wanted = LevelFor(texture, source, dest);
+    TextureEntry* found = EntryFor(texture, wanted);
+    if (found == nullptr) return;
+    TextureEntry& entry = *found;
     if (entry.version != texture.Version()) {
         texture.UsePixels([&](const std::uint32_t* argb) {
             texture.NoteOpacity(argb);
@@ -409,11 +537,8 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
                 SDL_UpdateTexture(entry.texture, nullptr, argb, texture.Width() * 4);
                 return;
             }
-            // Filtered: clear pixels take their visible neighbours' colour, so that an edge drawn
-            // at a scale between whole pixels does not darken (a seam between two stretches).
             int w = 0, h = 0;
-            auto pixels = TextureLevels::Halve(argb, texture.Width(), texture.Height(), entry.halvings, w, h);
-            TextureLevels::BleedIntoClear(pixels, w, h);
+            const auto pixels = FilteredLevel(argb, texture.Width(), texture.Height(), entry.halvings, w, h);
             SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4);
         });
         entry.version = texture.Version();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ public:
     // frame is released.
     void DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) override;
     void SetClipRect(const std::optional<ScreenRect>& clip) override;
+    // The pictures the draws would upload are decoded and filtered on worker threads together.
+    void PrepareTextures(const std::function<void(IRenderer&)>& drawAll) override;
     void EndFrame() override;
     // On the software path the frame is drawn into the window's own surface, in its pixel
     // format, and stays there: a partial frame shows only its regions (SDL_UpdateWindowSurfaceRects).
@@ -123,6 +126,14 @@ private:
         int width = 0;
         int height = 0;
     };
+
+    // The level (TextureLevels halvings) a draw of `source` into `dest` uses.
+    static int LevelFor(const Texture& texture, const ScreenRect& source, const ScreenRect& dest);
+    // A filtered texture's pixels as its copy at that level holds them.
+    static std::vector<std::uint32_t> FilteredLevel(const std::uint32_t* argb, int width, int height, int halvings,
+                                                    int& outWidth, int& outHeight);
+    // The texture's copy at that level, made (empty) when there is none; null when SDL fails.
+    TextureEntry* EntryFor(const Texture& texture, int halvings);
 
     const Font* GetFont(const std::filesystem::path& file, int pixelSize);
     // The fallback joins only when `utf8` has a code point the font lacks.

@@ -154,6 +154,17 @@ void Texture::UsePixels(const std::function<void(const std::uint32_t*)>& use) co
     use(argb ? reinterpret_cast<const std::uint32_t*>(argb.get()) : applied_.data());
 }
 
+bool Texture::UsePixelsOffMainThread(const std::function<void(const std::uint32_t*)>& use) const {
+    if (!applied_.empty() || !png_) {
+        use(applied_.data());
+        return true;
+    }
+    const Decoded argb = DecodeArgb(*png_, width_, height_);
+    if (!argb) return false;
+    use(reinterpret_cast<const std::uint32_t*>(argb.get()));
+    return true;
+}
+
 bool Texture::ReleasePixels() const {
     if (!png_ || !pixels_.empty()) return false;
     applied_.clear();
@@ -185,9 +196,9 @@ void Texture::Apply() {
     ++version_;
 }
 
-void Texture::NoteOpacity(const std::uint32_t* argb) const {
+std::vector<bool> Texture::OpacityBlocks(const std::uint32_t* argb) const {
     const int grid = kOpacityGrid;
-    opaqueBlocks_.assign(static_cast<std::size_t>(grid) * grid, true);
+    std::vector<bool> blocks(static_cast<std::size_t>(grid) * grid, true);
     // Pixel x lies in block x * grid / width: block b holds the pixels from ceil(b * width / grid)
     // up to ceil((b + 1) * width / grid). Each row is read a block at a time, the alpha of its
     // pixels and-ed together, and a block already known not to be opaque is not read again.
@@ -197,14 +208,19 @@ void Texture::NoteOpacity(const std::uint32_t* argb) const {
         const std::uint32_t* row = argb + static_cast<std::size_t>(y) * width_;
         const std::size_t blockRow = static_cast<std::size_t>(y * grid / height_) * grid;
         for (int b = 0; b < grid; ++b) {
-            if (!opaqueBlocks_[blockRow + b]) continue;
+            if (!blocks[blockRow + b]) continue;
             std::uint32_t all = 0xFFFFFFFFu;
             for (int x = columnStart[static_cast<std::size_t>(b)]; x < columnStart[static_cast<std::size_t>(b) + 1];
                  ++x)
                 all &= row[x];
-            if ((all >> 24) != 0xFFu) opaqueBlocks_[blockRow + b] = false;
+            if ((all >> 24) != 0xFFu) blocks[blockRow + b] = false;
         }
     }
+    return blocks;
+}
+
+void Texture::NoteOpacityBlocks(std::vector<bool> blocks) const {
+    opaqueBlocks_ = std::move(blocks);
     opacityVersion_ = version_;
     allOpaque_ = std::all_of(opaqueBlocks_.begin(), opaqueBlocks_.end(), [](bool b) { return b; });
 }

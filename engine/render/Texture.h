@@ -57,13 +57,22 @@ public:
     // memory are decoded for the call only (what a renderer uploads them with).
     void UsePixels(const std::function<void(const std::uint32_t* argb)>& use) const;
 
+    // The same for a worker thread while the main thread leaves the texture alone (a renderer
+    // preparing many uploads at once): nothing is kept or changed. False, without calling `use`,
+    // when the PNG cannot be decoded (the main thread's next read reports it).
+    bool UsePixelsOffMainThread(const std::function<void(const std::uint32_t* argb)>& use) const;
+
     // Drops the applied pixels when they can be decoded again from their PNG; a renderer calls it
     // when it draws from its own copy. False, keeping them, for any other picture.
     bool ReleasePixels() const;
     // Where the applied pixels are wholly opaque, kept as a grid of blocks by whoever last read
     // them all (the renderer, as it uploads them), so that drawing can skip what such a picture
     // covers. Unknown (so never opaque) until noted for the current version.
-    void NoteOpacity(const std::uint32_t* argb) const;
+    void NoteOpacity(const std::uint32_t* argb) const { NoteOpacityBlocks(OpacityBlocks(argb)); }
+    // The grid NoteOpacity keeps, of pixels laid out as the applied ones (any thread), and the
+    // grid noted for the current version.
+    std::vector<bool> OpacityBlocks(const std::uint32_t* argb) const;
+    void NoteOpacityBlocks(std::vector<bool> blocks) const;
     // Whether every pixel of `source` (pixels, origin top left, as a renderer's source) is opaque,
     // as far as the note for the current version tells; false when it does not know.
     bool IsOpaque(float x, float y, float width, float height) const;

@@ -37,8 +37,12 @@ std::vector<std::uint32_t> HalveOnce(const std::uint32_t* argb, int width, int h
                 }
             }
             std::uint32_t pixel = 0;
-            if (a > 0)
+            if (a == 255 * 4) {
+                // Four opaque pixels (most of a picture): (255 * sum + 510) / 1020 is (sum + 2) / 4.
+                pixel = 0xFF000000u | ((r / 255 + 2) >> 2) << 16 | ((g / 255 + 2) >> 2) << 8 | ((b / 255 + 2) >> 2);
+            } else if (a > 0) {
                 pixel = ((a + n / 2) / n) << 24 | ((r + a / 2) / a) << 16 | ((g + a / 2) / a) << 8 | ((b + a / 2) / a);
+            }
             out[std::size_t(y) * std::size_t(outWidth) + std::size_t(x)] = pixel;
         }
     }
@@ -49,10 +53,13 @@ std::vector<std::uint32_t> HalveOnce(const std::uint32_t* argb, int width, int h
 
 std::vector<std::uint32_t> Halve(const std::uint32_t* argb, int width, int height, int halvings, int& outWidth,
                                  int& outHeight) {
-    std::vector<std::uint32_t> pixels(argb, argb + std::size_t(width) * std::size_t(height));
     outWidth = width;
     outHeight = height;
-    for (int i = 0; i < halvings && (outWidth > 1 || outHeight > 1); ++i) {
+    if (halvings <= 0 || (width <= 1 && height <= 1))
+        return std::vector<std::uint32_t>(argb, argb + std::size_t(width) * std::size_t(height));
+    // The first halving reads the pixels where they are; no copy of them at full size.
+    std::vector<std::uint32_t> pixels = HalveOnce(argb, width, height, outWidth, outHeight);
+    for (int i = 1; i < halvings && (outWidth > 1 || outHeight > 1); ++i) {
         int w = 0, h = 0;
         pixels = HalveOnce(pixels.data(), outWidth, outHeight, w, h);
         outWidth = w;

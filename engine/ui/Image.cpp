@@ -78,6 +78,11 @@ Image::Borders Image::SlicedBorders(const Rect& rect, Vector2 scale) const {
     return {l, r, bo, t};
 }
 
+Rect Image::DrawnRect(const Rect& rect) const {
+    if (DrawColor(1.0f).a <= 0.0f) return {rect.x, rect.y, 0.0f, 0.0f};
+    return rect;
+}
+
 std::optional<Rect> Image::OpaqueRect(const Rect& rect, Vector2 scale) const {
     if (DrawColor(1.0f).a < 1.0f || rect.width <= 0 || rect.height <= 0) return std::nullopt;
     if (type == Type::Filled && fillAmount_ < 1.0f) return std::nullopt;

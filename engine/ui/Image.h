@@ -35,6 +35,8 @@ public:
 
     void Draw(IRenderer& renderer, const GraphicDrawArgs& args) const override;
     std::uint64_t ComputeVisualKey() const override;
+    // Nothing when its colour is clear: such an image only catches pointers.
+    Rect DrawnRect(const Rect& rect) const override;
     // The whole rectangle of a plain fill or an opaque picture; a sliced picture's middle piece
     // when that part of it is opaque.
     std::optional<Rect> OpaqueRect(const Rect& rect, Vector2 scale) const override;

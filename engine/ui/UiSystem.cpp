@@ -220,7 +220,11 @@ void UiSystem::Render() {
                     opaque = PixelRect::Inside(inside);
                 }
             }
-            items_.push_back({item.graphic, state, PixelRect::Around(bounds).Intersect(screen), opaque});
+            // A graphic that puts no pixel anywhere (a clear touch blocker) has no bounds: it
+            // comes and goes without anything being redrawn.
+            const PixelRect around =
+                drawn.width > 0.0f && drawn.height > 0.0f ? PixelRect::Around(bounds).Intersect(screen) : PixelRect{};
+            items_.push_back({item.graphic, state, around, opaque});
             itemCanvas_.push_back(canvas);
         }
     }
@@ -285,6 +289,16 @@ void UiSystem::Render() {
             stats_.graphicsDrawn += shown_[i];
         }
         if (whole) {
+            // A new screen (or size) brings pictures not drawn before: prepared all at once.
+            if (forced)
+                renderer_.PrepareTextures([&](IRenderer& collector) {
+                    if (camera != nullptr) camera->Render(collector);
+                    std::size_t at = 0;
+                    for (Canvas* canvas : canvases) {
+                        canvas->Render(collector, shown_.data() + at);
+                        at += canvas->Items().size();
+                    }
+                });
             if (camera != nullptr) camera->Render(renderer_);
         } else {
             // Cleared just before its own pass: regions may overlap, and a graphic drawn twice

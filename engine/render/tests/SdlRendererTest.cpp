@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <iterator>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/render/Font.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/testsupport/LogCapture.h"
@@ -157,6 +161,79 @@ TEST_F(SdlRendererTest, ScaledCopiesOfAPictureAtManySizesAreKeptWithinOneBound) 
 // A white bar whose picture ends in clear pixels, drawn filtered at sizes between whole pixels over
 // white: its edge stays white (clear pixels lend it no black), so two stretches of a path or the
 // pieces of a sliced picture meet without a darker seam.
+// A new screen's pictures are prepared together before its first frame (decoded and filtered on
+// workers): the frame is the one the draws would make uploading them one by one, the PNGs' pixels
+// leave memory, what is opaque is known, and a PNG damaged inside is still reported by its draw.
+TEST_F(SdlRendererTest, PicturesPreparedTogetherDrawAsTheyWouldUploadedOneByOne) {
+    Engine::Testing::TempDir dir;
+    Engine::Testing::LogCapture log;
+    // A picture with a clear margin and an opaque middle, at a size of its own.
+    auto picture = [&](int size, std::uint32_t colour, const std::string& name) {
+        Engine::PixelBuffer p{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, 0)};
+        for (int y = size / 4; y < size - size / 4; ++y)
+            for (int x = size / 4; x < size - size / 4; ++x) p.pixels[static_cast<std::size_t>(y) * size + x] = colour;
+        EXPECT_TRUE(Engine::Screenshot::SavePng(p, dir / name));
+        auto t = Engine::Texture::LoadPng(dir / name);
+        EXPECT_TRUE(t);
+        return t;
+    };
+    std::vector<std::shared_ptr<Engine::Texture>> pngs = {
+        picture(96, 0xFFE04020, "a.png"), picture(250, 0xFF20A040, "b.png"), picture(64, 0xFF2040E0, "c.png"),
+        picture(40, 0xFFFFFFFF, "d.png")};
+    pngs[3]->filterMode = Engine::FilterMode::Point;
+    Engine::Texture edited(30, 30, Color(0.5f, 0.5f, 0.5f));  // pixels of its own, not a PNG's
+    edited.SetPixel(3, 3, Color(1, 0, 0));
+    edited.Apply();
+    // A PNG whose chunks are whole but whose picture data is not: it reads clear, reported once.
+    std::ifstream in(dir / "c.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    for (std::size_t i = idat + 4; i < idat + 14 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xFF);
+    auto damaged = Engine::Texture::DecodePng(bytes, "damaged");
+    ASSERT_TRUE(damaged);
+
+    const auto draw = [&](Engine::IRenderer& r) {
+        float x = 0;
+        for (const auto& t : pngs) {
+            const ScreenRect whole{0, 0, float(t->Width()), float(t->Height())};
+            r.DrawTexture(*t, whole, {x, 10, whole.width, whole.height}, Color::white());              // as it is
+            r.DrawTexture(*t, whole, {x, 300, whole.width / 2, whole.height / 2}, Color::white());     // halved
+            r.DrawTexture(*t, whole, {x, 500, whole.width / 4 + 1, whole.height / 4}, Color::white());  // a quarter
+            x += whole.width / 2;
+        }
+        r.DrawTexture(edited, {0, 0, 30, 30}, {10, 700, 60, 60}, Color::white());
+        r.DrawTexture(*damaged, {0, 0, 64, 64}, {100, 700, 64, 64}, Color::white());
+    };
+    renderer.BeginFrame(background);
+    draw(renderer);
+    const auto oneByOne = renderer.ReadPixels();
+    renderer.EndFrame();
+    ASSERT_EQ(log.Texts(Engine::LogType::Error).size(), 1u) << "the damaged picture, at its first read";
+
+    // The same pictures as another screen's, prepared.
+    Engine::SdlRenderer other{{"other", 540, 960, true}};
+    for (const auto& t : pngs) t->ReleasePixels();
+    std::vector<std::shared_ptr<Engine::Texture>> again;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) again.push_back(Engine::Texture::LoadPng(dir / name));
+    again[3]->filterMode = Engine::FilterMode::Point;
+    pngs = again;
+    auto damagedAgain = Engine::Texture::DecodePng(bytes, "damaged");
+    damaged = damagedAgain;
+    other.BeginFrame(background);
+    other.PrepareTextures(draw);
+    for (const auto& t : pngs) {
+        EXPECT_FALSE(t->PixelsResident()) << t->Width();
+        const float side = float(t->Width());
+        EXPECT_TRUE(t->IsOpaque(side * 3 / 8, side * 3 / 8, side / 4, side / 4)) << t->Width() << ": known before its draw";
+        EXPECT_FALSE(t->IsOpaque(0, 0, side, side)) << t->Width();
+    }
+    draw(other);
+    EXPECT_EQ(other.ReadPixels().pixels, oneByOne.pixels);
+    other.EndFrame();
+    EXPECT_EQ(log.Texts(Engine::LogType::Error).size(), 2u) << "reported by its draw again";
+}
+
 TEST_F(SdlRendererTest, AFilteredEdgeKeepsItsColourAtAnyScale) {
     Engine::Texture bar(32, 32, Color::clear());
     for (int y = 0; y < 32; ++y)

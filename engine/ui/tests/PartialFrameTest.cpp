@@ -240,15 +240,33 @@ TEST_F(PartialFrameTest, AScreenUnderAFullScreenOneIsCoveredAndNotDrawn) {
 }
 
 TEST_F(PartialFrameTest, ACanvasThatComesOrGoesDrawsOnlyWhatItShows) {
-    // One with nothing to draw (a touch lock, an effects layer waiting for its first effect).
-    auto* empty = Engine::GameObject::Create("Lock");
+    // One with nothing to draw: an effects layer waiting for its first effect, a touch lock (a
+    // clear image over the whole screen that only catches pointers).
+    auto* empty = Engine::GameObject::Create("Effects");
     empty->AddComponent<Engine::Canvas>()->sortingOrder = 7;
+    auto* lock = Engine::GameObject::Create("Lock");
+    lock->AddComponent<Engine::Canvas>()->sortingOrder = 8;
+    auto* blocker = Element("Blocker", lock, 0, 0, 1080, 1920)->AddComponent<Engine::Image>();
+    blocker->color = Color(0, 0, 0, 0);
     runtime.Step(1.0 / 60.0);
     EXPECT_FALSE(ui.LastFrameStats().drawn);
     Engine::Destroy(empty);
+    Engine::Destroy(lock);
     runtime.Step(1.0 / 60.0);
     runtime.Step(1.0 / 60.0);
     EXPECT_FALSE(ui.LastFrameStats().drawn);
+    // A clear image that turns visible is drawn where it lies.
+    auto* veil = Element("Veil", root, 0, 0, 540, 960)->AddComponent<Engine::Image>();
+    veil->color = Color(0, 0, 0, 0);
+    runtime.Step(1.0 / 60.0);
+    EXPECT_FALSE(ui.LastFrameStats().drawn);
+    veil->color = Color(0, 0, 0, 0.5f);
+    runtime.Step(1.0 / 60.0);
+    EXPECT_TRUE(ui.LastFrameStats().drawn);
+    EXPECT_GE(static_cast<double>(ui.LastFrameStats().pixelsDrawn), 0.25 * 270 * 480);
+    Engine::Destroy(veil->gameObject());
+    runtime.Step(1.0 / 60.0);
+    runtime.Step(1.0 / 60.0);
 
     // One with a badge: the badge's place, not the screen, and the frame a whole one would draw.
     auto* layer = Engine::GameObject::Create("Badge");
