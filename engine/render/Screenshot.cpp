@@ -1,5 +1,8 @@
 #include "engine/render/Screenshot.h"
 
+// The PNG writer is compiled here, private to this file.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 #include <cstdint>

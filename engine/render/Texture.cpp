@@ -1,5 +1,11 @@
 #include "engine/render/Texture.h"
 
+// The PNG decoder is compiled here, for PNG only and private to this file: the game does not load
+// the whole stb library for it.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
 #include <stb_image.h>
 
 #include <algorithm>
