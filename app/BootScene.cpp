@@ -46,6 +46,7 @@ void BootScene::Register(const std::string& version) {
     // The menu bar built with the boot scene takes the first UI sprites: their bundle is read
     // meanwhile.
     Art::UiSprites::ReadAhead();
+    ModuleWiring::ReadLocalizationAhead();
     using Initialization::GameInitializationScene;
     KVKit::KVApp::SetBuildScenes({{kScenePath, kBundleName, kSceneName},
                                   {KVKit::KVInitialization::firstScenePath, GameInitializationScene::kBundleName,

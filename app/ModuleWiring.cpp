@@ -387,8 +387,18 @@ std::shared_ptr<KVKit::IKVAppComponent> ModuleWiring::CreateSaveArchive(
 
 std::shared_ptr<KVKit::IKVJsonStore> ModuleWiring::SerializerStore() { return std::make_shared<SerializerJsonStore>(); }
 
+namespace {
+
+std::filesystem::path LocalizationBundleFile() {
+    return Engine::Application::PackagedContentPath("bundles") / ModuleWiring::kLocalizationBundle;
+}
+
+}  // namespace
+
+void ModuleWiring::ReadLocalizationAhead() { Engine::AssetBundle::ReadAhead(LocalizationBundleFile()); }
+
 void ModuleWiring::LoadLocalization() {
-    const auto file = Engine::Application::PackagedContentPath("bundles") / kLocalizationBundle;
+    const auto file = LocalizationBundleFile();
     std::string error;
     auto bundle = Engine::AssetBundle::LoadFromFile(file, 0, &error);
     if (!bundle) throw std::runtime_error("Bundle " + file.string() + " failed: " + error);

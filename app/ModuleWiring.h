@@ -27,6 +27,8 @@ public:
     // Loads the packaged texts and reports the game language; throws when the bundle or its
     // entry is missing.
     static void LoadLocalization();
+    // Starts reading the texts' bundle on a worker, for LoadLocalization to take.
+    static void ReadLocalizationAhead();
 };
 
 }  // namespace Quintara

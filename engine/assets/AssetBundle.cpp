@@ -5,6 +5,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <system_error>
 
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/DeferredWork.h"
@@ -58,7 +59,31 @@ std::shared_ptr<AssetBundle> Finish(const std::string& where, std::string name, 
     return std::make_shared<AssetBundle>(std::move(name), std::move(outcome.contents));
 }
 
+// The one read ahead (main thread only); reading touches nothing of the main thread's and logs
+// nothing, the failure is logged where the read is taken.
+struct ReadAheadState {
+    std::filesystem::path file;
+    std::uint32_t crc = 0;
+    std::future<ReadOutcome> read;
+};
+
+ReadAheadState& Ahead() {
+    static ReadAheadState state;
+    return state;
+}
+
 }  // namespace
+
+void AssetBundle::ReadAhead(const std::filesystem::path& file, std::uint32_t crc) {
+    ReadAheadState& ahead = Ahead();
+    ahead.file = file;
+    ahead.crc = crc;
+    try {
+        ahead.read = std::async(std::launch::async, [file, crc] { return ReadBundleFile(file, crc); });
+    } catch (const std::system_error&) {
+        ahead.read = {};  // no thread: the load reads it itself
+    }
+}
 
 AssetBundle::AssetBundle(std::string name, BundleContents contents)
     : name_(std::move(name)),
@@ -70,6 +95,11 @@ AssetBundle::~AssetBundle() { *alive_ = false; }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file, std::uint32_t crc,
                                                        std::string* error) {
+    ReadAheadState& ahead = Ahead();
+    if (ahead.read.valid() && ahead.file == file && ahead.crc == crc) {
+        std::future<ReadOutcome> read = std::move(ahead.read);
+        return Finish(file.string(), file.filename().string(), read.get(), error);
+    }
     return Finish(file.string(), file.filename().string(), ReadBundleFile(file, crc), error);
 }
 

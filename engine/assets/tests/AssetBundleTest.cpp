@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/JsonAsset.h"
@@ -99,6 +103,33 @@ TEST_F(BundleFixture, FailedLoadsReturnNullAndLogTheReason) {
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.label << ": " << error;
         EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.file.filename().string())) << c.label;
     }
+}
+
+// A file read ahead on a worker is taken by the next load of the same file and CRC only, once;
+// a failed read says nothing until it is taken.
+TEST_F(BundleFixture, AReadAheadIsTakenByTheNextLoadOfThatFileOnce) {
+    AssetBundle::ReadAhead(file);
+    auto bundle = AssetBundle::LoadFromFile(file);
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->Contains("level_002"));
+    // Taken once: the next load reads the file as it is now.
+    AssetsTest::WriteZip(file, {{"levels/level_003.json", R"({"$type":"LevelConfig","id":3})"}});
+    bundle = AssetBundle::LoadFromFile(file);
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->Contains("level_003"));
+    EXPECT_FALSE(bundle->Contains("level_002"));
+
+    // Another CRC or another file is read anew.
+    AssetBundle::ReadAhead(file, 12345);
+    EXPECT_TRUE(AssetBundle::LoadFromFile(file)) << "not the read that checked another CRC";
+    AssetBundle::ReadAhead(dir / "nothere");
+    EXPECT_TRUE(AssetBundle::LoadFromFile(file));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(log.Texts(Engine::LogType::Error).empty()) << "a read ahead logs nothing itself";
+    std::string error;
+    EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "nothere", 0, &error));
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+    EXPECT_EQ(log.Texts(Engine::LogType::Error).size(), 1u);
 }
 
 TEST_F(BundleFixture, AsyncLoadsCompleteInALaterFrame) {
