@@ -374,8 +374,8 @@ int SdlRenderer::LevelFor(const Texture& texture, const ScreenRect& source, cons
 
 // Filtered: clear pixels take their visible neighbours' colour, so that an edge drawn at a scale
 // between whole pixels does not darken (a seam between two stretches).
-std::vector<std::uint32_t> SdlRenderer::FilteredLevel(const std::uint32_t* argb, int width, int height,
-                                                      int halvings, int& outWidth, int& outHeight) {
+std::vector<std::uint32_t> SdlRenderer::FilteredLevel(const std::uint32_t* argb, int width, int height, int halvings,
+                                                      int& outWidth, int& outHeight) {
     auto pixels = TextureLevels::Halve(argb, width, height, halvings, outWidth, outHeight);
     TextureLevels::BleedIntoClear(pixels, outWidth, outHeight);
     return pixels;
@@ -423,7 +423,8 @@ void SdlRenderer::PrepareTextures(const std::function<void(IRenderer&)>& drawAll
         void BeginFrame(Color) override {}
         void FillRect(const ScreenRect&, Color) override {}
         void DrawText(std::string_view, const ScreenRect&, const TextStyle&) override {}
-        void DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest, Color tint) override {
+        void DrawTexture(const Texture& texture, const ScreenRect& source, const ScreenRect& dest,
+                         Color tint) override {
             if (tint.a > 0.0f && dest.width > 0.0f && dest.height > 0.0f)
                 uses.push_back({&texture, LevelFor(texture, source, dest)});
         }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <iterator>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,8 +197,8 @@ TEST_F(SdlRendererTest, PicturesPreparedTogetherDrawAsTheyWouldUploadedOneByOne)
         float x = 0;
         for (const auto& t : pngs) {
             const ScreenRect whole{0, 0, float(t->Width()), float(t->Height())};
-            r.DrawTexture(*t, whole, {x, 10, whole.width, whole.height}, Color::white());              // as it is
-            r.DrawTexture(*t, whole, {x, 300, whole.width / 2, whole.height / 2}, Color::white());     // halved
+            r.DrawTexture(*t, whole, {x, 10, whole.width, whole.height}, Color::white());               // as it is
+            r.DrawTexture(*t, whole, {x, 300, whole.width / 2, whole.height / 2}, Color::white());      // halved
             r.DrawTexture(*t, whole, {x, 500, whole.width / 4 + 1, whole.height / 4}, Color::white());  // a quarter
             x += whole.width / 2;
         }
@@ -225,7 +225,8 @@ TEST_F(SdlRendererTest, PicturesPreparedTogetherDrawAsTheyWouldUploadedOneByOne)
     for (const auto& t : pngs) {
         EXPECT_FALSE(t->PixelsResident()) << t->Width();
         const float side = float(t->Width());
-        EXPECT_TRUE(t->IsOpaque(side * 3 / 8, side * 3 / 8, side / 4, side / 4)) << t->Width() << ": known before its draw";
+        EXPECT_TRUE(t->IsOpaque(side * 3 / 8, side * 3 / 8, side / 4, side / 4))
+            << t->Width() << ": known before its draw";
         EXPECT_FALSE(t->IsOpaque(0, 0, side, side)) << t->Width();
     }
     draw(other);
