@@ -43,10 +43,6 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // A change cut into more pieces than this is kept as the pieces so far.
 constexpr std::size_t kMaxPieces = 64;
 
-bool Same(const DamageItem& a, const DamageItem& b) {
-    return a.state == b.state && a.bounds == b.bounds && a.opaque == b.opaque;
-}
-
 // Fewer, larger regions: each costs a pass over the graphics.
 void Merge(std::vector<PixelRect>& regions, std::size_t most) {
     // A region inside another adds nothing.
@@ -134,8 +130,12 @@ const std::vector<PixelRect>* ScreenDamage::Compute(const std::vector<DamageItem
     for (std::size_t j = 0; j < after.size(); ++j) {
         const std::size_t m = matchedBefore_[j];
         if (m != kNone) afterOf[m] = j;
-        if (m != kNone && Same(before[m], after[j])) {
-            if (after[j].opaque.Area() >= kMinOccluderArea) occluders.push_back(j);
+        if (m != kNone && before[m].state == after[j].state && before[m].bounds == after[j].bounds) {
+            // Drawn as it was. What it is known to cover may have grown since (a texture's
+            // opacity is learnt as it is first uploaded): only one that covers the same in both
+            // frames hides changes under it.
+            if (before[m].opaque == after[j].opaque && after[j].opaque.Area() >= kMinOccluderArea)
+                occluders.push_back(j);
             continue;
         }
         changes_.push_back({after[j].bounds, j + 1});

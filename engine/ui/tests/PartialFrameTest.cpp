@@ -70,6 +70,17 @@ TEST(ScreenDamageTest, RegionsAreWhatChangedLessWhatUnchangedOpaqueGraphicsAbove
          false,
          {{30, 30, 40, 40}}},
         {"two graphics swap places: all", {back, card, cell}, {back, cell, card}, true, {}},
+        // What a graphic is known to cover grows as its picture is first uploaded.
+        {"the card is learnt to be opaque: nothing to draw",
+         {back, {&b, 2, cardRect, {}}, cell},
+         {back, card, cell},
+         false,
+         {}},
+        {"a change under it that frame is drawn whole",
+         {back, {&b, 2, cardRect, {}}},
+         {with(back, 7), card},
+         false,
+         {screen}},
     };
     for (const auto& t : cases) {
         ScreenDamage damage;
