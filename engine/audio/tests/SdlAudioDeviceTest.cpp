@@ -310,8 +310,26 @@ TEST_F(SdlAudioDeviceTest, AMutedVoiceKeepsItsPlace) {
 // to its end; the muted music it held goes on.
 TEST(SdlAudioOutputTest, ClosedForQuietItReopensForASound) {
     setenv("SDL_AUDIODRIVER", "disk", 0);
-    setenv("SDL_DISKAUDIODELAY", "0", 0);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+    // The output plays in real time here (a buffer of 1024 frames every 21 ms): without a delay
+    // the disk output would play the click out before the test can see it playing.
+    struct RealTime {
+        std::string before;
+        bool had = false;
+        RealTime() {
+            if (const char* value = std::getenv("SDL_DISKAUDIODELAY")) {
+                before = value;
+                had = true;
+            }
+            setenv("SDL_DISKAUDIODELAY", "21", 1);
+        }
+        ~RealTime() {
+            if (had)
+                setenv("SDL_DISKAUDIODELAY", before.c_str(), 1);
+            else
+                unsetenv("SDL_DISKAUDIODELAY");
+        }
+    } realTime;
     std::atomic<int> opens{0};
     DeferredAudioDevice device([&opens]() -> std::unique_ptr<IAudioDevice> {
         ++opens;
@@ -320,7 +338,7 @@ TEST(SdlAudioOutputTest, ClosedForQuietItReopensForASound) {
     device.WaitForDevice();
     ASSERT_NE(device.Device(), nullptr);
     auto music = AudioTest::SquareClip(2.0, "music");
-    auto click = AudioTest::SquareClip(0.1, "click");
+    auto click = AudioTest::SquareClip(1.0, "click");
     const auto theme = device.Play(*music, true, 1.0f, 0.0f);
     for (double t = 0; t <= DeferredAudioDevice::kQuietSeconds; t += 0.25) device.Advance(0.25);
     ASSERT_EQ(device.Device(), nullptr) << "closed";
