@@ -96,11 +96,9 @@ AssetBundle::~AssetBundle() { *alive_ = false; }
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file, std::uint32_t crc,
                                                        std::string* error) {
     ReadAheadState& ahead = Ahead();
-    if (ahead.read.valid() && ahead.file == file && ahead.crc == crc) {
-        std::future<ReadOutcome> read = std::move(ahead.read);
-        return Finish(file.string(), file.filename().string(), read.get(), error);
-    }
-    return Finish(file.string(), file.filename().string(), ReadBundleFile(file, crc), error);
+    const bool taken = ahead.read.valid() && ahead.file == file && ahead.crc == crc;
+    ReadOutcome outcome = taken ? ahead.read.get() : ReadBundleFile(file, crc);  // a taken read is gone
+    return Finish(file.string(), file.filename().string(), std::move(outcome), error);
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes, std::string name, std::uint32_t crc,

@@ -372,19 +372,37 @@ int SdlRenderer::LevelFor(const Texture& texture, const ScreenRect& source, cons
     return TextureLevels::HalvingsFor(std::max(dest.width / source.width, dest.height / source.height));
 }
 
-// Filtered: clear pixels take their visible neighbours' colour, so that an edge drawn at a scale
-// between whole pixels does not darken (a seam between two stretches).
-std::vector<std::uint32_t> SdlRenderer::FilteredLevel(const std::uint32_t* argb, int width, int height, int halvings,
-                                                      int& outWidth, int& outHeight) {
-    auto pixels = TextureLevels::Halve(argb, width, height, halvings, outWidth, outHeight);
-    TextureLevels::BleedIntoClear(pixels, outWidth, outHeight);
-    return pixels;
+SdlRenderer::Upload SdlRenderer::PrepareUpload(const Texture& texture, int halvings, const std::uint32_t* argb) {
+    Upload upload;
+    upload.opacity = texture.OpacityBlocks(argb);
+    if (texture.filterMode == FilterMode::Point) {
+        upload.pixels.assign(argb, argb + static_cast<std::size_t>(texture.Width()) * texture.Height());
+        upload.width = texture.Width();
+        upload.height = texture.Height();
+        return upload;
+    }
+    // Filtered: clear pixels take their visible neighbours' colour, so that an edge drawn at a
+    // scale between whole pixels does not darken (a seam between two stretches).
+    upload.pixels =
+        TextureLevels::Halve(argb, texture.Width(), texture.Height(), halvings, upload.width, upload.height);
+    TextureLevels::BleedIntoClear(upload.pixels, upload.width, upload.height);
+    return upload;
+}
+
+void SdlRenderer::FinishUpload(TextureEntry& entry, const Texture& texture, Upload&& upload) {
+    texture.NoteOpacityBlocks(std::move(upload.opacity));
+    SDL_UpdateTexture(entry.texture, nullptr, upload.pixels.data(), upload.width * 4);
+    entry.version = texture.Version();
+}
+
+// One copy for each level a texture is drawn at: what a draw shows depends on that draw alone,
+// never on which sizes were drawn before it (a partial frame redraws only some of them).
+std::uint64_t SdlRenderer::EntryKey(const Texture& texture, int halvings) {
+    return texture.Id() * 4 + static_cast<std::uint64_t>(halvings);  // levels 0 to 2
 }
 
 SdlRenderer::TextureEntry* SdlRenderer::EntryFor(const Texture& texture, int halvings) {
-    // One copy for each level a texture is drawn at: what a draw shows depends on that draw alone,
-    // never on which sizes were drawn before it (a partial frame redraws only some of them).
-    const std::uint64_t key = texture.Id() * 4 + static_cast<std::uint64_t>(halvings);  // levels 0 to 2
+    const std::uint64_t key = EntryKey(texture, halvings);
     TextureEntry& entry = textures_[key];
     entry.lastFrame = frame_;
     if (entry.texture == nullptr || entry.version != texture.Version()) {
@@ -450,14 +468,12 @@ void SdlRenderer::PrepareTextures(const std::function<void(IRenderer&)>& drawAll
         const Texture* texture;
         int halvings;
         bool ok = false;
-        std::vector<std::uint32_t> pixels;
-        int width = 0, height = 0;
-        std::vector<bool> opacity;
+        Upload upload;
     };
     std::vector<Job> jobs;
     std::set<std::uint64_t> seen;
     for (const auto& use : collector.uses) {
-        const std::uint64_t key = use.texture->Id() * 4 + static_cast<std::uint64_t>(use.halvings);
+        const std::uint64_t key = EntryKey(*use.texture, use.halvings);
         if (!seen.insert(key).second) continue;
         const auto it = textures_.find(key);
         if (it != textures_.end() && it->second.texture != nullptr && it->second.version == use.texture->Version())
@@ -481,16 +497,8 @@ void SdlRenderer::PrepareTextures(const std::function<void(IRenderer&)>& drawAll
             Job& job = jobs[i];
             const Texture& t = *job.texture;
             try {
-                job.ok = t.UsePixelsOffMainThread([&](const std::uint32_t* argb) {
-                    job.opacity = t.OpacityBlocks(argb);
-                    if (t.filterMode == FilterMode::Point) {
-                        job.pixels.assign(argb, argb + static_cast<std::size_t>(t.Width()) * t.Height());
-                        job.width = t.Width();
-                        job.height = t.Height();
-                    } else {
-                        job.pixels = FilteredLevel(argb, t.Width(), t.Height(), job.halvings, job.width, job.height);
-                    }
-                });
+                job.ok = t.UsePixelsOffMainThread(
+                    [&](const std::uint32_t* argb) { job.upload = PrepareUpload(t, job.halvings, argb); });
             } catch (const std::exception&) {
                 job.ok = false;  // left to its draw
             }
@@ -510,9 +518,7 @@ void SdlRenderer::PrepareTextures(const std::function<void(IRenderer&)>& drawAll
         if (!job.ok) continue;
         TextureEntry* entry = EntryFor(*job.texture, job.halvings);
         if (entry == nullptr) continue;
-        job.texture->NoteOpacityBlocks(std::move(job.opacity));
-        SDL_UpdateTexture(entry->texture, nullptr, job.pixels.data(), job.width * 4);
-        entry->version = job.texture->Version();
+        FinishUpload(*entry, *job.texture, std::move(job.upload));
         job.texture->ReleasePixels();
     }
 }
@@ -532,17 +538,9 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
     if (found == nullptr) return;
     TextureEntry& entry = *found;
     if (entry.version != texture.Version()) {
-        texture.UsePixels([&](const std::uint32_t* argb) {
-            texture.NoteOpacity(argb);
-            if (texture.filterMode == FilterMode::Point) {
-                SDL_UpdateTexture(entry.texture, nullptr, argb, texture.Width() * 4);
-                return;
-            }
-            int w = 0, h = 0;
-            const auto pixels = FilteredLevel(argb, texture.Width(), texture.Height(), entry.halvings, w, h);
-            SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4);
-        });
-        entry.version = texture.Version();
+        Upload upload;
+        texture.UsePixels([&](const std::uint32_t* argb) { upload = PrepareUpload(texture, entry.halvings, argb); });
+        FinishUpload(entry, texture, std::move(upload));
     }
     // The texture holds them: a PNG's that something read since are decoded again when needed.
     texture.ReleasePixels();

@@ -129,9 +129,17 @@ private:
 
     // The level (TextureLevels halvings) a draw of `source` into `dest` uses.
     static int LevelFor(const Texture& texture, const ScreenRect& source, const ScreenRect& dest);
-    // A filtered texture's pixels as its copy at that level holds them.
-    static std::vector<std::uint32_t> FilteredLevel(const std::uint32_t* argb, int width, int height, int halvings,
-                                                    int& outWidth, int& outHeight);
+    // What uploading a texture's pixels at a level takes, made on any thread from the pixels: the
+    // copy's pixels and the texture's opacity grid.
+    struct Upload {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        std::vector<bool> opacity;
+    };
+    static Upload PrepareUpload(const Texture& texture, int halvings, const std::uint32_t* argb);
+    // Uploads it into the texture's copy at its level and notes the opacity (main thread).
+    static void FinishUpload(TextureEntry& entry, const Texture& texture, Upload&& upload);
+    static std::uint64_t EntryKey(const Texture& texture, int halvings);
     // The texture's copy at that level, made (empty) when there is none; null when SDL fails.
     TextureEntry* EntryFor(const Texture& texture, int halvings);
 

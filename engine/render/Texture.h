@@ -67,10 +67,9 @@ public:
     bool ReleasePixels() const;
     // Where the applied pixels are wholly opaque, kept as a grid of blocks by whoever last read
     // them all (the renderer, as it uploads them), so that drawing can skip what such a picture
-    // covers. Unknown (so never opaque) until noted for the current version.
-    void NoteOpacity(const std::uint32_t* argb) const { NoteOpacityBlocks(OpacityBlocks(argb)); }
-    // The grid NoteOpacity keeps, of pixels laid out as the applied ones (any thread), and the
-    // grid noted for the current version.
+    // covers. Unknown (so never opaque) until noted for the current version. OpacityBlocks makes
+    // the grid of pixels laid out as the applied ones (any thread); NoteOpacityBlocks keeps it for
+    // the current version.
     std::vector<bool> OpacityBlocks(const std::uint32_t* argb) const;
     void NoteOpacityBlocks(std::vector<bool> blocks) const;
     // Whether every pixel of `source` (pixels, origin top left, as a renderer's source) is opaque,

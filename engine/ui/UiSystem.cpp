@@ -230,8 +230,9 @@ void UiSystem::Render() {
     }
 
     // A canvas that comes or goes is drawn as its graphics are: they appear or go like any other.
-    bool forced = redrawNeeded_ || renderer_.WantsEveryFrame() || scene != drawnScene_ ||
-                  !(clearColor == drawnClear_) || !(Canvas::ScreenSize() == drawnScreen_);
+    const bool newScreen = redrawNeeded_ || scene != drawnScene_ || !(clearColor == drawnClear_) ||
+                           !(Canvas::ScreenSize() == drawnScreen_);
+    bool forced = newScreen || renderer_.WantsEveryFrame();
     const std::vector<PixelRect>* changed = nullptr;
     if (!forced) {
         changed = damage_.Compute(drawnItems_, items_, screen);
@@ -290,7 +291,7 @@ void UiSystem::Render() {
         }
         if (whole) {
             // A new screen (or size) brings pictures not drawn before: prepared all at once.
-            if (forced)
+            if (newScreen)
                 renderer_.PrepareTextures([&](IRenderer& collector) {
                     if (camera != nullptr) camera->Render(collector);
                     std::size_t at = 0;

@@ -141,10 +141,10 @@ TEST(TextureTest, TheOpacityGridFindsEveryPixelThatIsNotOpaque) {
                      std::to_string(c.clearX) + "," + std::to_string(c.clearY));
         Texture t(c.width, c.height);
         std::vector<std::uint32_t> argb(static_cast<std::size_t>(c.width) * c.height, 0xFF336699u);
-        t.NoteOpacity(argb.data());
+        t.NoteOpacityBlocks(t.OpacityBlocks(argb.data()));
         EXPECT_TRUE(t.IsOpaque(0, 0, float(c.width), float(c.height))) << "all opaque";
         argb[static_cast<std::size_t>(c.clearY) * c.width + c.clearX] = 0xFE336699u;
-        t.NoteOpacity(argb.data());
+        t.NoteOpacityBlocks(t.OpacityBlocks(argb.data()));
         EXPECT_FALSE(t.IsOpaque(float(c.clearX), float(c.clearY), 1, 1));
         EXPECT_FALSE(t.IsOpaque(0, 0, float(c.width), float(c.height)));
         // A pixel at least a tenth of the texture away on both axes lies in another block.
