@@ -102,6 +102,7 @@ const std::vector<PixelRect>* ScreenDamage::Compute(const std::vector<DamageItem
                                                     const std::vector<DamageItem>& after, const PixelRect& screen) {
     regions_.clear();
     changes_.clear();
+    appeared_ = 0;
     // Each graphic of this frame with its place in the last one; those both draw keep their order.
     matchedBefore_.assign(after.size(), kNone);
     bool sameOrder = before.size() == after.size();
@@ -130,6 +131,7 @@ const std::vector<PixelRect>* ScreenDamage::Compute(const std::vector<DamageItem
     for (std::size_t j = 0; j < after.size(); ++j) {
         const std::size_t m = matchedBefore_[j];
         if (m != kNone) afterOf[m] = j;
+        appeared_ += m == kNone;
         if (m != kNone && before[m].state == after[j].state && before[m].bounds == after[j].bounds) {
             // Drawn as it was. What it is known to cover may have grown since (a texture's
             // opacity is learnt as it is first uploaded): only one that covers the same in both

@@ -59,6 +59,8 @@ public:
     // empty when nothing changed.
     const std::vector<PixelRect>* Compute(const std::vector<DamageItem>& before, const std::vector<DamageItem>& after,
                                           const PixelRect& screen);
+    // How many graphics of the last computed frame the frame before did not draw.
+    std::size_t Appeared() const { return appeared_; }
 
     // Whether the graphic at `index` of `items` shows nothing inside `region`: an opaque one drawn
     // later covers all of what it may draw there.
@@ -77,6 +79,7 @@ private:
     std::vector<std::size_t> occluders_;      // unchanged opaque items of `after`
     std::vector<Change> changes_;
     std::vector<PixelRect> regions_, pieces_, cut_;
+    std::size_t appeared_ = 0;
 };
 
 // A renderer that keeps every draw inside one region of another: the clips asked for are cut

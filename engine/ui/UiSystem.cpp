@@ -22,6 +22,8 @@ namespace {
 UiSystem* g_current = nullptr;
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// Graphics appearing in one frame from which their pictures are prepared together.
+constexpr std::size_t kManyAppeared = 8;
 
 void Deliver(Runtime& runtime, ApplicationEvent event) {
     switch (event) {
@@ -233,10 +235,14 @@ void UiSystem::Render() {
     const bool newScreen = redrawNeeded_ || scene != drawnScene_ || !(clearColor == drawnClear_) ||
                            !(Canvas::ScreenSize() == drawnScreen_);
     bool forced = newScreen || renderer_.WantsEveryFrame();
+    // A new screen (or size) brings pictures not drawn before, and so does a frame where many
+    // graphics appear (a screen of canvases replacing another under the same camera, a popup).
+    bool prepare = newScreen;
     const std::vector<PixelRect>* changed = nullptr;
     if (!forced) {
         changed = damage_.Compute(drawnItems_, items_, screen);
         forced = changed == nullptr;
+        prepare = forced || damage_.Appeared() >= kManyAppeared;
     }
     const bool draw = forced || !changed->empty() || renderer_.ScreenshotPending();
     // Without a kept frame every frame drawn is drawn all over.
@@ -289,17 +295,21 @@ void UiSystem::Render() {
             shown_[i] = ScreenDamage::Hidden(items_, occluders_, i, region) ? 0 : 1;
             stats_.graphicsDrawn += shown_[i];
         }
+        // Their pictures are prepared all at once, before the first region draws any. What
+        // the frame shows was drawn before and has its upload already.
+        if (prepare) {
+            prepare = false;
+            renderer_.PrepareTextures([&](IRenderer& collector) {
+                if (camera != nullptr) camera->Render(collector);
+                std::size_t at = 0;
+                for (Canvas* canvas : canvases) {
+                    // A partial frame's regions each hide their own: all that shows is collected.
+                    canvas->Render(collector, whole ? shown_.data() + at : nullptr);
+                    at += canvas->Items().size();
+                }
+            });
+        }
         if (whole) {
-            // A new screen (or size) brings pictures not drawn before: prepared all at once.
-            if (newScreen)
-                renderer_.PrepareTextures([&](IRenderer& collector) {
-                    if (camera != nullptr) camera->Render(collector);
-                    std::size_t at = 0;
-                    for (Canvas* canvas : canvases) {
-                        canvas->Render(collector, shown_.data() + at);
-                        at += canvas->Items().size();
-                    }
-                });
             if (camera != nullptr) camera->Render(renderer_);
         } else {
             // Cleared just before its own pass: regions may overlap, and a graphic drawn twice

@@ -36,8 +36,10 @@ void PixelArtPicture::SetPicture(std::shared_ptr<const Engine::Texture> texture)
     const auto at = [&](int x, int row) {
         return argb[static_cast<std::size_t>(row * side) * textureWidth + static_cast<std::size_t>(x * side)];
     };
+    // Counted by cells: a picture scaled up by blocks of `side` has side * side pixels a cell.
     std::size_t shown = 0;
-    for (std::uint32_t p : argb) shown += (p >> 24) != 0;
+    for (int row = 0; row < height_; ++row)
+        for (int x = 0; x < width_; ++x) shown += (at(x, row) >> 24) != 0;
     pixels_.reserve(shown);
     // Drawn like a pen would: row by row from the top, every other row the other way.
     for (int row = 0; row < height_; ++row) {

@@ -123,6 +123,17 @@ TEST(ScreenDamageTest, ManyChangesMergeIntoAFewRegionsCoveringThemAll) {
 
 // ---- partial frames against whole ones, in real pixels ----
 
+// The software renderer, counting the frames whose pictures it was asked to prepare together.
+class PreparingRenderer : public Engine::SdlRenderer {
+public:
+    using Engine::SdlRenderer::SdlRenderer;
+    void PrepareTextures(const std::function<void(Engine::IRenderer&)>& drawAll) override {
+        ++prepared;
+        Engine::SdlRenderer::PrepareTextures(drawAll);
+    }
+    int prepared = 0;
+};
+
 class PartialFrameTest : public ::testing::Test {
 protected:
     PartialFrameTest() {
@@ -166,7 +177,7 @@ protected:
     }
 
     Engine::Runtime runtime;
-    Engine::SdlRenderer renderer{{"partial", 270, 480, true}};
+    PreparingRenderer renderer{{"partial", 270, 480, true}};
     Engine::UiSystem ui{renderer};
     Engine::GameObject* root = nullptr;
     Engine::Canvas* canvas = nullptr;
@@ -248,6 +259,36 @@ TEST_F(PartialFrameTest, AScreenUnderAFullScreenOneIsCoveredAndNotDrawn) {
     popupRoot->SetActive(false);
     runtime.Step(1.0 / 60.0);
     EXPECT_FALSE(canvas->IsCovered());
+}
+
+TEST_F(PartialFrameTest, AScreenThatReplacesAnotherUnderTheSameCameraHasItsPicturesPrepared) {
+    const auto picture = [](int i) {
+        auto texture = std::make_shared<Engine::Texture>(32, 32, Color(0.1f * i, 0.5f, 0.3f));
+        texture->Apply();
+        return texture;
+    };
+    // A change and a graphic appearing draw their places and prepare nothing.
+    const int before = renderer.prepared;
+    cells[1]->color = Color(0.5f, 0.1f, 0.1f);
+    Element("Badge", card->gameObject(), 600, 700, 100, 100)->AddComponent<Engine::RawImage>()->texture = picture(9);
+    runtime.Step(1.0 / 60.0);
+    EXPECT_FALSE(ui.LastFrameStats().whole);
+    EXPECT_EQ(renderer.prepared, before);
+    // The next screen's canvas comes as this one goes (a scene of canvases replacing another):
+    // nothing of the camera changed, and its many pictures were never drawn before.
+    root->SetActive(false);
+    auto* next = Engine::GameObject::Create("Next");
+    next->AddComponent<Engine::Canvas>();
+    for (int i = 0; i < 8; ++i)
+        Element("Picture" + std::to_string(i), next, 40 + 260 * (i % 4), 200 + 400 * (i / 4), 220, 220)
+            ->AddComponent<Engine::RawImage>()
+            ->texture = picture(i);
+    runtime.Step(1.0 / 60.0);
+    EXPECT_EQ(renderer.prepared, before + 1);
+    const auto drawn = renderer.ReadPixels();
+    ui.SetRedrawNeeded();
+    runtime.Step(1.0 / 60.0);
+    EXPECT_EQ(drawn.pixels, renderer.ReadPixels().pixels);
 }
 
 TEST_F(PartialFrameTest, ACanvasThatComesOrGoesDrawsOnlyWhatItShows) {
