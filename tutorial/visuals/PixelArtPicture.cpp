@@ -8,8 +8,8 @@
 
 namespace Quintara::Tutorial {
 
-int PixelArtPicture::BlockSide(const std::vector<std::uint32_t>& argb, int width, int height) {
-    if (width <= 0 || height <= 0 || argb.size() < static_cast<std::size_t>(width) * height) return 1;
+int PixelArtPicture::BlockSide(const std::uint32_t* argb, int width, int height) {
+    if (argb == nullptr || width <= 0 || height <= 0) return 1;
     const auto at = [&](int x, int y) { return argb[static_cast<std::size_t>(y) * width + x]; };
     for (int side = std::min(width, height); side > 1; --side) {
         if (width % side != 0 || height % side != 0) continue;
@@ -23,14 +23,20 @@ int PixelArtPicture::BlockSide(const std::vector<std::uint32_t>& argb, int width
 
 void PixelArtPicture::SetPicture(std::shared_ptr<const Engine::Texture> texture) {
     pixels_.clear();
-    const int textureWidth = texture ? texture->Width() : 0;
-    const int textureHeight = texture ? texture->Height() : 0;
-    // Applied rows go top to bottom, as the drawing does.
-    const std::vector<std::uint32_t> none;
-    const auto& argb = texture ? texture->AppliedPixels() : none;
+    width_ = height_ = 0;
+    // The texture's pixels are read once, here (decoded for this read only when they are a
+    // PNG's): the squares are all the drawing needs.
+    if (texture)
+        texture->UsePixels([&](const std::uint32_t* argb) { ReadSquares(argb, texture->Width(), texture->Height()); });
+    static_assert(sizeof(Pixel) == 8, "no padding: the squares are keyed as bytes");
+    pictureKey_ = Engine::VisualKey().Add(pixels_.data(), pixels_.size() * sizeof(Pixel)).Value();
+}
+
+void PixelArtPicture::ReadSquares(const std::uint32_t* argb, int textureWidth, int textureHeight) {
     // A picture scaled up by whole blocks is drawn by its cells, not by its texture's pixels (a
-    // square each, with its gap, would lay a fine mesh over it).
+    // square each, with its gap, would lay a fine mesh over it). Rows go top to bottom.
     const int side = BlockSide(argb, textureWidth, textureHeight);
+    if (argb == nullptr) return;
     width_ = textureWidth / side;
     height_ = textureHeight / side;
     const auto at = [&](int x, int row) {
@@ -49,8 +55,6 @@ void PixelArtPicture::SetPicture(std::shared_ptr<const Engine::Texture> texture)
                 pixels_.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(row), at(x, row)});
         }
     }
-    static_assert(sizeof(Pixel) == 8, "no padding: the squares are keyed as bytes");
-    pictureKey_ = Engine::VisualKey().Add(pixels_.data(), pixels_.size() * sizeof(Pixel)).Value();
 }
 
 void PixelArtPicture::Draw(Engine::IRenderer& renderer, const Engine::GraphicDrawArgs& args) const {

@@ -25,7 +25,7 @@ public:
     float gap = 0.12f;
 
     // The side of the largest square blocks of one colour that tile the picture (1 when none do).
-    static int BlockSide(const std::vector<std::uint32_t>& argb, int width, int height);
+    static int BlockSide(const std::uint32_t* argb, int width, int height);
 
     void Draw(Engine::IRenderer& renderer, const Engine::GraphicDrawArgs& args) const override;
     std::uint64_t ComputeVisualKey() const override;
@@ -37,6 +37,9 @@ private:
         std::uint16_t y = 0;  // from the top
         std::uint32_t argb = 0;
     };
+    // The squares of `width` x `height` pixels (0xAARRGGBB rows from the top; none when null).
+    void ReadSquares(const std::uint32_t* argb, int width, int height);
+
     std::vector<Pixel> pixels_;     // in drawing order
     std::uint64_t pictureKey_ = 0;  // of the squares' places and colours, taken when the picture is set
     int width_ = 0;

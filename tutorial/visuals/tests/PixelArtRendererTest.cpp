@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "tutorial/visuals/PixelArtPicture.h"
 #include "tutorial/visuals/tests/VisualsTestSupport.h"
@@ -73,6 +75,18 @@ TEST_F(PixelArtRendererTest, APictureScaledByWholeBlocksIsDrawnByItsCells) {
         art->picture->SetPicture(c.texture);
         EXPECT_EQ(art->picture->PixelCount(), c.squares);
     }
+    // A picture from a PNG, as the content's are: its squares are read, and the PNG's pixels are
+    // not kept in memory for them.
+    const auto cells = scaled(4);
+    const Engine::PixelBuffer buffer{cells->Width(), cells->Height(), cells->AppliedPixels()};
+    const auto file = std::filesystem::path(::testing::TempDir()) / "pixel-art-picture.png";
+    ASSERT_TRUE(Engine::Screenshot::SavePng(buffer, file));
+    const auto png = Engine::Texture::LoadPng(file);
+    ASSERT_NE(png, nullptr);
+    art->picture->SetPicture(png);
+    EXPECT_EQ(art->picture->PixelCount(), 3);
+    EXPECT_FALSE(png->PixelsResident());
+    std::filesystem::remove(file);
 }
 
 // The screen redraws only what changed: a new picture of the same size and number of squares,
