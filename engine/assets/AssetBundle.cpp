@@ -1,11 +1,13 @@
 #include "engine/assets/AssetBundle.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/DeferredWork.h"
@@ -59,29 +61,29 @@ std::shared_ptr<AssetBundle> Finish(const std::string& where, std::string name, 
     return std::make_shared<AssetBundle>(std::move(name), std::move(outcome.contents));
 }
 
-// The one read ahead (main thread only); reading touches nothing of the main thread's and logs
-// nothing, the failure is logged where the read is taken.
-struct ReadAheadState {
+// The reads ahead not taken yet (main thread only); reading touches nothing of the main thread's
+// and logs nothing, a failure is logged where the read is taken.
+struct PendingRead {
     std::filesystem::path file;
     std::uint32_t crc = 0;
     std::future<ReadOutcome> read;
 };
 
-ReadAheadState& Ahead() {
-    static ReadAheadState state;
-    return state;
+std::vector<PendingRead>& Ahead() {
+    static std::vector<PendingRead> reads;
+    return reads;
 }
 
 }  // namespace
 
 void AssetBundle::ReadAhead(const std::filesystem::path& file, std::uint32_t crc) {
-    ReadAheadState& ahead = Ahead();
-    ahead.file = file;
-    ahead.crc = crc;
+    auto& reads = Ahead();
+    for (const auto& ahead : reads)
+        if (ahead.file == file && ahead.crc == crc) return;  // one read under way is enough
     try {
-        ahead.read = std::async(std::launch::async, [file, crc] { return ReadBundleFile(file, crc); });
+        reads.push_back({file, crc, std::async(std::launch::async, [file, crc] { return ReadBundleFile(file, crc); })});
     } catch (const std::system_error&) {
-        ahead.read = {};  // no thread: the load reads it itself
+        // No thread: the load reads it itself.
     }
 }
 
@@ -95,9 +97,16 @@ AssetBundle::~AssetBundle() { *alive_ = false; }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file, std::uint32_t crc,
                                                        std::string* error) {
-    ReadAheadState& ahead = Ahead();
-    const bool taken = ahead.read.valid() && ahead.file == file && ahead.crc == crc;
-    ReadOutcome outcome = taken ? ahead.read.get() : ReadBundleFile(file, crc);  // a taken read is gone
+    auto& reads = Ahead();
+    const auto ahead =
+        std::find_if(reads.begin(), reads.end(), [&](const auto& r) { return r.file == file && r.crc == crc; });
+    ReadOutcome outcome;
+    if (ahead == reads.end()) {
+        outcome = ReadBundleFile(file, crc);
+    } else {
+        outcome = ahead->read.get();
+        reads.erase(ahead);  // taken once
+    }
     return Finish(file.string(), file.filename().string(), std::move(outcome), error);
 }
 

@@ -32,7 +32,8 @@ public:
                                                      std::string* error = nullptr);
     // Starts reading the file on a worker thread (main thread): the next LoadFromFile of that
     // file and CRC takes the read, waiting for it if it is not done, instead of reading again.
-    // A read that is never taken is dropped with the next one.
+    // Reads of several files may be under way together; asking again for one under way reads
+    // nothing more.
     static void ReadAhead(const std::filesystem::path& file, std::uint32_t crc = 0);
     // Reads the file on a worker thread; completes in a later frame.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::filesystem::path& file,

@@ -295,8 +295,8 @@ void UiSystem::Render() {
             shown_[i] = ScreenDamage::Hidden(items_, occluders_, i, region) ? 0 : 1;
             stats_.graphicsDrawn += shown_[i];
         }
-        // Their pictures are prepared all at once, before the first region draws any. What
-        // the frame shows was drawn before and has its upload already.
+        // Their pictures are prepared all at once, before the first region draws any (those
+        // uploaded already make no work).
         if (prepare) {
             prepare = false;
             renderer_.PrepareTextures([&](IRenderer& collector) {

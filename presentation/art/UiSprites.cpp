@@ -2,14 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <future>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "engine/assets/AssetBundle.h"
-#include "engine/assets/BundleReader.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/SpriteAsset.h"
 #include "engine/core/Application.h"
@@ -26,19 +23,10 @@ struct Entry {
     std::shared_ptr<Engine::Sprite> sprite;  // decoded on first use
 };
 
-// A bundle file read and checked on a worker thread.
-struct ReadOutcome {
-    bool ok = false;
-    Engine::BundleContents contents;
-};
-
 struct State {
     bool attempted = false;
     std::map<std::string, Entry, std::less<>> entries;
     std::set<std::string, std::less<>> reported;  // names already logged as missing
-    // A read ahead of the first Get, and of which file.
-    std::future<ReadOutcome> ahead;
-    std::filesystem::path aheadFile;
 };
 
 State& Loaded() {
@@ -50,16 +38,9 @@ std::filesystem::path PackagedBundle() {
     return Engine::Application::PackagedContentPath("bundles") / UiSprites::kBundleName;
 }
 
-bool Read(const std::filesystem::path& bundleFile, std::future<ReadOutcome> ahead, State& state, std::string& error,
-          bool& bundleRead) {
-    std::shared_ptr<Engine::AssetBundle> bundle;
-    if (ahead.valid()) {
-        ReadOutcome outcome = ahead.get();
-        if (outcome.ok)
-            bundle = std::make_shared<Engine::AssetBundle>(bundleFile.filename().string(), std::move(outcome.contents));
-    }
-    // Without a read ahead, or when it failed: read here, where the loader logs why.
-    if (!bundle) bundle = Engine::AssetBundle::LoadFromFile(bundleFile, 0, &error);
+bool Read(const std::filesystem::path& bundleFile, State& state, std::string& error, bool& bundleRead) {
+    // Takes the read ahead of that file when there is one; the loader logs why it fails.
+    const auto bundle = Engine::AssetBundle::LoadFromFile(bundleFile, 0, &error);
     if (!bundle) return false;
     bundleRead = true;
     const auto manifest = bundle->LoadAsset<Engine::JsonAsset>(UiSprites::kManifestEntry);
@@ -96,14 +77,11 @@ bool Read(const std::filesystem::path& bundleFile, std::future<ReadOutcome> ahea
 
 bool UiSprites::LoadFrom(const std::filesystem::path& bundleFile, std::string* error) {
     State& state = Loaded();
-    // A read ahead of another file is waited for and dropped.
-    std::future<ReadOutcome> ahead = std::move(state.ahead);
-    if (ahead.valid() && state.aheadFile != bundleFile) ahead = {};
     state = State{};
     state.attempted = true;
     std::string reason;
     bool bundleRead = false;
-    const bool ok = Read(bundleFile, std::move(ahead), state, reason, bundleRead);
+    const bool ok = Read(bundleFile, state, reason, bundleRead);
     if (!ok && error != nullptr) *error = reason;
     // A bundle that cannot be read is logged by the bundle loader already.
     if (!ok && bundleRead) Engine::Debug::LogError("[UiSprites] Cannot use the UI sprites: " + reason);
@@ -137,23 +115,7 @@ std::shared_ptr<Engine::Sprite> UiSprites::Get(std::string_view name) {
 }
 
 void UiSprites::ReadAhead() {
-    State& state = Loaded();
-    if (state.attempted || state.ahead.valid()) return;
-    state.aheadFile = PackagedBundle();
-    // Reading and checking the file touches nothing of the main thread's and logs nothing; a
-    // file that fails is read again by the first Get, which logs why.
-    state.ahead = std::async(std::launch::async, [file = state.aheadFile] {
-        ReadOutcome outcome;
-        std::ifstream in(file, std::ios::binary);
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
-        if (!in || ec) return outcome;
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return outcome;
-        std::string error;
-        outcome.ok = Engine::BundleReader::Read(bytes, 0, outcome.contents, error);
-        return outcome;
-    });
+    if (!Loaded().attempted) Engine::AssetBundle::ReadAhead(PackagedBundle());
 }
 
 void UiSprites::Reset() { Loaded() = State{}; }
