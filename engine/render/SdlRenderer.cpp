@@ -408,13 +408,16 @@ SdlRenderer::TextureEntry* SdlRenderer::EntryFor(const Texture& texture, int hal
     if (entry.texture == nullptr || entry.version != texture.Version()) {
         for (auto& copy : entry.scaled) SDL_DestroyTexture(copy.texture);
         entry.scaled.clear();
+        entry.pieces.clear();
     }
     if (entry.texture == nullptr) {
         entry.halvings = halvings;
         entry.width = TextureLevels::HalvedSize(texture.Width(), halvings);
         entry.height = TextureLevels::HalvedSize(texture.Height(), halvings);
-        entry.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
+        // Streaming on the software path, where locking reads the texture's own pixels in place.
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                          entry.width, entry.height);
         if (entry.texture == nullptr) {
             Debug::LogError(std::string("Cannot create a texture: ") + SDL_GetError());
             textures_.erase(key);
@@ -568,6 +571,44 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
         const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), dw, dh};
         if (SDL_HasIntersection(&clip, &to) == SDL_FALSE) return;
     }
+    if (software_ && (dw != src.w || dh != src.h)) {
+        const PieceShape& shape = ShapeOf(entry, src);
+        const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), dw, dh};
+        if (shape.kind == PieceShape::Flat) {
+            // A piece of one colour stretched is that colour: a fill, tinted as SDL tints a copy.
+            const auto channel = [&](int shift, Uint8 mod) {
+                return static_cast<Uint8>(((shape.argb >> shift) & 0xFFu) * mod / 255u);
+            };
+            const Uint8 a = channel(24, c.a);
+            if (a == 0) return;
+            SetBlend(a < 255);
+            SDL_SetRenderDrawColor(renderer_, channel(16, c.r), channel(8, c.g), channel(0, c.b), a);
+            SDL_RenderFillRect(renderer_, &to);
+            return;
+        }
+        if (shape.kind != PieceShape::Mixed) {
+            // A copy of a tile of it, as long across its rows (or columns) as drawn and at most
+            // kTile along them, repeated 1:1 along them: the same pixels as a copy of it all.
+            constexpr int kTile = 64;
+            const bool rows = shape.kind == PieceShape::Rows;
+            const int tileWidth = rows ? std::min(dw, kTile) : dw, tileHeight = rows ? dh : std::min(dh, kTile);
+            if (SDL_Texture* tile =
+                    Scaled(entry, src, tileWidth, tileHeight, texture.filterMode != FilterMode::Point)) {
+                SDL_SetTextureColorMod(tile, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(tile, c.a);
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(entry.texture, &mode);
+                SDL_SetTextureBlendMode(tile, mode);
+                for (int along = 0; along < (rows ? dw : dh); along += kTile) {
+                    const int w = rows ? std::min(kTile, dw - along) : dw, h = rows ? dh : std::min(kTile, dh - along);
+                    const SDL_Rect part{0, 0, w, h};
+                    const SDL_Rect at{to.x + (rows ? along : 0), to.y + (rows ? 0 : along), w, h};
+                    SDL_RenderCopy(renderer_, tile, &part, &at);
+                }
+                return;
+            }
+        }
+    }
     // Up to a quarter of a megapixel: larger pieces are mostly the stretched middles of panels,
     // one colour however they are sampled, and a copy of each would cost megabytes.
     constexpr long kMostScaledPixels = 256L * 1024;
@@ -620,6 +661,37 @@ SDL_Texture* SdlRenderer::Scaled(TextureEntry& entry, const SDL_Rect& source, in
     SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
     entry.scaled.push_back({copy, source.x, source.y, source.w, source.h, width, height, frame_});
     return copy;
+}
+
+const SdlRenderer::PieceShape& SdlRenderer::ShapeOf(TextureEntry& entry, const SDL_Rect& source) {
+    for (const PieceShape& shape : entry.pieces)
+        if (shape.x == source.x && shape.y == source.y && shape.width == source.w && shape.height == source.h)
+            return shape;
+    PieceShape shape{source.x, source.y, source.w, source.h, PieceShape::Mixed, 0};
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Rect within{};
+    const SDL_Rect whole{0, 0, entry.width, entry.height};
+    if (SDL_IntersectRect(&source, &whole, &within) == SDL_TRUE && SDL_RectEquals(&within, &source) == SDL_TRUE &&
+        SDL_LockTexture(entry.texture, &source, &pixels, &pitch) == 0) {
+        const auto at = [&](int x, int y) {
+            return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) + y * pitch)[x];
+        };
+        bool rows = true, columns = true;  // each row one colour; each column one colour
+        for (int y = 0; y < source.h && (rows || columns); ++y)
+            for (int x = 0; x < source.w && (rows || columns); ++x) {
+                rows = rows && at(x, y) == at(0, y);
+                columns = columns && at(x, y) == at(x, 0);
+            }
+        shape.argb = at(0, 0);
+        shape.kind = rows && columns ? PieceShape::Flat
+                     : rows          ? PieceShape::Rows
+                     : columns       ? PieceShape::Columns
+                                     : PieceShape::Mixed;
+        SDL_UnlockTexture(entry.texture);
+    }
+    entry.pieces.push_back(shape);
+    return entry.pieces.back();
 }
 
 SdlRenderer::ScaledCopies SdlRenderer::HeldScaledCopies() const {

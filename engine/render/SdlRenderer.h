@@ -117,8 +117,18 @@ private:
         int height = 0;
         unsigned lastFrame = 0;
     };
+    // A piece drawn at another size, checked for being one colour (the stretched middle of a
+    // panel), or one colour along each row (a top or bottom border) or along each column (a side
+    // border): stretched along them it is the same, drawn as a fill or from a copy of a tile.
+    struct PieceShape {
+        enum Kind { Mixed, Flat, Rows, Columns };
+        int x = 0, y = 0, width = 0, height = 0;  // the piece, in the texture's copy
+        Kind kind = Mixed;
+        std::uint32_t argb = 0;  // a flat piece's colour
+    };
     struct TextureEntry {
         std::vector<ScaledCopy> scaled;  // software path only
+        std::vector<PieceShape> pieces;  // software path only
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         unsigned lastFrame = 0;
@@ -156,6 +166,8 @@ private:
     void DropUnusedText(bool wholeFrame);
     void SetBlend(bool blend);
     SDL_Texture* Scaled(TextureEntry& entry, const SDL_Rect& source, int width, int height, bool smooth);
+    // What `source` in the entry's copy is made of (software path), read once.
+    const PieceShape& ShapeOf(TextureEntry& entry, const SDL_Rect& source);
     // Frees the least recently drawn scaled copies until `room` more pixels fit in their bound.
     void DropScaledCopies(long room);
     void WriteScreenshotIfAsked();

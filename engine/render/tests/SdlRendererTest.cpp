@@ -129,6 +129,7 @@ TEST_F(SdlRendererTest, PicturesDrawnSmallAreFilteredAndLargerDrawsKeepEveryPixe
 // a piece the clip hides makes none.
 TEST_F(SdlRendererTest, ScaledCopiesOfAPictureAtManySizesAreKeptWithinOneBound) {
     Engine::Texture panel(64, 64, Color::white());
+    for (int i = 0; i < 64; ++i) panel.SetPixel(i, i, Color::black());  // one colour nowhere
     panel.Apply();
     auto frame = [&](int first, int sizes, int step) {
         renderer.BeginFrame(background);
@@ -156,6 +157,98 @@ TEST_F(SdlRendererTest, ScaledCopiesOfAPictureAtManySizesAreKeptWithinOneBound) 
     renderer.SetClipRect(std::nullopt);
     EXPECT_EQ(renderer.HeldScaledCopies().count, before.count) << "a piece outside the clip makes no copy";
     renderer.EndFrame();
+}
+
+// What SDL draws for a piece of a picture stretched to `to`: the piece copied at that size, then
+// drawn 1:1 under the clip with the tint.
+std::vector<std::uint32_t> StretchedBySdl(const Engine::Texture& picture, const SDL_Rect& piece, const SDL_Rect& to,
+                                          const SDL_Rect& clip, SDL_Color tint, int width, int height) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    SDL_SetRenderDrawColor(sdl, 0x14, 0x14, 0x14, 0xFF);
+    SDL_RenderClear(sdl);
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.Width(), picture.Height());
+    SDL_UpdateTexture(texture, nullptr, picture.AppliedPixels().data(), picture.Width() * 4);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_Texture* copy = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, to.w, to.h);
+    SDL_SetRenderTarget(sdl, copy);
+    SDL_RenderCopy(sdl, texture, &piece, nullptr);
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(copy, tint.a);
+    SDL_RenderSetClipRect(sdl, &clip);
+    SDL_RenderCopy(sdl, copy, nullptr, &to);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+    return pixels;
+}
+
+// A sliced panel's middle is one colour, its top and bottom borders one colour along each row,
+// its sides one colour along each column: stretched along that, such a piece is drawn from a fill
+// or a line a pixel thick instead of a copy at each size, and looks the same as the copy would,
+// whole or clipped, opaque or tinted and translucent.
+TEST_F(SdlRendererTest, PiecesOfOneColourAlongTheirStretchDrawAsTheirCopiesWouldWithoutThem) {
+    Engine::Texture panel(48, 48, Color::clear());
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const bool midX = x >= 16 && x < 32, midY = y >= 16 && y < 32;
+            const float u = x / 47.0f, v = y / 47.0f;
+            Color c{u, v, 0.5f, 1.0f};  // the corners: every pixel apart
+            if (midX && midY)
+                c = Engine::ColorFromBytes(0x30, 0x90, 0xE0);  // the middle
+            else if (midX)
+                c = Color{0.2f, v, 1.0f - v, 1.0f};  // top and bottom: by row
+            else if (midY)
+                c = Color{u, 0.3f, 1.0f - u, 1.0f};  // the sides: by column
+            panel.SetPixel(x, y, c);
+        }
+    panel.Apply();
+    struct Case {
+        const char* name;
+        SDL_Rect piece;  // in the picture, top left first
+        SDL_Rect to;
+        SDL_Color tint;
+        int copiesMade;
+    };
+    const SDL_Color white{255, 255, 255, 255}, faded{200, 120, 255, 150};
+    const std::vector<Case> cases = {
+        {"middle", {16, 16, 16, 16}, {40, 50, 300, 170}, white, 0},
+        {"middle, tinted", {16, 16, 16, 16}, {40, 50, 300, 170}, faded, 0},
+        {"top border", {16, 0, 16, 16}, {40, 50, 301, 37}, white, 1},
+        {"top border, tinted", {16, 0, 16, 16}, {40, 50, 301, 9}, faded, 1},
+        {"side border", {0, 16, 16, 16}, {40, 50, 23, 333}, white, 1},
+        {"side border, tinted", {0, 16, 16, 16}, {40, 50, 7, 333}, faded, 1},
+        {"corner", {0, 0, 16, 16}, {40, 50, 37, 29}, white, 1},
+    };
+    const std::vector<SDL_Rect> clips = {{0, 0, 540, 960}, {45, 61, 17, 140}, {200, 30, 90, 23}};
+    for (const Case& c : cases)
+        for (const SDL_Rect& clip : clips) {
+            const auto before = renderer.HeldScaledCopies().count;
+            renderer.BeginFrame(background);
+            renderer.SetClipRect(ScreenRect{float(clip.x), float(clip.y), float(clip.w), float(clip.h)});
+            renderer.DrawTexture(panel, {float(c.piece.x), float(c.piece.y), float(c.piece.w), float(c.piece.h)},
+                                 {float(c.to.x), float(c.to.y), float(c.to.w), float(c.to.h)},
+                                 Engine::ColorFromBytes(c.tint.r, c.tint.g, c.tint.b, c.tint.a));
+            renderer.SetClipRect(std::nullopt);
+            const auto frame = renderer.ReadPixels();
+            const auto made = renderer.HeldScaledCopies().count - before;
+            renderer.EndFrame();
+            const auto expected = StretchedBySdl(panel, c.piece, c.to, clip, c.tint, frame.width, frame.height);
+            int largest = 0;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                for (int shift : {0, 8, 16})
+                    largest = std::max(
+                        largest, std::abs(int((frame.pixels[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF)));
+            // Blending a fill rounds as blending a copy does but for a step at most.
+            EXPECT_LE(largest, c.tint.a == 255 ? 0 : 1) << c.name << ", clip at " << clip.x << "," << clip.y;
+            if (&clip == &clips.front()) {
+                EXPECT_EQ(made, c.copiesMade) << c.name << ": copies made";
+            }
+        }
 }
 
 // A white bar whose picture ends in clear pixels, drawn filtered at sizes between whole pixels over
