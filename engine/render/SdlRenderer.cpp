@@ -586,12 +586,15 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
             SDL_RenderFillRect(renderer_, &to);
             return;
         }
-        if (shape.kind != PieceShape::Mixed) {
-            // A copy of a tile of it, as long across its rows (or columns) as drawn and at most
-            // kTile along them, repeated 1:1 along them: the same pixels as a copy of it all.
-            constexpr int kTile = 64;
-            const bool rows = shape.kind == PieceShape::Rows;
-            const int tileWidth = rows ? std::min(dw, kTile) : dw, tileHeight = rows ? dh : std::min(dh, kTile);
+        // Drawn 1:1 from a copy of the piece at the size it is drawn at; a piece of one colour along
+        // its rows (or columns) from a copy of a tile of it, at most kTile long along them, repeated
+        // along them: the same pixels as a copy of it all.
+        constexpr int kTile = 64;
+        const int tileWidth = shape.kind == PieceShape::Rows ? std::min(dw, kTile) : dw;
+        const int tileHeight = shape.kind == PieceShape::Columns ? std::min(dh, kTile) : dh;
+        // Up to a quarter of a megapixel: a copy of a larger piece would cost megabytes.
+        constexpr long kMostScaledPixels = 256L * 1024;
+        if (static_cast<long>(tileWidth) * tileHeight <= kMostScaledPixels) {
             if (SDL_Texture* tile =
                     Scaled(entry, src, tileWidth, tileHeight, texture.filterMode != FilterMode::Point)) {
                 SDL_SetTextureColorMod(tile, c.r, c.g, c.b);
@@ -599,30 +602,15 @@ void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& source, 
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
                 SDL_GetTextureBlendMode(entry.texture, &mode);
                 SDL_SetTextureBlendMode(tile, mode);
-                for (int along = 0; along < (rows ? dw : dh); along += kTile) {
-                    const int w = rows ? std::min(kTile, dw - along) : dw, h = rows ? dh : std::min(kTile, dh - along);
-                    const SDL_Rect part{0, 0, w, h};
-                    const SDL_Rect at{to.x + (rows ? along : 0), to.y + (rows ? 0 : along), w, h};
-                    SDL_RenderCopy(renderer_, tile, &part, &at);
-                }
+                for (int y = 0; y < dh; y += tileHeight)
+                    for (int x = 0; x < dw; x += tileWidth) {
+                        const int w = std::min(tileWidth, dw - x), h = std::min(tileHeight, dh - y);
+                        const SDL_Rect part{0, 0, w, h};
+                        const SDL_Rect at{to.x + x, to.y + y, w, h};
+                        SDL_RenderCopy(renderer_, tile, &part, &at);
+                    }
                 return;
             }
-        }
-    }
-    // Up to a quarter of a megapixel: larger pieces are mostly the stretched middles of panels,
-    // one colour however they are sampled, and a copy of each would cost megabytes.
-    constexpr long kMostScaledPixels = 256L * 1024;
-    if (software_ && (dw != src.w || dh != src.h) && static_cast<long>(dw) * dh <= kMostScaledPixels) {
-        // Drawn 1:1 from a copy of the piece at the size it is drawn at.
-        if (SDL_Texture* scaled = Scaled(entry, src, dw, dh, texture.filterMode != FilterMode::Point)) {
-            SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(scaled, c.a);
-            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-            SDL_GetTextureBlendMode(entry.texture, &mode);
-            SDL_SetTextureBlendMode(scaled, mode);
-            const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), dw, dh};
-            SDL_RenderCopy(renderer_, scaled, nullptr, &to);
-            return;
         }
     }
     SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
